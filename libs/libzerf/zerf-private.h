@@ -66,6 +66,9 @@ typedef struct ZerfSegmentList {
     uint32_t scan_size;
     ZerfSegmentListShared *priv;
     uint32_t capacity;
+    /* the parse stopped before the end of its input, so a write would
+     * drop what it could not read */
+    uint8_t unread;
 } ZerfSegmentList;
 
 struct ZerfDataPrivate {

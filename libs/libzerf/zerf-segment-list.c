@@ -116,12 +116,12 @@ static ZerfSectionKind zerf_section_kind_of(ZerfSegmentList *list, uint32_t mark
     return ZERF_KIND_RAW;
 }
 
-void zerf_segment_list_load(ZerfSegmentList *list, const unsigned char *d, uint32_t size)
+/* Parses d into sections. Every stop before the end of the input keeps the
+ * sections read so far and marks the list unread. */
+static int zerf_segment_list_parse(ZerfSegmentList *list, const unsigned char *d, uint32_t size)
 {
     uint32_t o = 0;
 
-    if (!list || !d)
-        return;
     while (o < size) {
         ZerfSection *s;
         uint32_t fill = 0, limit = size - o < 7 ? size - o : 7, marker, len;
@@ -133,29 +133,30 @@ void zerf_segment_list_load(ZerfSegmentList *list, const unsigned char *d, uint3
         if (!fill || o >= size || d[o] < 0xc0 || d[o] == 0xff) {
             exif_log(list->priv->log, EXIF_LOG_CODE_CORRUPT_DATA, ZERF_LOG_DOMAIN,
                      "Data does not follow JPEG specification.");
-            return;
+            return 0;
         }
         if (zerf_segment_list_reserve(list, 1) != ZERF_OK)
-            return;
+            return 0;
         marker = d[o++];
         s = &list->sections[list->count++];
         memset(s, 0, sizeof(*s));
         s->marker = marker;
         if (marker == ZERF_MARKER_SOI || marker == ZERF_MARKER_EOI)
             continue;
+        /* a cut length or payload: the section keeps its marker only */
         if (size - o < 2)
-            return;
+            return 0;
         len = (((uint32_t)d[o] << 8) | d[o + 1]) - 2u;
         if (len > size)
-            return;
+            return 0;
         o += 2;
         if (len > size - o)
-            return;
+            return 0;
         if (len) {
             s->content = zerf_malloc(len);
             if (!s->content) {
                 EXIF_LOG_NO_MEMORY(list->priv->log, ZERF_LOG_DOMAIN, len);
-                return;
+                return 0;
             }
             memcpy(s->content, d + o, len);
             s->size = len;
@@ -175,7 +176,7 @@ void zerf_segment_list_load(ZerfSegmentList *list, const unsigned char *d, uint3
                 list->scan_size = 0;
                 if (!list->scan) {
                     EXIF_LOG_NO_MEMORY(list->priv->log, ZERF_LOG_DOMAIN, n);
-                    return;
+                    return 0;
                 }
                 memcpy(list->scan, d + o + len, n);
                 list->scan_size = n;
@@ -184,6 +185,15 @@ void zerf_segment_list_load(ZerfSegmentList *list, const unsigned char *d, uint3
         }
         o += len;
     }
+    return 1;
+}
+
+void zerf_segment_list_load(ZerfSegmentList *list, const unsigned char *d, uint32_t size)
+{
+    if (!list || !d)
+        return;
+    if (!zerf_segment_list_parse(list, d, size))
+        list->unread = 1;
 }
 
 void zerf_segment_list_read_file(ZerfSegmentList *list, const char *path)
@@ -496,6 +506,11 @@ int zerf_segment_list_save(ZerfSegmentList *list, unsigned char **buffer, uint32
     int rc = ZERF_OK;
 
     *length = 0;
+    /* Writing back less than was read would lose the rest of the picture.
+     * A list without sections writes nothing, so it still saves as empty;
+     * the main image (skip_application) is a read, not a save. */
+    if (list->unread && list->count && !skip_application)
+        rc = ZERF_ERR_UNREAD;
     for (i = 0; i < list->count && rc == ZERF_OK; i++) {
         const ZerfSection *s = &list->sections[i];
         unsigned char marker[2] = { 0xff, (unsigned char)s->marker };

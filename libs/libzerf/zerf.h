@@ -28,6 +28,12 @@ extern "C" {
 #define ZERF_ERR_NO_OUTPUT          10013
 #define ZERF_ERR_SHORT_WRITE        10014
 #define ZERF_ERR_SECTION_WRITE      10015 /* an APP1/APP2 section gave no bytes or too many */
+/* The reader stopped at bytes it could not follow (junk between segments, a
+ * segment running past the end, a non-marker after FF) and kept only the
+ * sections before them. Writing such a picture back would drop the rest, so
+ * zerf_data_save_data and zerf_data_save_file refuse it and write nothing.
+ * Reading, lookups and the main image work as usual. */
+#define ZERF_ERR_UNREAD             10016
 
 typedef enum ZerfSectionKind {
     ZERF_KIND_RAW = 0,

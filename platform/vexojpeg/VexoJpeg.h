@@ -26,6 +26,8 @@ extern "C" {
 #define VEXO_ERR_MEMORY 4
 #define VEXO_ERR_WRITE 5      /* the file could not be replaced */
 #define VEXO_ERR_CAPACITY 6   /* the output buffer is too small */
+#define VEXO_ERR_UNREAD 7     /* the JPEG holds bytes its segment reader could not follow;
+                                 written back, they would be lost, so nothing is written */
 
 #define VEXO_RULE_POINTS 10
 

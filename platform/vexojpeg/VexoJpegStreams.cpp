@@ -337,15 +337,20 @@ bool storeExifFacts(ZerfData *data, const VexoPicturePart &picture)
     return setExifBytes(data, TagUserComment, EXIF_FORMAT_UNDEFINED, comment) && ok;
 }
 
-bool saveZerf(ZerfData *data, QByteArray *out)
+// VEXO_OK, VEXO_ERR_UNREAD for a picture libzerf could not read to its end,
+// else VEXO_ERR_MEMORY.
+int saveZerf(ZerfData *data, QByteArray *out)
 {
     unsigned char *buffer = nullptr;
     quint32 length = 0;
-    if (zerf_data_save_data(data, &buffer, &length) != ZERF_OK || !buffer)
-        return false;
+    const int rc = zerf_data_save_data(data, &buffer, &length);
+    if (rc == ZERF_ERR_UNREAD)
+        return VEXO_ERR_UNREAD;
+    if (rc != ZERF_OK || !buffer)
+        return VEXO_ERR_MEMORY;
     *out = QByteArray(reinterpret_cast<const char *>(buffer), int(length));
     std::free(buffer);
-    return true;
+    return VEXO_OK;
 }
 
 // ---- EXIF facts --------------------------------------------------------------
@@ -563,8 +568,11 @@ int buildCameraFile(const VexoPictureRecord &record, StorageKind kind, QByteArra
     QByteArray withFacts = jpeg;
     for (int pass = 0; pass < 2; ++pass) {
         ZerfHandle facts = zerfOf(withFacts);
-        if (!facts || !storeExifFacts(facts.get(), picture) || !saveZerf(facts.get(), &withFacts))
+        if (!facts || !storeExifFacts(facts.get(), picture))
             return VEXO_ERR_MEMORY;
+        const int rc = saveZerf(facts.get(), &withFacts);
+        if (rc != VEXO_OK)
+            return rc;
     }
     ZerfHandle data = zerfOf(withFacts);
     if (!data || !storeExifFacts(data.get(), picture))
@@ -586,8 +594,11 @@ int buildCameraFile(const VexoPictureRecord &record, StorageKind kind, QByteArra
                QByteArray(reinterpret_cast<const char *>(&record.parameter), int(sizeof(VexoParameterPart))))
         && put(DisplayPartTag,
                QByteArray(reinterpret_cast<const char *>(&record.display), int(sizeof(VexoDisplayPart))));
-    if (!stored || !saveZerf(data.get(), out))
+    if (!stored)
         return VEXO_ERR_MEMORY;
+    const int rc = saveZerf(data.get(), out);
+    if (rc != VEXO_OK)
+        return rc;
     if (kind == StorageKind::CameraFile)
         out->append(reinterpret_cast<const char *>(vexoTrailer), VEXO_TRAILER_SIZE);
     return VEXO_OK;
@@ -617,7 +628,7 @@ int rewriteDescription(const QByteArray &file, const std::string &text, QByteArr
     if (!setExifBytes(data.get(), TagDescription, EXIF_FORMAT_ASCII,
                       asciiValue(text.data(), int(text.size()))))
         return VEXO_ERR_MEMORY;
-    return saveZerf(data.get(), out) ? VEXO_OK : VEXO_ERR_MEMORY;
+    return saveZerf(data.get(), out);
 }
 
 } // namespace vexojpeg

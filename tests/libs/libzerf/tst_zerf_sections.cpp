@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DamagedJpeg.h"
 #include "ZerfTestJpeg.h"
 
 using namespace ZerfTest;
@@ -55,6 +56,8 @@ private slots:
     void savedBytes_data();
     void savedBytes();
     void emptyListSavesNothing();
+    void damagedPictureIsNotSaved_data();
+    void damagedPictureIsNotSaved();
     void saveArguments();
     void saveFileReplacesExistingFileOnly();
     void failedWriteKeepsTheOldFile();
@@ -67,15 +70,17 @@ void TestZerfSections::savedBytes_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("code");
 
     const QByteArray plain = plainJpeg();
-    QTest::newRow("plain") << plain << plain;
+    QTest::newRow("plain") << plain << plain << ZERF_OK;
 
     QByteArray filled = plain;
     filled.insert(filled.indexOf(QByteArray::fromHex("ffdb")), QByteArray(6, '\xff'));
-    QTest::newRow("fill bytes dropped") << filled << plain;
+    QTest::newRow("fill bytes dropped") << filled << plain << ZERF_OK;
 
-    QTest::newRow("trailer kept in scan data") << plain + "TRAILER-0123" << plain + "TRAILER-0123";
+    QTest::newRow("trailer kept in scan data") << plain + "TRAILER-0123" << plain + "TRAILER-0123"
+                                               << ZERF_OK;
 
     const QByteArray oddApps = segment(0xe1, "Exi") + segment(0xe1, "Other app1")
                                + segment(0xe2, QByteArray("Zerf\1\1\0\0\2\0\0", 11))
@@ -83,30 +88,38 @@ void TestZerfSections::savedBytes_data()
                                + segment(0xe1, QByteArray("Zerf\7\7corrupt", 13))
                                + segment(0xfe, "a comment");
     QTest::newRow("unknown application segments kept") << plainJpeg(oddApps)
-                                                       << plainJpeg(oddApps);
+                                                       << plainJpeg(oddApps) << ZERF_OK;
 
+    // reading stops early: the sections in front stay, a save is refused
     const QByteArray head = marker(0xd8) + segment(0xe0, "JFIF");
     QTest::newRow("segment longer than data") << head + QByteArray::fromHex("ffdb0100aabb")
-                                              << head + QByteArray::fromHex("ffdb0002");
-    QTest::newRow("length cut off") << head + QByteArray::fromHex("ffdb01")
-                                    << head + QByteArray::fromHex("ffdb0002");
+                                              << QByteArray() << ZERF_ERR_UNREAD;
+    QTest::newRow("length cut off") << head + QByteArray::fromHex("ffdb01") << QByteArray()
+                                    << ZERF_ERR_UNREAD;
+    QTest::newRow("marker at the very end") << head + marker(0xdb) << QByteArray()
+                                            << ZERF_ERR_UNREAD;
     QTest::newRow("eight fill bytes stop reading") << head + QByteArray(8, '\xff') + marker(0xd9)
-                                                   << head;
-    QTest::newRow("no marker") << QByteArray("plain text, no JPEG") << QByteArray();
-    QTest::newRow("marker byte without FF") << plain.mid(1) << QByteArray();
-    QTest::newRow("empty input") << QByteArray() << QByteArray();
+                                                   << QByteArray() << ZERF_ERR_UNREAD;
+    QTest::newRow("FF then no marker after the end marker") << plain + QByteArray::fromHex("ff12")
+                                                            << QByteArray() << ZERF_ERR_UNREAD;
+
+    // nothing read at all: nothing to lose, the list saves as nothing
+    QTest::newRow("no marker") << QByteArray("plain text, no JPEG") << QByteArray() << ZERF_OK;
+    QTest::newRow("marker byte without FF") << plain.mid(1) << QByteArray() << ZERF_OK;
+    QTest::newRow("empty input") << QByteArray() << QByteArray() << ZERF_OK;
 }
 
 void TestZerfSections::savedBytes()
 {
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
+    QFETCH(int, code);
 
     Data data = load(input);
     QVERIFY(data);
     int rc = -1;
     QCOMPARE(save(data.get(), &rc), expected);
-    QCOMPARE(rc, ZERF_OK);
+    QCOMPARE(rc, code);
 }
 
 void TestZerfSections::emptyListSavesNothing()
@@ -123,6 +136,58 @@ void TestZerfSections::emptyListSavesNothing()
     QVERIFY(writeFile(path, "original"));
     QCOMPARE(zerf_data_save_file(data.get(), QFile::encodeName(path).constData()), ZERF_OK);
     QCOMPARE(readFile(path), QByteArray("original"));
+}
+
+void TestZerfSections::damagedPictureIsNotSaved_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<bool>("toFile");
+    for (int damage : {damagedJpeg::JunkBetweenSegments, damagedJpeg::CutAppSegment,
+                       damagedJpeg::StrayFf00InHeader}) {
+        QTest::addRow("%s, to memory", damagedJpeg::damageName(damage)) << damage << false;
+        QTest::addRow("%s, to file", damagedJpeg::damageName(damage)) << damage << true;
+    }
+}
+
+void TestZerfSections::damagedPictureIsNotSaved()
+{
+    QFETCH(int, damage);
+    QFETCH(bool, toFile);
+
+    // a picture with a stream in front of its own segments, as cameras write them
+    const QByteArray stream = patternBytes(3000);
+    Data good = load(plainJpeg());
+    QCOMPARE(storeStreams(good.get(), { { 0x5601, stream } }), ZERF_OK);
+    const QByteArray bytes = damagedJpeg::damaged(save(good.get()), damage);
+    QVERIFY(!bytes.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.jpg");
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(writeFile(path, bytes));
+    Data data = toFile ? Data(zerf_data_new_from_file(name.constData())) : load(bytes);
+    QVERIFY(data);
+
+    // reading works as it did: the stream and the main image are there
+    Entry found(zerf_data_get_single_stream_data(data.get(), 0x5601));
+    QCOMPARE(entryBytes(found.get()), stream);
+    Entry mainImage(zerf_data_get_main_image(data.get()));
+    QVERIFY(mainImage && mainImage->size > 0);
+
+    // an edit does not make the picture whole again
+    QCOMPARE(storeStreams(data.get(), { { 0x5602, "more" } }), ZERF_OK);
+
+    if (toFile) {
+        QCOMPARE(zerf_data_save_file(data.get(), name.constData()), ZERF_ERR_UNREAD);
+        QCOMPARE(readFile(path), bytes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "damaged.jpg" });
+        return;
+    }
+    unsigned char *buffer = static_cast<unsigned char *>(malloc(16));
+    uint32_t length = 7;
+    QCOMPARE(zerf_data_save_data(data.get(), &buffer, &length), ZERF_ERR_UNREAD);
+    QVERIFY(!buffer);
+    QCOMPARE(length, 0u);
 }
 
 void TestZerfSections::saveArguments()

@@ -1,5 +1,6 @@
 #include "platform/vexojpeg/VexoJpeg.h"
 #include "tests/app/control/picfile/PictureFixtures.h"
+#include "tests/libs/libzerf/DamagedJpeg.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,8 @@ private slots:
     void streamHasNoEndMarkerBeforeItsEnd();
     void streamRespectsCapacity();
     void freeAllNullsWhatItFrees();
+    void damagedPictureIsNotWritten_data();
+    void damagedPictureIsNotWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -193,6 +196,90 @@ void tst_VexoJpegLayer::freeAllNullsWhatItFrees()
     QVERIFY(!record.picture.pictureBytes && !record.picture.remarkText && !record.temperature.map
             && !record.temperature.rules && !record.picture.deviceModel);
     fixtures::freeRecord(record); // a second release finds nothing to free
+}
+
+enum Writer { ZerfDataFile, PictureDataFile, PictureDataStream, ImageDescription };
+
+void tst_VexoJpegLayer::damagedPictureIsNotWritten_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<int>("writer");
+    const char *writers[] = {"setAllZERFData", "setAllPictureData", "setAllPictureDataStream",
+                             "setImageDescription"};
+    for (int damage : {damagedJpeg::JunkBetweenSegments, damagedJpeg::CutAppSegment,
+                       damagedJpeg::StrayFf00InHeader}) {
+        for (bool camera : {true, false}) {
+            for (int writer = ZerfDataFile; writer <= ImageDescription; ++writer)
+                QTest::addRow("%s, %s, %s", damagedJpeg::damageName(damage), camera ? "camera file" : "plain JPEG",
+                              writers[writer])
+                    << damage << camera << writer;
+        }
+    }
+}
+
+void tst_VexoJpegLayer::damagedPictureIsNotWritten()
+{
+    QFETCH(int, damage);
+    QFETCH(bool, camera);
+    QFETCH(int, writer);
+    QTemporaryDir dir;
+    const QByteArray plain = fixtures::plainJpeg();
+    QByteArray good = plain;
+    if (camera) {
+        VexoPictureRecord written = {};
+        fixtures::fillEveryField(written, plain);
+        const QByteArray goodPath = QFile::encodeName(dir.filePath("good.jpg"));
+        QCOMPARE(write(written, goodPath), VEXO_OK);
+        fixtures::freeRecord(written);
+        good = fixtures::readBytes(QFile::decodeName(goodPath));
+        QVERIFY(QFile::remove(QFile::decodeName(goodPath)));
+    }
+    const QByteArray bytes = damagedJpeg::damaged(good, damage);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = dir.filePath("damaged.jpg");
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(fixtures::writeBytes(path, bytes));
+
+    // It reads as it did, with the whole picture.
+    VexoPictureRecord record = {};
+    if (camera) {
+        QCOMPARE(read(record, name), VEXO_OK);
+        QCOMPARE(record.temperature.mapWidth, quint16(4));
+        QCOMPARE(record.temperature.ruleCount, 2);
+    } else {
+        QCOMPARE(getAllPictureData(&record, &record.display, &record.temperature, &record.parameter,
+                                   name.constData()),
+                 VEXO_OK);
+    }
+    const QByteArray picture = bufferOf(record.picture.pictureBytes, record.picture.pictureLength);
+    QVERIFY(picture.endsWith(plain.right(64)));
+
+    int rc = -1;
+    switch (writer) {
+    case ZerfDataFile:
+        rc = write(record, name);
+        break;
+    case PictureDataFile:
+        rc = setAllPictureData(&record, &record.display, &record.temperature, &record.parameter, name.constData());
+        break;
+    case PictureDataStream: {
+        QByteArray out(picture.size() * 2 + 65536, '\x7e');
+        int length = out.size();
+        rc = setAllPictureDataStream(out.data(), &length, &record, &record.display, &record.temperature,
+                                     &record.parameter);
+        QCOMPARE(length, out.size());
+        QCOMPARE(out, QByteArray(out.size(), '\x7e'));
+        break;
+    }
+    default:
+        rc = setImageDescription(name.constData(), "Red", 3);
+        break;
+    }
+    fixtures::freeRecord(record);
+    QCOMPARE(rc, VEXO_ERR_UNREAD);
+    QCOMPARE(fixtures::readBytes(path), bytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"damaged.jpg"});
 }
 
 QTEST_GUILESS_MAIN(tst_VexoJpegLayer)

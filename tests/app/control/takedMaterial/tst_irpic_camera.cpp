@@ -1,9 +1,11 @@
 #include "TakedTestServer.h"
 #include "tests/app/control/takedMaterial/IrPictureFixtures.h"
+#include "tests/libs/libzerf/DamagedJpeg.h"
 
 #include "app/TServer.h"
 #include "app/control/algo/IspParamFile.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
+#include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/takedMaterial/IRTakedMaterialCapability.h"
 #include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/settings/InternationalSetting.h"
@@ -66,6 +68,8 @@ private slots:
     void lostPixelsAreMeasuredOnce();
     void evictedMapIsReadAgain();
     void greyImageIsBuiltAgain();
+    void damagedFileIsNotSaved_data();
+    void damagedFileIsNotSaved();
 
 private:
     QTemporaryDir m_dir;
@@ -346,6 +350,71 @@ void TstIrpicCamera::greyImageIsBuiltAgain()
     QVERIFY(picture->grayImageCacheId() != first);
     picture->releaseMemory(2);
     QCOMPARE(picture->grayImageCacheId(), 0);
+}
+
+enum SaveWay { SaveInPlace, SaveCopy, ColourTag };
+
+void TstIrpicCamera::damagedFileIsNotSaved_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<int>("way");
+    for (int damage : {damagedJpeg::JunkBetweenSegments, damagedJpeg::CutAppSegment,
+                       damagedJpeg::StrayFf00InHeader}) {
+        const char *name = damagedJpeg::damageName(damage);
+        QTest::addRow("%s, camera file, save", name) << damage << true << int(SaveInPlace);
+        QTest::addRow("%s, camera file, save a copy", name) << damage << true << int(SaveCopy);
+        QTest::addRow("%s, camera file, colour tag", name) << damage << true << int(ColourTag);
+        QTest::addRow("%s, plain JPEG, colour tag", name) << damage << false << int(ColourTag);
+    }
+}
+
+void TstIrpicCamera::damagedFileIsNotSaved()
+{
+    QFETCH(int, damage);
+    QFETCH(bool, camera);
+    QFETCH(int, way);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.jpg");
+    QByteArray good = fixtures::plainJpeg(irFixtures::width, irFixtures::height);
+    if (camera) {
+        QVERIFY(irFixtures::writeCameraFile(path.toStdString()));
+        good = fixtures::readBytes(path);
+    }
+    const QByteArray bytes = damagedJpeg::damaged(good, damage);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(fixtures::writeBytes(path, bytes));
+
+    // The picture opens and measures as it did.
+    std::unique_ptr<TakedMaterial> picture(MaterialParseFactory().parseTakedMaterial(path.toStdString()));
+    QVERIFY(picture);
+    QCOMPARE(picture->pictureType(), camera ? 2 : 4);
+    if (camera) {
+        auto *hot = dynamic_cast<HotPicTakedMaterial *>(picture.get());
+        QVERIFY(hot);
+        QCOMPARE(floatAt(hot->getTemperatureMap(), irFixtures::hotX, irFixtures::hotY), irFixtures::hot);
+        MeasureParameters parameters = hot->getMeasureParameters();
+        parameters.emissivity = 0.5f;
+        hot->setMeasureParameters(parameters);
+    }
+
+    const QString copy = dir.filePath("copy.jpg");
+    switch (way) {
+    case SaveInPlace:
+        QVERIFY(!picture->saveToFile(""));
+        break;
+    case SaveCopy:
+        QVERIFY(!picture->saveToFile(copy.toStdString()));
+        break;
+    default: {
+        const std::string texts[2] = {"Red", ""};
+        QTest::ignoreMessage(QtDebugMsg, "materialParse.setColorTag error!\n");
+        QVERIFY(!picture->setColorTag(texts));
+        break;
+    }
+    }
+    QCOMPARE(fixtures::readBytes(path), bytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"damaged.jpg"});
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 #include "TakedTestServer.h"
 #include "ThermcalcFixture.h"
 #include "tests/app/control/takedMaterial/IrPictureFixtures.h"
+#include "tests/libs/libzerf/DamagedJpeg.h"
 
 #include "app/control/algo/PicTempAnlyzAlgo.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
@@ -151,6 +152,8 @@ private slots:
     void cameraCopyFromRuleZero();
     void savedPictureMeasuresAgain_data();
     void savedPictureMeasuresAgain();
+    void damagedThermalJpegIsKeptWhole_data();
+    void damagedThermalJpegIsKeptWhole();
 };
 
 void TstIrpicOffline::recoversTheTemperaturePattern()
@@ -372,6 +375,38 @@ void TstIrpicOffline::savedPictureMeasuresAgain()
     QCOMPARE(int(picture->rawDataInfo()->width), width);
     const QString mismatch = patternMismatch(IRTakedMaterial::computeRuleResults(picture.get()));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TstIrpicOffline::damagedThermalJpegIsKeptWhole_data()
+{
+    QTest::addColumn<int>("damage");
+    for (int damage : {damagedJpeg::JunkBetweenSegments, damagedJpeg::CutAppSegment,
+                       damagedJpeg::StrayFf00InHeader})
+        QTest::newRow(damagedJpeg::damageName(damage)) << damage;
+}
+
+// The container saves the thermal JPEG it cannot add metadata to as it is;
+// a camera-format copy, which would cut it short, is refused.
+void TstIrpicOffline::damagedThermalJpegIsKeptWhole()
+{
+    QFETCH(int, damage);
+    OfflinePicTakedMaterialRecord record = offlineRecord();
+    const QByteArray jpeg = damagedJpeg::damaged(fixtures::plainJpeg(width, height), damage);
+    QVERIFY(!jpeg.isEmpty());
+    record.pictureBytes.bytes.assign(jpeg.begin(), jpeg.end());
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("saved.jpg").toStdString();
+    QVERIFY(writeOfflineFile(path, record));
+
+    std::unique_ptr<OfflinePicTakedMaterial> picture(parseOfflinePicture(path));
+    QVERIFY(picture);
+    const TakedDataBlock bytes = picture->getPictureBytes();
+    QCOMPARE(QByteArray(bytes.bytes.data(), int(bytes.bytes.size())), jpeg);
+
+    storeResults(*picture);
+    const QString copy = dir.filePath("copy.jpg");
+    QVERIFY(!picture->savePictureCopy(copy.toStdString()));
+    QVERIFY(!QFile::exists(copy));
 }
 
 int main(int argc, char *argv[])
