@@ -506,6 +506,13 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::TempDiffWarnSettingWidget</name>
+    <message>
+        <source>InputRange%%NPDleOhplGiJyHVw</source>
+        <translation>Input range: %1 to %2</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>DatabaseInitializatiIvidwNUv</source>
@@ -534,6 +541,13 @@
     <message>
         <source>M</source>
         <translation>m</translation>
+    </message>
+</context>
+<context>
+    <name>TempDiffWarnSettingWidget</name>
+    <message>
+        <source>TempDiffWarnSettingWidget</source>
+        <translation>Temperature difference warning levels</translation>
     </message>
 </context>
 </TS>
