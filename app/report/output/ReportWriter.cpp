@@ -132,20 +132,20 @@ void ReportWriter::startPackage()
         odtWriter.openPackage(&file);
         releasePendingWrite();
     });
+    // The two resources are small and already in memory; reading them here
+    // stores them right after "mimetype", before any picture.
     ++pendingWrites;
-    postToPool([this] {
-        bool stylesRead = false;
-        bool logoRead = false;
-        const QByteArray styles = readResource(QStringLiteral(":/Editor/File/styles.xml"), &stylesRead);
-        const QByteArray logo = readResource(QStringLiteral(":/Editor/File/Logo.png"), &logoRead);
-        if (!stylesRead || !logoRead) {
-            releasePendingWrite();
-            return;
-        }
-        postToThreadA([this, styles, logo] {
-            odtWriter.addStylesAndLogo(styles, logo);
-            releasePendingWrite();
-        });
+    bool stylesRead = false;
+    bool logoRead = false;
+    const QByteArray styles = readResource(QStringLiteral(":/Editor/File/styles.xml"), &stylesRead);
+    const QByteArray logo = readResource(QStringLiteral(":/Editor/File/Logo.png"), &logoRead);
+    if (!stylesRead || !logoRead) {
+        releasePendingWrite();
+        return;
+    }
+    postToThreadA([this, styles, logo] {
+        odtWriter.addStylesAndLogo(styles, logo);
+        releasePendingWrite();
     });
 }
 
