@@ -209,13 +209,20 @@ void ReportExportTest::odtReport()
         QVERIFY(written);
         QVERIFY(writer.close(written));
     }
-    QStringList expected({"mimetype", "styles.xml", "Pictures/Logo.png"});
+    // Pictures are stored in the order their encodings finish.
+    QStringList expectedPictures;
     for (const QString &picture : pictures) {
-        expected << QStringLiteral("Pictures/") + QFileInfo(picture).fileName();
+        expectedPictures << QStringLiteral("Pictures/") + QFileInfo(picture).fileName();
         QVERIFY(!QFile::exists(picture)); // ODT pictures never become files
     }
-    expected << QStringLiteral("META-INF/manifest.xml") << QStringLiteral("content.xml");
-    QCOMPARE(zipEntryNames(m_odt), expected);
+    const QStringList names = zipEntryNames(m_odt);
+    QCOMPARE(names.size(), 5 + kPages);
+    QCOMPARE(names.mid(0, 3), QStringList({"mimetype", "styles.xml", "Pictures/Logo.png"}));
+    QCOMPARE(names.mid(3 + kPages), QStringList({"META-INF/manifest.xml", "content.xml"}));
+    QStringList storedPictures = names.mid(3, kPages);
+    storedPictures.sort();
+    expectedPictures.sort();
+    QCOMPARE(storedPictures, expectedPictures);
 }
 
 void ReportExportTest::officeConvertsTheOdt()
