@@ -72,6 +72,7 @@ private slots:
     void shortWriteIsRecorded();
     void unwritableDeviceIsAnError();
     void emptyArchiveIsValid();
+    void entryCountLimit();
 };
 
 void ZipWriterTest::entriesReadBack_data()
@@ -189,6 +190,20 @@ void ZipWriterTest::emptyArchiveIsValid()
         ZipWriter zip(&buffer); // the destructor closes it
     }
     QCOMPARE(buffer.data(), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+}
+
+void ZipWriterTest::entryCountLimit()
+{
+    // Without ZIP64 the end record counts at most 65535 entries.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ZipWriter zip(&buffer);
+    zip.setCompressionPolicy(ZipWriter::NeverCompress);
+    for (int i = 0; i < 0xffff; ++i)
+        zip.addFile(QString::number(i), QByteArray());
+    QCOMPARE(zip.status(), ZipWriter::NoError);
+    zip.addFile(QStringLiteral("one too many"), QByteArray());
+    QCOMPARE(zip.status(), ZipWriter::FileSizeError);
 }
 
 QTEST_GUILESS_MAIN(ZipWriterTest)
