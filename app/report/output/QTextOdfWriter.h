@@ -1,0 +1,90 @@
+#ifndef OVRANA_QTEXTODFWRITER_H
+#define OVRANA_QTEXTODFWRITER_H
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+class QIODevice;
+class QTextBlock;
+class QTextBlockFormat;
+class QTextCharFormat;
+class QTextCodec;
+class QTextDocument;
+class QTextFragment;
+class QTextFrame;
+class QTextImageFormat;
+class QTextTable;
+class QXmlStreamWriter;
+
+namespace Ovrana {
+
+class ResourceManager;
+class QZipStreamStrategy;
+
+// The report's OpenDocument text writer: the package (opened on a device,
+// filled with the style sheet, the logo and the pictures, closed with the
+// manifest and the content) and content.xml written from the laid-out
+// report document.
+class QTextOdfWriter
+{
+public:
+    // Holds the Qt alignment flags of a picture's cell in an image format.
+    static const int imageAlignmentProperty;
+
+    explicit QTextOdfWriter(ResourceManager *resources);
+    ~QTextOdfWriter();
+
+    QTextOdfWriter(const QTextOdfWriter &) = delete;
+    QTextOdfWriter &operator=(const QTextOdfWriter &) = delete;
+
+    void setCodec(QTextCodec *textCodec);
+
+    bool openPackage(QIODevice *outputDevice);
+    void addStylesAndLogo(const QByteArray &styles, const QByteArray &logo);
+    void addPicture(const QUrl &location, const QByteArray &png);
+    // True when an open package was finished without a write error.
+    bool closePackage();
+
+    bool writeAll(const QTextDocument *textDocument);
+
+    static QString pixelToPoint(double pixels);
+    static QString pixelToCm(double pixels);
+
+private:
+    struct StylePass
+    {
+        QSet<int> handledFormats;
+        QHash<int, QSet<int>> rowStyles; // table format index -> rows with a row style
+    };
+
+    void writeAutomaticStyles(QXmlStreamWriter &writer, const QTextDocument *textDocument, StylePass &pass);
+    void collectTables(QSet<QTextTable *> &tables, QTextFrame *frame) const;
+    void writeTableStyles(QXmlStreamWriter &writer, QTextTable *table, StylePass &pass);
+    void writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, const StylePass &pass);
+    void writeBlock(QXmlStreamWriter &writer, const QTextBlock &block);
+    void writeImageFrame(QXmlStreamWriter &writer, const QTextFragment &fragment);
+    void writeParagraphStyle(QXmlStreamWriter &writer, const QTextBlockFormat &format, int formatIndex) const;
+    void writeTextStyle(QXmlStreamWriter &writer, const QTextCharFormat &format, int formatIndex) const;
+    void writeGraphicStyle(QXmlStreamWriter &writer, const QTextImageFormat &format, int formatIndex) const;
+
+    const QString officeNamespace;
+    const QString textNamespace;
+    const QString styleNamespace;
+    const QString foNamespace;
+    const QString tableNamespace;
+    const QString drawNamespace;
+    const QString xlinkNamespace;
+    const QString svgNamespace;
+    const QTextDocument *document = nullptr;
+    QIODevice *device = nullptr;
+    QZipStreamStrategy *strategy = nullptr;
+    QTextCodec *codec = nullptr;
+    ResourceManager *resourceManager = nullptr;
+};
+
+} // namespace Ovrana
+
+#endif // OVRANA_QTEXTODFWRITER_H

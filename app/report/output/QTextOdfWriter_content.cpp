@@ -1,0 +1,588 @@
+// content.xml of a report package: automatic styles and the body.
+#include "app/report/output/QTextOdfWriter.h"
+
+#include "app/report/output/QZipStreamStrategy.h"
+#include "app/report/output/ResourceManager.h"
+
+#include <QDebug>
+#include <QTextBlock>
+#include <QTextCodec>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QVector>
+#include <QXmlStreamWriter>
+
+namespace Ovrana {
+
+namespace {
+
+const QString kBlackLine = QStringLiteral("0.002cm solid #000000");
+
+// XML 1.0 allows tab, CR, LF and everything from U+0020 except lone
+// surrogates, U+FFFE and U+FFFF.
+QString xmlSafe(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const ushort u = c.unicode();
+        if (c.isHighSurrogate()) {
+            if (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out.append(c);
+                out.append(text.at(++i));
+            }
+            continue;
+        }
+        if (c.isLowSurrogate())
+            continue;
+        if (u < 0x20 && u != 0x09 && u != 0x0a && u != 0x0d)
+            continue;
+        if (u == 0xfffe || u == 0xffff)
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+QString columnLetter(int column)
+{
+    return QString(QChar(ushort('A' + column)));
+}
+
+QString tableStyleName(int formatIndex)
+{
+    return QStringLiteral("T%1").arg(formatIndex);
+}
+
+bool hasBorder(const QTextTableFormat &format)
+{
+    return format.borderStyle() != QTextFrameFormat::BorderStyle_None;
+}
+
+bool hasCellStyles(const QTextTableFormat &format)
+{
+    return hasBorder(format) || format.hasProperty(QTextFormat::FrameHeight);
+}
+
+// One child of a frame: a block or a nested frame.
+struct Position
+{
+    QTextBlock block;
+    QTextFrame *frame = nullptr;
+};
+
+QVector<Position> positionsOf(QTextFrame *frame)
+{
+    QVector<Position> positions;
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        Position position;
+        position.frame = it.currentFrame();
+        if (!position.frame)
+            position.block = it.currentBlock();
+        positions.append(position);
+    }
+    return positions;
+}
+
+} // namespace
+
+bool QTextOdfWriter::writeAll(const QTextDocument *textDocument)
+{
+    if (device && !device->isWritable() && !device->open(QIODevice::WriteOnly)) {
+        qWarning() << "QTextOdfWriter::writeAll: the device can not be opened for writing";
+        return false;
+    }
+    if (!strategy || !strategy->contentDevice || !textDocument)
+        return false;
+    document = textDocument;
+
+    QXmlStreamWriter writer(strategy->contentDevice);
+    if (codec)
+        writer.setCodec(codec);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+
+    writer.writeNamespace(officeNamespace, QStringLiteral("office"));
+    writer.writeNamespace(textNamespace, QStringLiteral("text"));
+    writer.writeNamespace(styleNamespace, QStringLiteral("style"));
+    writer.writeNamespace(foNamespace, QStringLiteral("fo"));
+    writer.writeNamespace(tableNamespace, QStringLiteral("table"));
+    writer.writeNamespace(drawNamespace, QStringLiteral("draw"));
+    writer.writeNamespace(xlinkNamespace, QStringLiteral("xlink"));
+    writer.writeNamespace(svgNamespace, QStringLiteral("svg"));
+    writer.writeStartDocument();
+    writer.writeStartElement(officeNamespace, QStringLiteral("document-content"));
+    writer.writeAttribute(officeNamespace, QStringLiteral("version"), QStringLiteral("1.2"));
+
+    StylePass pass;
+    writeAutomaticStyles(writer, textDocument, pass);
+
+    writer.writeStartElement(officeNamespace, QStringLiteral("body"));
+    writer.writeStartElement(officeNamespace, QStringLiteral("text"));
+    writeFrame(writer, textDocument->rootFrame(), pass);
+    writer.writeEndElement(); // text
+    writer.writeEndElement(); // body
+    writer.writeEndElement(); // document-content
+    writer.writeEndDocument();
+    return true;
+}
+
+void QTextOdfWriter::collectTables(QSet<QTextTable *> &tables, QTextFrame *frame) const
+{
+    if (QTextTable *table = qobject_cast<QTextTable *>(frame))
+        tables.insert(table);
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (QTextFrame *child : children)
+        collectTables(tables, child);
+}
+
+void QTextOdfWriter::writeAutomaticStyles(QXmlStreamWriter &writer, const QTextDocument *textDocument,
+                                          StylePass &pass)
+{
+    writer.writeStartElement(officeNamespace, QStringLiteral("automatic-styles"));
+
+    QSet<QTextTable *> tables;
+    collectTables(tables, textDocument->rootFrame());
+    for (QTextTable *table : qAsConst(tables))
+        writeTableStyles(writer, table, pass);
+
+    QSet<int> otherFormats;
+    for (QTextBlock block = textDocument->begin(); block.isValid(); block = block.next()) {
+        otherFormats.insert(block.blockFormatIndex());
+        otherFormats.insert(block.charFormatIndex());
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            otherFormats.insert(it.fragment().charFormatIndex());
+    }
+    otherFormats.subtract(pass.handledFormats);
+
+    const QVector<QTextFormat> formats = textDocument->allFormats();
+    for (int index : qAsConst(otherFormats)) {
+        const QTextFormat format = formats.value(index);
+        if (format.isBlockFormat())
+            writeParagraphStyle(writer, format.toBlockFormat(), index);
+        else if (format.isTableCellFormat())
+            continue;
+        else if (format.isImageFormat())
+            writeGraphicStyle(writer, format.toImageFormat(), index);
+        else if (format.isCharFormat())
+            writeTextStyle(writer, format.toCharFormat(), index);
+    }
+
+    writer.writeEndElement(); // automatic-styles
+}
+
+void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *table, StylePass &pass)
+{
+    const int rows = table->rows();
+    const int columns = table->columns();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            pass.handledFormats.insert(table->cellAt(r, c).tableCellFormatIndex());
+    }
+    const int n = table->formatIndex();
+    if (pass.handledFormats.contains(n))
+        return;
+    pass.handledFormats.insert(n);
+
+    const QTextTableFormat format = table->format();
+    const QVector<QTextLength> widths = format.columnWidthConstraints();
+
+    writer.writeStartElement(styleNamespace, QStringLiteral("style"));
+    writer.writeAttribute(styleNamespace, QStringLiteral("name"), tableStyleName(n));
+    writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table"));
+    writer.writeEmptyElement(styleNamespace, QStringLiteral("table-properties"));
+    const Qt::Alignment alignment = format.alignment();
+    QString align = QStringLiteral("margins");
+    if (alignment & Qt::AlignLeft)
+        align = QStringLiteral("left");
+    else if (alignment & Qt::AlignRight)
+        align = QStringLiteral("right");
+    else if (alignment & Qt::AlignHCenter)
+        align = QStringLiteral("center");
+    writer.writeAttribute(tableNamespace, QStringLiteral("align"), align);
+    writer.writeAttribute(foNamespace, QStringLiteral("margin-bottom"), QStringLiteral("0cm"));
+    double totalWidth = 0;
+    for (const QTextLength &width : widths) {
+        if (width.type() == QTextLength::FixedLength)
+            totalWidth += width.rawValue();
+    }
+    writer.writeAttribute(styleNamespace, QStringLiteral("width"), pixelToCm(totalWidth));
+    writer.writeEndElement(); // style
+
+    for (int c = 0; c < columns; ++c) {
+        writer.writeStartElement(styleNamespace, QStringLiteral("style"));
+        writer.writeAttribute(styleNamespace, QStringLiteral("name"), tableStyleName(n) + QLatin1Char('.') + columnLetter(c));
+        writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table-column"));
+        writer.writeEmptyElement(styleNamespace, QStringLiteral("table-column-properties"));
+        const bool fixed = c < widths.size() && widths.at(c).type() == QTextLength::FixedLength;
+        writer.writeAttribute(styleNamespace, QStringLiteral("column-width"),
+                              fixed ? pixelToCm(widths.at(c).rawValue()) : QStringLiteral("0cm"));
+        writer.writeEndElement();
+    }
+
+    const bool border = hasBorder(format);
+    const bool frameHeight = format.hasProperty(QTextFormat::FrameHeight);
+    QSet<int> &rowStyles = pass.rowStyles[n];
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextBlockFormat blockFormat = table->cellAt(r, c).firstCursorPosition().blockFormat();
+            if (blockFormat.lineHeightType() == QTextBlockFormat::MinimumHeight && !rowStyles.contains(r)) {
+                rowStyles.insert(r);
+                writer.writeStartElement(styleNamespace, QStringLiteral("style"));
+                writer.writeAttribute(styleNamespace, QStringLiteral("name"), QStringLiteral("T%1.%2").arg(n).arg(r));
+                writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table-row"));
+                writer.writeEmptyElement(styleNamespace, QStringLiteral("table-row-properties"));
+                writer.writeAttribute(styleNamespace, QStringLiteral("min-row-height"),
+                                      pixelToCm(blockFormat.lineHeight()));
+                writer.writeEndElement();
+            }
+            if (!border && !frameHeight)
+                continue;
+            writer.writeStartElement(styleNamespace, QStringLiteral("style"));
+            writer.writeAttribute(styleNamespace, QStringLiteral("name"),
+                                  QStringLiteral("T%1.%2.%3").arg(n).arg(columnLetter(c)).arg(r));
+            writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table-cell"));
+            writer.writeEmptyElement(styleNamespace, QStringLiteral("table-cell-properties"));
+            if (border) {
+                writer.writeAttribute(foNamespace, QStringLiteral("padding"), QStringLiteral("0.097cm"));
+                if (c == 0)
+                    writer.writeAttribute(foNamespace, QStringLiteral("border-left"), kBlackLine);
+                writer.writeAttribute(foNamespace, QStringLiteral("border-top"), kBlackLine);
+                writer.writeAttribute(foNamespace, QStringLiteral("border-right"), kBlackLine);
+                if (r == rows - 1)
+                    writer.writeAttribute(foNamespace, QStringLiteral("border-bottom"), kBlackLine);
+            }
+            if (frameHeight)
+                writer.writeAttribute(styleNamespace, QStringLiteral("vertical-align"), QStringLiteral("bottom"));
+            writer.writeEndElement();
+        }
+    }
+}
+
+void QTextOdfWriter::writeParagraphStyle(QXmlStreamWriter &writer, const QTextBlockFormat &format,
+                                         int formatIndex) const
+{
+    writer.writeStartElement(styleNamespace, QStringLiteral("style"));
+    writer.writeAttribute(styleNamespace, QStringLiteral("name"), QStringLiteral("p%1").arg(formatIndex));
+    writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("paragraph"));
+
+    if (formatIndex == 1) {
+        // The document's default block format: the empty paragraphs between
+        // the line tables, kept low.
+        writer.writeEmptyElement(styleNamespace, QStringLiteral("text-properties"));
+        writer.writeAttribute(foNamespace, QStringLiteral("font-size"), QStringLiteral("4pt"));
+        writer.writeEndElement();
+        return;
+    }
+
+    writer.writeEmptyElement(styleNamespace, QStringLiteral("paragraph-properties"));
+    if (format.hasProperty(QTextFormat::BlockAlignment)) {
+        const int flags = int(format.alignment());
+        QString value;
+        switch (flags & 0x1f) {
+        case 0x01: value = QStringLiteral("start"); break;
+        case 0x02: value = QStringLiteral("end"); break;
+        case 0x11: value = QStringLiteral("left"); break;
+        case 0x12: value = QStringLiteral("right"); break;
+        case 0x04: value = QStringLiteral("center"); break;
+        case 0x08: value = QStringLiteral("justify"); break;
+        default:
+            qWarning() << "QTextOdfWriter: unsupported paragraph alignment; " << format.alignment();
+            break;
+        }
+        if (!value.isEmpty())
+            writer.writeAttribute(foNamespace, QStringLiteral("text-align"), value);
+    }
+    if (format.hasProperty(QTextFormat::BlockTopMargin))
+        writer.writeAttribute(foNamespace, QStringLiteral("margin-top"), pixelToPoint(qMax(0.0, format.topMargin())));
+    if (format.hasProperty(QTextFormat::BlockBottomMargin))
+        writer.writeAttribute(foNamespace, QStringLiteral("margin-bottom"),
+                              pixelToPoint(qMax(0.0, format.bottomMargin())));
+    if (format.hasProperty(QTextFormat::BlockLeftMargin) || format.hasProperty(QTextFormat::BlockIndent))
+        writer.writeAttribute(foNamespace, QStringLiteral("margin-left"),
+                              pixelToPoint(qMax(0.0, format.leftMargin() + format.indent())));
+    if (format.hasProperty(QTextFormat::BlockRightMargin))
+        writer.writeAttribute(foNamespace, QStringLiteral("margin-right"),
+                              pixelToPoint(qMax(0.0, format.rightMargin())));
+    if (format.hasProperty(QTextFormat::PageBreakPolicy)
+        && (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        writer.writeAttribute(foNamespace, QStringLiteral("break-before"), QStringLiteral("page"));
+    if (format.hasProperty(QTextFormat::BlockNonBreakableLines))
+        writer.writeAttribute(foNamespace, QStringLiteral("keep-together"),
+                              format.nonBreakableLines() ? QStringLiteral("true") : QStringLiteral("false"));
+    writer.writeEndElement();
+}
+
+void QTextOdfWriter::writeTextStyle(QXmlStreamWriter &writer, const QTextCharFormat &format, int formatIndex) const
+{
+    writer.writeStartElement(styleNamespace, QStringLiteral("style"));
+    writer.writeAttribute(styleNamespace, QStringLiteral("name"), QStringLiteral("c%1").arg(formatIndex));
+    writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("text"));
+    writer.writeEmptyElement(styleNamespace, QStringLiteral("text-properties"));
+
+    if (format.fontItalic())
+        writer.writeAttribute(foNamespace, QStringLiteral("font-style"), QStringLiteral("italic"));
+    if (format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() != QFont::Normal) {
+        const QString weight = format.fontWeight() == QFont::Bold ? QStringLiteral("bold")
+                                                                  : QString::number(format.fontWeight() * 10);
+        writer.writeAttribute(foNamespace, QStringLiteral("font-weight"), weight);
+    }
+    const QString family = xmlSafe(format.fontFamily());
+    writer.writeAttribute(foNamespace, QStringLiteral("font-family"), family.isEmpty() ? QStringLiteral("Sans") : family);
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        writer.writeAttribute(foNamespace, QStringLiteral("font-size"),
+                              QStringLiteral("%1pt").arg(format.fontPointSize()));
+    if (format.hasProperty(QTextFormat::FontCapitalization)) {
+        switch (format.fontCapitalization()) {
+        case QFont::MixedCase:
+            writer.writeAttribute(foNamespace, QStringLiteral("text-transform"), QStringLiteral("none"));
+            break;
+        case QFont::AllUppercase:
+            writer.writeAttribute(foNamespace, QStringLiteral("text-transform"), QStringLiteral("uppercase"));
+            break;
+        case QFont::AllLowercase:
+            writer.writeAttribute(foNamespace, QStringLiteral("text-transform"), QStringLiteral("lowercase"));
+            break;
+        case QFont::Capitalize:
+            writer.writeAttribute(foNamespace, QStringLiteral("text-transform"), QStringLiteral("capitalize"));
+            break;
+        case QFont::SmallCaps:
+            writer.writeAttribute(foNamespace, QStringLiteral("font-variant"), QStringLiteral("small-caps"));
+            break;
+        }
+    }
+    if (format.hasProperty(QTextFormat::FontLetterSpacing))
+        writer.writeAttribute(foNamespace, QStringLiteral("letter-spacing"), pixelToPoint(format.fontLetterSpacing()));
+    if (format.hasProperty(QTextFormat::FontWordSpacing) && format.fontWordSpacing() != 0)
+        writer.writeAttribute(foNamespace, QStringLiteral("word-spacing"), pixelToPoint(format.fontWordSpacing()));
+    if (format.hasProperty(QTextFormat::FontUnderline))
+        writer.writeAttribute(styleNamespace, QStringLiteral("text-underline-type"),
+                              format.boolProperty(QTextFormat::FontUnderline) ? QStringLiteral("single")
+                                                                              : QStringLiteral("none"));
+    if (format.hasProperty(QTextFormat::FontStrikeOut))
+        writer.writeAttribute(styleNamespace, QStringLiteral("text-line-through-type"),
+                              format.fontStrikeOut() ? QStringLiteral("single") : QStringLiteral("none"));
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle)) {
+        QString style;
+        switch (format.underlineStyle()) {
+        case QTextCharFormat::NoUnderline: style = QStringLiteral("none"); break;
+        case QTextCharFormat::SingleUnderline: style = QStringLiteral("solid"); break;
+        case QTextCharFormat::DashUnderline: style = QStringLiteral("dash"); break;
+        case QTextCharFormat::DotLine: style = QStringLiteral("dotted"); break;
+        case QTextCharFormat::DashDotLine: style = QStringLiteral("dash-dot"); break;
+        case QTextCharFormat::DashDotDotLine: style = QStringLiteral("dot-dot-dash"); break;
+        case QTextCharFormat::WaveUnderline: style = QStringLiteral("wave"); break;
+        case QTextCharFormat::SpellCheckUnderline: style = QStringLiteral("none"); break;
+        }
+        writer.writeAttribute(styleNamespace, QStringLiteral("text-underline-style"), style);
+    }
+    writer.writeEndElement();
+}
+
+void QTextOdfWriter::writeGraphicStyle(QXmlStreamWriter &writer, const QTextImageFormat &format,
+                                       int formatIndex) const
+{
+    writer.writeStartElement(styleNamespace, QStringLiteral("style"));
+    writer.writeAttribute(styleNamespace, QStringLiteral("name"), QStringLiteral("g%1").arg(formatIndex));
+    writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("graphic"));
+    writer.writeAttribute(styleNamespace, QStringLiteral("parent-style-name"), QStringLiteral("Graphics"));
+    writer.writeEmptyElement(styleNamespace, QStringLiteral("graphic-properties"));
+    writer.writeAttribute(styleNamespace, QStringLiteral("horizontal-rel"), QStringLiteral("paragraph"));
+    if (format.hasProperty(imageAlignmentProperty)) {
+        const int flags = format.intProperty(imageAlignmentProperty);
+        QString position = QStringLiteral("margins");
+        if (flags & Qt::AlignLeft)
+            position = QStringLiteral("left");
+        else if (flags & Qt::AlignRight)
+            position = QStringLiteral("right");
+        else if (flags & Qt::AlignHCenter)
+            position = QStringLiteral("center");
+        writer.writeAttribute(styleNamespace, QStringLiteral("horizontal-pos"), position);
+    }
+    writer.writeEndElement();
+}
+
+void QTextOdfWriter::writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, const StylePass &pass)
+{
+    QTextTable *table = qobject_cast<QTextTable *>(frame);
+    const QVector<Position> all = positionsOf(frame);
+
+    if (!table) {
+        for (int i = 1; i < all.size(); ++i) {
+            if (all.at(i).frame)
+                writeFrame(writer, all.at(i).frame, pass);
+            else
+                writeBlock(writer, all.at(i).block);
+        }
+        return;
+    }
+
+    const int n = table->formatIndex();
+    const QTextTableFormat format = table->format();
+    const bool cellStyles = hasCellStyles(format);
+    const QSet<int> rowStyles = pass.rowStyles.value(n);
+
+    writer.writeStartElement(tableNamespace, QStringLiteral("table"));
+    writer.writeAttribute(tableNamespace, QStringLiteral("name"), tableStyleName(n));
+    writer.writeAttribute(tableNamespace, QStringLiteral("style-name"), tableStyleName(n));
+    for (int c = 0; c < table->columns(); ++c) {
+        writer.writeEmptyElement(tableNamespace, QStringLiteral("table-column"));
+        writer.writeAttribute(tableNamespace, QStringLiteral("style-name"),
+                              tableStyleName(n) + QLatin1Char('.') + columnLetter(c));
+    }
+
+    // The empty paragraphs that surround a table nested in a cell are left out.
+    QVector<Position> positions;
+    for (int i = 0; i < all.size(); ++i) {
+        const Position &position = all.at(i);
+        if (!position.frame) {
+            if (i + 1 < all.size() && all.at(i + 1).frame)
+                continue;
+            if (i >= 2 && all.at(i - 1).frame)
+                continue;
+        }
+        positions.append(position);
+    }
+
+    int openRow = -1;
+    int openColumn = -1;
+    bool cellOpen = false;
+    for (const Position &position : qAsConst(positions)) {
+        const QTextTableCell cell = position.frame ? table->cellAt(position.frame->firstPosition())
+                                                   : table->cellAt(position.block.position());
+        const int row = cell.row();
+        const int column = cell.column();
+        if (cellOpen && (row > openRow || (row == openRow && column > openColumn))) {
+            writer.writeEndElement(); // table-cell
+            cellOpen = false;
+        }
+        if (row > openRow) {
+            if (openRow >= 0)
+                writer.writeEndElement(); // table-row
+            writer.writeStartElement(tableNamespace, QStringLiteral("table-row"));
+            if (rowStyles.contains(row))
+                writer.writeAttribute(tableNamespace, QStringLiteral("style-name"),
+                                      QStringLiteral("T%1.%2").arg(n).arg(row));
+            openRow = row;
+            openColumn = -1;
+        }
+        if (column > openColumn) {
+            writer.writeStartElement(tableNamespace, QStringLiteral("table-cell"));
+            if (cellStyles)
+                writer.writeAttribute(tableNamespace, QStringLiteral("style-name"),
+                                      QStringLiteral("T%1.%2.%3").arg(n).arg(columnLetter(column)).arg(row));
+            if (cell.columnSpan() > 1)
+                writer.writeAttribute(tableNamespace, QStringLiteral("number-columns-spanned"),
+                                      QString::number(cell.columnSpan()));
+            if (cell.rowSpan() > 1)
+                writer.writeAttribute(tableNamespace, QStringLiteral("number-rows-spanned"),
+                                      QString::number(cell.rowSpan()));
+            openColumn = column;
+            cellOpen = true;
+        }
+        if (position.frame)
+            writeFrame(writer, position.frame, pass);
+        else
+            writeBlock(writer, position.block);
+    }
+    if (cellOpen)
+        writer.writeEndElement(); // table-cell
+    if (openRow >= 0)
+        writer.writeEndElement(); // table-row
+    writer.writeEndElement(); // table
+}
+
+void QTextOdfWriter::writeBlock(QXmlStreamWriter &writer, const QTextBlock &block)
+{
+    const QString paragraphStyle = QStringLiteral("p%1").arg(block.blockFormatIndex());
+    if (block.length() == 1) {
+        writer.writeEmptyElement(textNamespace, QStringLiteral("p"));
+        writer.writeAttribute(textNamespace, QStringLiteral("style-name"), paragraphStyle);
+        return;
+    }
+    writer.writeStartElement(textNamespace, QStringLiteral("p"));
+    writer.writeAttribute(textNamespace, QStringLiteral("style-name"), paragraphStyle);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        // Empty characters keep the spans on the paragraph's line.
+        writer.writeCharacters(QString());
+        writer.writeStartElement(textNamespace, QStringLiteral("span"));
+
+        const QString raw = fragment.text();
+        if (raw.length() == 1 && raw.at(0) == QChar::ObjectReplacementCharacter
+            && fragment.charFormat().isImageFormat()) {
+            writeImageFrame(writer, fragment);
+            writer.writeEndElement(); // span
+            continue;
+        }
+
+        writer.writeAttribute(textNamespace, QStringLiteral("style-name"),
+                              QStringLiteral("c%1").arg(fragment.charFormatIndex()));
+        const QString text = xmlSafe(raw);
+        int precedingSpaces = 0;
+        int exportedIndex = 0;
+        for (int i = 0; i <= text.length(); ++i) {
+            const QChar character = i < text.length() ? text.at(i) : QChar(QLatin1Char('x'));
+            if (character != QLatin1Char(' ') && precedingSpaces >= 2) {
+                const int runStart = i - precedingSpaces;
+                if (runStart == 0 && exportedIndex == 0) {
+                    writer.writeEmptyElement(textNamespace, QStringLiteral("s"));
+                    writer.writeAttribute(textNamespace, QStringLiteral("c"), QString::number(precedingSpaces));
+                } else {
+                    writer.writeCharacters(text.mid(exportedIndex, runStart + 1 - exportedIndex));
+                    writer.writeEmptyElement(textNamespace, QStringLiteral("s"));
+                    if (precedingSpaces - 1 > 1)
+                        writer.writeAttribute(textNamespace, QStringLiteral("c"), QString::number(precedingSpaces - 1));
+                }
+                precedingSpaces = 0;
+                exportedIndex = i;
+            }
+            if (i == text.length())
+                break;
+            if (character == QChar::LineSeparator) {
+                writer.writeCharacters(text.mid(exportedIndex, i - exportedIndex));
+                writer.writeEmptyElement(textNamespace, QStringLiteral("line-break"));
+                exportedIndex = i + 1;
+            } else if (character == QLatin1Char('\t')) {
+                writer.writeCharacters(text.mid(exportedIndex, i - exportedIndex));
+                writer.writeEmptyElement(textNamespace, QStringLiteral("tab"));
+                exportedIndex = i + 1;
+                precedingSpaces = 0;
+            } else if (character == QLatin1Char(' ')) {
+                ++precedingSpaces;
+            } else {
+                precedingSpaces = 0;
+            }
+        }
+        writer.writeCharacters(text.mid(exportedIndex));
+        writer.writeEndElement(); // span
+        writer.writeCharacters(QString());
+    }
+    writer.writeCharacters(QString());
+    writer.writeEndElement(); // p
+}
+
+void QTextOdfWriter::writeImageFrame(QXmlStreamWriter &writer, const QTextFragment &fragment)
+{
+    const QTextImageFormat format = fragment.charFormat().toImageFormat();
+    writer.writeStartElement(drawNamespace, QStringLiteral("frame"));
+    writer.writeAttribute(drawNamespace, QStringLiteral("name"), xmlSafe(format.name()));
+
+    const QUrl url = QUrl::fromLocalFile(format.name());
+    const QString pictureName = strategy->pictureNameForUrl(url);
+    strategy->addManifestEntry(pictureName, QStringLiteral("image/png"));
+    const QSize size = resourceManager ? resourceManager->pixelSize(url) : QSize();
+
+    writer.writeAttribute(svgNamespace, QStringLiteral("width"), pixelToPoint(size.width()));
+    writer.writeAttribute(svgNamespace, QStringLiteral("height"), pixelToPoint(size.height()));
+    writer.writeAttribute(drawNamespace, QStringLiteral("style-name"),
+                          QStringLiteral("g%1").arg(fragment.charFormatIndex()));
+    writer.writeAttribute(textNamespace, QStringLiteral("anchor-type"), QStringLiteral("as-char"));
+    writer.writeEmptyElement(drawNamespace, QStringLiteral("image"));
+    writer.writeAttribute(xlinkNamespace, QStringLiteral("href"), pictureName);
+    writer.writeEndElement(); // frame
+}
+
+} // namespace Ovrana

@@ -1,0 +1,81 @@
+#include "app/report/output/QZipStreamStrategy.h"
+
+namespace Ovrana {
+
+namespace {
+const QByteArray kOdtMimeType = QByteArrayLiteral("application/vnd.oasis.opendocument.text");
+}
+
+QZipStreamStrategy::QZipStreamStrategy()
+    : manifestXml(&manifestBuffer)
+{
+    contentDevice = &contentBuffer;
+    contentBuffer.open(QIODevice::WriteOnly);
+    manifestBuffer.open(QIODevice::WriteOnly);
+    manifestNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
+    manifestXml.setAutoFormatting(true);
+    manifestXml.setAutoFormattingIndent(1);
+
+    manifestXml.writeNamespace(manifestNamespace, QStringLiteral("manifest"));
+    manifestXml.writeStartDocument();
+    manifestXml.writeStartElement(manifestNamespace, QStringLiteral("manifest"));
+    manifestXml.writeAttribute(manifestNamespace, QStringLiteral("version"), QStringLiteral("1.2"));
+    addManifestEntry(QStringLiteral("/"), QString::fromLatin1(kOdtMimeType));
+    addManifestEntry(QStringLiteral("styles.xml"), QStringLiteral("text/xml"));
+    addManifestEntry(QStringLiteral("content.xml"), QStringLiteral("text/xml"));
+    addManifestEntry(QStringLiteral("Pictures/Logo.png"), QStringLiteral("image/png"));
+}
+
+QZipStreamStrategy::~QZipStreamStrategy()
+{
+    if (zip)
+        finishPackage();
+}
+
+void QZipStreamStrategy::addManifestEntry(const QString &path, const QString &mediaType)
+{
+    manifestXml.writeEmptyElement(manifestNamespace, QStringLiteral("file-entry"));
+    manifestXml.writeAttribute(manifestNamespace, QStringLiteral("media-type"), mediaType);
+    manifestXml.writeAttribute(manifestNamespace, QStringLiteral("full-path"), path);
+}
+
+void QZipStreamStrategy::writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    if (zip)
+        zip->addFile(path, bytes);
+}
+
+bool QZipStreamStrategy::openPackage(QIODevice *device)
+{
+    zip = std::make_shared<ZipWriter>(device);
+    zip->setCompressionPolicy(ZipWriter::NeverCompress);
+    zip->addFile(QStringLiteral("mimetype"), kOdtMimeType);
+    zip->setCompressionPolicy(ZipWriter::AutoCompress);
+    return true;
+}
+
+void QZipStreamStrategy::finishPackage()
+{
+    if (!zip)
+        return;
+    manifestXml.writeEndDocument();
+    manifestBuffer.close();
+    zip->addFile(QStringLiteral("META-INF/manifest.xml"), manifestBuffer.data());
+    contentBuffer.close();
+    zip->addFile(QStringLiteral("content.xml"), contentBuffer.data());
+    zip->close();
+    finishedStatus = zip->status();
+    zip.reset();
+}
+
+bool QZipStreamStrategy::isOpen() const
+{
+    return bool(zip);
+}
+
+ZipWriter::Status QZipStreamStrategy::status() const
+{
+    return zip ? zip->status() : finishedStatus;
+}
+
+} // namespace Ovrana

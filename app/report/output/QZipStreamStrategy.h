@@ -1,0 +1,43 @@
+#ifndef OVRANA_QZIPSTREAMSTRATEGY_H
+#define OVRANA_QZIPSTREAMSTRATEGY_H
+
+#include "app/report/output/QOutputStrategy.h"
+#include "app/report/output/ZipWriter.h"
+
+#include <QBuffer>
+#include <QXmlStreamWriter>
+
+#include <memory>
+
+namespace Ovrana {
+
+// Writes an OpenDocument package: "mimetype" first and stored, then the
+// files as they come, then the manifest and content.xml, which are kept in
+// memory until the package is finished.
+class QZipStreamStrategy : public QOutputStrategy
+{
+public:
+    QZipStreamStrategy();
+    ~QZipStreamStrategy() override;
+
+    void addManifestEntry(const QString &path, const QString &mediaType) override;
+    void writeFileBytes(const QString &path, const QByteArray &bytes) override;
+
+    bool openPackage(QIODevice *device);
+    void finishPackage();
+    bool isOpen() const;
+    // The package's write status; the last one once the package is finished.
+    ZipWriter::Status status() const;
+
+private:
+    QBuffer contentBuffer;
+    QBuffer manifestBuffer;
+    std::shared_ptr<ZipWriter> zip;
+    QXmlStreamWriter manifestXml;
+    QString manifestNamespace;
+    ZipWriter::Status finishedStatus = ZipWriter::NoError;
+};
+
+} // namespace Ovrana
+
+#endif // OVRANA_QZIPSTREAMSTRATEGY_H

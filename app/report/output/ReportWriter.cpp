@@ -1,0 +1,313 @@
+#include "app/report/output/ReportWriter.h"
+
+#include "app/report/output/ReportOutputResources.h"
+#include "senv/svc/task/BackgroundWorkGroup.h"
+#include "senv/svc/task/DelayedProcesser.h"
+#include "senv/svc/util/ReportFont.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QTextCodec>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace Ovrana {
+
+namespace {
+
+constexpr int kMaxPendingWrites = 8;
+
+QByteArray readResource(const QString &path, bool *ok)
+{
+    QFile resource(path);
+    *ok = resource.open(QIODevice::ReadOnly);
+    return *ok ? resource.readAll() : QByteArray();
+}
+
+QByteArray encodePng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!image.isNull() && writer.write(image))
+        return bytes;
+    // Keeps package and manifest consistent when a picture cannot be encoded.
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    bytes.clear();
+    buffer.seek(0);
+    QImageWriter(&buffer, "png").write(blank);
+    return bytes;
+}
+
+QString temporaryTemplate(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName()));
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+ReportWriter::Format::Format()
+    : alignment(Qt::AlignLeft)
+    , font(reportFontFamily(), 9)
+    , size(-1, -1)
+    , gridSize(-1, -1)
+{
+}
+
+ReportWriter::ReportWriter(const QString &path)
+    : codec(QTextCodec::codecForName("utf-8"))
+    , target(path)
+    , file(temporaryTemplate(path))
+    , odtWriter(this)
+{
+    initReportOutputResources();
+    file.setAutoRemove(false);
+    format = formatFromSuffix(path);
+    setScaleToCellSize(format == Pdf);
+    odtWriter.setCodec(codec);
+}
+
+ReportWriter::~ReportWriter()
+{
+    waitForGenerateFinished();
+    pages.clear();
+    if (!finished) {
+        // Never put in place: nothing half-written stays behind.
+        odtWriter.closePackage();
+        file.close();
+        if (!file.fileName().isEmpty())
+            QFile::remove(file.fileName());
+    }
+}
+
+int ReportWriter::formatFromSuffix(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return Pdf;
+    return Odt;
+}
+
+int ReportWriter::documentFormat() const
+{
+    return format;
+}
+
+QString ReportWriter::targetPath() const
+{
+    return target;
+}
+
+bool ReportWriter::write()
+{
+    if (file.isWritable())
+        return true;
+    if (finished || !QFileInfo(QFileInfo(target).absolutePath()).isDir() || !file.open()) {
+        qWarning() << "ReportWriter::write: the device can not be opened for writing";
+        return false;
+    }
+    return true;
+}
+
+void ReportWriter::startPackage()
+{
+    if (format != Odt)
+        return;
+    pendingWrites = 1;
+    postToThreadA([this] {
+        odtWriter.openPackage(&file);
+        releasePendingWrite();
+    });
+    // The two resources are small and already in memory; reading them here
+    // stores them right after "mimetype", before any picture.
+    ++pendingWrites;
+    bool stylesRead = false;
+    bool logoRead = false;
+    const QByteArray styles = readResource(QStringLiteral(":/Editor/File/styles.xml"), &stylesRead);
+    const QByteArray logo = readResource(QStringLiteral(":/Editor/File/Logo.png"), &logoRead);
+    if (!stylesRead || !logoRead) {
+        releasePendingWrite();
+        return;
+    }
+    postToThreadA([this, styles, logo] {
+        odtWriter.addStylesAndLogo(styles, logo);
+        releasePendingWrite();
+    });
+}
+
+bool ReportWriter::newPage()
+{
+    pages[int(pages.size())];
+    return true;
+}
+
+bool ReportWriter::newLine(const LineFormat &lineFormat)
+{
+    if (pages.empty())
+        return false;
+    Line line;
+    line.format = std::make_shared<LineFormat>(lineFormat);
+    pages.rbegin()->second.append(line);
+    return true;
+}
+
+template<class Record>
+bool ReportWriter::addCell(const Record &content, const Format &cellFormat)
+{
+    if (pages.empty() || pages.rbegin()->second.isEmpty())
+        return false;
+    auto record = std::make_shared<Record>();
+    auto cellRecord = std::make_shared<Format>(cellFormat);
+    if (content.type != record->type)
+        return false;
+    *record = content;
+    Cell cell;
+    cell.content = record;
+    cell.format = cellRecord;
+    pages.rbegin()->second.last().cells.append(cell);
+    return true;
+}
+
+bool ReportWriter::addText(const TextContent &content, const Format &cellFormat)
+{
+    return addCell(content, cellFormat);
+}
+
+bool ReportWriter::addTable(const TableContent &content, const Format &cellFormat)
+{
+    return addCell(content, cellFormat);
+}
+
+bool ReportWriter::addImage(const ImageContent &content, const Format &cellFormat)
+{
+    return addCell(content, cellFormat);
+}
+
+QUrl ReportWriter::addResource(const QSizeF &sizeCm, const QImage &image)
+{
+    const QUrl url = newResourceUrl();
+    recordSize(url, sizeCm);
+    ++pendingWrites;
+
+    // Holds the GUI thread back while too many pictures wait for writing.
+    if (pendingWrites > kMaxPendingWrites) {
+        do {
+            QCoreApplication::processEvents();
+            const int n = pendingWrites;
+            if (n == 0)
+                break;
+            sleepMs((n + 1) * 64);
+            qDebug() << "addResource reserve NUM:" << n;
+        } while (pendingWrites > kMaxPendingWrites);
+    }
+
+    if (format == Odt) {
+        postToPool([this, image, url] {
+            const QByteArray png = encodePng(image);
+            postToThreadA([this, url, png] {
+                odtWriter.addPicture(url, png);
+                releasePendingWrite();
+            });
+        });
+    } else {
+        postToThreadA([this, sizeCm, image, url] {
+            writeImageFile(sizeCm, image, url);
+            releasePendingWrite();
+        });
+    }
+    return url;
+}
+
+void ReportWriter::waitForGenerateFinished()
+{
+    if (pendingWrites <= 0)
+        return;
+    int n = 0;
+    do {
+        QCoreApplication::processEvents();
+        n = pendingWrites;
+        sleepMs(n * 32);
+        qDebug() << "waitForGenerateFinished NUM:" << n;
+    } while (n > 0);
+}
+
+bool ReportWriter::close(bool exportSucceeded)
+{
+    waitForGenerateFinished();
+    if (finished)
+        return false;
+    finished = true;
+    bool written = exportSucceeded && !file.fileName().isEmpty();
+    if (format == Odt)
+        written = odtWriter.closePackage() && written;
+    if (file.isOpen()) {
+        written = file.flush() && written;
+        file.close();
+        written = file.error() == QFileDevice::NoError && written;
+    }
+    const QString temporary = file.fileName();
+    if (!written) {
+        if (!temporary.isEmpty())
+            QFile::remove(temporary);
+        return false;
+    }
+
+    const QFileDevice::Permissions permissions =
+        QFile::exists(target) ? QFile::permissions(target)
+                              : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(temporary, permissions);
+    // rename(2) replaces the target in one step.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+int ReportWriter::pendingWriteCount() const
+{
+    return pendingWrites;
+}
+
+const std::map<int, QList<ReportWriter::Line>> &ReportWriter::documentPages() const
+{
+    return pages;
+}
+
+void ReportWriter::postToThreadA(std::function<void()> task)
+{
+    if (DelayedProcesser *runner = DelayedProcesser::instance())
+        emit runner->signalTaskComing(std::move(task));
+    else
+        task();
+}
+
+void ReportWriter::postToPool(std::function<void()> task)
+{
+    if (cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance())
+        pool->enqueue(std::move(task));
+    else
+        task();
+}
+
+void ReportWriter::releasePendingWrite()
+{
+    --pendingWrites;
+}
+
+} // namespace Ovrana

@@ -1,0 +1,144 @@
+#ifndef OVRANA_REPORTWRITER_H
+#define OVRANA_REPORTWRITER_H
+
+#include "app/report/output/QTextOdfWriter.h"
+#include "app/report/output/ResourceManager.h"
+
+#include <QFont>
+#include <QList>
+#include <QTemporaryFile>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+class QTextCodec;
+class QTextCursor;
+class QTextDocument;
+
+namespace Ovrana {
+
+// The document of one report export: pages of lines of text, table and
+// image cells, filled on the GUI thread, laid out on A4 and written as PDF
+// or ODT on the pool. Pictures are written in the background while the
+// model grows. The output goes to a temporary file beside the target, which
+// close() puts in place only when everything was written.
+class ReportWriter : public ResourceManager
+{
+public:
+    enum DocumentFormat { Odt = 0, Pdf = 1 };
+    enum ContentType { Text = 0, Table = 1, Image = 2 };
+
+    struct Format
+    {
+        Format();
+        int alignment;
+        QFont font;
+        QSizeF size;     // cm
+        QSizeF gridSize; // cm
+    };
+
+    struct LineFormat
+    {
+        double height = 0; // cm; above 0 fixes the line's height
+    };
+
+    struct Content
+    {
+        int type;
+
+    protected:
+        explicit Content(int contentType) : type(contentType) {}
+    };
+
+    struct TextContent : Content
+    {
+        TextContent() : Content(Text) {}
+        QString text;
+    };
+
+    struct TableContent : Content
+    {
+        TableContent() : Content(Table) {}
+        int rows = 0;
+        int columns = 0;
+        QString title;
+        QStringList cells;
+        QList<int> alignments;
+    };
+
+    struct ImageContent : Content
+    {
+        ImageContent() : Content(Image) {}
+        QUrl url;
+    };
+
+    struct Cell
+    {
+        std::shared_ptr<Content> content;
+        std::shared_ptr<Format> format;
+    };
+
+    struct Line
+    {
+        QList<Cell> cells;
+        std::shared_ptr<LineFormat> format;
+    };
+
+    explicit ReportWriter(const QString &path);
+    ~ReportWriter() override;
+
+    static int formatFromSuffix(const QString &path);
+
+    int documentFormat() const;
+    QString targetPath() const;
+
+    bool write();
+    void startPackage();
+    bool newPage();
+    bool newLine(const LineFormat &lineFormat);
+    bool addText(const TextContent &content, const Format &cellFormat);
+    bool addTable(const TableContent &content, const Format &cellFormat);
+    bool addImage(const ImageContent &content, const Format &cellFormat);
+    QUrl addResource(const QSizeF &sizeCm, const QImage &image) override;
+    void waitForGenerateFinished();
+    bool writeDocument();
+    // Puts the written file in place when the export succeeded and every
+    // part of it was written; otherwise removes it and answers false.
+    bool close(bool exportSucceeded);
+
+    int pendingWriteCount() const;
+    const std::map<int, QList<Line>> &documentPages() const;
+    // The laid-out document, as writeDocument builds it (owned by the caller).
+    QTextDocument *layoutDocument();
+
+private:
+    template<class Record>
+    bool addCell(const Record &content, const Format &cellFormat);
+    void postToThreadA(std::function<void()> task);
+    void postToPool(std::function<void()> task);
+    void releasePendingWrite();
+
+    void insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight);
+    void insertTableCell(const Cell &cell, QTextCursor &cursor, int position);
+    void insertImageCell(const Cell &cell, QTextDocument *document, QTextCursor &cursor);
+    bool printPdf(QTextDocument *document);
+
+    QTextCodec *codec = nullptr;
+    int format = Odt;
+    QString target;
+    QTemporaryFile file;
+    bool finished = false;
+    QTextOdfWriter odtWriter;
+    std::map<int, QList<Line>> pages;
+    std::atomic<int> pendingWrites{0};
+    std::atomic<bool> printFailed{false};
+};
+
+} // namespace Ovrana
+
+#endif // OVRANA_REPORTWRITER_H

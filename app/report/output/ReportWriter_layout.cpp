@@ -1,0 +1,267 @@
+// Lays the report model out as an A4 rich-text document and writes it.
+#include "app/report/output/ReportWriter.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <memory>
+
+namespace Ovrana {
+
+namespace {
+
+constexpr double kInchesPerCm = 0.3937;
+constexpr double kPixelsPerInch = 96.0;
+constexpr double kPageWidth = 21.0 * kInchesPerCm * kPixelsPerInch;
+constexpr double kPageHeight = 29.7 * kInchesPerCm * kPixelsPerInch;
+constexpr double kMargin = 2.0 * kInchesPerCm * kPixelsPerInch;
+constexpr double kContentWidth = kPageWidth - 2 * kMargin;
+constexpr int kLeftVCenter = Qt::AlignLeft | Qt::AlignVCenter;
+
+double cmToPixels(double cm)
+{
+    return cm * kInchesPerCm * kPixelsPerInch;
+}
+
+double pixelsToCm(double pixels)
+{
+    return pixels / kPixelsPerInch / kInchesPerCm;
+}
+
+void setCellParagraph(QTextCursor &cursor, int alignment)
+{
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setTopMargin(0);
+    block.setBottomMargin(0);
+    block.setLeftMargin(0);
+    block.setRightMargin(0);
+    block.setAlignment(Qt::Alignment(alignment));
+    block.setNonBreakableLines(true);
+    cursor.setBlockFormat(block);
+}
+
+void setBlockAlignment(QTextCursor &cursor, int alignment)
+{
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setAlignment(Qt::Alignment(alignment));
+    cursor.setBlockFormat(block);
+}
+
+QTextCharFormat fontFormat(const QFont &font)
+{
+    QTextCharFormat format;
+    format.setFont(font);
+    return format;
+}
+
+} // namespace
+
+QTextDocument *ReportWriter::layoutDocument()
+{
+    auto *document = new QTextDocument;
+    document->setDocumentMargin(kMargin);
+    document->setPageSize(QSizeF(kPageWidth, kPageHeight));
+    QTextCursor cursor(document);
+
+    for (auto page = pages.begin(); page != pages.end(); ++page) {
+        for (const Line &line : page->second) {
+            if (line.cells.isEmpty()) {
+                cursor.insertBlock();
+                cursor.movePosition(QTextCursor::NextBlock);
+                continue;
+            }
+
+            QVector<QTextLength> widths;
+            double used = 0;
+            for (int i = 0; i < line.cells.size(); ++i) {
+                if (i + 1 < line.cells.size()) {
+                    const double width = cmToPixels(qMax(line.cells.at(i).format->size.width(), 0.0));
+                    used += width;
+                    widths.append(QTextLength(QTextLength::FixedLength, width));
+                } else {
+                    // A line wider than the page gets an empty last column.
+                    widths.append(QTextLength(QTextLength::FixedLength, qMax(0.0, kContentWidth - used)));
+                }
+            }
+
+            const double lineHeight = line.format ? line.format->height : 0.0;
+            QTextTableFormat tableFormat;
+            tableFormat.setHeaderRowCount(1);
+            tableFormat.setBorder(1.0);
+            tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+            tableFormat.setCellSpacing(0);
+            tableFormat.setPadding(0);
+            tableFormat.setCellPadding(2);
+            tableFormat.setColumnWidthConstraints(widths);
+            if (lineHeight > 0)
+                tableFormat.setHeight(cmToPixels(lineHeight));
+
+            QTextTable *table = cursor.insertTable(1, line.cells.size(), tableFormat);
+            cursor = table->cellAt(0, 0).firstCursorPosition();
+            for (int i = 0; i < line.cells.size(); ++i) {
+                const Cell &cell = line.cells.at(i);
+                const int position = cursor.position();
+                switch (cell.content->type) {
+                case Text:
+                    insertTextCell(cell, cursor, position, lineHeight);
+                    break;
+                case Table:
+                    insertTableCell(cell, cursor, position);
+                    break;
+                case Image:
+                    insertImageCell(cell, document, cursor);
+                    break;
+                default:
+                    break;
+                }
+                if (i + 1 < line.cells.size())
+                    cursor = table->cellAt(0, i + 1).firstCursorPosition();
+            }
+            cursor = table->lastCursorPosition();
+            cursor.movePosition(QTextCursor::NextBlock);
+        }
+
+        if (std::next(page) != pages.end()) {
+            QTextBlockFormat pageBreak;
+            pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            cursor.insertBlock(pageBreak);
+        }
+    }
+    return document;
+}
+
+bool ReportWriter::writeDocument()
+{
+    if (!file.isOpen())
+        return false;
+    // The files of pictures whose cells give no size are read during the
+    // layout, so they must be on disk before it starts.
+    if (format == Pdf)
+        waitForGenerateFinished();
+
+    std::unique_ptr<QTextDocument> document(layoutDocument());
+    if (format == Odt)
+        return odtWriter.writeAll(document.get());
+
+    file.close();
+    waitForGenerateFinished();
+    return printPdf(document.get());
+}
+
+bool ReportWriter::printPdf(QTextDocument *document)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file.fileName());
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    document->print(&printer);
+    // The printer reports no failure of its own: check what it left.
+    return printer.printerState() != QPrinter::Error && QFileInfo(file.fileName()).size() > 0;
+}
+
+void ReportWriter::insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight)
+{
+    const auto &content = static_cast<const TextContent &>(*cell.content);
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setAlignment(Qt::Alignment(cell.format->alignment));
+    const double minimumHeight = cmToPixels(lineHeight);
+    if (minimumHeight > 0)
+        block.setLineHeight(minimumHeight, QTextBlockFormat::MinimumHeight);
+    cursor.setBlockFormat(block);
+    cursor.insertText(content.text, fontFormat(cell.format->font));
+    cursor.setPosition(position);
+}
+
+void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int position)
+{
+    const auto &content = static_cast<const TableContent &>(*cell.content);
+    const Format &cellFormat = *cell.format;
+    setBlockAlignment(cursor, cellFormat.alignment);
+
+    const bool titled = !content.title.isEmpty();
+    int rows = content.rows;
+    int columns = content.columns;
+    QList<int> alignments = content.alignments;
+    if (!titled)
+        alignments.prepend(kLeftVCenter);
+    if (rows <= 0 || columns <= 0) {
+        rows = 0;
+        columns = 0;
+    }
+    const int rowCount = rows + (titled ? 1 : 0);
+    if (rowCount == 0) {
+        cursor.setPosition(position);
+        return;
+    }
+    if (alignments.isEmpty())
+        alignments.append(kLeftVCenter);
+
+    QTextTableFormat tableFormat;
+    tableFormat.setHeaderRowCount(1);
+    tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tableFormat.setBorder(0.25);
+    tableFormat.setCellSpacing(0);
+    tableFormat.setCellPadding(5);
+    tableFormat.setMargin(0);
+    tableFormat.setAlignment(Qt::Alignment(cellFormat.alignment));
+    QVector<QTextLength> widths;
+    if (columns > 0) {
+        for (int c = 0; c < columns; ++c)
+            widths.append(QTextLength(QTextLength::FixedLength, cmToPixels(cellFormat.size.width() / columns)));
+    } else {
+        widths.append(QTextLength(QTextLength::FixedLength, cmToPixels(cellFormat.size.width())));
+    }
+    tableFormat.setColumnWidthConstraints(widths);
+
+    const int tableColumns = qMax(columns, 1);
+    QTextTable *table = cursor.insertTable(rowCount, tableColumns, tableFormat);
+    int row = 0;
+    if (titled) {
+        table->mergeCells(0, 0, 1, tableColumns);
+        QTextCursor titleCursor = table->cellAt(0, 0).firstCursorPosition();
+        setCellParagraph(titleCursor, alignments.at(0));
+        QFont titleFont = cellFormat.font;
+        titleFont.setBold(true);
+        if (titleFont.pointSizeF() > 0)
+            titleFont.setPointSizeF(titleFont.pointSizeF() + 1);
+        titleCursor.insertText(content.title, fontFormat(titleFont));
+        row = 1;
+    }
+    for (int k = 0; k < content.cells.size(); ++k) {
+        const int r = row + k / tableColumns;
+        const int c = k % tableColumns;
+        if (r >= rowCount)
+            break;
+        QTextCursor cellCursor = table->cellAt(r, c).firstCursorPosition();
+        setCellParagraph(cellCursor, k + 1 < alignments.size() ? alignments.at(k + 1) : alignments.at(0));
+        cellCursor.insertText(content.cells.at(k), fontFormat(cellFormat.font));
+    }
+    cursor.setPosition(position);
+}
+
+void ReportWriter::insertImageCell(const Cell &cell, QTextDocument *document, QTextCursor &cursor)
+{
+    const auto &content = static_cast<const ImageContent &>(*cell.content);
+    const Format &cellFormat = *cell.format;
+    setBlockAlignment(cursor, cellFormat.alignment);
+    document->addResource(QTextDocument::ImageResource, content.url, QVariant());
+
+    QTextImageFormat image;
+    image.setName(content.url.toLocalFile());
+    image.setProperty(QTextOdfWriter::imageAlignmentProperty, cellFormat.alignment);
+    double width = cellFormat.size.width();
+    double height = cellFormat.size.height();
+    if (width < 0 || height < 0) {
+        const QImage picture = imageForUrl(content.url);
+        width = pixelsToCm(picture.width());
+        height = pixelsToCm(picture.height());
+    }
+    image.setWidth(cmToPixels(width));
+    image.setHeight(cmToPixels(height));
+    cursor.insertImage(image);
+}
+
+} // namespace Ovrana

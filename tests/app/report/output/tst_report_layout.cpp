@@ -1,0 +1,361 @@
+#include "app/report/output/QTextOdfWriter.h"
+#include "app/report/output/ReportWriter.h"
+
+#include "ReportCells.h"
+#include "ReportTestEnvironment.h"
+
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+#include <memory>
+
+using Ovrana::ReportWriter;
+
+namespace {
+
+const double kContentWidth = 642.5184;
+
+// The children of the root frame: a table, or null for a block.
+struct RootChild
+{
+    QTextTable *table = nullptr;
+    QTextBlock block;
+};
+
+QList<RootChild> rootChildren(QTextDocument *document)
+{
+    QList<RootChild> children;
+    for (QTextFrame::iterator it = document->rootFrame()->begin(); !it.atEnd(); ++it) {
+        RootChild child;
+        child.table = qobject_cast<QTextTable *>(it.currentFrame());
+        if (!it.currentFrame())
+            child.block = it.currentBlock();
+        children << child;
+    }
+    return children;
+}
+
+QList<QTextTable *> lineTables(QTextDocument *document)
+{
+    QList<QTextTable *> tables;
+    for (const RootChild &child : rootChildren(document)) {
+        if (child.table)
+            tables << child.table;
+    }
+    return tables;
+}
+
+QTextTable *nestedTable(QTextTable *line, int column)
+{
+    const QTextTableCell cell = line->cellAt(0, column);
+    for (QTextFrame *frame : line->childFrames()) {
+        if (line->cellAt(frame->firstPosition()) == cell)
+            return qobject_cast<QTextTable *>(frame);
+    }
+    return nullptr;
+}
+
+QList<double> widthsOf(QTextTable *table)
+{
+    QList<double> widths;
+    for (const QTextLength &length : table->format().columnWidthConstraints()) {
+        if (length.type() != QTextLength::FixedLength)
+            return {};
+        widths << length.rawValue();
+    }
+    return widths;
+}
+
+bool fuzzyEqual(const QList<double> &a, const QList<double> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (qAbs(a.at(i) - b.at(i)) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+QImage picture(int width, int height)
+{
+    return filledImage(width, height, Qt::darkGreen);
+}
+
+} // namespace
+
+class ReportLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void columnWidths_data();
+    void columnWidths();
+    void emptyLinesAndPageBreaks();
+    void textCellFormat();
+    void tableTitleAndAlignments_data();
+    void tableTitleAndAlignments();
+    void emptyTables_data();
+    void emptyTables();
+    void imageSizes();
+
+private:
+    ReportTestEnvironment *m_env = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void ReportLayoutTest::initTestCase()
+{
+    m_env = new ReportTestEnvironment;
+}
+
+void ReportLayoutTest::cleanupTestCase()
+{
+    delete m_env;
+}
+
+void ReportLayoutTest::columnWidths_data()
+{
+    QTest::addColumn<QList<double>>("cellWidthsCm");
+    QTest::addColumn<QList<double>>("columnPixels");
+
+    const double cm = 37.79520;
+    QTest::newRow("one cell takes the whole width") << QList<double>({5}) << QList<double>({kContentWidth});
+    QTest::newRow("last cell takes the rest") << QList<double>({5, 4, 2})
+                                              << QList<double>({5 * cm, 4 * cm, kContentWidth - 9 * cm});
+    QTest::newRow("negative width counts as 0") << QList<double>({-3, 2}) << QList<double>({0, kContentWidth});
+    QTest::newRow("wider than the page") << QList<double>({12, 9, 3}) << QList<double>({12 * cm, 9 * cm, 0});
+}
+
+void ReportLayoutTest::columnWidths()
+{
+    QFETCH(QList<double>, cellWidthsCm);
+    QFETCH(QList<double>, columnPixels);
+
+    ReportWriter writer(m_dir.filePath(QStringLiteral("widths.odt")));
+    writer.newPage();
+    writer.newLine(ReportWriter::LineFormat());
+    for (double width : cellWidthsCm)
+        QVERIFY(writer.addText(text(QStringLiteral("x")), sized(width)));
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QCOMPARE(document->pageSize(), QSizeF(793.6992, 1122.51744));
+    QCOMPARE(document->documentMargin(), 75.5904);
+    const QList<QTextTable *> tables = lineTables(document.get());
+    QCOMPARE(tables.size(), 1);
+    QVERIFY2(fuzzyEqual(widthsOf(tables.first()), columnPixels), qPrintable(QString::number(widthsOf(tables.first()).value(0))));
+    QCOMPARE(tables.first()->format().borderStyle(), QTextFrameFormat::BorderStyle_None);
+    QVERIFY(!tables.first()->format().hasProperty(QTextFormat::FrameHeight));
+}
+
+void ReportLayoutTest::emptyLinesAndPageBreaks()
+{
+    ReportWriter writer(m_dir.filePath(QStringLiteral("pages.odt")));
+    for (int page = 0; page < 3; ++page) {
+        writer.newPage();
+        writer.newLine(ReportWriter::LineFormat());
+        writer.addText(text(QStringLiteral("page %1").arg(page)), sized(17));
+        writer.newLine(ReportWriter::LineFormat()); // stays without cells
+        writer.newLine(ReportWriter::LineFormat());
+        writer.addText(text(QStringLiteral("end %1").arg(page)), sized(17));
+    }
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    const QList<RootChild> children = rootChildren(document.get());
+    QCOMPARE(lineTables(document.get()).size(), 6);
+
+    // Per page: table, block after it, the empty line, table, block after it;
+    // the block that breaks the page carries the next page's first table.
+    QString shape;
+    for (const RootChild &child : children) {
+        if (child.table)
+            shape += QLatin1Char('T');
+        else if (child.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            shape += QLatin1Char('B');
+        else
+            shape += QLatin1Char(child.block.length() == 1 ? 'e' : 'x');
+    }
+    QCOMPARE(shape, QStringLiteral("eTeeTeBTeeTeBTeeTe"));
+}
+
+void ReportLayoutTest::textCellFormat()
+{
+    ReportWriter writer(m_dir.filePath(QStringLiteral("text.odt")));
+    writer.newPage();
+    ReportWriter::LineFormat tall;
+    tall.height = 1;
+    writer.newLine(tall);
+    ReportWriter::Format format = sized(6);
+    format.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    format.font.setItalic(true);
+    writer.addText(text(QStringLiteral("left")), sized(6));
+    writer.addText(text(QStringLiteral("centred")), format);
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QTextTable *table = lineTables(document.get()).value(0);
+    QVERIFY(table);
+    QCOMPARE(table->format().height().rawValue(), 37.7952);
+    const QTextBlock block = table->cellAt(0, 1).firstCursorPosition().block();
+    QCOMPARE(block.text(), QStringLiteral("centred"));
+    QCOMPARE(int(block.blockFormat().alignment()), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    QCOMPARE(block.blockFormat().lineHeightType(), int(QTextBlockFormat::MinimumHeight));
+    QCOMPARE(block.blockFormat().lineHeight(), 37.7952);
+    const QTextCharFormat charFormat = block.begin().fragment().charFormat();
+    QVERIFY(charFormat.fontItalic());
+    QCOMPARE(charFormat.fontPointSize(), 9.0);
+}
+
+void ReportLayoutTest::tableTitleAndAlignments_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QList<int>>("alignments");
+    QTest::addColumn<QList<int>>("cellAlignments"); // of the four body cells
+
+    const int center = Qt::AlignHCenter | Qt::AlignVCenter;
+    QTest::newRow("titled, complete") << "Results" << QList<int>({4, 1, 2, 4, 1}) << QList<int>({1, 2, 4, 1});
+    QTest::newRow("titled, entries missing") << "Results" << QList<int>({center, 2}) << QList<int>({2, center, center, center});
+    QTest::newRow("untitled, entries missing") << "" << QList<int>({2}) << QList<int>({2, 0x81, 0x81, 0x81});
+    QTest::newRow("untitled, no entries") << "" << QList<int>() << QList<int>({0x81, 0x81, 0x81, 0x81});
+}
+
+void ReportLayoutTest::tableTitleAndAlignments()
+{
+    QFETCH(QString, title);
+    QFETCH(QList<int>, alignments);
+    QFETCH(QList<int>, cellAlignments);
+
+    ReportWriter writer(m_dir.filePath(QStringLiteral("table.odt")));
+    writer.newPage();
+    writer.newLine(ReportWriter::LineFormat());
+    writer.addText(text(QStringLiteral("before")), sized(4));
+    ReportWriter::TableContent table;
+    table.rows = 2;
+    table.columns = 2;
+    table.title = title;
+    table.cells = QStringList({"a", "b", "c", "d"});
+    table.alignments = alignments;
+    ReportWriter::Format format = sized(10);
+    format.alignment = Qt::AlignHCenter;
+    QVERIFY(writer.addTable(table, format));
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+
+    QTextTable *line = lineTables(document.get()).value(0);
+    QVERIFY(line);
+    QTextTable *nested = nestedTable(line, 1);
+    QVERIFY(nested);
+    QVERIFY(!nestedTable(line, 0));
+    const bool titled = !title.isEmpty();
+    QCOMPARE(nested->rows(), titled ? 3 : 2);
+    QCOMPARE(nested->columns(), 2);
+    QCOMPARE(nested->format().borderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    QCOMPARE(int(nested->format().alignment()), int(Qt::AlignHCenter));
+    QVERIFY(fuzzyEqual(widthsOf(nested), {5 * 37.7952, 5 * 37.7952}));
+    if (titled) {
+        const QTextTableCell titleCell = nested->cellAt(0, 0);
+        QCOMPARE(titleCell.columnSpan(), 2);
+        const QTextBlock block = titleCell.firstCursorPosition().block();
+        QCOMPARE(block.text(), title);
+        QCOMPARE(int(block.blockFormat().alignment()), alignments.value(0));
+        const QTextCharFormat titleFormat = block.begin().fragment().charFormat();
+        QCOMPARE(titleFormat.fontWeight(), int(QFont::Bold));
+        QCOMPARE(titleFormat.fontPointSize(), 10.0);
+    }
+    const int firstBodyRow = titled ? 1 : 0;
+    for (int k = 0; k < 4; ++k) {
+        const QTextBlock block = nested->cellAt(firstBodyRow + k / 2, k % 2).firstCursorPosition().block();
+        QCOMPARE(block.text(), table.cells.at(k));
+        QCOMPARE(int(block.blockFormat().alignment()), cellAlignments.at(k));
+        QVERIFY(block.blockFormat().nonBreakableLines());
+        QCOMPARE(block.blockFormat().leftMargin(), 0.0);
+        QCOMPARE(block.begin().fragment().charFormat().fontWeight(), int(QFont::Normal));
+    }
+}
+
+void ReportLayoutTest::emptyTables_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("nestedRows"); // -1: no nested table
+
+    QTest::newRow("no rows, no title") << "" << 0 << 3 << -1;
+    QTest::newRow("no columns, no title") << "" << 2 << 0 << -1;
+    QTest::newRow("no columns, title") << "T" << 2 << 0 << 1;
+    QTest::newRow("no rows, title") << "T" << 0 << 2 << 1;
+}
+
+void ReportLayoutTest::emptyTables()
+{
+    QFETCH(QString, title);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, nestedRows);
+
+    ReportWriter writer(m_dir.filePath(QStringLiteral("empty.odt")));
+    writer.newPage();
+    writer.newLine(ReportWriter::LineFormat());
+    ReportWriter::TableContent table;
+    table.rows = rows;
+    table.columns = columns;
+    table.title = title;
+    table.cells = QStringList({"lost"});
+    QVERIFY(writer.addTable(table, sized(8)));
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QTextTable *line = lineTables(document.get()).value(0);
+    QVERIFY(line);
+    QTextTable *nested = nestedTable(line, 0);
+    if (nestedRows < 0) {
+        QVERIFY(!nested);
+        QVERIFY(!document->toPlainText().contains(QStringLiteral("lost")));
+        return;
+    }
+    QVERIFY(nested);
+    QCOMPARE(nested->rows(), nestedRows);
+    QCOMPARE(nested->columns(), 1);
+    QVERIFY(fuzzyEqual(widthsOf(nested), {8 * 37.7952}));
+    QCOMPARE(nested->cellAt(0, 0).firstCursorPosition().block().text(), title);
+}
+
+void ReportLayoutTest::imageSizes()
+{
+    ReportWriter writer(m_dir.filePath(QStringLiteral("images.pdf")));
+    QVERIFY(writer.write());
+    const QUrl sizedUrl = writer.addResource(QSizeF(8, 6), picture(640, 480));
+    const QUrl freeUrl = writer.addResource(QSizeF(4, 3), picture(640, 480));
+    writer.newPage();
+    writer.newLine(ReportWriter::LineFormat());
+    ReportWriter::ImageContent image;
+    image.url = sizedUrl;
+    ReportWriter::Format format = sized(8, 6);
+    format.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    QVERIFY(writer.addImage(image, format));
+    image.url = freeUrl;
+    QVERIFY(writer.addImage(image, sized(-1, -1)));
+    writer.waitForGenerateFinished();
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+
+    QTextTable *line = lineTables(document.get()).value(0);
+    QVERIFY(line);
+    QList<QTextImageFormat> images;
+    for (int c = 0; c < 2; ++c) {
+        const QTextBlock block = line->cellAt(0, c).firstCursorPosition().block();
+        const QTextCharFormat charFormat = block.begin().fragment().charFormat();
+        QVERIFY(charFormat.isImageFormat());
+        images << charFormat.toImageFormat();
+    }
+    QCOMPARE(images.at(0).name(), sizedUrl.toLocalFile());
+    QCOMPARE(images.at(0).width(), 8 * 37.7952);
+    QCOMPARE(images.at(0).height(), 6 * 37.7952);
+    QCOMPARE(images.at(0).intProperty(Ovrana::QTextOdfWriter::imageAlignmentProperty),
+             int(Qt::AlignHCenter | Qt::AlignVCenter));
+    // Sized from its file: written at 4 x 3 cm = 151 x 113 px.
+    QVERIFY(qAbs(images.at(1).width() - 151) < 1e-6);
+    QVERIFY(qAbs(images.at(1).height() - 113) < 1e-6);
+    writer.close(false);
+}
+
+QTEST_MAIN(ReportLayoutTest)
+#include "tst_report_layout.moc"

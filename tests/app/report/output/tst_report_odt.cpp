@@ -1,0 +1,508 @@
+#include "app/report/output/QTextOdfWriter.h"
+#include "app/report/output/ReportWriter.h"
+
+#include "MessageLog.h"
+#include "OdtPackage.h"
+#include "ReportCells.h"
+#include "ReportTestEnvironment.h"
+#include "XmlTree.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QtTest>
+
+#include <memory>
+
+using Ovrana::QTextOdfWriter;
+using Ovrana::ReportWriter;
+
+namespace {
+
+QImage picture()
+{
+    return filledImage(160, 120, QColor(250, 120, 0));
+}
+
+// Exports a model as ODT through the whole writer and returns the path.
+class OdtExport
+{
+public:
+    explicit OdtExport(const QString &path) : writer(path), m_path(path)
+    {
+        ok = writer.write();
+        writer.startPackage();
+    }
+    bool finish()
+    {
+        const bool written = writer.writeDocument();
+        return writer.close(written) && ok;
+    }
+    XmlNode content() const
+    {
+        XmlNode root;
+        parseXml(zipEntry(m_path, QStringLiteral("content.xml")), root);
+        return root;
+    }
+
+    ReportWriter writer;
+    bool ok = false;
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+class ReportOdtTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void packageWithoutPictures();
+    void packageWithPictures();
+    void emptyDocument();
+    void spacesTabsAndBreaks_data();
+    void spacesTabsAndBreaks();
+    void lineTablesAndParagraphStyles();
+    void borderedTableCells();
+    void nestedTableFillsItsCell();
+    void lineHeightStyles();
+    void pictureFrames();
+    void unwritableDevice();
+
+private:
+    ReportTestEnvironment *m_env = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void ReportOdtTest::initTestCase()
+{
+    if (!haveTool(QStringLiteral("unzip")))
+        QSKIP("unzip is not installed; the packages cannot be read back");
+    m_env = new ReportTestEnvironment;
+}
+
+void ReportOdtTest::cleanupTestCase()
+{
+    delete m_env;
+}
+
+void ReportOdtTest::packageWithoutPictures()
+{
+    const QString path = m_dir.filePath(QStringLiteral("plain.odt"));
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        odt.writer.newLine(ReportWriter::LineFormat());
+        odt.writer.addText(text(QStringLiteral("Inspection")), sized(17));
+        QVERIFY(odt.finish());
+    }
+    QCOMPARE(zipEntryNames(path), QStringList({"mimetype", "styles.xml", "Pictures/Logo.png",
+                                               "META-INF/manifest.xml", "content.xml"}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    QCOMPARE(raw.mid(38, 39), QByteArray("application/vnd.oasis.opendocument.text"));
+    QCOMPARE(raw.mid(8, 2), QByteArray("\0\0", 2)); // stored
+    QCOMPARE(raw.mid(30, 8), QByteArray("mimetype"));
+
+    QFile styles(QStringLiteral(":/Editor/File/styles.xml"));
+    QVERIFY(styles.open(QIODevice::ReadOnly));
+    QCOMPARE(zipEntry(path, QStringLiteral("styles.xml")), styles.readAll());
+    const QImage logo = QImage::fromData(zipEntry(path, QStringLiteral("Pictures/Logo.png")), "png");
+    QCOMPARE(logo.size(), QSize(512, 288));
+    QVERIFY(logo.hasAlphaChannel());
+
+    XmlNode manifest;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("META-INF/manifest.xml")), manifest));
+    const XmlNode *root = manifest.elements().value(0);
+    QVERIFY(root);
+    QCOMPARE(root->name, QStringLiteral("manifest:manifest"));
+    QCOMPARE(root->attribute(QStringLiteral("manifest:version")), QStringLiteral("1.2"));
+    QStringList entries;
+    for (const XmlNode *entry : root->elements())
+        entries << entry->attribute(QStringLiteral("manifest:full-path")) + QLatin1Char(' ')
+                       + entry->attribute(QStringLiteral("manifest:media-type"));
+    QCOMPARE(entries, QStringList({"/ application/vnd.oasis.opendocument.text", "styles.xml text/xml",
+                                   "content.xml text/xml", "Pictures/Logo.png image/png"}));
+
+    if (!haveTool(QStringLiteral("xmllint")))
+        QSKIP("xmllint is not installed");
+    QTemporaryDir unpacked;
+    for (const QString &name : {QStringLiteral("content.xml"), QStringLiteral("META-INF/manifest.xml"),
+                                QStringLiteral("styles.xml")}) {
+        const QString file = unpacked.filePath(QString(name).replace(QLatin1Char('/'), QLatin1Char('_')));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(zipEntry(path, name));
+        out.close();
+        QVERIFY2(!runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}).isNull(), qPrintable(name));
+    }
+}
+
+void ReportOdtTest::packageWithPictures()
+{
+    const QString path = m_dir.filePath(QStringLiteral("pictures.odt"));
+    QStringList pictureNames;
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        for (int i = 0; i < 3; ++i) {
+            odt.writer.newLine(ReportWriter::LineFormat());
+            ReportWriter::ImageContent image;
+            image.url = odt.writer.addResource(QSizeF(8, 6), i == 1 ? QImage() : picture());
+            pictureNames << QStringLiteral("Pictures/") + image.url.fileName();
+            QVERIFY(odt.writer.addImage(image, sized(8, 6)));
+        }
+        QVERIFY(odt.finish());
+    }
+    const QStringList names = zipEntryNames(path);
+    QCOMPARE(names.mid(0, 3), QStringList({"mimetype", "styles.xml", "Pictures/Logo.png"}));
+    QCOMPARE(names.mid(6), QStringList({"META-INF/manifest.xml", "content.xml"}));
+    QStringList stored = names.mid(3, 3);
+    stored.sort();
+    QStringList expected = pictureNames;
+    expected.sort();
+    QCOMPARE(stored, expected);
+    for (const QString &name : pictureNames)
+        QVERIFY(QRegularExpression(QStringLiteral("^Pictures/ReportPNG_\\d+\\.png$")).match(name).hasMatch());
+
+    // The picture that could not be encoded is a 1 x 1 transparent PNG.
+    const QImage blank = QImage::fromData(zipEntry(path, pictureNames.at(1)), "png");
+    QCOMPARE(blank.size(), QSize(1, 1));
+    QCOMPARE(qAlpha(blank.pixel(0, 0)), 0);
+    QCOMPARE(QImage::fromData(zipEntry(path, pictureNames.at(0)), "png").size(), QSize(160, 120));
+
+    XmlNode manifest;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("META-INF/manifest.xml")), manifest));
+    QStringList manifestPictures;
+    for (const XmlNode *entry : manifest.findAll(QStringLiteral("manifest:file-entry"))) {
+        const QString full = entry->attribute(QStringLiteral("manifest:full-path"));
+        if (full.startsWith(QLatin1String("Pictures/ReportPNG_"))) {
+            QCOMPARE(entry->attribute(QStringLiteral("manifest:media-type")), QStringLiteral("image/png"));
+            manifestPictures << full;
+        }
+    }
+    QCOMPARE(manifestPictures, pictureNames);
+}
+
+void ReportOdtTest::emptyDocument()
+{
+    const QString path = m_dir.filePath(QStringLiteral("empty.odt"));
+    {
+        OdtExport odt(path);
+        QVERIFY(odt.finish());
+    }
+    const XmlNode content = [&] {
+        XmlNode root;
+        parseXml(zipEntry(path, QStringLiteral("content.xml")), root);
+        return root;
+    }();
+    const QList<const XmlNode *> text = content.findAll(QStringLiteral("office:text"));
+    QCOMPARE(text.size(), 1);
+    QVERIFY(text.first()->children.isEmpty());
+}
+
+void ReportOdtTest::spacesTabsAndBreaks_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("span");
+
+    QTest::newRow("two spaces") << "a  b" << "a <text:s/>b";
+    QTest::newRow("three spaces") << "a   b" << "a <text:s text:c=2/>b";
+    QTest::newRow("leading spaces") << "   x" << "<text:s text:c=3/>x";
+    QTest::newRow("trailing spaces") << "x  " << "x <text:s/>";
+    QTest::newRow("one space") << "a b" << "a b";
+    QTest::newRow("tab") << "a\tb" << "a<text:tab/>b";
+    QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b" << "a<text:line-break/>b";
+    QTest::newRow("controls dropped") << QString("a\x01\x1b") + QChar(0xdc00) + "b" << "ab";
+    QTest::newRow("markup escaped") << "<a & b>" << "<a & b>";
+    QTest::newRow("surrogate pair kept") << QString("x") + QChar(0xd83d) + QChar(0xde00) << QString("x") + QChar(0xd83d) + QChar(0xde00);
+}
+
+void ReportOdtTest::spacesTabsAndBreaks()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, span);
+
+    const QString path = m_dir.filePath(QStringLiteral("spaces.odt"));
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        odt.writer.newLine(ReportWriter::LineFormat());
+        odt.writer.addText(text(input), sized(17));
+        QVERIFY(odt.finish());
+    }
+    const QByteArray raw = zipEntry(path, QStringLiteral("content.xml"));
+    XmlNode content;
+    QVERIFY2(parseXml(raw, content), raw.constData());
+    const QList<const XmlNode *> spans = content.findAll(QStringLiteral("text:span"));
+    QCOMPARE(spans.size(), 1);
+    QVERIFY(spans.first()->attribute(QStringLiteral("text:style-name")).startsWith(QLatin1Char('c')));
+    QCOMPARE(spans.first()->inner(), span);
+}
+
+void ReportOdtTest::lineTablesAndParagraphStyles()
+{
+    const QString path = m_dir.filePath(QStringLiteral("lines.odt"));
+    {
+        OdtExport odt(path);
+        for (int page = 0; page < 2; ++page) {
+            odt.writer.newPage();
+            odt.writer.newLine(ReportWriter::LineFormat());
+            odt.writer.addText(text(QStringLiteral("one")), sized(5));
+            odt.writer.addText(text(QStringLiteral("two")), sized(5));
+            odt.writer.newLine(ReportWriter::LineFormat());
+            odt.writer.addText(text(QStringLiteral("three")), sized(3));
+        }
+        QVERIFY(odt.finish());
+    }
+    XmlNode content;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
+
+    const XmlNode *p1 = content.findStyle(QStringLiteral("p1"));
+    QVERIFY(p1);
+    QCOMPARE(p1->elements().size(), 1);
+    QCOMPARE(p1->elements().first()->name, QStringLiteral("style:text-properties"));
+    QCOMPARE(p1->elements().first()->attributes,
+             (QMap<QString, QString>{{QStringLiteral("fo:font-size"), QStringLiteral("4pt")}}));
+
+    // Body: table, p1, table, p1, page break paragraph, table, p1, table, p1.
+    const XmlNode *body = content.findAll(QStringLiteral("office:text")).value(0);
+    QVERIFY(body);
+    QStringList shape;
+    for (const XmlNode *child : body->elements())
+        shape << (child->name == QLatin1String("table:table") ? QStringLiteral("T")
+                                                                : child->attribute(QStringLiteral("text:style-name")));
+    QCOMPARE(shape.size(), 9);
+    QCOMPARE(shape.at(0), QStringLiteral("T"));
+    QCOMPARE(shape.at(1), QStringLiteral("p1"));
+    const XmlNode *breakStyle = content.findStyle(shape.at(4));
+    QVERIFY(breakStyle);
+    QCOMPARE(breakStyle->elements().value(0)->attribute(QStringLiteral("fo:break-before")), QStringLiteral("page"));
+    QCOMPARE(shape.count(QStringLiteral("T")), 4);
+
+    // The first line table: 17 cm wide, two columns, no cell styles.
+    const XmlNode *table = body->elements().first();
+    const QString tableStyle = table->attribute(QStringLiteral("table:style-name"));
+    const XmlNode *style = content.findStyle(tableStyle);
+    QVERIFY(style);
+    const XmlNode *properties = style->elements().value(0);
+    QCOMPARE(properties->attribute(QStringLiteral("style:width")), QStringLiteral("17cm"));
+    QCOMPARE(properties->attribute(QStringLiteral("table:align")), QStringLiteral("margins"));
+    QCOMPARE(properties->attribute(QStringLiteral("fo:margin-bottom")), QStringLiteral("0cm"));
+    const XmlNode *columnA = content.findStyle(tableStyle + QStringLiteral(".A"));
+    QVERIFY(columnA);
+    QCOMPARE(columnA->elements().value(0)->attribute(QStringLiteral("style:column-width")), QStringLiteral("5cm"));
+    QCOMPARE(content.findStyle(tableStyle + QStringLiteral(".B"))->elements().value(0)->attribute(
+                 QStringLiteral("style:column-width")),
+             QStringLiteral("12cm"));
+    QVERIFY(!content.findStyle(tableStyle + QStringLiteral(".A.0")));
+    for (const XmlNode *cell : table->findAll(QStringLiteral("table:table-cell")))
+        QVERIFY(cell->attributes.isEmpty());
+
+    // Text style of the cells: the report font at 9 points.
+    const XmlNode *span = table->findAll(QStringLiteral("text:span")).value(0);
+    const XmlNode *textStyle = content.findStyle(span->attribute(QStringLiteral("text:style-name")));
+    QVERIFY(textStyle);
+    QCOMPARE(textStyle->elements().value(0)->attribute(QStringLiteral("fo:font-size")), QStringLiteral("9pt"));
+    QCOMPARE(textStyle->elements().value(0)->attribute(QStringLiteral("fo:font-family")),
+             ReportWriter::Format().font.family());
+}
+
+void ReportOdtTest::borderedTableCells()
+{
+    const QString path = m_dir.filePath(QStringLiteral("bordered.odt"));
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        odt.writer.newLine(ReportWriter::LineFormat());
+        ReportWriter::TableContent table;
+        table.rows = 2;
+        table.columns = 2;
+        table.cells = QStringList({"a", "b", "c", "d"});
+        QVERIFY(odt.writer.addTable(table, sized(10)));
+        QVERIFY(odt.finish());
+    }
+    XmlNode content;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
+    const XmlNode *nested = content.findAll(QStringLiteral("table:table")).value(1);
+    QVERIFY(nested);
+    const QString n = nested->attribute(QStringLiteral("table:style-name"));
+    const QString line = QStringLiteral("0.002cm solid #000000");
+    struct Expected
+    {
+        const char *cell;
+        bool left, bottom;
+    };
+    for (const Expected &expected : {Expected{".A.0", true, false}, Expected{".B.0", false, false},
+                                     Expected{".A.1", true, true}, Expected{".B.1", false, true}}) {
+        const XmlNode *style = content.findStyle(n + QLatin1String(expected.cell));
+        QVERIFY2(style, expected.cell);
+        const XmlNode *properties = style->elements().value(0);
+        QCOMPARE(properties->attribute(QStringLiteral("fo:padding")), QStringLiteral("0.097cm"));
+        QCOMPARE(properties->attribute(QStringLiteral("fo:border-top")), line);
+        QCOMPARE(properties->attribute(QStringLiteral("fo:border-right")), line);
+        QCOMPARE(properties->attributes.contains(QStringLiteral("fo:border-left")), expected.left);
+        QCOMPARE(properties->attributes.contains(QStringLiteral("fo:border-bottom")), expected.bottom);
+        QVERIFY(!properties->attributes.contains(QStringLiteral("style:vertical-align")));
+    }
+    const XmlNode *tableStyle = content.findStyle(n);
+    QCOMPARE(tableStyle->elements().value(0)->attribute(QStringLiteral("table:align")), QStringLiteral("left"));
+    QCOMPARE(tableStyle->elements().value(0)->attribute(QStringLiteral("style:width")), QStringLiteral("10cm"));
+    const QList<const XmlNode *> cells = nested->findAll(QStringLiteral("table:table-cell"));
+    QCOMPARE(cells.size(), 4);
+    QCOMPARE(cells.at(3)->attribute(QStringLiteral("table:style-name")), n + QStringLiteral(".B.1"));
+
+    // Body cells: margins 0, kept together, left aligned.
+    const XmlNode *paragraph = cells.at(0)->elements().value(0);
+    const XmlNode *paragraphStyle = content.findStyle(paragraph->attribute(QStringLiteral("text:style-name")));
+    QVERIFY(paragraphStyle);
+    const QMap<QString, QString> expected{{QStringLiteral("fo:text-align"), QStringLiteral("start")},
+                                          {QStringLiteral("fo:margin-top"), QStringLiteral("0pt")},
+                                          {QStringLiteral("fo:margin-bottom"), QStringLiteral("0pt")},
+                                          {QStringLiteral("fo:margin-left"), QStringLiteral("0pt")},
+                                          {QStringLiteral("fo:margin-right"), QStringLiteral("0pt")},
+                                          {QStringLiteral("fo:keep-together"), QStringLiteral("true")}};
+    QCOMPARE(paragraphStyle->elements().value(0)->attributes, expected);
+}
+
+void ReportOdtTest::nestedTableFillsItsCell()
+{
+    const QString path = m_dir.filePath(QStringLiteral("nested.odt"));
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        odt.writer.newLine(ReportWriter::LineFormat());
+        odt.writer.addText(text(QStringLiteral("left")), sized(5));
+        ReportWriter::TableContent table;
+        table.rows = 1;
+        table.columns = 3;
+        table.title = QStringLiteral("Rules");
+        table.cells = QStringList({"x", "y", "z"});
+        ReportWriter::Format format = sized(9);
+        format.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        QVERIFY(odt.writer.addTable(table, format));
+        odt.writer.addText(text(QStringLiteral("right")), sized(3));
+        QVERIFY(odt.finish());
+    }
+    XmlNode content;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
+    const XmlNode *line = content.findAll(QStringLiteral("office:text")).value(0)->elements().value(0);
+    QCOMPARE(line->name, QStringLiteral("table:table"));
+    const XmlNode *row = line->findAll(QStringLiteral("table:table-row")).value(0);
+    const QList<const XmlNode *> lineCells = row->elements();
+    QCOMPARE(lineCells.size(), 3);
+    QCOMPARE(lineCells.at(1)->elements().size(), 1);
+    const XmlNode *nested = lineCells.at(1)->elements().first();
+    QCOMPARE(nested->name, QStringLiteral("table:table"));
+    QCOMPARE(lineCells.at(2)->findAll(QStringLiteral("text:span")).value(0)->inner(), QStringLiteral("right"));
+
+    // Title row: one cell spanning the three columns, bold, 10 points.
+    const QList<const XmlNode *> rows = nested->findAll(QStringLiteral("table:table-row"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0)->elements().size(), 1);
+    QCOMPARE(rows.at(0)->elements().first()->attribute(QStringLiteral("table:number-columns-spanned")),
+             QStringLiteral("3"));
+    QCOMPARE(rows.at(1)->elements().size(), 3);
+    const XmlNode *titleSpan = rows.at(0)->findAll(QStringLiteral("text:span")).value(0);
+    const XmlNode *titleStyle = content.findStyle(titleSpan->attribute(QStringLiteral("text:style-name")));
+    QCOMPARE(titleStyle->elements().value(0)->attribute(QStringLiteral("fo:font-weight")), QStringLiteral("bold"));
+    QCOMPARE(titleStyle->elements().value(0)->attribute(QStringLiteral("fo:font-size")), QStringLiteral("10pt"));
+    const XmlNode *nestedStyle = content.findStyle(nested->attribute(QStringLiteral("table:style-name")));
+    QCOMPARE(nestedStyle->elements().value(0)->attribute(QStringLiteral("table:align")), QStringLiteral("center"));
+}
+
+void ReportOdtTest::lineHeightStyles()
+{
+    const QString path = m_dir.filePath(QStringLiteral("height.odt"));
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        ReportWriter::LineFormat tall;
+        tall.height = 1;
+        odt.writer.newLine(tall);
+        ReportWriter::ImageContent image;
+        image.url = odt.writer.addResource(QSizeF(2, 1), picture());
+        odt.writer.addImage(image, sized(4, 1));
+        odt.writer.addText(text(QStringLiteral("tall")), sized(5));
+        QVERIFY(odt.finish());
+    }
+    XmlNode content;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
+    const XmlNode *table = content.findAll(QStringLiteral("table:table")).value(0);
+    const QString n = table->attribute(QStringLiteral("table:style-name"));
+    const XmlNode *row = table->findAll(QStringLiteral("table:table-row")).value(0);
+    QCOMPARE(row->attribute(QStringLiteral("table:style-name")), n + QStringLiteral(".0"));
+    const XmlNode *rowStyle = content.findStyle(n + QStringLiteral(".0"));
+    QVERIFY(rowStyle);
+    QCOMPARE(rowStyle->attribute(QStringLiteral("style:family")), QStringLiteral("table-row"));
+    QCOMPARE(rowStyle->elements().value(0)->attribute(QStringLiteral("style:min-row-height")), QStringLiteral("1cm"));
+    for (const char *cell : {".A.0", ".B.0"}) {
+        const XmlNode *style = content.findStyle(n + QLatin1String(cell));
+        QVERIFY(style);
+        QCOMPARE(style->elements().value(0)->attributes,
+                 (QMap<QString, QString>{{QStringLiteral("style:vertical-align"), QStringLiteral("bottom")}}));
+    }
+}
+
+void ReportOdtTest::pictureFrames()
+{
+    const QString path = m_dir.filePath(QStringLiteral("frames.odt"));
+    QString name;
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        odt.writer.newLine(ReportWriter::LineFormat());
+        ReportWriter::ImageContent image;
+        image.url = odt.writer.addResource(QSizeF(8, 6), picture());
+        name = image.url.fileName();
+        ReportWriter::Format format = sized(8, 6);
+        format.alignment = 0x84;
+        QVERIFY(odt.writer.addImage(image, format));
+        QVERIFY(odt.finish());
+    }
+    XmlNode content;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
+    const XmlNode *frame = content.findAll(QStringLiteral("draw:frame")).value(0);
+    QVERIFY(frame);
+    QCOMPARE(frame->attribute(QStringLiteral("svg:width")), QStringLiteral("226.5pt"));
+    QCOMPARE(frame->attribute(QStringLiteral("svg:height")), QStringLiteral("169.5pt"));
+    QCOMPARE(frame->attribute(QStringLiteral("text:anchor-type")), QStringLiteral("as-char"));
+    QVERIFY(frame->attribute(QStringLiteral("draw:name")).endsWith(name));
+    const XmlNode *image = frame->elements().value(0);
+    QCOMPARE(image->name, QStringLiteral("draw:image"));
+    QCOMPARE(image->attribute(QStringLiteral("xlink:href")), QStringLiteral("Pictures/") + name);
+    const XmlNode *graphic = content.findStyle(frame->attribute(QStringLiteral("draw:style-name")));
+    QVERIFY(graphic);
+    QCOMPARE(graphic->attribute(QStringLiteral("style:family")), QStringLiteral("graphic"));
+    QCOMPARE(graphic->attribute(QStringLiteral("style:parent-style-name")), QStringLiteral("Graphics"));
+    QCOMPARE(graphic->elements().value(0)->attribute(QStringLiteral("style:horizontal-pos")), QStringLiteral("center"));
+    QCOMPARE(graphic->elements().value(0)->attribute(QStringLiteral("style:horizontal-rel")), QStringLiteral("paragraph"));
+    QCOMPARE(zipEntryNames(path).count(QStringLiteral("Pictures/") + name), 1);
+}
+
+void ReportOdtTest::unwritableDevice()
+{
+    // A device that is not writable and cannot be opened for writing.
+    struct ReadOnly : QBuffer
+    {
+        bool open(OpenMode) override { return false; }
+    } readOnly;
+    Ovrana::ResourceManager resources;
+    QTextOdfWriter writer(&resources);
+    writer.openPackage(&readOnly);
+    QTextDocument document;
+    QTest::ignoreMessage(QtWarningMsg, "QTextOdfWriter::writeAll: the device can not be opened for writing");
+    QVERIFY(!writer.writeAll(&document));
+    QVERIFY(!writer.closePackage());
+}
+
+QTEST_MAIN(ReportOdtTest)
+#include "tst_report_odt.moc"

@@ -1,0 +1,332 @@
+#include "app/report/output/ReportWriter.h"
+
+#include "senv/svc/util/ReportFont.h"
+
+#include "MessageLog.h"
+#include "ReportTestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using Ovrana::ReportWriter;
+
+namespace {
+
+QImage testImage()
+{
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    return image;
+}
+
+ReportWriter::Format cellFormat(double widthCm = 8.5, double heightCm = 6.4)
+{
+    ReportWriter::Format format;
+    format.size = QSizeF(widthCm, heightCm);
+    return format;
+}
+
+} // namespace
+
+class ReportWriterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void formatFromSuffix_data();
+    void formatFromSuffix();
+    void recordDefaults();
+    void modelRules_data();
+    void modelRules();
+    void cellsAreCopies();
+    void throttleHoldsTheNinthPicture();
+    void waitLogsEveryPass();
+    void writeOnMissingFolder();
+    void closePutsTheFileInPlace_data();
+    void closePutsTheFileInPlace();
+    void pdfPicturesAreWrittenAndRemoved();
+    void nullPictureReleasesItsWrite();
+
+private:
+    ReportTestEnvironment *m_env = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void ReportWriterTest::initTestCase()
+{
+    m_env = new ReportTestEnvironment;
+    QVERIFY(m_dir.isValid());
+}
+
+void ReportWriterTest::cleanupTestCase()
+{
+    delete m_env;
+}
+
+void ReportWriterTest::formatFromSuffix_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("format");
+    QTest::newRow("upper-case pdf") << "x.PDF" << int(ReportWriter::Pdf);
+    QTest::newRow("odt") << "x.odt" << int(ReportWriter::Odt);
+    QTest::newRow("mixed case in a folder") << "/a.b/report.Pdf" << int(ReportWriter::Pdf);
+    QTest::newRow("upper-case odt") << "r.ODT" << int(ReportWriter::Odt);
+}
+
+void ReportWriterTest::formatFromSuffix()
+{
+    QFETCH(QString, path);
+    QFETCH(int, format);
+    QCOMPARE(ReportWriter::formatFromSuffix(path), format);
+    ReportWriter writer(path);
+    QCOMPARE(writer.documentFormat(), format);
+    QCOMPARE(writer.scaleToCellSize(), format == ReportWriter::Pdf);
+}
+
+void ReportWriterTest::recordDefaults()
+{
+    const ReportWriter::Format format;
+    QCOMPARE(format.alignment, int(Qt::AlignLeft));
+    QCOMPARE(format.font.family(), Ovrana::reportFontFamily());
+    QCOMPARE(format.font.pointSize(), 9);
+    QVERIFY(!format.font.bold());
+    QCOMPARE(format.size, QSizeF(-1, -1));
+    QCOMPARE(format.gridSize, QSizeF(-1, -1));
+    QCOMPARE(ReportWriter::TextContent().type, int(ReportWriter::Text));
+    QCOMPARE(ReportWriter::TableContent().type, int(ReportWriter::Table));
+    QCOMPARE(ReportWriter::ImageContent().type, int(ReportWriter::Image));
+    QVERIFY(QStringList({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")})
+                .contains(Ovrana::reportFontFamily()));
+}
+
+// Steps: P newPage, L newLine, t/b/i add text/table/image, T a text record
+// whose type says table. Expected results as 1/0 per step.
+void ReportWriterTest::modelRules_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("results");
+    QTest::addColumn<QList<int>>("cellsPerPage");
+
+    QTest::newRow("line before page") << "L" << "0" << QList<int>();
+    QTest::newRow("adds before page") << "tbi" << "000" << QList<int>();
+    QTest::newRow("add before line") << "Pt" << "10" << QList<int>({0});
+    QTest::newRow("earlier page has lines") << "PLtPtbLt" << "11110011" << QList<int>({1, 1});
+    QTest::newRow("wrong type") << "PLTt" << "1101" << QList<int>({1});
+    QTest::newRow("all kinds") << "PLtbiLt" << "1111111" << QList<int>({4});
+}
+
+void ReportWriterTest::modelRules()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, results);
+    QFETCH(QList<int>, cellsPerPage);
+
+    ReportWriter writer(m_dir.filePath(QStringLiteral("rules.odt")));
+    QString got;
+    for (const QChar step : steps) {
+        bool result = false;
+        switch (step.toLatin1()) {
+        case 'P': result = writer.newPage(); break;
+        case 'L': result = writer.newLine(ReportWriter::LineFormat()); break;
+        case 't': result = writer.addText(ReportWriter::TextContent(), ReportWriter::Format()); break;
+        case 'b': result = writer.addTable(ReportWriter::TableContent(), ReportWriter::Format()); break;
+        case 'i': result = writer.addImage(ReportWriter::ImageContent(), ReportWriter::Format()); break;
+        case 'T': {
+            ReportWriter::TextContent wrong;
+            wrong.type = ReportWriter::Table;
+            result = writer.addText(wrong, ReportWriter::Format());
+            break;
+        }
+        }
+        got += result ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(got, results);
+
+    QList<int> cells;
+    for (const auto &page : writer.documentPages()) {
+        int count = 0;
+        for (const ReportWriter::Line &line : page.second)
+            count += line.cells.size();
+        cells << count;
+    }
+    QCOMPARE(cells, cellsPerPage);
+}
+
+void ReportWriterTest::cellsAreCopies()
+{
+    ReportWriter writer(m_dir.filePath(QStringLiteral("copies.odt")));
+    QVERIFY(writer.newPage());
+    ReportWriter::LineFormat lineFormat;
+    lineFormat.height = 1.5;
+    QVERIFY(writer.newLine(lineFormat));
+    ReportWriter::TableContent table;
+    table.rows = 1;
+    table.columns = 2;
+    table.title = QStringLiteral("Title");
+    table.cells = QStringList({QStringLiteral("a"), QStringLiteral("b")});
+    table.alignments = QList<int>({4, 1});
+    ReportWriter::Format format = cellFormat(5, 2);
+    format.alignment = Qt::AlignRight;
+    QVERIFY(writer.addTable(table, format));
+    table.cells[0] = QStringLiteral("changed");
+    format.size = QSizeF(1, 1);
+    lineFormat.height = 9;
+
+    const ReportWriter::Line &line = writer.documentPages().at(0).at(0);
+    QCOMPARE(line.format->height, 1.5);
+    const auto *stored = static_cast<const ReportWriter::TableContent *>(line.cells.at(0).content.get());
+    QCOMPARE(stored->cells, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(stored->title, QStringLiteral("Title"));
+    QCOMPARE(stored->alignments, QList<int>({4, 1}));
+    QCOMPARE(line.cells.at(0).format->size, QSizeF(5, 2));
+    QCOMPARE(line.cells.at(0).format->alignment, int(Qt::AlignRight));
+}
+
+void ReportWriterTest::throttleHoldsTheNinthPicture()
+{
+    ReportWriter writer(m_dir.filePath(QStringLiteral("throttle.pdf")));
+    MessageLog log;
+    std::function<void()> release = m_env->holdThreadA();
+    for (int i = 0; i < 8; ++i)
+        writer.addResource(QSizeF(2, 2), testImage());
+    QCOMPARE(writer.pendingWriteCount(), 8);
+    QVERIFY(log.matching(QStringLiteral("addResource reserve NUM:")).isEmpty());
+
+    // Thread A is let go only from inside the ninth call's wait.
+    bool released = false;
+    QTimer::singleShot(0, [&] {
+        released = true;
+        release();
+    });
+    writer.addResource(QSizeF(2, 2), testImage());
+    QVERIFY(released);
+    QVERIFY(writer.pendingWriteCount() <= 8);
+    const QStringList reserve = log.matching(QStringLiteral("addResource reserve NUM:"));
+    QVERIFY(!reserve.isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^addResource reserve NUM: \\d$")).match(reserve.first()).hasMatch(),
+             qPrintable(reserve.first()));
+    writer.waitForGenerateFinished();
+    QCOMPARE(writer.pendingWriteCount(), 0);
+}
+
+void ReportWriterTest::waitLogsEveryPass()
+{
+    ReportWriter writer(m_dir.filePath(QStringLiteral("wait.pdf")));
+    {
+        MessageLog quiet;
+        writer.waitForGenerateFinished();
+        QVERIFY(quiet.matching(QStringLiteral("waitForGenerateFinished")).isEmpty());
+    }
+
+    MessageLog log;
+    std::function<void()> release = m_env->holdThreadA();
+    for (int i = 0; i < 3; ++i)
+        writer.addResource(QSizeF(1, 1), testImage());
+    QTimer::singleShot(0, [&] { release(); });
+    writer.waitForGenerateFinished();
+    QCOMPARE(writer.pendingWriteCount(), 0);
+    const QStringList passes = log.matching(QStringLiteral("waitForGenerateFinished NUM:"));
+    QVERIFY(passes.size() >= 2);
+    QCOMPARE(passes.first(), QStringLiteral("waitForGenerateFinished NUM: 3"));
+    QCOMPARE(passes.last(), QStringLiteral("waitForGenerateFinished NUM: 0"));
+}
+
+void ReportWriterTest::writeOnMissingFolder()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("missing"));
+    ReportWriter writer(folder + QStringLiteral("/report.pdf"));
+    QTest::ignoreMessage(QtWarningMsg, "ReportWriter::write: the device can not be opened for writing");
+    QVERIFY(!writer.write());
+    QVERIFY(!writer.close(true));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void ReportWriterTest::closePutsTheFileInPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("succeeded");
+    QTest::newRow("odt written") << "placed.odt" << true;
+    QTest::newRow("odt failed") << "failed.odt" << false;
+    QTest::newRow("pdf written") << "placed.pdf" << true;
+    QTest::newRow("pdf failed") << "failed.pdf" << false;
+}
+
+void ReportWriterTest::closePutsTheFileInPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, succeeded);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(name);
+    // An earlier export of the same name stays untouched by a failed one.
+    QFile earlier(target);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+
+    {
+        ReportWriter writer(target);
+        QVERIFY(writer.write());
+        writer.startPackage();
+        QVERIFY(writer.newPage());
+        QVERIFY(writer.newLine(ReportWriter::LineFormat()));
+        ReportWriter::TextContent text;
+        text.text = QStringLiteral("Hello");
+        QVERIFY(writer.addText(text, cellFormat()));
+        QVERIFY(writer.writeDocument());
+        QFile current(target);
+        QVERIFY(current.open(QIODevice::ReadOnly));
+        QCOMPARE(current.readAll(), QByteArray("earlier"));
+        current.close();
+        QCOMPARE(writer.close(succeeded), succeeded);
+        QVERIFY(!writer.close(true)); // once only
+    }
+    QFile result(target);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    const QByteArray bytes = result.readAll();
+    if (succeeded)
+        QVERIFY(bytes.startsWith(name.endsWith(QLatin1String(".pdf")) ? QByteArray("%PDF") : QByteArray("PK")));
+    else
+        QCOMPARE(bytes, QByteArray("earlier"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
+}
+
+void ReportWriterTest::pdfPicturesAreWrittenAndRemoved()
+{
+    QStringList files;
+    {
+        ReportWriter writer(m_dir.filePath(QStringLiteral("pictures.pdf")));
+        QVERIFY(writer.write());
+        const QUrl first = writer.addResource(QSizeF(8.5, 6.4), testImage());
+        const QUrl second = writer.addResource(QSizeF(10, 7.5), testImage());
+        writer.waitForGenerateFinished();
+        files << first.toLocalFile() << second.toLocalFile();
+        QCOMPARE(QImage(files.at(0)).size(), QSize(321, 241));
+        QCOMPARE(QImage(files.at(1)).size(), QSize(377, 283));
+        QVERIFY(!writer.close(false));
+    }
+    for (const QString &path : files)
+        QTRY_VERIFY(!QFile::exists(path));
+}
+
+void ReportWriterTest::nullPictureReleasesItsWrite()
+{
+    for (const QString &name : {QStringLiteral("null.pdf"), QStringLiteral("null.odt")}) {
+        ReportWriter writer(m_dir.filePath(name));
+        QVERIFY(writer.write());
+        writer.startPackage();
+        const QUrl url = writer.addResource(QSizeF(2, 2), QImage());
+        QVERIFY(!url.isEmpty());
+        writer.waitForGenerateFinished();
+        QCOMPARE(writer.pendingWriteCount(), 0);
+        QVERIFY(!QFile::exists(url.toLocalFile()));
+        QVERIFY(!writer.close(false));
+    }
+}
+
+QTEST_MAIN(ReportWriterTest)
+#include "tst_report_writer.moc"
