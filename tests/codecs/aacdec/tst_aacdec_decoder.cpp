@@ -1,3 +1,5 @@
+#include "AacCompare.h"
+
 #include "codecs/aacdec/AacDecoder.h"
 
 #include <QFile>
@@ -121,79 +123,9 @@ std::vector<int16_t> samples(const QByteArray &s16)
     return v;
 }
 
-struct Error
-{
-    int offset = 0;
-    int maxAbs = 0;
-    double rms = 0.0;
-    double snr = 0.0;
-};
-
-// Error of one channel of ours against the reference after the best
-// alignment within +-2048 samples.
-Error compare(const std::vector<int16_t> &ours, const std::vector<int16_t> &ref, int channels, int channel)
-{
-    const long na = long(ours.size()) / channels, nb = long(ref.size()) / channels;
-    Error best;
-    double bestMean = -1.0;
-    for (int off = -2048; off <= 2048; ++off) {
-        double sum = 0.0;
-        long count = 0;
-        for (long i = 0; i < nb; i += 5) {
-            const long j = i + off;
-            if (j < 0 || j >= na)
-                continue;
-            const double d = ours[size_t(j * channels + channel)] - ref[size_t(i * channels + channel)];
-            sum += d * d;
-            ++count;
-        }
-        if (count > nb / 10 && (bestMean < 0 || sum / count < bestMean)) {
-            bestMean = sum / count;
-            best.offset = off;
-        }
-    }
-    double err = 0.0, sig = 0.0;
-    long count = 0;
-    for (long i = 0; i < nb; ++i) {
-        const long j = i + best.offset;
-        if (j < 0 || j >= na)
-            continue;
-        const int r = ref[size_t(i * channels + channel)];
-        const int d = ours[size_t(j * channels + channel)] - r;
-        best.maxAbs = std::max(best.maxAbs, std::abs(d));
-        err += double(d) * d;
-        sig += double(r) * r;
-        ++count;
-    }
-    best.rms = count ? std::sqrt(err / count) : 1e9;
-    best.snr = 10.0 * std::log10((sig + 1e-9) / (err + 1e-9));
-    return best;
-}
-
-// Energy (dB) of 16 equal frequency bands over the whole signal, from
-// 256-point DFTs of consecutive blocks.
-std::vector<double> bandEnergies(const std::vector<int16_t> &x)
-{
-    const int n = 256, bands = 16;
-    std::vector<double> e(bands, 0.0);
-    std::vector<double> cosTable(n), sinTable(n);
-    for (int i = 0; i < n; ++i) {
-        cosTable[size_t(i)] = std::cos(2.0 * M_PI * i / n);
-        sinTable[size_t(i)] = std::sin(2.0 * M_PI * i / n);
-    }
-    for (size_t start = 0; start + n <= x.size(); start += n)
-        for (int k = 0; k < n / 2; ++k) {
-            double re = 0.0, im = 0.0;
-            for (int i = 0; i < n; ++i) {
-                re += x[start + size_t(i)] * cosTable[size_t((i * k) % n)];
-                im -= x[start + size_t(i)] * sinTable[size_t((i * k) % n)];
-            }
-            e[size_t(k * bands / (n / 2))] += re * re + im * im;
-        }
-    for (double &v : e)
-        v = 10.0 * std::log10(v + 1.0);
-    return e;
-}
+using AacCompare::Error;
+using AacCompare::bandEnergies;
+using AacCompare::compare;
 
 // MSB-first bit writer for hand-made streams.
 struct BitWriter
