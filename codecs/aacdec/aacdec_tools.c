@@ -122,10 +122,12 @@ void aacNoise(AacDecoder *d, int channel, const uint32_t *partnerSeeds, uint32_t
                     sum += (uint64_t)((int64_t)r * r);
                 }
                 const uint32_t root = isqrt64(sum);
-                /* x = r * 2^(energy / 4) / sqrt(sum r^2), on the spectral scale */
+                /* x = r * 2^(energy / 4) / sqrt(sum r^2), on the spectral scale;
+                 * gain = 2^(b/4) / root with 61 fraction bits */
+                const int64_t gain = root ? (int64_t)(((uint64_t)frac << 31) / root) : 0;
                 for (int k = 0; k < width; ++k) {
-                    const int64_t v = root ? ((int64_t)x[k] * frac) / root : 0;
-                    x[k] = shiftRound64(v, 30 - a - AAC_SPEC_FRACTION_BITS);
+                    const __int128 v = (__int128)x[k] * gain;
+                    x[k] = shiftRound64((int64_t)(v >> 31), 30 - a - AAC_SPEC_FRACTION_BITS);
                 }
             }
             if (shared)
