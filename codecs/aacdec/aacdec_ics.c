@@ -236,26 +236,23 @@ static AacResult readBandValues(AacBits *b, int cb, int32_t *out, int width)
 
 static AacResult readSpectrum(AacBits *b, const AacDecoder *d, AacChannel *c)
 {
-    const AacIcsInfo *ics = &c->ics;
-    int numSwb = 0;
-    const uint16_t *offsets = aacBandOffsets(d->sfIndex, ics, &numSwb);
     memset(c->spec, 0, sizeof c->spec);
-    int window = 0;
-    for (int g = 0; g < ics->numGroups; ++g) {
-        for (int sfb = 0; sfb < ics->maxSfb; ++sfb) {
-            const int cb = c->codebook[g * ics->maxSfb + sfb];
-            if (cb < 1 || cb > AAC_CB_ESC)
-                continue;
-            const int width = offsets[sfb + 1] - offsets[sfb];
-            for (int w = 0; w < ics->groupLength[g]; ++w) {
-                const AacResult r = readBandValues(b, cb, c->spec + (window + w) * 128 + offsets[sfb], width);
-                if (r != AAC_OK)
-                    return r;
-            }
+    AacBandWalk walk;
+    aacBandWalkBegin(&walk, d->sfIndex, &c->ics);
+    while (aacBandWalkNext(&walk)) {
+        const int cb = c->codebook[walk.index];
+        if (cb < 1 || cb > AAC_CB_ESC)
+            continue;
+        for (int w = 0; w < walk.windows; ++w) {
+            const AacResult r = readBandValues(b, cb, c->spec + (walk.window + w) * 128 + walk.start, walk.width);
+            if (r != AAC_OK)
+                return r;
         }
-        window += ics->groupLength[g];
     }
-    if (ics->windowSequence == AAC_EIGHT_SHORT && window != 8)
+    int windows = 0;
+    for (int g = 0; g < c->ics.numGroups; ++g)
+        windows += c->ics.groupLength[g];
+    if (c->ics.windowSequence == AAC_EIGHT_SHORT && windows != 8)
         return AAC_ERR_INCONSISTENT;
     return AAC_OK;
 }
@@ -309,43 +306,36 @@ AacResult aacReadChannelStream(AacBits *b, const AacDecoder *d, AacChannel *c, i
 
 AacResult aacDequantise(const AacDecoder *d, AacChannel *c)
 {
-    const AacIcsInfo *ics = &c->ics;
-    int numSwb = 0;
-    const uint16_t *offsets = aacBandOffsets(d->sfIndex, ics, &numSwb);
-    int window = 0;
-    for (int g = 0; g < ics->numGroups; ++g) {
-        for (int sfb = 0; sfb < ics->maxSfb; ++sfb) {
-            const int i = g * ics->maxSfb + sfb;
-            const int cb = c->codebook[i];
-            if (cb < 1 || cb > AAC_CB_ESC)
-                continue;
-            const int sf = c->scale[i];
-            if (sf < 0 || sf > 255)
-                return AAC_ERR_DEQUANT;
-            /* x * 2^F = pow43 * 2^-13 * 2^((sf - 100) / 4) * 2^F */
-            const int e = sf - 100;
-            const int a = e >> 2;
-            const int64_t frac = aacPow2Quarter[e & 3];
-            const int shift = 43 - a - AAC_SPEC_FRACTION_BITS;
-            const int64_t round = shift < 63 ? (int64_t)1 << (shift - 1) : 0;
-            for (int w = 0; w < ics->groupLength[g]; ++w) {
-                int32_t *x = c->spec + (window + w) * 128 + offsets[sfb];
-                const int width = offsets[sfb + 1] - offsets[sfb];
-                for (int k = 0; k < width; ++k) {
-                    const int32_t q = x[k];
-                    if (!q)
-                        continue;
-                    const uint32_t m = (uint32_t)(q < 0 ? -(int64_t)q : q);
-                    if (m > 8191)
-                        return AAC_ERR_DEQUANT;
-                    const int64_t p = (int64_t)aacPow43[m] * frac;
-                    const int64_t v = shift >= 63 ? 0 : (p + round) >> shift;
-                    const int32_t s = v > INT32_MAX ? INT32_MAX : (int32_t)v;
-                    x[k] = q < 0 ? -s : s;
-                }
+    AacBandWalk walk;
+    aacBandWalkBegin(&walk, d->sfIndex, &c->ics);
+    while (aacBandWalkNext(&walk)) {
+        const int cb = c->codebook[walk.index];
+        if (cb < 1 || cb > AAC_CB_ESC)
+            continue;
+        const int sf = c->scale[walk.index];
+        if (sf < 0 || sf > 255)
+            return AAC_ERR_DEQUANT;
+        /* x * 2^F = pow43 * 2^-13 * 2^((sf - 100) / 4) * 2^F */
+        const int e = sf - 100;
+        const int a = e >> 2;
+        const int64_t frac = aacPow2Quarter[e & 3];
+        const int shift = 43 - a - AAC_SPEC_FRACTION_BITS;
+        const int64_t round = shift < 63 ? (int64_t)1 << (shift - 1) : 0;
+        for (int w = 0; w < walk.windows; ++w) {
+            int32_t *x = c->spec + (walk.window + w) * 128 + walk.start;
+            for (int k = 0; k < walk.width; ++k) {
+                const int32_t q = x[k];
+                if (!q)
+                    continue;
+                const uint32_t m = (uint32_t)(q < 0 ? -(int64_t)q : q);
+                if (m > 8191)
+                    return AAC_ERR_DEQUANT;
+                const int64_t p = (int64_t)aacPow43[m] * frac;
+                const int64_t v = shift >= 63 ? 0 : (p + round) >> shift;
+                const int32_t s = v > INT32_MAX ? INT32_MAX : (int32_t)v;
+                x[k] = q < 0 ? -s : s;
             }
         }
-        window += ics->groupLength[g];
     }
     return AAC_OK;
 }

@@ -164,6 +164,49 @@ AacResult aacDequantise(const AacDecoder *d, AacChannel *c);
 /* Band offsets of the window kind of the channel. */
 const uint16_t *aacBandOffsets(int sfIndex, const AacIcsInfo *ics, int *numSwb);
 
+/* Walk over the coded bands of a channel, group by group: index is the
+ * band's slot in the per-band arrays; the band's lines of window w of the
+ * group start at spec + (window + w) * 128 + start. */
+typedef struct AacBandWalk {
+    const AacIcsInfo *ics;
+    const uint16_t *offsets;
+    int group;
+    int sfb;
+    int window;  /* first window of the group */
+    int windows; /* windows in the group */
+    int index;
+    int start;
+    int width;
+} AacBandWalk;
+
+static inline void aacBandWalkBegin(AacBandWalk *w, int sfIndex, const AacIcsInfo *ics)
+{
+    int numSwb = 0;
+    w->ics = ics;
+    w->offsets = aacBandOffsets(sfIndex, ics, &numSwb);
+    w->group = 0;
+    w->sfb = -1;
+    w->window = 0;
+}
+
+static inline int aacBandWalkNext(AacBandWalk *w)
+{
+    const AacIcsInfo *ics = w->ics;
+    if (ics->maxSfb == 0 || w->group >= ics->numGroups)
+        return 0;
+    if (++w->sfb >= ics->maxSfb) {
+        w->sfb = 0;
+        w->window += ics->groupLength[w->group];
+        if (++w->group >= ics->numGroups)
+            return 0;
+    }
+    w->windows = ics->groupLength[w->group];
+    w->index = w->group * ics->maxSfb + w->sfb;
+    w->start = w->offsets[w->sfb];
+    w->width = w->offsets[w->sfb + 1] - w->offsets[w->sfb];
+    return 1;
+}
+
 void aacStereo(AacDecoder *d);
 void aacNoise(AacDecoder *d, int channel, const uint32_t *partnerSeeds, uint32_t *seedsOut);
 void aacTns(const AacDecoder *d, AacChannel *c);

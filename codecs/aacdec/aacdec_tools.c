@@ -31,42 +31,36 @@ void aacStereo(AacDecoder *d)
 {
     AacChannel *l = &d->ch[0];
     AacChannel *r = &d->ch[1];
-    const AacIcsInfo *ics = &l->ics;
-    int numSwb = 0;
-    const uint16_t *offsets = aacBandOffsets(d->sfIndex, ics, &numSwb);
-    int window = 0;
-    for (int g = 0; g < ics->numGroups; ++g) {
-        for (int sfb = 0; sfb < ics->maxSfb; ++sfb) {
-            const int i = g * ics->maxSfb + sfb;
-            const int cbl = l->codebook[i], cbr = r->codebook[i];
-            const int width = offsets[sfb + 1] - offsets[sfb];
-            const int intensity = cbr == AAC_CB_INTENSITY_OUT || cbr == AAC_CB_INTENSITY_IN;
-            for (int w = 0; w < ics->groupLength[g]; ++w) {
-                int32_t *x = l->spec + (window + w) * 128 + offsets[sfb];
-                int32_t *y = r->spec + (window + w) * 128 + offsets[sfb];
-                if (intensity) {
-                    /* right = left * sign * 2^(-position / 4) */
-                    const int pos = r->scale[i];
-                    const int a = pos >> 2, b = pos & 3;
-                    const int64_t frac = b ? aacPow2Quarter[4 - b] : (int64_t)1 << 30;
-                    const int shift = 30 + a + (b ? 1 : 0);
-                    int negative = cbr == AAC_CB_INTENSITY_OUT;
-                    if (d->msMaskPresent == 1 && d->msMask[i])
-                        negative = !negative;
-                    for (int k = 0; k < width; ++k) {
-                        const int32_t v = shiftRound64((int64_t)x[k] * frac, shift);
-                        y[k] = negative ? saturate32(-(int64_t)v) : v;
-                    }
-                } else if (isMsBand(d, i) && cbl != AAC_CB_NOISE && cbr != AAC_CB_NOISE) {
-                    for (int k = 0; k < width; ++k) {
-                        const int64_t m = x[k], s = y[k];
-                        x[k] = saturate32(m + s);
-                        y[k] = saturate32(m - s);
-                    }
+    AacBandWalk walk;
+    aacBandWalkBegin(&walk, d->sfIndex, &l->ics);
+    while (aacBandWalkNext(&walk)) {
+        const int i = walk.index;
+        const int cbl = l->codebook[i], cbr = r->codebook[i];
+        const int intensity = cbr == AAC_CB_INTENSITY_OUT || cbr == AAC_CB_INTENSITY_IN;
+        for (int w = 0; w < walk.windows; ++w) {
+            int32_t *x = l->spec + (walk.window + w) * 128 + walk.start;
+            int32_t *y = r->spec + (walk.window + w) * 128 + walk.start;
+            if (intensity) {
+                /* right = left * sign * 2^(-position / 4) */
+                const int pos = r->scale[i];
+                const int a = pos >> 2, b = pos & 3;
+                const int64_t frac = b ? aacPow2Quarter[4 - b] : (int64_t)1 << 30;
+                const int shift = 30 + a + (b ? 1 : 0);
+                int negative = cbr == AAC_CB_INTENSITY_OUT;
+                if (d->msMaskPresent == 1 && d->msMask[i])
+                    negative = !negative;
+                for (int k = 0; k < walk.width; ++k) {
+                    const int32_t v = shiftRound64((int64_t)x[k] * frac, shift);
+                    y[k] = negative ? saturate32(-(int64_t)v) : v;
+                }
+            } else if (isMsBand(d, i) && cbl != AAC_CB_NOISE && cbr != AAC_CB_NOISE) {
+                for (int k = 0; k < walk.width; ++k) {
+                    const int64_t m = x[k], s = y[k];
+                    x[k] = saturate32(m + s);
+                    y[k] = saturate32(m - s);
                 }
             }
         }
-        window += ics->groupLength[g];
     }
 }
 
@@ -93,47 +87,41 @@ static uint32_t isqrt64(uint64_t v)
 void aacNoise(AacDecoder *d, int channel, const uint32_t *partnerSeeds, uint32_t *seedsOut)
 {
     AacChannel *c = &d->ch[channel];
-    const AacIcsInfo *ics = &c->ics;
-    int numSwb = 0;
-    const uint16_t *offsets = aacBandOffsets(d->sfIndex, ics, &numSwb);
-    int window = 0;
-    for (int g = 0; g < ics->numGroups; ++g) {
-        for (int sfb = 0; sfb < ics->maxSfb; ++sfb) {
-            const int i = g * ics->maxSfb + sfb;
-            if (c->codebook[i] != AAC_CB_NOISE)
-                continue;
-            const uint32_t ownSeed = d->seed;
-            const int shared = partnerSeeds && d->ch[0].codebook[i] == AAC_CB_NOISE && isMsBand(d, i);
-            if (shared)
-                d->seed = partnerSeeds[i];
-            if (seedsOut)
-                seedsOut[i] = d->seed;
-            const int energy = c->scale[i];
-            const int a = energy >> 2;
-            const int64_t frac = aacPow2Quarter[energy & 3];
-            const int width = offsets[sfb + 1] - offsets[sfb];
-            for (int w = 0; w < ics->groupLength[g]; ++w) {
-                int32_t *x = c->spec + (window + w) * 128 + offsets[sfb];
-                uint64_t sum = 0;
-                for (int k = 0; k < width; ++k) {
-                    d->seed = d->seed * 1664525u + 1013904223u;
-                    const int32_t r = (int16_t)(d->seed >> 16);
-                    x[k] = r;
-                    sum += (uint64_t)((int64_t)r * r);
-                }
-                const uint32_t root = isqrt64(sum);
-                /* x = r * 2^(energy / 4) / sqrt(sum r^2), on the spectral scale;
-                 * gain = 2^(b/4) / root with 61 fraction bits */
-                const int64_t gain = root ? (int64_t)(((uint64_t)frac << 31) / root) : 0;
-                for (int k = 0; k < width; ++k) {
-                    const __int128 v = (__int128)x[k] * gain;
-                    x[k] = shiftRound64((int64_t)(v >> 31), 30 - a - AAC_SPEC_FRACTION_BITS);
-                }
+    AacBandWalk walk;
+    aacBandWalkBegin(&walk, d->sfIndex, &c->ics);
+    while (aacBandWalkNext(&walk)) {
+        const int i = walk.index;
+        if (c->codebook[i] != AAC_CB_NOISE)
+            continue;
+        const uint32_t ownSeed = d->seed;
+        const int shared = partnerSeeds && d->ch[0].codebook[i] == AAC_CB_NOISE && isMsBand(d, i);
+        if (shared)
+            d->seed = partnerSeeds[i];
+        if (seedsOut)
+            seedsOut[i] = d->seed;
+        const int energy = c->scale[i];
+        const int a = energy >> 2;
+        const int64_t frac = aacPow2Quarter[energy & 3];
+        for (int w = 0; w < walk.windows; ++w) {
+            int32_t *x = c->spec + (walk.window + w) * 128 + walk.start;
+            uint64_t sum = 0;
+            for (int k = 0; k < walk.width; ++k) {
+                d->seed = d->seed * 1664525u + 1013904223u;
+                const int32_t r = (int16_t)(d->seed >> 16);
+                x[k] = r;
+                sum += (uint64_t)((int64_t)r * r);
             }
-            if (shared)
-                d->seed = ownSeed;
+            const uint32_t root = isqrt64(sum);
+            /* x = r * 2^(energy / 4) / sqrt(sum r^2), on the spectral scale;
+             * gain = 2^(b/4) / root with 61 fraction bits */
+            const int64_t gain = root ? (int64_t)(((uint64_t)frac << 31) / root) : 0;
+            for (int k = 0; k < walk.width; ++k) {
+                const __int128 v = (__int128)x[k] * gain;
+                x[k] = shiftRound64((int64_t)(v >> 31), 30 - a - AAC_SPEC_FRACTION_BITS);
+            }
         }
-        window += ics->groupLength[g];
+        if (shared)
+            d->seed = ownSeed;
     }
 }
 
