@@ -64,8 +64,9 @@ CDropListView *CBaseComboBox::dropListView() const
 void CBaseComboBox::setClearEnable(bool enable)
 {
     m_clearEnable = enable;
+    setAttribute(Qt::WA_Hover, enable);
     if (!enable)
-        m_clearButton->hide();
+        showClearButton(false);
 }
 
 bool CBaseComboBox::clearEnable() const
@@ -114,6 +115,37 @@ CIconPushButton *CBaseComboBox::arrowButton() const
 CIconPushButton *CBaseComboBox::clearButton() const
 {
     return m_clearButton;
+}
+
+bool CBaseComboBox::event(QEvent *event)
+{
+    // With clearing allowed, the clear button takes the arrow's place while
+    // the mouse is over a combo box that holds a choice.
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        showClearButton(m_clearEnable && isEnabled() && currentIndex() >= 0);
+        break;
+    case QEvent::Leave:
+    case QEvent::HoverLeave:
+        showClearButton(false);
+        break;
+    default:
+        break;
+    }
+    return QComboBox::event(event);
+}
+
+bool CBaseComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    return QComboBox::eventFilter(watched, event);
+}
+
+void CBaseComboBox::showClearButton(bool show)
+{
+    m_clearButton->setVisible(show);
+    m_arrowButton->setVisible(!show);
 }
 
 void CBaseComboBox::resizeEvent(QResizeEvent *event)

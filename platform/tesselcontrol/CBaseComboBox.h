@@ -45,11 +45,14 @@ protected:
     virtual void hideListView();
     virtual CIconPushButton *arrowButton() const;
     virtual CIconPushButton *clearButton() const;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void placeButtons();
+    void showClearButton(bool show);
 
     CDropListView *m_listView = nullptr;
     CIconPushButton *m_arrowButton = nullptr;

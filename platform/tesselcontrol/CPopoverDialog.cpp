@@ -11,6 +11,8 @@ CPopoverDialog::CPopoverDialog(QWidget *parent, int direction)
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The bubble is painted here; the frame's own areas stay see-through.
+    setStyleSheet(QStringLiteral("QWidget#setUpUiWidget, QWidget#titleBar{background:transparent;}"));
     HideTitle();
     setPopoverDirection(direction);
 }

@@ -48,6 +48,7 @@ private slots:
     void disabledEntryIsSkipped();
     void itemEnableOutOfRange();
     void comboEntriesCarryTexts();
+    void clearButtonEmptiesChoice();
     void switchEmitsOnChangeOnly();
     void radioGroupNumbersInAddingOrder();
     void lineEditSignals();
@@ -134,6 +135,31 @@ void TesselFieldsTest::comboEntriesCarryTexts()
     QCOMPARE(combo.itemData(1).toInt(), 42);
     combo.dropListView()->setItemHeight(28);
     QCOMPARE(combo.dropListView()->sizeHintForRow(0), 28);
+}
+
+void TesselFieldsTest::clearButtonEmptiesChoice()
+{
+    CBaseComboBox combo;
+    combo.addItems({"Red", "Green"});
+    combo.setCurrentIndex(1);
+    combo.resize(160, 32);
+    combo.show();
+    auto *clear = combo.findChild<QAbstractButton *>(QStringLiteral("clearButton"));
+    auto *arrow = combo.findChild<QAbstractButton *>(QStringLiteral("arrowButton"));
+    QVERIFY(clear && arrow);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&combo, &enter);
+    QVERIFY(clear->isHidden()); // clearing not allowed yet
+    combo.setClearEnable(true);
+    QCoreApplication::sendEvent(&combo, &enter);
+    QVERIFY(!clear->isHidden());
+    QVERIFY(arrow->isHidden());
+    clear->click();
+    QCOMPARE(combo.currentIndex(), -1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&combo, &leave);
+    QVERIFY(clear->isHidden());
+    QVERIFY(!arrow->isHidden());
 }
 
 void TesselFieldsTest::switchEmitsOnChangeOnly()
