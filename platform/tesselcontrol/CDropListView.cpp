@@ -32,6 +32,8 @@ CDropListView::CDropListView(QWidget *parent)
 {
     setObjectName(QStringLiteral("dropListView"));
     setUniformItemSizes(true);
+    // Entries that cannot be chosen look it.
+    setStyleSheet(QStringLiteral("QListView::item:disabled{color:#5c6573;}"));
     setItemDelegate(new FixedHeightDelegate(this));
 }
 

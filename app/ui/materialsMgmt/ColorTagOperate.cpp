@@ -29,7 +29,7 @@ QString lookSheet()
     const char *const buttons[][2] = {{"R_Button", "red"}, {"Y_Button", "yellow"}, {"G_Button", "green"},
                                       {"N_Button", "no"}};
     for (const auto &button : buttons) {
-        sheet += QStringLiteral("TesselControl--CIconPushButton#%1{border:none;background:transparent;"
+        sheet += QStringLiteral("TesselControl--CIconPushButton#%1{border:none;background:transparent;padding:0px;"
                                 "image:url(:/Editor/Label/Images/label/label_%2.svg);}"
                                 "TesselControl--CIconPushButton#%1:hover{"
                                 "image:url(:/Editor/Label/Images/label/label_%2_hov.svg);}")
