@@ -130,6 +130,13 @@
     </message>
 </context>
 <context>
+    <name>InfraredDiagramClass</name>
+    <message>
+        <source>InfraredDiagram</source>
+        <translation>Infrared diagram</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::DialogAbout</name>
     <message>
         <source>QBZjHyJHmsJHnsBnOr</source>
@@ -161,6 +168,13 @@
     <message>
         <source>OpeningUserManualFaiLoqtGRv</source>
         <translation>The user manual could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::InfraredDiagramGraphicsView</name>
+    <message>
+        <source>YouCanDirectlyDragAnNiLRzBAm</source>
+        <translation>You can drag pictures straight onto this area to open them</translation>
     </message>
 </context>
 <context>
@@ -503,6 +517,17 @@
     <message>
         <source>About</source>
         <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>PseudoColorBarWidget</name>
+    <message>
+        <source>PseudoColorBarWidget</source>
+        <translation>Palette bar</translation>
+    </message>
+    <message>
+        <source>0.0</source>
+        <translation>0.0</translation>
     </message>
 </context>
 <context>
