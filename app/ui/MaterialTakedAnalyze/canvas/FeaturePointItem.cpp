@@ -1,6 +1,6 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/FeaturePointItem.h"
 
-#include "senv/svc/model/graphicsItem/shapeEntity/MarkerColors.h"
+#include "senv/svc/util/ProgramConstants.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/PointEntity.h"
 
 namespace Ovrana {

@@ -1,6 +1,6 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/InvertedTriangleEntity.h"
 
-#include "senv/svc/model/graphicsItem/shapeEntity/MarkerColors.h"
+#include "senv/svc/util/ProgramConstants.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/TriangleMarker.h"
 
 namespace Ovrana {

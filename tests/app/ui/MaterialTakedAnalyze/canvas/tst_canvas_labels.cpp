@@ -4,7 +4,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/FeaturePointItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ForegroundTextItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/TextItem.h"
-#include "senv/svc/model/graphicsItem/shapeEntity/MarkerColors.h"
+#include "senv/svc/util/ProgramConstants.h"
 
 #include <QApplication>
 #include <QFontMetrics>

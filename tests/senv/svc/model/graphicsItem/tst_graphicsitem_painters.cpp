@@ -3,7 +3,7 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/EggEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/InvertedTriangleEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/LineEntity.h"
-#include "senv/svc/model/graphicsItem/shapeEntity/MarkerColors.h"
+#include "senv/svc/util/ProgramConstants.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/PointEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/PolyLineEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/PolygonEntity.h"
