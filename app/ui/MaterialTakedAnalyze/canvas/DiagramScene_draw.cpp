@@ -75,6 +75,10 @@ void DiagramScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
             event->accept();
             return;
         }
+        // Platforms that open context menus on the press count it here, so
+        // the menu does not wait for a second click; drawing keeps it closed.
+        if (!isDrawingPolyShape())
+            ++m_rightReleaseCount;
         GraphicsScene::mousePressEvent(event);
         return;
     }

@@ -18,7 +18,10 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneDragDropEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -58,6 +61,7 @@ private slots:
     void renderPictureKeepsThePictureSize();
     void operationsWithoutAPicture();
     void viewResizeKeepsTwoPixelOutlines();
+    void sceneMenuOnRightClickButNotAfterDrawing();
 
 private:
     QPoint at(const QPointF &scenePoint) const;
@@ -549,6 +553,40 @@ void TestCanvasScene::viewResizeKeepsTwoPixelOutlines()
     const qreal expected = 2 / m_diagram->graphicsView()->transform().m11();
     QTRY_VERIFY(qAbs(rect->pen().widthF() - 2 / m_diagram->graphicsView()->transform().m11()) < 1e-6);
     QVERIFY(expected > 0);
+}
+
+void TestCanvasScene::sceneMenuOnRightClickButNotAfterDrawing()
+{
+    QMenu menu;
+    QAction *action = menu.addAction(QStringLiteral("Copy"));
+    int shown = 0;
+    connect(&menu, &QMenu::aboutToShow, this, [&] {
+        ++shown;
+        QVERIFY(!action->isIconVisibleInMenu());
+        QTimer::singleShot(0, &menu, &QMenu::close);
+    });
+    m_diagram->setSceneMenu(&menu);
+    m_diagram->setWorkMode(DiagramScene::SelectMode);
+    QWidget *viewport = m_diagram->graphicsView()->viewport();
+    // The window system follows a right click with a context-menu event.
+    auto contextMenu = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at(QPointF(300, 300)),
+                                viewport->mapToGlobal(at(QPointF(300, 300))));
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    click(QPointF(300, 300), Qt::RightButton);
+    contextMenu();
+    QCOMPARE(shown, 1);
+    QVERIFY(action->isIconVisibleInMenu());
+    // The right click that finishes a polygon opens no menu.
+    m_diagram->setWorkMode(DiagramScene::DrawMode);
+    m_diagram->setShapeType(DiagramScene::PolygonShape);
+    for (int i = 0; i < 3; ++i)
+        click(QPointF(100 + 40 * i, i == 1 ? 100 : 180));
+    click(QPointF(300, 300), Qt::RightButton);
+    contextMenu();
+    QCOMPARE(m_scene->measureItems().size(), 1);
+    QCOMPARE(shown, 1);
 }
 
 QTEST_MAIN(TestCanvasScene)
