@@ -45,6 +45,7 @@ bool MaterialInfoListModel::setCurrentCollection(Collection *collection)
     }
     m_collection = collection;
     m_pendingThumbnails.clear();
+    m_dayKeyCache.clear();
     m_removing = false;
 
     m_checkStates.clear();
@@ -271,6 +272,22 @@ void MaterialInfoListModel::emitCheckedOrUnchecked()
         emit signalUnChecked();
 }
 
+int MaterialInfoListModel::dayKeyOfRow(int row) const
+{
+    if (!m_collection || row < 0 || row >= int(m_collection->getMaterialIds().size()))
+        return -1;
+    const int id = m_collection->getMaterialIds()[std::size_t(row)];
+    const auto cached = m_dayKeyCache.constFind(id);
+    if (cached != m_dayKeyCache.constEnd())
+        return cached.value();
+    Material *material = materialAt(row);
+    if (!material)
+        return -1;
+    const int key = dateKeyAt(shootDateTime(material->getShootTime()).date(), DateFilterDay);
+    m_dayKeyCache.insert(id, key);
+    return key;
+}
+
 QVector<int> MaterialInfoListModel::yearKeys() const
 {
     return m_yearCounts.keys().toVector();
@@ -322,12 +339,16 @@ int MaterialInfoListModel::rowOfId(int id) const
 void MaterialInfoListModel::connectMaterial(Material *material)
 {
     disconnect(material, nullptr, this, nullptr);
-    connect(material, &Material::signalImageScaled, this, &MaterialInfoListModel::onImageScaleFinished);
-    connect(material, &Material::signalColorTagChanged, this, &MaterialInfoListModel::onMaterialColorTagChanged);
-    connect(material, &Material::signalAnnotationChanged, this, &MaterialInfoListModel::onMaterialAnnotationChanged);
-    connect(material, &Material::signalShootTimeChanged, this, &MaterialInfoListModel::onMaterialShootTimeChanged);
-    connect(material, &Material::signalRemanentInfoRefreshed, this,
-            &MaterialInfoListModel::onMaterialRemanentInfoRefreshed);
+    // The picture travels with each connection: sender() walks every
+    // connection to the model, thousands in a large collection.
+    connect(material, &Material::signalImageScaled, this, [this, material] { imageScaled(material); });
+    connect(material, &Material::signalColorTagChanged, this,
+            [this, material](ColorTag newTag, ColorTag oldTag) { colorTagChanged(material, newTag, oldTag); });
+    connect(material, &Material::signalAnnotationChanged, this,
+            [this, material] { refreshRow(material->getId(), AnnotationRole); });
+    connect(material, &Material::signalShootTimeChanged, this,
+            [this, material](time_t newTime, time_t oldTime) { shootTimeChanged(material, newTime, oldTime); });
+    connect(material, &Material::signalRemanentInfoRefreshed, this, [this, material] { remanentInfoRefreshed(material); });
 }
 
 void MaterialInfoListModel::rebuildDateCounts(MaterialManager &manager)
@@ -492,9 +513,12 @@ void MaterialInfoListModel::onMaterialOrderChanged()
 
 void MaterialInfoListModel::onMaterialColorTagChanged(ColorTag newColorTag, ColorTag oldColorTag)
 {
-    auto *material = qobject_cast<Material *>(sender());
-    if (!material)
-        return;
+    if (auto *material = qobject_cast<Material *>(sender()))
+        colorTagChanged(material, newColorTag, oldColorTag);
+}
+
+void MaterialInfoListModel::colorTagChanged(Material *material, ColorTag newColorTag, ColorTag oldColorTag)
+{
     const int id = material->getId();
     tagList(oldColorTag).removeOne(id);
     tagList(newColorTag).append(id);
@@ -510,9 +534,13 @@ void MaterialInfoListModel::onMaterialAnnotationChanged(AnnotationFlag, Annotati
 
 void MaterialInfoListModel::onMaterialShootTimeChanged(time_t newShootTime, time_t oldShootTime)
 {
-    auto *material = qobject_cast<Material *>(sender());
-    if (!material)
-        return;
+    if (auto *material = qobject_cast<Material *>(sender()))
+        shootTimeChanged(material, newShootTime, oldShootTime);
+}
+
+void MaterialInfoListModel::shootTimeChanged(Material *material, time_t newShootTime, time_t oldShootTime)
+{
+    m_dayKeyCache.remove(material->getId());
     removeDate(qint64(oldShootTime));
     addDate(qint64(newShootTime));
     emit signalMaterialTimeChanged(material->getId(), oldShootTime, newShootTime);
@@ -522,7 +550,13 @@ void MaterialInfoListModel::onMaterialShootTimeChanged(time_t newShootTime, time
 void MaterialInfoListModel::onMaterialRemanentInfoRefreshed()
 {
     if (auto *material = qobject_cast<Material *>(sender()))
-        refreshRow(material->getId(), -1);
+        remanentInfoRefreshed(material);
+}
+
+void MaterialInfoListModel::remanentInfoRefreshed(Material *material)
+{
+    m_dayKeyCache.remove(material->getId());
+    refreshRow(material->getId(), -1);
 }
 
 void MaterialInfoListModel::refreshRow(int id, int role)
@@ -542,9 +576,12 @@ void MaterialInfoListModel::refreshRow(int id, int role)
 
 void MaterialInfoListModel::onImageScaleFinished()
 {
-    auto *material = qobject_cast<Material *>(sender());
-    if (!material)
-        return;
+    if (auto *material = qobject_cast<Material *>(sender()))
+        imageScaled(material);
+}
+
+void MaterialInfoListModel::imageScaled(Material *material)
+{
     m_pendingThumbnails[PendingThumbnailKey].insert(material->getId());
     // The key names this call site and this model: of a burst only the last
     // task runs, and it refreshes every pending id. The guard keeps a task

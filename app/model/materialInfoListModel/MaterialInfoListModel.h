@@ -5,6 +5,7 @@
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QRect>
@@ -55,6 +56,10 @@ public:
     void setCheckStateOfIds(int state, const std::vector<int> &ids) { setIdsCheckState(state, ids); }
     // Only the listed ids change.
     void setCheckStates(int state, const std::vector<int> &ids);
+
+    // yyyymmdd of the row's shoot time, -1 without a picture; remembered per
+    // id, so the display groups need not convert a time for every row.
+    int dayKeyOfRow(int row) const;
 
     QVector<int> yearKeys() const;
     QVector<int> monthKeys() const;
@@ -109,6 +114,11 @@ private:
     void arrive(Material &material);
     void leave(Material &material);
     void refreshRow(int id, int role);
+    // The picture slots' work, with the picture that signalled.
+    void imageScaled(Material *material);
+    void colorTagChanged(Material *material, ColorTag newColorTag, ColorTag oldColorTag);
+    void shootTimeChanged(Material *material, time_t newShootTime, time_t oldShootTime);
+    void remanentInfoRefreshed(Material *material);
     void refreshPendingThumbnails(Collection *postedFor);
     // One dataChanged per run of consecutive rows.
     void emitRowRuns(std::vector<int> rows, int role);
@@ -127,6 +137,7 @@ private:
     std::map<int, int> m_checkStates;
     QString m_renameSuffix;
     std::map<int, std::set<int>> m_pendingThumbnails;
+    mutable QHash<int, int> m_dayKeyCache;
     // Set between a begun row removal and its end.
     bool m_removing = false;
 };

@@ -152,12 +152,8 @@ bool MaterialSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelI
     if (!row.isValid())
         return false;
 
-    if (m_groupKind != 0) {
-        if (compareColorTag(row.data(ColorTagRole).toInt()) != 0)
-            return false;
-    } else if (compareDate(row.data(ShootTimeRole).toDateTime()) != 0) {
+    if (!inGroup(sourceRow, row))
         return false;
-    }
     if (m_filter.active && !passesFilter(row))
         return false;
 
@@ -165,6 +161,30 @@ bool MaterialSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelI
     case 1: return row.data(ManagedRole).toInt() != 0;
     case 2: return row.data(ManagedRole).toInt() == 0;
     default: return true;
+    }
+}
+
+void MaterialSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
+{
+    m_listSource = qobject_cast<const MaterialInfoListModel *>(sourceModel);
+    QSortFilterProxyModel::setSourceModel(sourceModel);
+}
+
+bool MaterialSortFilterProxyModel::inGroup(int sourceRow, const QModelIndex &row) const
+{
+    if (m_groupKind != 0)
+        return compareColorTag(row.data(ColorTagRole).toInt()) == 0;
+    if (!m_listSource || m_listSource != sourceModel())
+        return compareDate(row.data(ShootTimeRole).toDateTime()) == 0;
+    // Every group tests every row: the list model's remembered day keys
+    // spare a time conversion per row and group.
+    const int day = m_listSource->dayKeyOfRow(sourceRow);
+    if (day < 0)
+        return false;
+    switch (m_dateLevel) {
+    case DateFilterYear: return m_dateValue == day / 10000;
+    case DateFilterMonth: return m_dateValue == day / 100;
+    default: return m_dateValue == day;
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace Ovrana {
 
+class MaterialInfoListModel;
+
 // One display group of the library grid over the library list model: the
 // rows of one shoot year, month or day or of one colour tag that pass the
 // filter record and the managed mode, in the chosen order.
@@ -46,6 +48,8 @@ public:
     int managedMode() const { return m_managedMode; }
     int sortMode() const { return m_sortMode; }
 
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
+
     // Red 0, yellow 1, green 2, anything else 3.
     static int colorTagRank(int tag);
 
@@ -57,6 +61,7 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    bool inGroup(int sourceRow, const QModelIndex &row) const;
     bool passesFilter(const QModelIndex &row) const;
     bool passesDateRange(const QDateTime &shootTime) const;
     bool nameLessThan(const QModelIndex &left, const QModelIndex &right) const;
@@ -72,6 +77,8 @@ private:
     int m_colorTagOrder = Qt::DescendingOrder;
     int m_nameOrder = Qt::DescendingOrder;
     int m_sortRole = 256;
+    // The source when it is the library list model, for its day keys.
+    const MaterialInfoListModel *m_listSource = nullptr;
 };
 
 } // namespace Ovrana
