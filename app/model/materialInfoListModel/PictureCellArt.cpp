@@ -1,13 +1,13 @@
 #include "app/model/materialInfoListModel/PictureCellArt.h"
 
 #include "app/control/material/MaterialEnums.h"
+#include "platform/tesselcontrol/CToolTip.h"
 
 #include <QImage>
 #include <QLinearGradient>
 #include <QMetaType>
 #include <QPainter>
 #include <QPixmap>
-#include <QToolTip>
 #include <QVariant>
 
 // Resources of a static library are registered by name, outside namespaces.
@@ -125,7 +125,7 @@ PictureCellArt::SuffixRule PictureCellArt::editorRule(int pictureType)
 
 void PictureCellArt::showNameTip(const QPoint &globalPos, const QString &text)
 {
-    QToolTip::showText(globalPos, text);
+    TesselControl::CToolTip::showText(globalPos, text, nullptr);
 }
 
 } // namespace Ovrana

@@ -14,6 +14,7 @@
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/model/materialInfoListModel/RecordPathModel.h"
 #include "app/model/materialInfoListModel/ReportCollectionModel.h"
+#include "platform/tesselcontrol/CToolTip.h"
 #include "senv/svc/util/DateTimeText.h"
 
 #include <QAbstractItemModelTester>
@@ -500,6 +501,9 @@ void TestLibraryDelegates::tipsAndInvalidIndexes()
     QHelpEvent inside(QEvent::ToolTip, onName, onName);
     QHelpEvent outside(QEvent::ToolTip, onPicture, onPicture);
     QVERIFY(delegate.helpEvent(&inside, &view, cellOption(), model.index(0, 0)));
+    QCOMPARE(TesselControl::CToolTip::lastText(), QString("a.jpg"));
+    QCOMPARE(TesselControl::CToolTip::lastPos(), onName);
+    TesselControl::CToolTip::hideTipImmediately();
     QVERIFY(!delegate.helpEvent(&outside, &view, cellOption(), model.index(0, 0)));
     QVERIFY(base.helpEvent(&inside, &view, cellOption(), model.index(0, 0)));
     QVERIFY(!base.helpEvent(&inside, &view, cellOption(), QModelIndex()));
