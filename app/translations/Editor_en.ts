@@ -192,6 +192,13 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::MaterialDelegate</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::TServer</name>
     <message>
         <source>Confirm</source>

@@ -3,6 +3,8 @@
 // Run with HOME and XDG_CONFIG_HOME pointing at a scratch folder; the
 // template database is taken from the program's folder.
 
+#include "BenchDatabase.h"
+
 #include "app/CommandLineOptions.h"
 #include "app/TServer.h"
 #include "app/control/collection/CollectionManager.h"
@@ -129,14 +131,7 @@ int main(int argc, char *argv[])
     if (!app.init(options))
         return 1;
     QTemporaryDir scratch;
-    // The application object's own attempt found no template beside this
-    // program; open a fresh copy of the built one instead.
-    delete Ovrana::findFileMgmtDatabase();
-    QDir(Ovrana::LocationsSetting::databaseFilePath(QString())).removeRecursively();
-    auto *database = new Ovrana::FileMgmtDatabase();
-    if (!database->open(QCoreApplication::applicationDirPath().toStdString() + "/../bin/", "CollectionDatabase.db")
-        || !fillDatabase(Ovrana::LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db")),
-                         scratch.path())) {
+    if (!openBenchDatabase([&scratch](const QString &path) { return fillDatabase(path, scratch.path()); })) {
         std::printf("no database\n");
         return 1;
     }

@@ -20,9 +20,15 @@ BaseRecord::BaseRecord()
     : m_settings(filePath(), QSettings::IniFormat)
 {
     m_settings.beginGroup(kHeaderGroup);
-    m_settings.setValue(kRecordVersion, kCurrentVersion);
-    m_settings.setValue(kOrganization, QCoreApplication::organizationName());
-    m_settings.setValue(kApplication, QCoreApplication::applicationName());
+    // Rewriting unchanged values would write and sync the file on every
+    // open, and records are opened often (one per display group).
+    const auto keep = [this](const QString &key, const QString &value) {
+        if (m_settings.value(key).toString() != value)
+            m_settings.setValue(key, value);
+    };
+    keep(kRecordVersion, kCurrentVersion);
+    keep(kOrganization, QCoreApplication::organizationName());
+    keep(kApplication, QCoreApplication::applicationName());
     m_settings.endGroup();
 }
 

@@ -1,0 +1,318 @@
+#include "app/model/materialInfoListModel/ProxyModelManager.h"
+
+#include "app/control/collection/Collection.h"
+#include "app/control/material/Material.h"
+#include "app/control/material/MaterialManager.h"
+#include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
+#include "app/model/materialInfoListModel/ShootDateKey.h"
+
+#include <algorithm>
+
+namespace Ovrana {
+
+ProxyModelManager::ProxyModelManager(MaterialInfoListModel *source, QObject *parent)
+    : QObject(parent)
+    , m_source(source)
+{
+    if (!source)
+        return;
+    connect(source, &MaterialInfoListModel::signalMaterialAboutToRemove, this,
+            &ProxyModelManager::onMaterialAboutToDeleted);
+    connect(source, &MaterialInfoListModel::signalMaterialAdded, this, &ProxyModelManager::onInsertMaterials);
+    connect(source, &MaterialInfoListModel::signalMaterialTimeChanged, this,
+            &ProxyModelManager::onMaterialsDateChanged);
+    connect(source, &MaterialInfoListModel::signalMaterialColorTagChanged, this,
+            &ProxyModelManager::onMaterialColorTagChanged);
+}
+
+int ProxyModelManager::currentSortOrder() const
+{
+    switch (m_sortMode) {
+    case SortByShootTime: return m_timeOrder;
+    case SortByColorTag: return m_colorTagOrder;
+    case SortByName: return m_nameOrder;
+    default: return Qt::DescendingOrder;
+    }
+}
+
+int ProxyModelManager::walkSign(int order) const
+{
+    return order == Qt::DescendingOrder ? -1 : 1;
+}
+
+bool ProxyModelManager::applyGrouping(int dateLevel, int managedMode)
+{
+    if (!m_source)
+        return false;
+    QVector<int> keys;
+    switch (dateLevel) {
+    case DateFilterYear: keys = m_source->yearKeys(); break;
+    case DateFilterMonth: keys = m_source->monthKeys(); break;
+    case DateFilterDay: keys = m_source->dayKeys(); break;
+    default: return false;
+    }
+    if (m_timeOrder == Qt::DescendingOrder)
+        std::sort(keys.begin(), keys.end(), std::greater<int>());
+    else
+        std::sort(keys.begin(), keys.end());
+    if (keys.isEmpty()) {
+        m_managedMode = managedMode;
+        return false;
+    }
+    while (m_groups.size() < keys.size())
+        m_groups.append(newProxy(this));
+    for (int i = 0; i < keys.size(); ++i) {
+        // The group first, so the new source is filtered once.
+        m_groups.at(i)->setDateKeyGroup(keys.at(i), dateLevel, managedMode, m_filter);
+        attachSorted(m_groups.at(i));
+    }
+    detachFrom(keys.size());
+    m_dateLevel = dateLevel;
+    m_groupKind = 0;
+    m_managedMode = managedMode;
+    return true;
+}
+
+bool ProxyModelManager::setGrouping(int dateLevel)
+{
+    return applyGrouping(dateLevel, m_managedMode);
+}
+
+bool ProxyModelManager::rebuildGroups(int managedMode)
+{
+    if (!m_source)
+        return false;
+    QVector<int> tags = m_source->colorTagsInUse();
+    if (tags.isEmpty())
+        return false;
+    const bool descending = m_colorTagOrder == Qt::DescendingOrder;
+    std::sort(tags.begin(), tags.end(), [descending](int a, int b) {
+        const int ra = MaterialSortFilterProxyModel::colorTagRank(a);
+        const int rb = MaterialSortFilterProxyModel::colorTagRank(b);
+        return descending ? ra > rb : ra < rb;
+    });
+    // Tag groups hang under the list model.
+    while (m_groups.size() < tags.size())
+        m_groups.append(newProxy(m_source));
+    for (int i = 0; i < tags.size(); ++i) {
+        m_groups.at(i)->setColorTagGroup(tags.at(i), managedMode, m_filter);
+        attachSorted(m_groups.at(i));
+    }
+    detachFrom(tags.size());
+    m_groupKind = 1;
+    m_managedMode = managedMode;
+    return true;
+}
+
+bool ProxyModelManager::refreshGroups()
+{
+    return rebuildGroups(m_managedMode);
+}
+
+void ProxyModelManager::setFilterForAll(const FilterStateData &filter)
+{
+    m_filter = filter;
+    for (MaterialSortFilterProxyModel *proxy : qAsConst(m_groups))
+        proxy->setFilterState(filter);
+}
+
+void ProxyModelManager::setSortForAll(int sortMode, int order)
+{
+    m_sortMode = sortMode;
+    switch (sortMode) {
+    case SortByShootTime: m_timeOrder = order; break;
+    case SortByColorTag: m_colorTagOrder = order; break;
+    case SortByName: m_nameOrder = order; break;
+    default: break;
+    }
+    for (MaterialSortFilterProxyModel *proxy : qAsConst(m_groups))
+        proxy->setSort(sortMode, order);
+}
+
+void ProxyModelManager::sortGroups(bool descending)
+{
+    // Detached proxies stay behind the groups in use.
+    const auto firstDetached = std::stable_partition(
+        m_groups.begin(), m_groups.end(), [](MaterialSortFilterProxyModel *proxy) { return proxy->sourceModel(); });
+    const bool byTag = m_groupKind != 0;
+    std::sort(m_groups.begin(), firstDetached,
+              [byTag, descending](MaterialSortFilterProxyModel *a, MaterialSortFilterProxyModel *b) {
+                  if (byTag) {
+                      const int ra = MaterialSortFilterProxyModel::colorTagRank(a->groupColorTag());
+                      const int rb = MaterialSortFilterProxyModel::colorTagRank(b->groupColorTag());
+                      return descending ? ra > rb : ra < rb;
+                  }
+                  const int compared = a->displayPath().compare(b->displayPath());
+                  return descending ? compared > 0 : compared < 0;
+              });
+}
+
+int ProxyModelManager::totalRowCount() const
+{
+    int total = 0;
+    for (MaterialSortFilterProxyModel *proxy : m_groups)
+        total += proxy->rowCount();
+    return total;
+}
+
+bool ProxyModelManager::isAllEmpty() const
+{
+    return std::all_of(m_groups.begin(), m_groups.end(),
+                       [](MaterialSortFilterProxyModel *proxy) { return proxy->rowCount() == 0; });
+}
+
+MaterialSortFilterProxyModel *ProxyModelManager::newProxy(QObject *parent)
+{
+    auto *proxy = new MaterialSortFilterProxyModel(parent);
+    // Tag groups belong to the list model and may go before the manager.
+    connect(proxy, &QObject::destroyed, this, [this, proxy] { m_groups.removeOne(proxy); });
+    return proxy;
+}
+
+void ProxyModelManager::attachSorted(MaterialSortFilterProxyModel *proxy)
+{
+    if (proxy->sourceModel() != m_source)
+        proxy->setSourceModel(m_source);
+    proxy->setSort(m_sortMode, currentSortOrder());
+    proxy->setDynamicSortFilter(true);
+}
+
+void ProxyModelManager::detachFrom(int first)
+{
+    for (int i = first; i < m_groups.size(); ++i)
+        m_groups.at(i)->setSourceModel(nullptr);
+}
+
+MaterialSortFilterProxyModel *ProxyModelManager::attachedUnsorted(MaterialSortFilterProxyModel *proxy)
+{
+    proxy->setSourceModel(m_source);
+    proxy->setDynamicSortFilter(true);
+    return proxy;
+}
+
+bool ProxyModelManager::findOrCreateDateGroup(const QDateTime &shootTime)
+{
+    const int sign = walkSign(m_timeOrder);
+    int i = 0;
+    // Only groups in use take part; detached proxies wait at the end.
+    for (; i < m_groups.size() && m_groups.at(i)->sourceModel(); ++i) {
+        const int compared = m_groups.at(i)->compareDate(shootTime);
+        if (compared == 0)
+            return false;
+        if (compared * sign > 0)
+            break;
+    }
+    MaterialSortFilterProxyModel *proxy = newProxy(this);
+    proxy->setDateGroup(shootTime, m_dateLevel, m_managedMode, m_filter);
+    m_groups.insert(i, attachedUnsorted(proxy));
+    return true;
+}
+
+bool ProxyModelManager::findOrCreateColorTagGroup(int tag)
+{
+    const int sign = walkSign(m_colorTagOrder);
+    int i = 0;
+    for (; i < m_groups.size() && m_groups.at(i)->sourceModel(); ++i) {
+        MaterialSortFilterProxyModel *proxy = m_groups.at(i);
+        const int compared = proxy->compareColorTag(tag);
+        if (compared == 0) {
+            proxy->setColorTagGroup(tag, m_managedMode, m_filter);
+            return false;
+        }
+        if (compared * sign > 0)
+            break;
+    }
+    MaterialSortFilterProxyModel *proxy = newProxy(this);
+    proxy->setColorTagGroup(tag, m_managedMode, m_filter);
+    m_groups.insert(i, attachedUnsorted(proxy));
+    return true;
+}
+
+bool ProxyModelManager::removeEmptyDateGroup(const QDateTime &shootTime)
+{
+    for (int i = 0; i < m_groups.size() && m_groups.at(i)->sourceModel(); ++i) {
+        if (m_groups.at(i)->compareDate(shootTime) == 0)
+            return removeGroupAt(i);
+    }
+    return false;
+}
+
+bool ProxyModelManager::removeEmptyColorTagGroup(int tag)
+{
+    for (int i = 0; i < m_groups.size() && m_groups.at(i)->sourceModel(); ++i) {
+        if (m_groups.at(i)->compareColorTag(tag) == 0)
+            return removeGroupAt(i);
+    }
+    return false;
+}
+
+bool ProxyModelManager::removeGroupAt(int index)
+{
+    MaterialSortFilterProxyModel *proxy = m_groups.at(index);
+    if (proxy->rowCount() > 0)
+        return false;
+    m_groups.removeAt(index);
+    proxy->deleteLater();
+    return true;
+}
+
+void ProxyModelManager::onInsertMaterials(int startID, int endID)
+{
+    MaterialManager *manager = findMaterialManager();
+    if (!manager || !m_source || !m_source->currentCollection())
+        return;
+    const std::vector<int> ids = m_source->currentCollection()->getMaterialIds();
+    for (int row = std::max(startID, 0); row <= endID && row < int(ids.size()); ++row) {
+        Material *material = manager->findMaterial(ids[std::size_t(row)]);
+        if (!material)
+            continue;
+        if (m_groupKind != 0)
+            findOrCreateColorTagGroup(material->getColorTag());
+        else
+            findOrCreateDateGroup(shootDateTime(material->getShootTime()));
+    }
+    emit signalMaterialChanged();
+    setSortForAll(m_sortMode, currentSortOrder());
+}
+
+void ProxyModelManager::onMaterialAboutToDeleted(int materilID)
+{
+    MaterialManager *manager = findMaterialManager();
+    Material *material = manager ? manager->findMaterial(materilID) : nullptr;
+    if (!material)
+        return;
+    const bool removed = m_groupKind != 0 ? removeEmptyColorTagGroup(material->getColorTag())
+                                          : removeEmptyDateGroup(shootDateTime(material->getShootTime()));
+    if (removed)
+        emit signalMaterialChanged();
+}
+
+void ProxyModelManager::onMaterialsDateChanged(int, time_t preTime, time_t aftTime)
+{
+    if (m_groupKind != 0)
+        return;
+    removeEmptyDateGroup(shootDateTime(qint64(preTime)));
+    if (findOrCreateDateGroup(shootDateTime(qint64(aftTime))))
+        emit signalMaterialChanged();
+}
+
+void ProxyModelManager::onMaterialColorTagChanged(int, ColorTag oldTag, ColorTag newTag)
+{
+    if (m_groupKind == 0)
+        return;
+    MaterialSortFilterProxyModel *oldGroup = nullptr;
+    for (int i = 0; i < m_groups.size() && m_groups.at(i)->sourceModel(); ++i) {
+        if (m_groups.at(i)->compareColorTag(oldTag) == 0) {
+            oldGroup = m_groups.at(i);
+            break;
+        }
+    }
+    if (!oldGroup)
+        return;
+    oldGroup->setColorTagGroup(oldGroup->groupColorTag(), m_managedMode, m_filter);
+    findOrCreateColorTagGroup(newTag);
+    emit signalMaterialChanged();
+}
+
+} // namespace Ovrana

@@ -1,0 +1,21 @@
+#ifndef APP_MODEL_MATERIALINFOLISTMODEL_SHOOTDATEKEY_H
+#define APP_MODEL_MATERIALINFOLISTMODEL_SHOOTDATEKEY_H
+
+#include <QDateTime>
+
+namespace Ovrana {
+
+// Date grouping level of the library grid.
+enum DateFilterFlag : int { DateFilterYear = 0, DateFilterMonth = 1, DateFilterDay = 2 };
+
+// A picture's shoot time as a local date-time: the low 32 bits of the
+// 64-bit time, so the no-date value lands on 2106-01-01 at UTC+8.
+QDateTime shootDateTime(qint64 shootTime);
+
+// yyyy, yyyy*100+mm or yyyy*10000+mm*100+dd of the date by level; 0 for
+// another level.
+int dateKeyAt(const QDate &date, int level);
+
+} // namespace Ovrana
+
+#endif // APP_MODEL_MATERIALINFOLISTMODEL_SHOOTDATEKEY_H
