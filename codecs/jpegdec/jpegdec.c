@@ -600,7 +600,7 @@ static int decodeBlock(struct JpegDecoder *dec, int scanIndex, int c, uint32_t *
     if (s < 0)
         return 0;
     const int32_t diff = jpegExtend(jpegGetBits(dec, s), s);
-    dec->predictor[c] += diff * (int32_t)q[0];
+    dec->predictor[c] = jpegWrapAdd(dec->predictor[c], jpegWrapScale(diff, q[0], 0));
     block[0] = (int16_t)dec->predictor[c];
 
     for (int k = 1; k < 64;) {

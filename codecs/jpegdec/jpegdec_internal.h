@@ -133,6 +133,18 @@ void jpegIdctSse2(int16_t *block, uint8_t *samples);
 uint32_t jpegGetBits(struct JpegDecoder *dec, int count);
 int jpegDecodeSymbol(struct JpegDecoder *dec, const JpegHuffTable *table);
 int32_t jpegExtend(uint32_t value, int size);
+/* Coefficient arithmetic on crafted streams may leave 32 bits: it wraps as
+ * unsigned arithmetic does, which is defined and, for every valid picture,
+ * the same value. */
+static inline int32_t jpegWrapAdd(int32_t a, int32_t b)
+{
+    return (int32_t)((uint32_t)a + (uint32_t)b);
+}
+/* value x q x 2^al */
+static inline int32_t jpegWrapScale(int32_t value, uint32_t q, int al)
+{
+    return (int32_t)(((uint32_t)value * q) << al);
+}
 int jpegRestart(struct JpegDecoder *dec);
 int jpegBitsOverrun(const struct JpegDecoder *dec);
 /* Counts the restart interval down after an MCU (not after the last one);
