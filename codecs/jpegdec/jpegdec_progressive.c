@@ -52,9 +52,14 @@ static inline size_t blockIndex(const struct JpegDecoder *dec, int c, int32_t bx
     return (size_t)by * (size_t)dec->coefBlocksPerRow[c] + (size_t)bx;
 }
 
+/* Blocks of an MCU outside the picture are read into a scratch block. */
 static int decodeDcBlock(struct JpegDecoder *dec, int scanIndex, int c, int32_t bx, int32_t by)
 {
-    int16_t *block = dec->coefficients[c] + blockIndex(dec, c, bx, by) * 64;
+    int16_t scratch[64];
+    int16_t *block = jpegBlockInPicture(dec, c, bx, by) ? dec->coefficients[c] + blockIndex(dec, c, bx, by) * 64
+                                                         : scratch;
+    if (block == scratch)
+        scratch[0] = 0;
     const uint32_t q = dec->quant[dec->component[c].quantTable][0];
     if (dec->approxHigh == 0) {
         const int s = jpegDecodeSymbol(dec, &dec->dc[dec->scanDc[scanIndex]]);
@@ -88,8 +93,8 @@ static JpegResult decodeDcScan(struct JpegDecoder *dec)
             }
         return JPEGDEC_OK;
     }
-    const int32_t mcusAcross = dec->paddedWidth / (8 * dec->component[0].h);
-    const int32_t mcusDown = dec->paddedHeight / (8 * dec->component[0].v);
+    int32_t mcusAcross, mcusDown;
+    jpegMcuCount(dec, &mcusAcross, &mcusDown);
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             for (int i = 0; i < dec->scanComponents; ++i) {

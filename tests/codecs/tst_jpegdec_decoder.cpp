@@ -214,6 +214,8 @@ private slots:
     void progressiveEqualsBaseline();
     void dcOnlyProgressiveLeavesPlanes();
     void defaultHuffmanTables();
+    void sharedSamplingAbove1x1_data();
+    void sharedSamplingAbove1x1();
     void overflowingCoefficients_data();
     void overflowingCoefficients();
     void refusedStreams_data();
@@ -365,6 +367,58 @@ void TestJpegDecoder::defaultHuffmanTables()
     QCOMPARE(withDefaults.result, JPEGDEC_OK);
     QVERIFY(withDefaults.planes.y == withTables.planes.y);
     QVERIFY(withDefaults.planes.cr == withTables.planes.cr);
+}
+
+void TestJpegDecoder::sharedSamplingAbove1x1_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("each 2x1") << JpegPeer::encode(options(96, 64, {2, 1, 2, 1, 2, 1})) << 96 << 64;
+    QTest::newRow("each 2x1, odd 51x27") << JpegPeer::encode(options(51, 27, {2, 1, 2, 1, 2, 1})) << 51 << 27;
+    QTest::newRow("each 1x2, odd 45x33") << JpegPeer::encode(options(45, 33, {1, 2, 1, 2, 1, 2})) << 45 << 33;
+    // Three 2x2 components make 12 blocks, more than an interleaved scan
+    // may hold: such pictures come with a scan per component.
+    EncodeOptions square = options(96, 64, {2, 2, 2, 2, 2, 2});
+    square.scanPerComponent = true;
+    QTest::newRow("each 2x2, a scan each") << JpegPeer::encode(square) << 96 << 64;
+    square.width = 75;
+    square.height = 41;
+    QTest::newRow("each 2x2, a scan each, odd 75x41") << JpegPeer::encode(square) << 75 << 41;
+    EncodeOptions progressive = options(45, 33, {2, 1, 2, 1, 2, 1});
+    progressive.progressive = true;
+    QTest::newRow("progressive each 2x1, odd 45x33") << JpegPeer::encode(progressive) << 45 << 33;
+    EncodeOptions restarts = options(51, 27, {1, 2, 1, 2, 1, 2});
+    restarts.restartInterval = 2;
+    QTest::newRow("each 1x2, restart interval 2") << JpegPeer::encode(restarts) << 51 << 27;
+}
+
+// Three components with one sampling above 1x1 are 4:4:4, in larger MCUs
+// when interleaved: the same planes and the same memory as 1x1 factors.
+void TestJpegDecoder::sharedSamplingAbove1x1()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    JpegFormat format = {};
+    JpegImageInfo info = {0, 0, &format};
+    QCOMPARE(jpegDecGetImageInfo(reinterpret_cast<const uint8_t *>(jpeg.constData()), jpeg.size(), &info), JPEGDEC_OK);
+    QCOMPARE(format.samplingCode, JPEGDEC_444);
+    JpegMemInfo mem = {nullptr, 0, width, height, &format};
+    QCOMPARE(jpegDecGetMemSize(&mem), JPEGDEC_OK);
+    JpegFormat plain = {JPEGDEC_444, 3, format.progressive};
+    JpegMemInfo plainMem = {nullptr, 0, width, height, &plain};
+    QCOMPARE(jpegDecGetMemSize(&plainMem), JPEGDEC_OK);
+    QCOMPARE(mem.size, plainMem.size);
+
+    const Planes reference = JpegPeer::decodeReference(jpeg);
+    const Decoded ours = decode(jpeg);
+    QCOMPARE(ours.result, JPEGDEC_OK);
+    const double py = JpegPeer::psnr(ours.planes.y, reference.y);
+    const double pcb = JpegPeer::psnr(ours.planes.cb, reference.cb);
+    const double pcr = JpegPeer::psnr(ours.planes.cr, reference.cr);
+    QVERIFY2(py >= 40.0 && pcb >= 40.0 && pcr >= 40.0,
+             qPrintable(QStringLiteral("PSNR Y %1 Cb %2 Cr %3").arg(py).arg(pcb).arg(pcr)));
 }
 
 void TestJpegDecoder::overflowingCoefficients_data()
