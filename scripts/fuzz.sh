@@ -13,7 +13,7 @@
 # NAME       the harnesses to run (fuzz_NAME.cpp); all when none are given
 #
 # New inputs go to tests/fuzz/corpus/NAME/, crashes to build-fuzz/fuzz/findings/NAME/,
-# each run's log to build-fuzz/fuzz/logs/NAME.log. Needs the packages of
+# each run's log to build-fuzz/fuzz/logs/NAME-<pid>.log. Needs the packages of
 # scripts/fuzz-packages.txt.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -76,16 +76,17 @@ export QT_QPA_PLATFORM=offscreen
 run_one() {
   local name=$1
   local corpus=$root/tests/fuzz/corpus/$name findings=$bin/findings/$name
+  local log=$bin/logs/$name-$BASHPID.log
   mkdir -p "$corpus" "$findings"
   # -rss_limit_mb and -malloc_limit_mb make an allocation sized by a bad
   # length a finding; -timeout an input that loops (generous: the machine
   # may be shared, and every run is niced).
   nice -n 19 "$bin/fuzz_$name" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 \
     -malloc_limit_mb=512 -timeout=60 -report_slow_units=60 -max_len=262144 -print_final_stats=1 \
-    -artifact_prefix="$findings/" >"$bin/logs/$name.log" 2>&1 || true
+    -artifact_prefix="$findings/" >"$log" 2>&1 || true
   local runs seconds_run found
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$bin/logs/$name.log" | grep -o '[0-9]*$' || echo "?")
-  seconds_run=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$bin/logs/$name.log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || echo "?")
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  seconds_run=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || echo "?")
   found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
   echo "$name: $runs executions in ${seconds_run:-?} s, $found findings (crash, leak, timeout, out of memory) in $findings"
 }

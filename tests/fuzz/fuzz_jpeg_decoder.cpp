@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (jpegDecGetImageInfo(data, int32_t(size), &info) != JPEGDEC_OK)
         return 0;
     JpegMemInfo mem = {nullptr, 0, info.width, info.height, &format};
-    // Pictures beyond a few megapixels only cost time here.
-    if (jpegDecGetMemSize(&mem) != JPEGDEC_OK || mem.size > (64 << 20) || int64_t(info.width) * info.height > (4 << 20))
+    // Large pictures only cost time here: every run clears its memory.
+    if (jpegDecGetMemSize(&mem) != JPEGDEC_OK || mem.size > (4 << 20) || int64_t(info.width) * info.height > (1 << 18))
         return 0;
     std::vector<uint8_t> memory(size_t(mem.size));
     mem.base = memory.data();
