@@ -1,9 +1,10 @@
 #include "app/FileCopy.h"
 
+#include "platform/atomicfile/AtomicFileWriter.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Ovrana {
 
@@ -24,8 +25,8 @@ bool copyThroughTemporary(const QString &source, const QString &target)
         qWarning().noquote() << "copyFileOverwriting: cannot read" << source << in.errorString();
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    atomicfile::AtomicFileWriter out(target);
+    if (!out.open()) {
         qWarning().noquote() << "copyFileOverwriting: cannot write" << target << out.errorString();
         return false;
     }
@@ -35,13 +36,13 @@ bool copyThroughTemporary(const QString &source, const QString &target)
         chunk = in.read(chunkSize);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             break;
-        if (out.write(chunk) != chunk.size())
+        if (!out.write(chunk))
             break;
     }
-    if (in.error() != QFileDevice::NoError || out.error() != QFileDevice::NoError) {
-        qWarning().noquote() << "copyFileOverwriting: copy failed" << source << target
-                             << in.errorString() << out.errorString();
-        out.cancelWriting();
+    if (in.error() != QFileDevice::NoError || !in.atEnd()) {
+        qWarning().noquote() << "copyFileOverwriting: copy failed" << source << target << in.errorString()
+                             << out.errorString();
+        out.cancel();
         return false;
     }
     if (!out.commit()) {

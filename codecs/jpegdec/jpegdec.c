@@ -395,9 +395,11 @@ static JpegResult parseFrameHeader(const uint8_t *p, size_t avail, FrameHeader *
         if (h[i] == 0 || v[i] == 0 || c[2] > 3)
             return JPEGDEC_ERR_STREAM;
     }
+    /* The reduced factors name the layout; the scan is read with each
+     * component's own factors (all 2x1 or 2x2 is 4:4:4 in larger MCUs). */
     frame->code = samplingCode(h, v, rh, rv);
-    memcpy(frame->h, rh, 3);
-    memcpy(frame->v, rv, 3);
+    memcpy(frame->h, h, 3);
+    memcpy(frame->v, v, 3);
     return JPEGDEC_OK;
 }
 
@@ -587,6 +589,19 @@ void jpegComponentBlocks(const struct JpegDecoder *dec, int c, int32_t *across, 
     componentBlocks(dec, c, across, down);
 }
 
+void jpegMcuCount(const struct JpegDecoder *dec, int32_t *across, int32_t *down)
+{
+    *across = (int32_t)(((int64_t)dec->frameWidth + 8 * dec->maxH - 1) / (8 * dec->maxH));
+    *down = (int32_t)(((int64_t)dec->frameHeight + 8 * dec->maxV - 1) / (8 * dec->maxV));
+}
+
+int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t by)
+{
+    int32_t across, down;
+    componentBlocks(dec, c, &across, &down);
+    return bx < across && by < down;
+}
+
 /* Decodes one baseline block into dec->block; lsb collects the low bits of
  * zigzag positions 1 to 8 for extraction. 0 on a bad code. */
 static int decodeBlock(struct JpegDecoder *dec, int scanIndex, int c, uint32_t *lsb)
@@ -600,7 +615,7 @@ static int decodeBlock(struct JpegDecoder *dec, int scanIndex, int c, uint32_t *
     if (s < 0)
         return 0;
     const int32_t diff = jpegExtend(jpegGetBits(dec, s), s);
-    dec->predictor[c] += diff * (int32_t)q[0];
+    dec->predictor[c] = jpegWrapAdd(dec->predictor[c], jpegWrapScale(diff, q[0], 0));
     block[0] = (int16_t)dec->predictor[c];
 
     for (int k = 1; k < 64;) {
@@ -678,8 +693,8 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
         return JPEGDEC_OK;
     }
 
-    const int32_t mcusAcross = dec->paddedWidth / (8 * dec->component[0].h);
-    const int32_t mcusDown = dec->paddedHeight / (8 * dec->component[0].v);
+    int32_t mcusAcross, mcusDown;
+    jpegMcuCount(dec, &mcusAcross, &mcusDown);
     const int extract = dec->extractOn && dec->samplingCode == JPEGDEC_420;
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
@@ -693,7 +708,11 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
                         if (!decodeBlock(dec, i, c, bits))
                             return JPEGDEC_ERR_STREAM;
-                        emitBlock(dec, c, dec->block, mx * comp->h + h, my * comp->v + v);
+                        const int32_t bx = mx * comp->h + h, by = my * comp->v + v;
+                        if (jpegBlockInPicture(dec, c, bx, by))
+                            emitBlock(dec, c, dec->block, bx, by);
+                        else
+                            memset(dec->block, 0, sizeof(dec->block));
                     }
             }
             if (jpegBitsOverrun(dec))

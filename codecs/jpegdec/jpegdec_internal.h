@@ -133,6 +133,18 @@ void jpegIdctSse2(int16_t *block, uint8_t *samples);
 uint32_t jpegGetBits(struct JpegDecoder *dec, int count);
 int jpegDecodeSymbol(struct JpegDecoder *dec, const JpegHuffTable *table);
 int32_t jpegExtend(uint32_t value, int size);
+/* Coefficient arithmetic on crafted streams may leave 32 bits: it wraps as
+ * unsigned arithmetic does, which is defined and, for every valid picture,
+ * the same value. */
+static inline int32_t jpegWrapAdd(int32_t a, int32_t b)
+{
+    return (int32_t)((uint32_t)a + (uint32_t)b);
+}
+/* value x q x 2^al */
+static inline int32_t jpegWrapScale(int32_t value, uint32_t q, int al)
+{
+    return (int32_t)(((uint32_t)value * q) << al);
+}
 int jpegRestart(struct JpegDecoder *dec);
 int jpegBitsOverrun(const struct JpegDecoder *dec);
 /* Counts the restart interval down after an MCU (not after the last one);
@@ -141,6 +153,11 @@ int jpegAfterMcu(struct JpegDecoder *dec, int last);
 /* Transforms a block of component c and places it in its plane. */
 void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by);
 void jpegComponentBlocks(const struct JpegDecoder *dec, int c, int32_t *across, int32_t *down);
+/* MCUs across and down an interleaved scan (ISO/IEC 10918-1 A.2.4). */
+void jpegMcuCount(const struct JpegDecoder *dec, int32_t *across, int32_t *down);
+/* Whether block (bx, by) of component c lies in the picture: an MCU of a
+ * larger sampling than the layout's may reach past the planes. */
+int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t by);
 
 /* Progressive scans. */
 void jpegLayoutCoefficientStore(struct JpegDecoder *dec, uint8_t *memory);

@@ -52,19 +52,24 @@ static inline size_t blockIndex(const struct JpegDecoder *dec, int c, int32_t bx
     return (size_t)by * (size_t)dec->coefBlocksPerRow[c] + (size_t)bx;
 }
 
+/* Blocks of an MCU outside the picture are read into a scratch block. */
 static int decodeDcBlock(struct JpegDecoder *dec, int scanIndex, int c, int32_t bx, int32_t by)
 {
-    int16_t *block = dec->coefficients[c] + blockIndex(dec, c, bx, by) * 64;
-    const int32_t q = dec->quant[dec->component[c].quantTable][0];
-    const int32_t scale = 1 << dec->approxLow;
+    int16_t scratch[64];
+    int16_t *block = jpegBlockInPicture(dec, c, bx, by) ? dec->coefficients[c] + blockIndex(dec, c, bx, by) * 64
+                                                         : scratch;
+    if (block == scratch)
+        scratch[0] = 0;
+    const uint32_t q = dec->quant[dec->component[c].quantTable][0];
     if (dec->approxHigh == 0) {
         const int s = jpegDecodeSymbol(dec, &dec->dc[dec->scanDc[scanIndex]]);
         if (s < 0)
             return 0;
-        dec->predictor[c] += jpegExtend(jpegGetBits(dec, s), s) * q * scale;
+        const int32_t diff = jpegWrapScale(jpegExtend(jpegGetBits(dec, s), s), q, dec->approxLow);
+        dec->predictor[c] = jpegWrapAdd(dec->predictor[c], diff);
         block[0] = (int16_t)dec->predictor[c];
     } else if (jpegGetBits(dec, 1)) {
-        block[0] = (int16_t)(block[0] + q * scale);
+        block[0] = (int16_t)jpegWrapAdd(block[0], jpegWrapScale(1, q, dec->approxLow));
     }
     return 1;
 }
@@ -88,8 +93,8 @@ static JpegResult decodeDcScan(struct JpegDecoder *dec)
             }
         return JPEGDEC_OK;
     }
-    const int32_t mcusAcross = dec->paddedWidth / (8 * dec->component[0].h);
-    const int32_t mcusDown = dec->paddedHeight / (8 * dec->component[0].v);
+    int32_t mcusAcross, mcusDown;
+    jpegMcuCount(dec, &mcusAcross, &mcusDown);
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             for (int i = 0; i < dec->scanComponents; ++i) {
@@ -121,7 +126,6 @@ static int decodeAcFirst(struct JpegDecoder *dec, int c, int16_t *block, uint8_t
     }
     const JpegHuffTable *table = &dec->ac[dec->scanAc[0]];
     const uint16_t *q = dec->quant[dec->component[c].quantTable];
-    const int32_t scale = 1 << dec->approxLow;
     for (int k = dec->spectralStart; k <= dec->spectralEnd;) {
         const int rs = jpegDecodeSymbol(dec, table);
         if (rs < 0)
@@ -132,7 +136,7 @@ static int decodeAcFirst(struct JpegDecoder *dec, int c, int16_t *block, uint8_t
             if (k > dec->spectralEnd)
                 return 0;
             const int pos = jpegZigzag[k];
-            block[pos] = (int16_t)(jpegExtend(jpegGetBits(dec, s), s) * (int32_t)q[pos] * scale);
+            block[pos] = (int16_t)jpegWrapScale(jpegExtend(jpegGetBits(dec, s), s), q[pos], dec->approxLow);
             if (k > *highest)
                 *highest = (uint8_t)k;
             ++k;
@@ -152,14 +156,13 @@ static int decodeAcFirst(struct JpegDecoder *dec, int c, int16_t *block, uint8_t
 static inline void refine(struct JpegDecoder *dec, int16_t *coefficient, int32_t step)
 {
     if (jpegGetBits(dec, 1))
-        *coefficient = (int16_t)(*coefficient + (*coefficient > 0 ? step : -step));
+        *coefficient = (int16_t)jpegWrapAdd(*coefficient, *coefficient > 0 ? step : jpegWrapScale(-1, (uint32_t)step, 0));
 }
 
 static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_t *highest)
 {
     const JpegHuffTable *table = &dec->ac[dec->scanAc[0]];
     const uint16_t *q = dec->quant[dec->component[c].quantTable];
-    const int32_t scale = 1 << dec->approxLow;
     const int end = dec->spectralEnd;
     int k = dec->spectralStart;
 
@@ -183,7 +186,7 @@ static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_
             for (; k <= end; ++k) {
                 const int pos = jpegZigzag[k];
                 if (block[pos] != 0) {
-                    refine(dec, &block[pos], (int32_t)q[pos] * scale);
+                    refine(dec, &block[pos], jpegWrapScale(1, q[pos], dec->approxLow));
                 } else {
                     if (r == 0)
                         break;
@@ -194,7 +197,7 @@ static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_
                 if (k > end)
                     return 0;
                 const int pos = jpegZigzag[k];
-                block[pos] = (int16_t)(sign * (int32_t)q[pos] * scale);
+                block[pos] = (int16_t)jpegWrapScale(sign, q[pos], dec->approxLow);
                 if (k > *highest)
                     *highest = (uint8_t)k;
             }
@@ -204,7 +207,7 @@ static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_
         for (; k <= end; ++k) {
             const int pos = jpegZigzag[k];
             if (block[pos] != 0)
-                refine(dec, &block[pos], (int32_t)q[pos] * scale);
+                refine(dec, &block[pos], jpegWrapScale(1, q[pos], dec->approxLow));
         }
         --dec->eobRun;
     }

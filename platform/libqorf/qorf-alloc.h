@@ -18,6 +18,8 @@ void *qorf_realloc(void *block, size_t size);
 void qorf_fault_set(long nth);
 /* Allocations asked for since the last qorf_fault_set. */
 long qorf_fault_allocations(void);
+/* The largest size asked for since the last qorf_fault_set. */
+size_t qorf_fault_largest(void);
 #endif
 
 #ifdef __cplusplus

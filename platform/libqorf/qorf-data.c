@@ -208,11 +208,17 @@ static QorfContent *qorf_content_read(QorfReader *r)
         uint32_t components = qorf_read_u32(r);
         uint32_t size = qorf_read_u32(r);
         const unsigned char *value = qorf_read_bytes(r, size);
+        uint32_t unit = qorf_format_size(format);
         ExifMem *mem;
         QorfEntry *entry;
 
         if (r->failed)
             break;
+        /* Readers size buffers by the count: it must be what the value holds. */
+        if (unit ? (uint64_t)unit * components != size : components > size) {
+            r->failed = 1;
+            break;
+        }
         mem = exif_mem_new_default();
         entry = qorf_entry_new_mem(mem);
         exif_mem_unref(mem);

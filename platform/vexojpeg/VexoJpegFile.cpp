@@ -1,9 +1,9 @@
 #include "platform/vexojpeg/VexoJpegFile.h"
 
+#include "platform/atomicfile/AtomicFileWriter.h"
 #include "platform/vexojpeg/VexoJpeg.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -79,14 +79,7 @@ bool readWholeFile(const char *path, QByteArray *bytes)
 
 bool replaceFile(const char *path, const QByteArray &bytes)
 {
-    QSaveFile file(fileNameOf(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return atomicfile::AtomicFileWriter::writeFile(fileNameOf(path), bytes);
 }
 
 bool hasCameraTrailer(const QByteArray &bytes)

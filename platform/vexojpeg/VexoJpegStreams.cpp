@@ -181,20 +181,42 @@ QByteArray pictureFields(const VexoPicturePart &picture)
     return out.bytes();
 }
 
+// A block's length word must be backed by the bytes read after it: readers
+// size and copy by the word. A null block has no bytes.
+bool blockAgrees(quint32 length, const char *bytes, quint32 count)
+{
+    if (!bytes)
+        return length == 0 || length == NoBytes;
+    return length == count || (length == NoBytes && count == 0);
+}
+
+// A text's size counts its zero; it may not reach past the bytes read.
+bool textAgrees(quint32 size, const char *text, quint32 count)
+{
+    if (!text)
+        return size == 0 || size == NoBytes;
+    return size <= count || size == NoBytes;
+}
+
 bool readPictureFields(const QByteArray &bytes, VexoPicturePart *picture)
 {
     FieldReader in(bytes);
-    quint32 version = 0, ignored = 0;
+    quint32 version = 0, valueCount = 0, firstCount = 0, serialCount = 0, modelCount = 0, secondCount = 0;
     return in.word(&version) && version == PictureFieldsVersion && in.value(&picture->width)
            && in.value(&picture->height) && in.value(&picture->sizeWord) && in.value(&picture->paletteIndex)
            && in.value(&picture->captureByteValue) && in.value(&picture->digitalZoom)
-           && in.value(&picture->captureValueLength) && in.blob(&picture->captureValueText, &ignored)
+           && in.value(&picture->captureValueLength) && in.blob(&picture->captureValueText, &valueCount)
            && in.value(&picture->serialNumber) && in.value(&picture->firstDeviceTextSize)
-           && in.blob(&picture->firstDeviceText, &ignored) && in.value(&picture->serialTextSize)
-           && in.blob(&picture->serialText, &ignored) && in.value(&picture->deviceModelSize)
-           && in.blob(&picture->deviceModel, &ignored) && in.value(&picture->longitude)
+           && in.blob(&picture->firstDeviceText, &firstCount) && in.value(&picture->serialTextSize)
+           && in.blob(&picture->serialText, &serialCount) && in.value(&picture->deviceModelSize)
+           && in.blob(&picture->deviceModel, &modelCount) && in.value(&picture->longitude)
            && in.value(&picture->latitude) && in.value(&picture->altitude) && in.value(&picture->azimuth)
-           && in.value(&picture->secondLength) && in.blob(&picture->secondBytes, &ignored);
+           && in.value(&picture->secondLength) && in.blob(&picture->secondBytes, &secondCount)
+           && blockAgrees(picture->captureValueLength, picture->captureValueText, valueCount)
+           && blockAgrees(picture->secondLength, picture->secondBytes, secondCount)
+           && textAgrees(picture->firstDeviceTextSize, picture->firstDeviceText, firstCount)
+           && textAgrees(picture->serialTextSize, picture->serialText, serialCount)
+           && textAgrees(picture->deviceModelSize, picture->deviceModel, modelCount);
 }
 
 QByteArray temperatureMapStream(const VexoTemperaturePart &temperature)

@@ -21,7 +21,8 @@ private slots:
 
 private:
     void start(QProcess &process, const QStringList &arguments);
-    static bool stillRunningAfter(QProcess &process, int milliseconds);
+    QByteArray logText() const;
+    bool startedUp(QProcess &process, int startUps);
     static void stop(QProcess &process);
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -47,9 +48,22 @@ void TestAppProgram::start(QProcess &process, const QStringList &arguments)
     QVERIFY(process.waitForStarted());
 }
 
-bool TestAppProgram::stillRunningAfter(QProcess &process, int milliseconds)
+QByteArray TestAppProgram::logText() const
 {
-    if (!process.waitForFinished(milliseconds) && process.state() == QProcess::Running)
+    QFile log(m_root->filePath("home/Public/Korvessa/log/Korvessa.log"));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+// True once the log shows `startUps` completed start-ups (the program holds
+// its single-instance guard by then) while the program still runs. A loaded
+// machine may take long: the bound is generous, the wait ends as soon as
+// the line is there.
+bool TestAppProgram::startedUp(QProcess &process, int startUps)
+{
+    const bool done = QTest::qWaitFor(
+        [&] { return process.state() != QProcess::Running || logText().count(">>load plugin.") >= startUps; },
+        90000);
+    if (done && process.state() == QProcess::Running)
         return true;
     qWarning().noquote() << "program ended early, exit code" << process.exitCode() << "status"
                          << process.exitStatus() << process.readAllStandardError().right(3000)
@@ -83,7 +97,7 @@ void TestAppProgram::help()
     // A running instance does not stop the help text.
     QProcess first;
     start(first, {});
-    QVERIFY(stillRunningAfter(first, 1500));
+    QVERIFY(startedUp(first, 1));
 
     QProcess process;
     start(process, {option});
@@ -115,8 +129,7 @@ void TestAppProgram::startsNormally()
     QFETCH(QStringList, arguments);
     QProcess process;
     start(process, arguments);
-    QVERIFY(stillRunningAfter(process, 1500));
-    QVERIFY(QFile::exists(m_root->filePath("home/Public/Korvessa/log/Korvessa.log")));
+    QVERIFY(startedUp(process, 1));
     stop(process);
 }
 
@@ -124,7 +137,7 @@ void TestAppProgram::singleInstance()
 {
     QProcess first;
     start(first, {});
-    QVERIFY(stillRunningAfter(first, 1500));
+    QVERIFY(startedUp(first, 1));
 
     QProcess second;
     start(second, {});
@@ -134,7 +147,7 @@ void TestAppProgram::singleInstance()
 
     QProcess tool;
     start(tool, {"-t"});
-    QVERIFY(stillRunningAfter(tool, 1500));
+    QVERIFY(startedUp(tool, 2));
     stop(tool);
 
     // A killed instance leaves its guard behind; the next start clears it.
@@ -142,7 +155,7 @@ void TestAppProgram::singleInstance()
     QVERIFY(first.waitForFinished());
     QProcess again;
     start(again, {});
-    QVERIFY(stillRunningAfter(again, 1500));
+    QVERIFY(startedUp(again, 3));
     stop(again);
 }
 
@@ -157,14 +170,20 @@ void TestAppProgram::startUpClearsTheCacheAndWritesItsFiles()
 
     QProcess process;
     start(process, {});
-    QVERIFY(stillRunningAfter(process, 2000));
+    QVERIFY(startedUp(process, 1));
     QCOMPARE(QDir(data + "Cache").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{".hidden"});
 
     QFile record(data + "UserRecord.ini");
-    QVERIFY(record.open(QIODevice::ReadOnly));
-    const QByteArray recordText = record.readAll();
-    QVERIFY(recordText.contains("[BaseRecord]"));
+    QByteArray recordText;
+    const auto readRecord = [&] {
+        if (record.open(QIODevice::ReadOnly)) {
+            recordText = record.readAll();
+            record.close();
+        }
+        return recordText.contains("[BaseRecord]");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readRecord(), 90000);
     QVERIFY(recordText.contains("RecordVersion=V1.1.0"));
 
     QFile log(data + "log/Korvessa.log");

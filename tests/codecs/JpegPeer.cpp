@@ -55,6 +55,17 @@ QByteArray encode(const EncodeOptions &o)
     info.optimize_coding = o.optimize ? TRUE : FALSE;
     if (o.progressive)
         jpeg_simple_progression(&info);
+    jpeg_scan_info scans[3];
+    if (o.scanPerComponent && !o.grey) {
+        for (int i = 0; i < 3; ++i) {
+            scans[i] = jpeg_scan_info();
+            scans[i].comps_in_scan = 1;
+            scans[i].component_index[0] = i;
+            scans[i].Se = 63;
+        }
+        info.scan_info = scans;
+        info.num_scans = 3;
+    }
     jpeg_start_compress(&info, TRUE);
     const QByteArray rgb = testPicture(o.width, o.height);
     std::vector<unsigned char> row(size_t(o.width) * 3);

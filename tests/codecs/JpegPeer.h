@@ -18,6 +18,9 @@ struct EncodeOptions
     int restartInterval = 0;
     bool optimize = false;
     bool progressive = false;
+    // One sequential scan per component: sampling whose MCU would exceed
+    // the 10 blocks of an interleaved scan (each component 2x2) needs it.
+    bool scanPerComponent = false;
 };
 
 struct Planes

@@ -121,6 +121,84 @@ JpegResult decodeInPlace96x64(QByteArray &jpeg)
     return jpegDecDecode(decoder, &planes);
 }
 
+// Writes entropy-coded bits MSB first with FF 00 stuffing.
+class BitWriter
+{
+public:
+    void put(quint32 bits, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            m_byte = quint8((m_byte << 1) | ((bits >> i) & 1));
+            if (++m_used == 8)
+                flushByte();
+        }
+    }
+    QByteArray finish()
+    {
+        while (m_used != 0)
+            put(1, 1);
+        return m_out;
+    }
+
+private:
+    void flushByte()
+    {
+        m_out += char(m_byte);
+        if (m_byte == 0xFF)
+            m_out += char(0);
+        m_byte = 0;
+        m_used = 0;
+    }
+    QByteArray m_out;
+    quint8 m_byte = 0;
+    int m_used = 0;
+};
+
+QByteArray segment(quint8 marker, const QByteArray &payload)
+{
+    const int length = payload.size() + 2;
+    return QByteArray("\xFF", 1) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload;
+}
+
+// A grey 256x128 picture built by hand: quantiser 255 everywhere, a DC
+// table of one 1-bit code (symbol dcSymbol) and an AC table whose 1-bit
+// code is acSymbol and 2-bit code an end of block. Each block carries the
+// largest value its size allows, so sums and products leave 32 bits.
+QByteArray extremeGreyStream(bool progressive, int ss, int se, int al, int dcSymbol, int acSymbol)
+{
+    const int w = 256, h = 128;
+    QByteArray jpeg("\xFF\xD8", 2);
+    jpeg += segment(0xDB, char(0) + QByteArray(64, char(255)));
+    jpeg += segment(progressive ? 0xC2 : 0xC0,
+                    QByteArray(1, char(8)) + char(h >> 8) + char(h & 0xFF) + char(w >> 8) + char(w & 0xFF)
+                        + QByteArray("\x01\x01\x11\x00", 4));
+    QByteArray oneCode(16, char(0));
+    oneCode[0] = 1;
+    jpeg += segment(0xC4, char(0x00) + oneCode + char(dcSymbol));
+    QByteArray twoCodes(16, char(0));
+    twoCodes[0] = 1;
+    twoCodes[1] = 1;
+    jpeg += segment(0xC4, char(0x10) + twoCodes + char(acSymbol) + char(0x00));
+    jpeg += segment(0xDA, QByteArray("\x01\x01\x00", 3) + char(ss) + char(se) + char(al));
+    BitWriter bits;
+    const int size = (ss == 0 ? dcSymbol : acSymbol) & 15;
+    for (int block = 0; block < (w / 8) * (h / 8); ++block) {
+        if (ss == 0) {
+            bits.put(0, 1);
+            bits.put((1u << size) - 1, size);
+            if (!progressive)
+                bits.put(2, 2); // end of block
+        } else {
+            bits.put(0, 1);
+            bits.put((1u << size) - 1, size);
+            bits.put(2, 2);
+        }
+    }
+    jpeg += bits.finish();
+    jpeg += QByteArray("\xFF\xD9", 2);
+    return jpeg;
+}
+
 } // namespace
 
 class TestJpegDecoder : public QObject
@@ -136,6 +214,10 @@ private slots:
     void progressiveEqualsBaseline();
     void dcOnlyProgressiveLeavesPlanes();
     void defaultHuffmanTables();
+    void sharedSamplingAbove1x1_data();
+    void sharedSamplingAbove1x1();
+    void overflowingCoefficients_data();
+    void overflowingCoefficients();
     void refusedStreams_data();
     void refusedStreams();
     void truncatedScanKeepsDecodedRows();
@@ -285,6 +367,76 @@ void TestJpegDecoder::defaultHuffmanTables()
     QCOMPARE(withDefaults.result, JPEGDEC_OK);
     QVERIFY(withDefaults.planes.y == withTables.planes.y);
     QVERIFY(withDefaults.planes.cr == withTables.planes.cr);
+}
+
+void TestJpegDecoder::sharedSamplingAbove1x1_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("each 2x1") << JpegPeer::encode(options(96, 64, {2, 1, 2, 1, 2, 1})) << 96 << 64;
+    QTest::newRow("each 2x1, odd 51x27") << JpegPeer::encode(options(51, 27, {2, 1, 2, 1, 2, 1})) << 51 << 27;
+    QTest::newRow("each 1x2, odd 45x33") << JpegPeer::encode(options(45, 33, {1, 2, 1, 2, 1, 2})) << 45 << 33;
+    // Three 2x2 components make 12 blocks, more than an interleaved scan
+    // may hold: such pictures come with a scan per component.
+    EncodeOptions square = options(96, 64, {2, 2, 2, 2, 2, 2});
+    square.scanPerComponent = true;
+    QTest::newRow("each 2x2, a scan each") << JpegPeer::encode(square) << 96 << 64;
+    square.width = 75;
+    square.height = 41;
+    QTest::newRow("each 2x2, a scan each, odd 75x41") << JpegPeer::encode(square) << 75 << 41;
+    EncodeOptions progressive = options(45, 33, {2, 1, 2, 1, 2, 1});
+    progressive.progressive = true;
+    QTest::newRow("progressive each 2x1, odd 45x33") << JpegPeer::encode(progressive) << 45 << 33;
+    EncodeOptions restarts = options(51, 27, {1, 2, 1, 2, 1, 2});
+    restarts.restartInterval = 2;
+    QTest::newRow("each 1x2, restart interval 2") << JpegPeer::encode(restarts) << 51 << 27;
+}
+
+// Three components with one sampling above 1x1 are 4:4:4, in larger MCUs
+// when interleaved: the same planes and the same memory as 1x1 factors.
+void TestJpegDecoder::sharedSamplingAbove1x1()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    JpegFormat format = {};
+    JpegImageInfo info = {0, 0, &format};
+    QCOMPARE(jpegDecGetImageInfo(reinterpret_cast<const uint8_t *>(jpeg.constData()), jpeg.size(), &info), JPEGDEC_OK);
+    QCOMPARE(format.samplingCode, JPEGDEC_444);
+    JpegMemInfo mem = {nullptr, 0, width, height, &format};
+    QCOMPARE(jpegDecGetMemSize(&mem), JPEGDEC_OK);
+    JpegFormat plain = {JPEGDEC_444, 3, format.progressive};
+    JpegMemInfo plainMem = {nullptr, 0, width, height, &plain};
+    QCOMPARE(jpegDecGetMemSize(&plainMem), JPEGDEC_OK);
+    QCOMPARE(mem.size, plainMem.size);
+
+    const Planes reference = JpegPeer::decodeReference(jpeg);
+    const Decoded ours = decode(jpeg);
+    QCOMPARE(ours.result, JPEGDEC_OK);
+    const double py = JpegPeer::psnr(ours.planes.y, reference.y);
+    const double pcb = JpegPeer::psnr(ours.planes.cb, reference.cb);
+    const double pcr = JpegPeer::psnr(ours.planes.cr, reference.cr);
+    QVERIFY2(py >= 40.0 && pcb >= 40.0 && pcr >= 40.0,
+             qPrintable(QStringLiteral("PSNR Y %1 Cb %2 Cr %3").arg(py).arg(pcb).arg(pcr)));
+}
+
+void TestJpegDecoder::overflowingCoefficients_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    // 512 DC differences of +32767 x 255 leave 32 bits after 257 blocks.
+    QTest::newRow("baseline DC predictor") << extremeGreyStream(false, 0, 63, 0, 15, 0);
+    QTest::newRow("progressive DC first, Al 13") << extremeGreyStream(true, 0, 0, 13, 15, 0);
+    QTest::newRow("progressive AC first, Al 13") << extremeGreyStream(true, 1, 63, 13, 15, 0x0F);
+}
+
+// Built under the sanitizers this fails on any undefined arithmetic; the
+// answer itself only has to be a clean one.
+void TestJpegDecoder::overflowingCoefficients()
+{
+    QFETCH(QByteArray, jpeg);
+    const Decoded d = decode(jpeg);
+    QVERIFY2(d.result == JPEGDEC_OK || d.result == JPEGDEC_ERR_STREAM, qPrintable(QString::number(d.result, 16)));
 }
 
 void TestJpegDecoder::refusedStreams_data()

@@ -1,12 +1,12 @@
 #include "app/control/algo/SpilledArray.h"
 
+#include "platform/atomicfile/AtomicFileWriter.h"
 #include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/settings/LocationsSetting.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -115,9 +115,7 @@ bool SpilledArray::writeSpillFile(const std::vector<char> &bytes)
     const QString folder = LocationsSetting::cacheFolder();
     QDir().mkpath(folder);
     const QString path = folder + QString::number(m_cacheId) + QStringLiteral(".algo");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+    if (!atomicfile::AtomicFileWriter::writeFile(path, QByteArray::fromRawData(bytes.data(), int(bytes.size())))) {
         qDebug("%s fopen error!!!\n", m_owner);
         return false;
     }

@@ -3,9 +3,9 @@
 #include "app/control/offlinePic/OfflineRecordConversion.h"
 #include "app/control/picfile/MaterialParse.h"
 #include "app/control/picfile/PictureType.h"
+#include "platform/atomicfile/AtomicFileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <memory>
 #include <vector>
@@ -35,14 +35,8 @@ bool writeOfflinePicture(const OFFLINE_PIC_INFO *record, const std::string &path
     auto check = std::make_unique<OFFLINE_PIC_INFO>();
     if (Offline_Pic_Decompose_V2(buffer.data(), length, check.get()) != 0)
         return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(reinterpret_cast<const char *>(buffer.data()), length) != length) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return atomicfile::AtomicFileWriter::writeFile(
+        QString::fromStdString(path), QByteArray::fromRawData(reinterpret_cast<const char *>(buffer.data()), length));
 }
 
 bool loadOfflinePicture(OfflinePicTakedMaterialRecord &out, PictureCapability &capability,

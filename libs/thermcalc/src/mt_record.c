@@ -185,7 +185,7 @@ static void derive_lens_tables(MT_CalibRecord *rec)
 int32_t mt_load_record(MT_State *st, const void *data, int32_t size)
 {
     const uint8_t *bytes = data;
-    if (size < 8)
+    if (size < 8 || size > MT_RECORD_SIZE)
         return MT_ERR_CONFIG_SIZE;
     uint32_t version = old_u32(bytes, 0);
     uint32_t length = old_u32(bytes, 4);

@@ -173,6 +173,7 @@ private slots:
     void everyAllocationFails_data();
     void everyAllocationFails();
     void entriesOutliveTheirHandle();
+    void countBeyondValueIsRefused();
 };
 
 void TestZerfFaults::everyAllocationFails_data()
@@ -288,6 +289,27 @@ void TestZerfFaults::entriesOutliveTheirHandle()
     zerf_format_entries_free(all, &count);
     zerf_format_entry_unref(stream);
     zerf_format_entry_unref(entry);
+}
+
+// 40 bytes: one radiometric entry of 234,881,024 doubles over an 8-byte
+// value. Nothing may be sized by that count.
+void TestZerfFaults::countBeyondValueIsRefused()
+{
+    const QByteArray file = QByteArray::fromHex("ffd8ffe10022") + QByteArray("Zerf")
+                            + QByteArray::fromHex("01010000" "0100" "01a0" "0c00" "0000000e" "08000000"
+                                                  "0102030405060708" "0000" "ffd9");
+    QCOMPARE(file.size(), 40);
+    qorf_fault_set(-1);
+    Data data = load(file);
+    QVERIFY(data);
+    ZerfFormatEntry **values = nullptr;
+    QCOMPARE(zerf_data_get_all_entry_value(data.get(), &values), ZERF_OK);
+    uint32_t count = entryCount(data.get());
+    QCOMPARE(count, 0u);
+    zerf_format_entries_free(values, &count);
+    // The largest block asked for is the save buffer's first 4 KB.
+    QCOMPARE(save(data.get()), file); // the refused segment stays as it was
+    QVERIFY2(qorf_fault_largest() <= 4096, qPrintable(QString::number(qorf_fault_largest())));
 }
 
 QTEST_GUILESS_MAIN(TestZerfFaults)

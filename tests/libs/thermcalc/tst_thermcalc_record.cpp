@@ -101,6 +101,16 @@ void TstThermcalcRecord::badSizes()
     rec.version = 1025; // an old record must hold every field the conversion reads
     QCOMPARE(MT_SetConfig(inst.handle, MT_CONFIG_RECORD, &rec, 13411), MT_ERR_CONFIG_SIZE);
     QCOMPARE(bytesOf(inst.record()), before);
+
+    // A record is at most 14336 bytes: one byte more does not fit the type.
+    std::vector<unsigned char> oversized(MT_RECORD_SIZE + 1, 0);
+    rec.version = 1028;
+    std::memcpy(oversized.data(), &rec, sizeof rec);
+    QCOMPARE(MT_SetConfig(inst.handle, MT_CONFIG_RECORD, oversized.data(), MT_RECORD_SIZE + 1),
+             MT_ERR_CONFIG_SIZE);
+    QCOMPARE(bytesOf(inst.record()), before);
+    QCOMPARE(MT_SetConfig(inst.handle, MT_CONFIG_RECORD, oversized.data(), MT_RECORD_SIZE), 0);
+    QCOMPARE(bytesOf(inst.record()).left(120), bytesOf(rec).left(120));
 }
 
 // ---- old records -----------------------------------------------------------

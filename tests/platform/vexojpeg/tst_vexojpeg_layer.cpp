@@ -21,6 +21,8 @@ private slots:
     void freeAllNullsWhatItFrees();
     void damagedPictureIsNotWritten_data();
     void damagedPictureIsNotWritten();
+    void lengthWordsBeyondTheirBlocks_data();
+    void lengthWordsBeyondTheirBlocks();
 
 private:
     QTemporaryDir m_dir;
@@ -280,6 +282,37 @@ void tst_VexoJpegLayer::damagedPictureIsNotWritten()
     QCOMPARE(rc, VEXO_ERR_UNREAD);
     QCOMPARE(fixtures::readBytes(path), bytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"damaged.jpg"});
+}
+
+void tst_VexoJpegLayer::lengthWordsBeyondTheirBlocks_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<quint32>("length");
+    QTest::newRow("secondLength 100000 over 9 bytes") << fixtures::secondBlock() << 100000u;
+    QTest::newRow("secondLength 10 over 9 bytes") << fixtures::secondBlock() << 10u;
+    QTest::newRow("secondLength 8 over 9 bytes") << fixtures::secondBlock() << 8u;
+    QTest::newRow("captureValueLength 100000 over 4 bytes") << QByteArray("2.25") << 100000u;
+    QTest::newRow("firstDeviceTextSize 100000 over 6 bytes") << QByteArray("first", 6) << 100000u;
+}
+
+// A length word the bytes after it do not back refuses the picture fields:
+// nothing is sized or copied by it.
+void tst_VexoJpegLayer::lengthWordsBeyondTheirBlocks()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(quint32, length);
+    VexoPictureRecord record = {};
+    fixtures::fillEveryField(record, fixtures::plainJpeg());
+    const QByteArray path = QFile::encodeName(m_dir.filePath("crafted.jpg"));
+    QCOMPARE(write(record, path), VEXO_OK);
+    fixtures::freeRecord(record);
+    const QByteArray crafted = fixtures::withLengthWord(fixtures::readBytes(QFile::decodeName(path)), block, length);
+    QVERIFY(!crafted.isEmpty());
+    QVERIFY(fixtures::writeBytes(QFile::decodeName(path), crafted));
+
+    VexoPictureRecord back = {};
+    QCOMPARE(read(back, path), VEXO_ERR_NO_DATA);
+    fixtures::freeRecord(back);
 }
 
 QTEST_GUILESS_MAIN(tst_VexoJpegLayer)

@@ -47,6 +47,12 @@ inline char *copyOf(const QByteArray &bytes, bool withZero = false)
     return copy;
 }
 
+// The 9-byte second block of fillEveryField.
+inline QByteArray secondBlock()
+{
+    return QByteArray("\x00\xff\xd9second", 9);
+}
+
 // A record with every field of the camera format set.
 inline void fillEveryField(VexoPictureRecord &record, const QByteArray &jpeg)
 {
@@ -55,7 +61,7 @@ inline void fillEveryField(VexoPictureRecord &record, const QByteArray &jpeg)
     p.height = 512;
     p.remarkText = copyOf("Yellow");
     p.remarkLength = 6;
-    p.secondBytes = copyOf(QByteArray("\x00\xff\xd9second", 9));
+    p.secondBytes = copyOf(secondBlock());
     p.secondLength = 9;
     p.sizeWord = 123456;
     p.paletteIndex = 7;
@@ -154,6 +160,26 @@ inline void fillAbsent(VexoPictureRecord &record, const QByteArray &jpeg)
     p.paletteIndex = -1;
     p.pictureBytes = copyOf(jpeg);
     p.pictureLength = quint32(jpeg.size());
+}
+
+// The camera file with the length word in front of a block of the picture
+// fields (the word, then the block's own count and bytes) changed to
+// newLength: a length the bytes present do not back. Null when not found.
+inline QByteArray withLengthWord(const QByteArray &file, const QByteArray &block, quint32 newLength)
+{
+    auto word = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = char((v >> (8 * i)) & 0xff);
+        return b;
+    };
+    const QByteArray count = word(quint32(block.size()));
+    const int at = file.indexOf(count + count + block);
+    if (at < 0)
+        return QByteArray();
+    QByteArray out = file;
+    out.replace(at, 4, word(newLength));
+    return out;
 }
 
 inline void freeRecord(VexoPictureRecord &record)

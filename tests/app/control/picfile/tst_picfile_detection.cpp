@@ -162,6 +162,14 @@ void tst_PicfileDetection::parseRecords()
     QCOMPARE(parsed.camera->info.extraValue, 123456);
     QCOMPARE(parsed.capability, (PictureCapability{1, 1, 1, 0, 0, 0, 0, 0}));
 
+    // secondLength says 100,000 over a 9-byte block: the camera record is refused.
+    const QByteArray camera = fixtures::readBytes(m_dir.filePath("camera.jpg"));
+    const QByteArray crafted = fixtures::withLengthWord(camera, fixtures::secondBlock(), 100000);
+    QVERIFY(!crafted.isEmpty());
+    parsed = factory.parseTakedMaterialRecord(write("camera-long-second.jpg", crafted).toStdString());
+    QCOMPARE(parsed.type, 2);
+    QVERIFY(!parsed.camera);
+
     parsed = factory.parseTakedMaterialRecord(m_dir.filePath("plain.jpg").toStdString());
     QVERIFY(parsed.plain);
     QCOMPARE(parsed.plain->info.pictureType, 4);
