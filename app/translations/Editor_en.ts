@@ -137,6 +137,77 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::AdvancedEditDialog</name>
+    <message>
+        <source>SeniorEditornOlyJLpXlj</source>
+        <translation>Advanced editing</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>HistogramDCU1YPEP</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>NormalMode</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>PreviewIRIEBBQwAcbmGwE</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>RestoreTheDefaultFIA896K7</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>AdvancedEditDialog</source>
+        <translation>Image adjustment</translation>
+    </message>
+    <message>
+        <source>TheImageToAdjust</source>
+        <translation>Image adjustment</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>SharpeningCoefficienKslkxUC</source>
+        <translation>Sharpening</translation>
+    </message>
+    <message>
+        <source>ImagingAlgorithmwfZOGqXhQX</source>
+        <translation>Imaging algorithm</translation>
+    </message>
+    <message>
+        <source>ImageEnhancement</source>
+        <translation>Image enhancement</translation>
+    </message>
+    <message>
+        <source>DigitalNoiseReduction</source>
+        <translation>Digital noise reduction</translation>
+    </message>
+    <message>
+        <source>NoiseReductionLevel</source>
+        <translation>Noise reduction level</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ColorTagOperate</name>
     <message>
         <source>Tag</source>
@@ -342,6 +413,60 @@
     <message>
         <source>TheTemperatureRuleNazDeKgNn</source>
         <translation>A measurement rule with this name already exists</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SelecColorDialog</name>
+    <message>
+        <source>SelecColorDialog</source>
+        <translation>Rule colours</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>TheAlarmColorzPhhsHvcS</source>
+        <translation>Alarm colour</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SetDisplayDialog</name>
+    <message>
+        <source>TheSuperpositionOfInvBwYLXkJ</source>
+        <translation>Information overlay</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>TheUpperLeftCorner</source>
+        <translation>Upper-left corner</translation>
+    </message>
+    <message>
+        <source>AlongRuleDisplayugxEGOiYoFSQ</source>
+        <translation>Along each rule</translation>
+    </message>
+    <message>
+        <source>RulesOfTheInformation</source>
+        <translation>Rule information</translation>
     </message>
 </context>
 <context>
@@ -743,6 +868,29 @@
     <message>
         <source>NameAlreadyExists</source>
         <translation>The name already exists</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::TempRuleDisplayTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>QIZEhxibNRaGfLpRe</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>BKvSIaxQszNcmxCtfJ</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>ZdYeZEGPIxoeKEJNMQ</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>TheCenterTemperaturevJBUNslD</source>
+        <translation>Centre</translation>
     </message>
 </context>
 <context>
