@@ -98,6 +98,7 @@ void SetDisplayDialog::buildForm()
     m_ruleTable->setModel(m_ruleModel);
     m_ruleTable->setItemDelegate(new TempRuleDisplayDelegate(m_ruleTable));
     m_ruleTable->setAlternatingRowColors(false);
+    m_ruleTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ruleTable->horizontalHeader()->hide();
     m_ruleTable->verticalHeader()->hide();
     m_ruleTable->verticalHeader()->setDefaultSectionSize(36);
