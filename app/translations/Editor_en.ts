@@ -249,6 +249,108 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ExportFolderChecks</name>
+    <message>
+        <source>TheSavePathCannotBeEriGCTdR</source>
+        <translation>The save location cannot be empty</translation>
+    </message>
+    <message>
+        <source>TheFolderWhereTheFilbLZbJdjV</source>
+        <translation>The folder does not exist</translation>
+    </message>
+    <message>
+        <source>DirectoryWritesWithovNBIbbtM</source>
+        <translation>The folder cannot be written to</translation>
+    </message>
+    <message>
+        <source>InsufficientDiskSpacevbnDqtcm</source>
+        <translation>Not enough disk space</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>TheFileAlreadyExistselsWvfIh</source>
+        <translation>The file already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ExportTempMatrix</name>
+    <message>
+        <source>DerivedTemperatureMaCVqxhyJt</source>
+        <translation>Export temperature matrix</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>ExportTempMatrix</source>
+        <translation>Export temperature matrix</translation>
+    </message>
+    <message>
+        <source>TheGlobalMatrixDHxqIORjOg</source>
+        <translation>Whole-picture matrix</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremeFHfJgxHq</source>
+        <translation>Measurement parameters</translation>
+    </message>
+    <message>
+        <source>DetailInfo</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>RegularTemperatureMabIukWDZU</source>
+        <translation>Rule matrices</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>LocationSLYKJQ8Q</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>ChooseThePathrvTIdySvPfnjVtV</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>PromptU8IQO549</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>TheFilePathIsTooLong</source>
+        <translation>The folder path is too long</translation>
+    </message>
+    <message>
+        <source>IllegalSpace5OHVM57N</source>
+        <translation>The name cannot be blank</translation>
+    </message>
+    <message>
+        <source>A file name can&apos;t contain any of the following characters:\/:*?&quot;&lt;&gt;|</source>
+        <translation>A file name can&apos;t contain any of the following characters: \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::RuleSettingDialog</name>
     <message>
         <source>APersonsSkinypFkldYbZe</source>
