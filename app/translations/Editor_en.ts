@@ -518,6 +518,45 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::SaveAsDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>LocationSLYKJQ8Q </source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>CannotBeEmpty</source>
+        <translation>This field cannot be empty</translation>
+    </message>
+    <message>
+        <source>IllegalSpace5OHVM57N</source>
+        <translation>The name cannot be blank</translation>
+    </message>
+    <message>
+        <source>NoPrivilege</source>
+        <translation>You have no permission to write to this folder</translation>
+    </message>
+    <message>
+        <source>InsufficientDiskSpacevbnDqtcm</source>
+        <translation>Not enough disk space</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::SelecColorDialog</name>
     <message>
         <source>SelecColorDialog</source>
