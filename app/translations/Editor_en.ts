@@ -284,6 +284,77 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ExportPicDialog</name>
+    <message>
+        <source>VisibleImageNameWPEBTfRMHVE</source>
+        <translation>Visible image name</translation>
+    </message>
+    <message>
+        <source>ThermalImageNamermvKywjGeRvm</source>
+        <translation>Thermal image name</translation>
+    </message>
+    <message>
+        <source>DerivedTypeqNblxPyRgNqhwhD</source>
+        <translation>Export type</translation>
+    </message>
+    <message>
+        <source>ImageFileNameZoSTjJZAIZKeexd</source>
+        <translation>Image file name</translation>
+    </message>
+    <message>
+        <source>CapturePath</source>
+        <translation>Save to</translation>
+    </message>
+    <message>
+        <source>ExportPicture</source>
+        <translation>Export picture</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>ThermalAndVisibleImaEPfhiJIh</source>
+        <translation>Thermal and visible images</translation>
+    </message>
+    <message>
+        <source>OnlyThermalImagesCtKvLGdEfQV</source>
+        <translation>Thermal image only</translation>
+    </message>
+    <message>
+        <source>VisibleImageOnlyRpJMtIiYYssj</source>
+        <translation>Visible image only</translation>
+    </message>
+    <message>
+        <source>ChooseThePathrvTIdySvPfnjVtV</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>PromptU8IQO549</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>TheFilePathIsTooLong</source>
+        <translation>The folder path is too long</translation>
+    </message>
+    <message>
+        <source>TheFileNameCannotBeEswZZNxhZ</source>
+        <translation>The file name cannot be empty</translation>
+    </message>
+    <message>
+        <source>IllegalSpace5OHVM57N</source>
+        <translation>The name cannot be blank</translation>
+    </message>
+    <message>
+        <source>A file name can&apos;t contain any of the following characters:\/:*?&quot;&lt;&gt;|</source>
+        <translation>A file name can&apos;t contain any of the following characters: \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ExportTempMatrix</name>
     <message>
         <source>DerivedTemperatureMaCVqxhyJt</source>

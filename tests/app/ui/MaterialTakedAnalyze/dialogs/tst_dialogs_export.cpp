@@ -1,3 +1,4 @@
+#include "app/ui/MaterialTakedAnalyze/dialogs/ExportPicDialog.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CToolTip.h"
@@ -6,7 +7,9 @@
 #include "senv/svc/util/FileChooser.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +50,9 @@ private slots:
     void overwriteQuestion_data();
     void overwriteQuestion();
     void folderChooser();
+    void picturePathsAndTypes();
+    void pictureChecks_data();
+    void pictureChecks();
 };
 
 void DialogsExportTest::cleanup()
@@ -207,6 +213,85 @@ void DialogsExportTest::folderChooser()
     answer = QString();
     dialog.onSelectFilePath();
     QCOMPARE(dialog.getExportOption().folderPath, QStringLiteral("/data/pictures/"));
+}
+
+void DialogsExportTest::picturePathsAndTypes()
+{
+    ExportPicDialog dialog;
+    QCOMPARE(dialog.size(), QSize(600, 350));
+    dialog.setPicName(QStringLiteral(" plan "));
+    dialog.initPicTypes(false);
+    QVERIFY(dialog.getSavePath().endsWith(QLatin1String("ExportedPics/")));
+    QCOMPARE(dialog.getThermalPicPath(), dialog.getSavePath() + QStringLiteral("plan_IR.jpeg"));
+    QCOMPARE(dialog.getVisiblePicPath(), dialog.getSavePath() + QStringLiteral("plan_DR.jpeg"));
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("picTypeComboBox"));
+    QCOMPARE(types->count(), 1);
+    QCOMPARE(types->itemText(0), QStringLiteral("OnlyThermalImagesCtKvLGdEfQV"));
+    QCOMPARE(types->itemData(0).toInt(), 1);
+    QVERIFY(dialog.isExportThermal());
+    QVERIFY(!dialog.isExportVisible());
+    QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("visiblePicNameLabel"))->isHidden());
+    dialog.initPicTypes(true);
+    QCOMPARE(types->count(), 3);
+    types->setCurrentIndex(2);
+    QVERIFY(!dialog.isExportThermal());
+    QVERIFY(dialog.isExportVisible());
+}
+
+void DialogsExportTest::pictureChecks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<quint64>("freeBytes");
+    QTest::addColumn<bool>("visibleExists");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("questions");
+
+    const quint64 plenty = 1ull << 40;
+    QTest::newRow("empty name") << "" << "@/" << plenty << false << "TheFileNameCannotBeEswZZNxhZ" << 0;
+    QTest::newRow("blank name") << "   " << "@/" << plenty << false << "IllegalSpace5OHVM57N" << 0;
+    QTest::newRow("vertical bar") << "a|" << "@/" << plenty << false
+                                  << "A file name can't contain any of the following characters:\\/:*?\"<>|" << 0;
+    QTest::newRow("missing folder") << "a" << "@/none/" << plenty << false << "TheFolderWhereTheFilbLZbJdjV" << 0;
+    QTest::newRow("9999999 bytes") << "a" << "@/" << quint64(9999999) << false << "InsufficientDiskSpacevbnDqtcm" << 0;
+    QTest::newRow("typed folder without slash") << "a.b" << "@" << plenty << false << "" << 0;
+    QTest::newRow("visible file exists") << "a" << "@/" << plenty << true << "" << 1;
+}
+
+void DialogsExportTest::pictureChecks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(quint64, freeBytes);
+    QFETCH(bool, visibleExists);
+    QFETCH(QString, message);
+    QFETCH(int, questions);
+
+    QTemporaryDir dir;
+    folder.replace(QLatin1Char('@'), dir.path());
+    if (visibleExists) {
+        QFile file(dir.filePath(name + QStringLiteral("_DR.jpeg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    winplatform::setFreeBytesAnswerForTests([freeBytes](const QString &, quint64 *out) {
+        *out = freeBytes;
+        return true;
+    });
+    TesselControl::setSuppressedModalHandler([](QDialog *shown) {
+        qobject_cast<TesselControl::CModalTipDialog *>(shown)->GetConfirmBtn()->click();
+    });
+    TesselControl::clearModalLog();
+    ExportPicDialog dialog;
+    dialog.setPicName(name);
+    dialog.initPicTypes(false);
+    dialog.findChild<QLineEdit *>(QStringLiteral("savedPathLineEdit"))->setText(folder);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.GetConfirmBtn()->click();
+    QCOMPARE(accepted.count(), message.isEmpty() ? 1 : 0);
+    QCOMPARE(CToolTip::lastText(), message);
+    QCOMPARE(TesselControl::modalLog().size(), questions);
+    if (message.isEmpty())
+        QCOMPARE(QFileInfo(dialog.getThermalPicPath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
 }
 
 QTEST_MAIN(DialogsExportTest)
