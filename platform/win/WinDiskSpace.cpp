@@ -6,10 +6,27 @@
 
 namespace winplatform {
 
+namespace {
+
+FreeBytesAnswer &testAnswer()
+{
+    static FreeBytesAnswer answer;
+    return answer;
+}
+
+} // namespace
+
+void setFreeBytesAnswerForTests(FreeBytesAnswer answer)
+{
+    testAnswer() = std::move(answer);
+}
+
 bool freeBytesAvailableToCaller(const QString &directory, quint64 *freeBytes)
 {
     if (freeBytes)
         *freeBytes = 0;
+    if (testAnswer() && freeBytes)
+        return testAnswer()(directory, freeBytes);
     if (!freeBytes || directory.isEmpty() || !QFileInfo(directory).isDir())
         return false;
 

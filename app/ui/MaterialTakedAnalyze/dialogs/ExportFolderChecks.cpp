@@ -1,0 +1,51 @@
+#include "app/ui/MaterialTakedAnalyze/dialogs/ExportFolderChecks.h"
+
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "senv/svc/util/FileHelpers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace Ovrana {
+
+QString folderWithSlash(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+bool hasForbiddenFileNameCharacter(const QString &name)
+{
+    for (const QChar c : name) {
+        if (QStringLiteral("\\/:*?\"<>|").contains(c))
+            return true;
+    }
+    return false;
+}
+
+QString exportFolderProblem(const QString &folder)
+{
+    if (folder.isEmpty())
+        return QCoreApplication::translate("Ovrana::ExportFolderChecks", "TheSavePathCannotBeEriGCTdR");
+    if (!QDir(folder).exists())
+        return QCoreApplication::translate("Ovrana::ExportFolderChecks", "TheFolderWhereTheFilbLZbJdjV");
+    if (!isPathWritable(folder))
+        return QCoreApplication::translate("Ovrana::ExportFolderChecks", "DirectoryWritesWithovNBIbbtM");
+    if (!hasEnoughDiskSpace(folder, ExportMinimumFreeBytes))
+        return QCoreApplication::translate("Ovrana::ExportFolderChecks", "InsufficientDiskSpacevbnDqtcm");
+    return QString();
+}
+
+bool confirmOverwrite(QWidget *parent)
+{
+    TesselControl::CModalTipDialog question(parent);
+    question.setDialogSize(TesselControl::CModalTipDialog::SmallSize);
+    question.setDialogModel(TesselControl::CModalTipDialog::ErrorModel);
+    question.SetTitle(QCoreApplication::translate("Ovrana::ExportFolderChecks", "Caution"));
+    question.setContentText(QCoreApplication::translate("Ovrana::ExportFolderChecks", "TheFileAlreadyExistselsWvfIh"));
+    question.SetYesAndNoText(QCoreApplication::translate("Ovrana::ExportFolderChecks", "Confirm"), QCoreApplication::translate("Ovrana::ExportFolderChecks", "UndoMerge"));
+    return question.exec() == 1;
+}
+
+} // namespace Ovrana
