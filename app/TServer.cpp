@@ -3,6 +3,7 @@
 #include "app/ApplicationInfo.h"
 #include "app/control/database/FileMgmtDatabase.h"
 #include "app/TServerPrivate.h"
+#include "app/ui/MaterialTakedAnalyze/AnalysisTypes.h"
 #include "platform/tesselcontrol/CBaseDialog.h"
 #include "platform/tesselcontrol/CBeginEndCalendarWidget.h"
 #include "platform/tesselcontrol/CCalendarTimeWidget.h"
@@ -75,6 +76,7 @@ TServer::TServer(int &argc, char **argv, const QString &organization, const QStr
     setOrganizationName(organization);
     setApplicationName(application);
     registerTaskMetaType();
+    registerAnalysisTypes();
     qRegisterMetaType<QEvent *>("QEvent*");
 }
 

@@ -1,0 +1,357 @@
+#include "app/ui/MaterialTakedAnalyze/dialogs/RuleSettingDialog.h"
+
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/ColorItem.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/DialogPicture.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/LineEditWithText.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/RuleColours.h"
+#include "platform/tesselcontrol/CBaseComboBox.h"
+#include "platform/tesselcontrol/CLabel.h"
+#include "platform/tesselcontrol/CLineEdit.h"
+#include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/LocaleText.h"
+#include "senv/svc/util/UnitConversion.h"
+
+#include <QDoubleValidator>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QGridLayout>
+#include <QLocale>
+#include <QRegExpValidator>
+
+namespace Ovrana {
+
+namespace {
+
+struct EmissivityPreset
+{
+    const char *key;
+    const char *shown;
+    double value;
+};
+
+const EmissivityPreset emissivityPresets[] = {
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "APersonsSkinypFkldYbZe"), "(0.98)", 0.98},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "PrintedCircuitBoardBkTTzTHVdx"), "(0.91)", 0.91},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "CementConcretevWIUfTGBN"), "(0.95)", 0.95},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "CeramicHhcEkXBsWa"), "(0.92)", 0.92},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "RubberfAgEXfxFnz"), "(0.95)", 0.95},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "ThePaintiHHnCjPyzt"), "(0.93)", 0.93},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "WoodiBdlJiDiD"), "(0.85)", 0.85},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "AsphaltkQqmrVvBCq"), "(0.96)", 0.96},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "BrickwLTuPBWXCL"), "(0.95)", 0.95},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "SandQFdgEzjxWh"), "(0.9)", 0.90},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "SoilyNfMfFRxPX"), "(0.92)", 0.92},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "CottonFabricyOzXmMqdWf"), "(0.98)", 0.98},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "CardboardDHIwrFgmWi"), "(0.9)", 0.90},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "BlankSheetOfPaperqqQORERXAn"), "(0.9)", 0.90},
+    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "Sui"), "(0.96)", 0.96},
+};
+
+const char *const alarmKeys[] = {
+    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "Disabled"),
+    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "HighTemperatureIsGreaterThanThe"),
+    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "HighTemperatureIsLessThan"),
+    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "LowTemperatureIsGreaterThanThe"),
+    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "LowTemperatureIsLessThan"),
+    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "AverageTemperatureIstCfHLOLq"),
+    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "AverageTemperatureIsSfBbvhDO"),
+};
+
+int tempUnitNow()
+{
+    return InternationalSetting().tempUnit();
+}
+
+int lengthUnitNow()
+{
+    return InternationalSetting().lengthUnit();
+}
+
+// Display bound of a Celsius limit, through a float as the fields show it.
+QString boundText(double celsius)
+{
+    return localeFloatText(float(convertTemperature(celsius, 0, tempUnitNow(), false)), 'f', 1);
+}
+
+QString rangeTip(const QString &low, const QString &high)
+{
+    QString tip = RuleSettingDialog::tr("InputRange%%NPDleOhplGiJyHVw");
+    // The untranslated key has no places for the bounds.
+    if (tip.contains(QLatin1String("%1")))
+        tip = tip.arg(low, high);
+    return tip;
+}
+
+void setTemperatureLimits(QLineEdit *field, double lowCelsius, double highCelsius, int decimals)
+{
+    const int unit = tempUnitNow();
+    auto *validator = new QDoubleValidator(convertTemperature(lowCelsius, 0, unit, false),
+                                           convertTemperature(highCelsius, 0, unit, false), decimals, field);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    validator->setLocale(QLocale());
+    field->setValidator(validator);
+    field->setToolTip(rangeTip(boundText(lowCelsius), boundText(highCelsius)));
+}
+
+} // namespace
+
+RuleSettingDialog::RuleSettingDialog(QWidget *parent)
+    : TesselControl::CBaseDialogWithBottom(parent)
+{
+    buildForm();
+    initUi();
+    connect(m_pEmissivityComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &RuleSettingDialog::onEmissivitySelected);
+    connect(m_pAlarmTypeCob, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &RuleSettingDialog::onAlarmTypeChanged);
+}
+
+void RuleSettingDialog::buildForm()
+{
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("RuleSettingDialog"));
+    auto *grid = new QGridLayout(form);
+    grid->setContentsMargins(24, 16, 32, 8);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(8);
+    int row = 0;
+    auto addRow = [&](const QString &labelText, QWidget *field, const char *name) {
+        field->setObjectName(QLatin1String(name));
+        auto *label = new TesselControl::CLabel(form);
+        label->setMaximumWidth(120);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setText(labelText);
+        if (!qobject_cast<QGraphicsView *>(field))
+            field->setFixedHeight(32);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        m_labels.insert(field, label);
+        ++row;
+    };
+    m_pRuleNameEdit = new TesselControl::CLineEdit(form);
+    addRow(tr("Name"), m_pRuleNameEdit, "m_pRuleNameEdit");
+    graphicsView = new QGraphicsView(form);
+    graphicsView->setMaximumHeight(56);
+    graphicsView->setStyleSheet(QStringLiteral("background-color:#20252D;\nborder:0px;\npadding:0px;\n"));
+    graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    graphicsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    graphicsView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    addRow(tr("Color"), graphicsView, "graphicsView");
+    m_pTempRangeEdit = new LineEditWithText(form);
+    addRow(tr("TemperatureMeasurementRange"), m_pTempRangeEdit, "m_pTempRangeEdit");
+    m_pEmissivityComboBox = new TesselControl::CBaseComboBox(form);
+    addRow(tr("Emissivity"), m_pEmissivityComboBox, "m_pEmissivityComboBox");
+    m_pDistanceEdit = new LineEditWithText(form);
+    addRow(tr("Distance"), m_pDistanceEdit, "m_pDistanceEdit");
+    m_pRefTempEdit = new LineEditWithText(form);
+    addRow(tr("ReflectingTheTemperaLWgPJKU"), m_pRefTempEdit, "m_pRefTempEdit");
+    m_pEnviroTempEdit = new LineEditWithText(form);
+    addRow(tr("TheEnvironmentTemperCOFDvJQz"), m_pEnviroTempEdit, "m_pEnviroTempEdit");
+    m_pHumidityEdit = new LineEditWithText(form);
+    addRow(tr("Humidity"), m_pHumidityEdit, "m_pHumidityEdit");
+    m_pAlarmTypeCob = new TesselControl::CBaseComboBox(form);
+    addRow(tr("AlarmType"), m_pAlarmTypeCob, "m_pAlarmTypeCob");
+    m_pThresholdEdit = new LineEditWithText(form);
+    addRow(tr("AlarmThreshold"), m_pThresholdEdit, "m_pThresholdEdit");
+    grid->setRowStretch(row, 1);
+    SetContentWnd(form);
+}
+
+void RuleSettingDialog::initUi()
+{
+    setFixedSize(480, 524);
+    SetTitle(tr("DYhmjMhVaIilsJMOG"));
+    SetCloseBtnVisible(true);
+
+    m_pRuleNameEdit->setMaxLength(32);
+    m_pRuleNameEdit->setValidator(
+        new QRegExpValidator(QRegExp(QStringLiteral("[^\":/\\\\<>*|?]*")), m_pRuleNameEdit));
+
+    m_scene = new QGraphicsScene(graphicsView);
+    m_scene->setSceneRect(0, 0, graphicsView->width(), graphicsView->height());
+    graphicsView->setScene(m_scene);
+    for (const quint32 colour : ruleColourPalette()) {
+        auto *swatch = new ColorItem;
+        swatch->setData(ColorItem::ColorDataKey, colour);
+        m_scene->addItem(swatch);
+    }
+
+    const int tempUnit = tempUnitNow();
+    const int lengthUnit = lengthUnitNow();
+    const QString tempText = temperatureUnitText(tempUnit);
+    m_pTempRangeEdit->setReadOnly(true);
+    m_pTempRangeEdit->setUnitText(tempText);
+
+    auto *emissivity = new QDoubleValidator(0, 1, 2, m_pEmissivityComboBox);
+    emissivity->setNotation(QDoubleValidator::StandardNotation);
+    emissivity->setLocale(QLocale());
+    m_pEmissivityComboBox->setEditable(true);
+    m_pEmissivityComboBox->setCompleter(nullptr);
+    m_pEmissivityComboBox->setInsertPolicy(QComboBox::NoInsert);
+    m_pEmissivityComboBox->lineEdit()->setValidator(emissivity);
+    m_pEmissivityComboBox->setToolTip(tr("Range") + QStringLiteral(": 0.01-1.00"));
+    for (const EmissivityPreset &preset : emissivityPresets)
+        m_pEmissivityComboBox->addItem(tr(preset.key) + QLatin1String(preset.shown), preset.value);
+    m_pEmissivityComboBox->setCurrentIndex(-1);
+
+    auto *distance = new QDoubleValidator(0, convertLength(10000, 0, lengthUnit), 1, m_pDistanceEdit);
+    distance->setNotation(QDoubleValidator::StandardNotation);
+    distance->setLocale(QLocale());
+    m_pDistanceEdit->setValidator(distance);
+    m_pDistanceEdit->setUnitText(lengthUnitText(lengthUnit));
+    m_pDistanceEdit->setToolTip(rangeTip(localeDoubleText(0, 'f', 1),
+                                         localeDoubleText(convertLength(10000, 0, lengthUnit), 'f', 1)));
+
+    setTemperatureLimits(m_pRefTempEdit, -100, 1000, 1);
+    m_pRefTempEdit->setUnitText(tempText);
+    setTemperatureLimits(m_pEnviroTempEdit, -100, 100, 1);
+    m_pEnviroTempEdit->setUnitText(tempText);
+
+    auto *humidity = new QDoubleValidator(0, 100, 0, m_pHumidityEdit);
+    humidity->setNotation(QDoubleValidator::StandardNotation);
+    humidity->setLocale(QLocale());
+    m_pHumidityEdit->setValidator(humidity);
+    m_pHumidityEdit->setUnitText(QStringLiteral("%"));
+    m_pHumidityEdit->setToolTip(rangeTip(QStringLiteral("0%"), QStringLiteral("100%")));
+
+    for (int mode = 0; mode < int(sizeof(alarmKeys) / sizeof(alarmKeys[0])); ++mode)
+        m_pAlarmTypeCob->addItem(tr(alarmKeys[mode]), mode);
+
+    setTemperatureLimits(m_pThresholdEdit, -100, 1000, 0);
+    m_pThresholdEdit->setUnitText(tempText);
+
+    SetYesAndNoText(tr("Confirm"), tr("UndoMerge"));
+}
+
+QLabel *RuleSettingDialog::rowLabel(QWidget *field) const
+{
+    return m_labels.value(field);
+}
+
+void RuleSettingDialog::setRowVisible(QWidget *field, bool visible)
+{
+    field->setVisible(visible);
+    if (QLabel *label = rowLabel(field))
+        label->setVisible(visible);
+}
+
+void RuleSettingDialog::initRuleParam(int takedId, int ruleId)
+{
+    IRTakedMaterial *picture = dialogPictureOf(takedId);
+    if (!picture)
+        return;
+    m_takedId = takedId;
+    m_ruleId = ruleId;
+    const MeasureParameters parameters = picture->getMeasureParameters();
+    Rule *rule = picture->rule(ruleId);
+    if (!rule)
+        return;
+    const RuleSettings settings = rule->getSettings();
+    // Filling is no edit: no slot may run.
+    const QSignalBlocker emissivityBlock(m_pEmissivityComboBox);
+    const QSignalBlocker alarmBlock(m_pAlarmTypeCob);
+
+    m_pRuleNameEdit->setMaxLength(32);
+    m_pRuleNameEdit->setText(QString::fromStdString(settings.name));
+    if (ruleId != 0) {
+        const QList<QGraphicsItem *> swatches = m_scene->items(Qt::AscendingOrder);
+        for (QGraphicsItem *swatch : swatches) {
+            if (swatch->data(ColorItem::ColorDataKey).toUInt() == quint32(settings.colour)) {
+                swatch->setSelected(true);
+                break;
+            }
+        }
+        setRowVisible(m_pEnviroTempEdit, false);
+        setRowVisible(m_pHumidityEdit, false);
+    } else {
+        m_pRuleNameEdit->setReadOnly(true);
+        setRowVisible(graphicsView, false);
+        setRowVisible(m_pEnviroTempEdit, true);
+        setRowVisible(m_pHumidityEdit, true);
+    }
+
+    const int tempUnit = tempUnitNow();
+    auto shown = [tempUnit](double celsius) {
+        return localeDoubleText(convertTemperature(celsius, 0, tempUnit, false), 'f', 1);
+    };
+    m_pTempRangeEdit->setText(shown(parameters.rangeLow) + QLatin1Char('~') + shown(parameters.rangeHigh));
+
+    m_pEmissivityComboBox->lineEdit()->setText(localeFloatText(settings.emissivity, 'f', 2));
+    m_pDistanceEdit->setText(localeDoubleText(convertLength(settings.distance, 0, lengthUnitNow()), 'f', 1));
+    m_pRefTempEdit->setText(shown(settings.reflectedTemperature));
+    if (ruleId == 0) {
+        m_pEnviroTempEdit->setText(shown(parameters.ambientTemperature));
+        m_pHumidityEdit->setText(localeDoubleText(parameters.humidity, 'f', 0));
+    }
+    if (picture->pictureType() == 3) {
+        m_pThresholdEdit->setToolTip(rangeTip(shown(parameters.rangeLow), shown(parameters.rangeHigh)));
+    } else {
+        // The camera measured with its own parameters.
+        for (QWidget *field : std::initializer_list<QWidget *>{m_pEmissivityComboBox, m_pDistanceEdit, m_pRefTempEdit,
+                                                               m_pEnviroTempEdit, m_pHumidityEdit})
+            field->setEnabled(false);
+    }
+
+    m_storedAlarmMode = settings.alarmMode;
+    const int entry = m_pAlarmTypeCob->findData(settings.alarmMode);
+    m_pAlarmTypeCob->setCurrentIndex(entry);
+    setRowVisible(m_pThresholdEdit, entry != 0);
+    m_pThresholdEdit->setText(shown(settings.alarmThreshold));
+}
+
+RuleParam RuleSettingDialog::getRuleParam() const
+{
+    const QLocale locale;
+    const int tempUnit = tempUnitNow();
+    auto celsius = [&](const QLineEdit *field) {
+        return float(convertTemperature(locale.toDouble(field->text()), tempUnit, 0, false));
+    };
+    RuleParam param;
+    param.name = m_pRuleNameEdit->text().trimmed();
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    param.colour = selected.isEmpty() ? 0u : selected.last()->data(ColorItem::ColorDataKey).toUInt();
+    param.emissivity = locale.toFloat(m_pEmissivityComboBox->lineEdit()->text());
+    param.distance = float(convertLength(locale.toDouble(m_pDistanceEdit->text()), lengthUnitNow(), 0));
+    param.reflectedTemperature = celsius(m_pRefTempEdit);
+    param.ambientTemperature = celsius(m_pEnviroTempEdit);
+    param.humidity = locale.toFloat(m_pHumidityEdit->text());
+    // A mode without an entry (difference alarms) is kept as stored.
+    param.alarmMode = m_pAlarmTypeCob->currentIndex() < 0 ? m_storedAlarmMode : m_pAlarmTypeCob->currentData().toInt();
+    param.alarmThreshold = celsius(m_pThresholdEdit);
+    return param;
+}
+
+void RuleSettingDialog::onEmissivitySelected(int index)
+{
+    if (index < 0)
+        return;
+    m_pEmissivityComboBox->lineEdit()->setText(
+        localeDoubleText(m_pEmissivityComboBox->itemData(index).toDouble(), 'f', 2));
+}
+
+void RuleSettingDialog::onAlarmTypeChanged(int index)
+{
+    setRowVisible(m_pThresholdEdit, index != 0);
+}
+
+void RuleSettingDialog::paintEvent(QPaintEvent *event)
+{
+    const QList<QGraphicsItem *> swatches = m_scene->items(Qt::AscendingOrder);
+    if (!swatches.isEmpty()) {
+        const int width = graphicsView->width();
+        const int fit = qMax(1, width / 24);
+        m_scene->setSceneRect(0, 0, width, graphicsView->height());
+        for (int i = 0; i < swatches.size(); ++i)
+            swatches.at(i)->setPos((i % fit) * (16 + 8) + 8, (i / fit) * (16 + 8) + 8);
+    }
+    QWidget::paintEvent(event);
+}
+
+void RuleSettingDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+}
+
+} // namespace Ovrana
