@@ -215,10 +215,87 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::AnalysisResultDock</name>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>QIZEhxibNRaGfLpRe</source>
+            <translation>Maximum</translation>
+        </message>
+        <message>
+            <source>BKvSIaxQszNcmxCtfJ</source>
+            <translation>Minimum</translation>
+        </message>
+        <message>
+            <source>ZdYeZEGPIxoeKEJNMQ</source>
+            <translation>Average</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>AnalysisResultDock</source>
+            <translation>Measurement results</translation>
+        </message>
+        <message>
+            <source>ABDZsdeJTXySjDhaaX</source>
+            <translation>Rule: %1</translation>
+        </message>
+        <message>
+            <source>RuleTemperatureHistoneEAoyZu</source>
+            <translation>%1 temperature histogram</translation>
+        </message>
+        <message>
+            <source>YZTWVmTrJVqAjvUBFo</source>
+            <translation>How the temperatures of the rule's pixels spread over equal temperature groups, in per cent of the pixels.</translation>
+        </message>
+        <message>
+            <source>RuleLineTemperatureGNSmJzIvQ</source>
+            <translation>%1 line temperature curve</translation>
+        </message>
+        <message>
+            <source>TheTemperatureValueOxiKOuwKg</source>
+            <translation>The temperature value of each point along the line, from its start to its end.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::ChartSettingDialog</name>
+        <message>
+            <source>ChartSettingDialog</source>
+            <translation>Chart settings</translation>
+        </message>
+        <message>
+            <source>Number</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <source>Color</source>
+            <translation>Colour</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::ColorTagOperate</name>
         <message>
             <source>Tag</source>
             <translation>Tag</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::CurveWidget</name>
+        <message>
+            <source>CurveWidget</source>
+            <translation>Curve</translation>
+        </message>
+        <message>
+            <source>AHbBcAzq</source>
+            <translation>Temperature (%1)</translation>
         </message>
     </context>
     <context>
@@ -426,6 +503,13 @@
         <message>
             <source>A file name can't contain any of the following characters:\/:*?"&lt;&gt;|</source>
             <translation>A file name can't contain any of the following characters: \ / : * ? " &lt; &gt; |</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::FreqHistogramWidget</name>
+        <message>
+            <source>FreqHistogramWidget</source>
+            <translation>Histogram</translation>
         </message>
     </context>
     <context>

@@ -1,5 +1,7 @@
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+
 namespace Ovrana {
 
 WorkAreaWidget::WorkAreaWidget(QWidget *parent)
@@ -11,6 +13,11 @@ WorkAreaWidget::WorkAreaWidget(QWidget *parent)
 void WorkAreaWidget::reselectCurrentMaterial()
 {
     emit signalCurrentMaterialReselected();
+}
+
+MaterialTakedManager *WorkAreaWidget::findMaterialTakedManager()
+{
+    return Ovrana::findMaterialTakedManager();
 }
 
 } // namespace Ovrana

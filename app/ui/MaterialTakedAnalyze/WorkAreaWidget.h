@@ -5,6 +5,8 @@
 
 namespace Ovrana {
 
+class MaterialTakedManager;
+
 // The analysis work area: the opened picture, its palette bar and the
 // thumbnail strip of opened pictures.
 class WorkAreaWidget : public QWidget
@@ -16,6 +18,9 @@ public:
 
     // Selects the current thumbnail again, as if the user had.
     void reselectCurrentMaterial();
+
+    // The application object's registry of opened pictures, or null.
+    static MaterialTakedManager *findMaterialTakedManager();
 
 signals:
     void signalCurrentMaterialReselected();

@@ -1,0 +1,402 @@
+#include "ResultDockFixture.h"
+
+#include "app/control/takedMaterial/Rule.h"
+#include "app/ui/MaterialTakedAnalyze/chart/CurveViewer.h"
+#include "app/ui/MaterialTakedAnalyze/chart/CurveWidget.h"
+#include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
+#include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "app/ui/MaterialTakedAnalyze/dock/CustomTableView.h"
+#include "platform/tesselcontrol/CComboBox.h"
+#include "platform/tesselcontrol/CLabel.h"
+#include "platform/tesselcontrol/CMenu.h"
+#include "platform/tesselcontrol/ModalRun.h"
+#include "senv/svc/settings/InternationalSetting.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QtTest>
+
+using Ovrana::AnalysisResultDock;
+using resultDockFixture::Fixture;
+
+namespace {
+
+QAction *menuAction(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QPoint rowCentre(QTableView *view, int row)
+{
+    return view->visualRect(view->model()->index(row, 0)).center();
+}
+
+} // namespace
+
+class ResultDockTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void ruleRows();
+    void differenceRows();
+    void singleRuleAndNoDifference();
+    void sortThenRefreshKeepsIdOrder();
+    void unitChange();
+    void grades_data();
+    void grades();
+    void rectangleShowsHistogram();
+    void lineShowsCurveFirst();
+    void selectionById();
+    void unknownRuleId();
+    void clickEmitsRuleId();
+    void differencePressTwiceDeselects();
+    void deleteDifference();
+    void editCancelled();
+    void otherPictureTypeEmpties();
+    void reset();
+
+private:
+    void show(AnalysisResultDock &dock);
+};
+
+void ResultDockTest::init()
+{
+    Ovrana::InternationalSetting().setTempUnit(0);
+}
+
+void ResultDockTest::cleanup()
+{
+    TesselControl::setSuppressedModalHandler({});
+    TesselControl::setSuppressedMenuHandler({});
+    Ovrana::InternationalSetting().setTempUnit(0);
+}
+
+void ResultDockTest::show(AnalysisResultDock &dock)
+{
+    dock.resize(400, 900);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+}
+
+void ResultDockTest::ruleRows()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QStandardItemModel *model = dock.resultModel();
+    QCOMPARE(model->rowCount(), 3);
+    const int ids[] = {0, 2, 3};
+    const int types[] = {1, 4, 3};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(model->item(row, 0)->data(AnalysisResultDock::RuleIdRole).toInt(), ids[row]);
+        QCOMPARE(model->item(row, 0)->data(AnalysisResultDock::SortKeyRole).toInt(), types[row]);
+    }
+    QCOMPARE(model->item(1, 0)->text(), QString("R1"));
+    QCOMPARE(model->item(1, 1)->text(), QString(" 36.2 ") + Ovrana::AnalysisResultDock::tr("DegreeC"));
+    QCOMPARE(model->item(1, 1)->toolTip(), model->item(1, 1)->text());
+    QCOMPARE(model->item(1, 1)->data(AnalysisResultDock::SortKeyRole).toFloat(), 36.24f);
+    // The rectangle is in alarm: red with the alarm icon; the others white 178.
+    for (int column = 0; column < 4; ++column) {
+        QCOMPARE(model->item(1, column)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(model->item(0, column)->foreground().color(), QColor(255, 255, 255, 178));
+    }
+    QVERIFY(!model->item(1, 0)->icon().isNull());
+    QVERIFY(model->item(0, 0)->icon().isNull());
+    QVERIFY(dock.resultView()->isSortingEnabled());
+    QCOMPARE(dock.resultView()->minimumHeight(), 32 * 3 + 38);
+    QCOMPARE(dock.resultView()->rowHeight(2), 32);
+
+    // The alarm goes with the next refresh without it.
+    Ovrana::Rule *rect = fixture.picture()->rule(2);
+    Ovrana::RuleSettings settings = rect->getSettings();
+    settings.alarmMode = 0;
+    rect->setSettings(settings);
+    rect->setResult(resultDockFixture::result("R1", 36.24f, 20.0f, 25.0f));
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QVERIFY(model->item(1, 0)->icon().isNull());
+    QCOMPARE(model->item(1, 3)->foreground().color(), QColor(255, 255, 255, 178));
+}
+
+void ResultDockTest::differenceRows()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QStandardItemModel *model = dock.tempDiffModel();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(dock.tempDiffLabel()->text(), QString("Delta"));
+    QCOMPARE(dock.tempDiffLabel()->maximumHeight(), 16777215);
+    QCOMPARE(model->item(0, 0)->text(), QString("D1"));
+    QCOMPARE(model->item(0, 0)->data(AnalysisResultDock::RuleIdRole).toInt(), 1);
+    QCOMPARE(model->item(0, 1)->text(), QString(" 36.2 ") + Ovrana::AnalysisResultDock::tr("DegreeC"));
+    // 36.24 lies above the fourth gear (30) and below the fifth (40).
+    QCOMPARE(model->item(0, 0)->foreground().color(), QColor(250, 50, 57));
+    QCOMPARE(model->item(0, 1)->foreground().color(), QColor(250, 50, 57));
+    QCOMPARE(dock.tempDiffView()->minimumHeight(), 32 + 2);
+}
+
+void ResultDockTest::singleRuleAndNoDifference()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(false, true); });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QCOMPARE(dock.resultModel()->rowCount(), 1);
+    QVERIFY(!dock.resultView()->isSortingEnabled());
+    QCOMPARE(dock.resultView()->minimumHeight(), 70);
+    QCOMPARE(dock.tempDiffModel()->rowCount(), 0);
+    QCOMPARE(dock.tempDiffLabel()->maximumHeight(), 0);
+    QCOMPARE(dock.tempDiffView()->maximumHeight(), 0);
+}
+
+void ResultDockTest::sortThenRefreshKeepsIdOrder()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 0);
+    dock.resultView()->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(dock.resultModel()->item(0, 0)->data(AnalysisResultDock::RuleIdRole).toInt(), 3); // 35.0 first
+    dock.onUpdateWidget(fixture.takedId, 0);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(dock.resultModel()->item(row, 0)->data(AnalysisResultDock::RuleIdRole).toInt(),
+                 QList<int>({0, 2, 3})[row]);
+}
+
+void ResultDockTest::unitChange()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 2);
+    Ovrana::InternationalSetting().setTempUnit(2);
+    dock.onUpdateTempUnit(Ovrana::InternationalSetting::Celsius, Ovrana::InternationalSetting::Fahrenheit);
+    QStandardItem *max = dock.resultModel()->item(1, 1);
+    QCOMPARE(max->text(), QString(" 97.2 ") + Ovrana::AnalysisResultDock::tr("DegreeF"));
+    QCOMPARE(max->data(AnalysisResultDock::SortKeyRole).toFloat(), 36.24f);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 1; column < 4; ++column)
+            QVERIFY(dock.resultModel()->item(row, column)->text().endsWith(Ovrana::AnalysisResultDock::tr("DegreeF")));
+    // The difference comes converted from the picture: 36.24 x 1.8 = 65.2,
+    // graded against the gears x 1.8 (54 and 72): still grade 4.
+    QCOMPARE(dock.tempDiffModel()->item(0, 1)->text(), QString(" 65.2 ") + Ovrana::AnalysisResultDock::tr("DegreeF"));
+    QCOMPARE(dock.tempDiffModel()->item(0, 0)->foreground().color(), QColor(250, 50, 57));
+}
+
+void ResultDockTest::grades_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("grade");
+    QTest::newRow("below the first gear") << 4.0f << 0 << 0;
+    QTest::newRow("negative") << -3.0f << 0 << 0;
+    QTest::newRow("0.0005 below a gear reaches it") << 9.9995f << 0 << 2;
+    QTest::newRow("0.002 below does not") << 9.998f << 0 << 1;
+    QTest::newRow("third") << 20.0f << 0 << 3;
+    QTest::newRow("above all") << 100.0f << 0 << 5;
+    QTest::newRow("fahrenheit gear x 1.8") << 18.0f << 2 << 2;
+    QTest::newRow("fahrenheit just below") << 17.9f << 2 << 1;
+}
+
+void ResultDockTest::grades()
+{
+    QFETCH(float, value);
+    QFETCH(int, unit);
+    QFETCH(int, grade);
+    const float gears[5] = {5, 10, 20, 30, 40};
+    QCOMPARE(AnalysisResultDock::differenceGrade(value, gears, unit), grade);
+    const QColor colours[] = {QColor(2, 191, 15), QColor(2, 191, 15), QColor(33, 150, 243), QColor(255, 204, 0),
+                              QColor(250, 50, 57), QColor(250, 50, 57)};
+    QCOMPARE(AnalysisResultDock::gradeColour(grade), colours[grade]);
+}
+
+void ResultDockTest::rectangleShowsHistogram()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 2);
+    QCOMPARE(dock.ruleId(), 2);
+    QCOMPARE(dock.chartComboBox()->count(), 1);
+    QCOMPARE(dock.chartStack()->currentIndex(), 0);
+    QVERIFY(dock.ruleNameLabel()->isVisible());
+    Ovrana::FreqHistogramWidget *histogram = dock.histogramWidget();
+    QCOMPARE(int(histogram->samples().size()), 50);
+    QVERIFY(histogram->chart());
+    // 10 colours per bar from the rule's minimum upward: gradients on every bar.
+    for (int g = 0; g < histogram->groupCount(); ++g)
+        QVERIFY(histogram->groupGradient(g) != 0);
+    const int width = QFontMetrics(dock.chartComboBox()->font()).horizontalAdvance(dock.chartComboBox()->itemText(0))
+        + dock.chartComboBox()->height() + 20;
+    QCOMPARE(dock.chartComboBox()->minimumWidth(), width);
+    QCOMPARE(dock.chartComboBox()->maximumWidth(), width);
+    QCOMPARE(dock.resultView()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(dock.resultView()->selectionModel()->selectedRows().first().row(), 1);
+}
+
+void ResultDockTest::lineShowsCurveFirst()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 3);
+    QCOMPARE(dock.chartComboBox()->count(), 2);
+    QCOMPARE(dock.chartStack()->currentIndex(), 1);
+    QVERIFY(dock.curveWidget()->viewer()->getChart());
+    // Choosing the histogram is kept in the rule.
+    dock.chartComboBox()->setCurrentIndex(0);
+    emit dock.chartComboBox()->activated(0);
+    QVERIFY(!fixture.picture()->rule(3)->isLineRule());
+    QCOMPARE(dock.chartStack()->currentIndex(), 0);
+    dock.onUpdateWidget(fixture.takedId, 2);
+    dock.onUpdateWidget(fixture.takedId, 3);
+    QCOMPARE(dock.chartStack()->currentIndex(), 0);
+    QCOMPARE(dock.chartComboBox()->currentIndex(), 0);
+}
+
+void ResultDockTest::selectionById()
+{
+    // Two rules named alike: the one with the id is selected.
+    Fixture fixture([] {
+        Ovrana::HotPicTakedMaterialRecord rec = resultDockFixture::record();
+        rec.rules[3]->setSettings(irFixtures::shape("R1", {{100, 100}, {600, 100}}));
+        Ovrana::HotPicTakedMaterial *picture = irFixtures::cameraPicture(std::move(rec));
+        resultDockFixture::measure(picture);
+        picture->rule(3)->setResult(resultDockFixture::result("R1", 35.0f, 30.25f, 32.6f));
+        return picture;
+    });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 3);
+    const QModelIndexList rows = dock.resultView()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().data(AnalysisResultDock::RuleIdRole).toInt(), 3);
+}
+
+void ResultDockTest::unknownRuleId()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 2);
+    dock.onUpdateWidget(fixture.takedId, 77);
+    QCOMPARE(dock.ruleId(), 2);
+    QVERIFY(dock.resultView()->selectionModel()->selectedRows().isEmpty());
+}
+
+void ResultDockTest::clickEmitsRuleId()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 0);
+    dock.resultView()->sortByColumn(1, Qt::AscendingOrder); // line (35.0) first
+    QSignalSpy selected(&dock, &AnalysisResultDock::signalSelectRule);
+    QTest::mouseClick(dock.resultView()->viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(dock.resultView(), 0));
+    QTRY_COMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().first().toInt(), 3);
+}
+
+void ResultDockTest::differencePressTwiceDeselects()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QTableView *view = dock.tempDiffView();
+    const QPoint pos = rowCentre(view, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QCOMPARE(dock.pressedDiffRow(), 0);
+    QVERIFY(view->selectionModel()->isSelected(view->model()->index(0, 0)));
+    QVERIFY(view->styleSheet().contains("selection-color:rgb(250,50,57)"));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QCOMPARE(dock.pressedDiffRow(), -1);
+    QVERIFY(!view->selectionModel()->isSelected(view->model()->index(0, 0)));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QCOMPARE(dock.pressedDiffRow(), 0);
+}
+
+void ResultDockTest::deleteDifference()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QSignalSpy refresh(&dock, &AnalysisResultDock::signalRefreshOSDShow);
+    TesselControl::setSuppressedMenuHandler(
+        [](QMenu *menu) { return menuAction(menu, Ovrana::AnalysisResultDock::tr("Delete")); });
+    emit dock.tempDiffView()->customContextMenuRequested(rowCentre(dock.tempDiffView(), 0));
+    QCOMPARE(refresh.count(), 1);
+    QCOMPARE(refresh.first().first().toInt(), fixture.takedId);
+    QCOMPARE(fixture.picture()->arithmeticRule(1), nullptr);
+    QCOMPARE(dock.tempDiffModel()->rowCount(), 0);
+    QCOMPARE(dock.tempDiffLabel()->maximumHeight(), 0);
+    QCOMPARE(dock.tempDiffView()->maximumHeight(), 0);
+    // Outside every row: no menu, no change.
+    emit dock.tempDiffView()->customContextMenuRequested(QPoint(5, 500));
+    QCOMPARE(refresh.count(), 1);
+}
+
+void ResultDockTest::editCancelled()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QSignalSpy refresh(&dock, &AnalysisResultDock::signalRefreshOSDShow);
+    TesselControl::setSuppressedMenuHandler(
+        [](QMenu *menu) { return menuAction(menu, Ovrana::AnalysisResultDock::tr("Edit")); });
+    TesselControl::clearModalLog();
+    emit dock.tempDiffView()->customContextMenuRequested(rowCentre(dock.tempDiffView(), 0));
+    QCOMPARE(TesselControl::modalLog().size(), 1);
+    QCOMPARE(TesselControl::modalLog().first().className, QString("Ovrana::TempDiffDialog"));
+    QCOMPARE(refresh.count(), 0);
+    QCOMPARE(fixture.picture()->arithmeticRule(1)->getSettings().name, std::string("D1"));
+}
+
+void ResultDockTest::otherPictureTypeEmpties()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 2);
+    QVERIFY(dock.histogramWidget()->chart());
+    // Not in the working collection: the dock keeps its content.
+    dock.onUpdateWidget(fixture.takedId + 100, 0);
+    QCOMPARE(dock.resultModel()->rowCount(), 3);
+    QCOMPARE(dock.materiaIndex(), fixture.takedId);
+
+    int plainId = -1;
+    QVERIFY(fixture.collections->getWorkCollection()->addTakedMaterial(plainId, "/pictures/plain.jpg"));
+    dock.onUpdateWidget(plainId, 0);
+    QCOMPARE(dock.materiaIndex(), plainId);
+    QCOMPARE(dock.resultModel()->rowCount(), 0);
+    QCOMPARE(dock.tempDiffModel()->rowCount(), 0);
+    QCOMPARE(dock.histogramWidget()->chart(), nullptr);
+    QVERIFY(dock.chartComboBox()->isHidden());
+}
+
+void ResultDockTest::reset()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    dock.onUpdateWidget(fixture.takedId, 2);
+    dock.onResetWidget();
+    QCOMPARE(dock.resultModel()->rowCount(), 0);
+    QCOMPARE(dock.tempDiffModel()->rowCount(), 0);
+    QCOMPARE(dock.materiaIndex(), -1);
+    QCOMPARE(dock.histogramWidget()->chart(), nullptr);
+    QCOMPARE(dock.chartStack()->currentIndex(), 0);
+    QVERIFY(!dock.resultView()->isSortingEnabled());
+    QCOMPARE(dock.ruleId(), 2);
+    // A unit change after the reset finds no picture and changes nothing.
+    dock.onUpdateTempUnit(Ovrana::InternationalSetting::Celsius, Ovrana::InternationalSetting::Kelvin);
+    QCOMPARE(dock.resultModel()->rowCount(), 0);
+}
+
+QTEST_MAIN(ResultDockTest)
+#include "tst_result_dock.moc"
