@@ -1,7 +1,7 @@
 #include "app/ui/MaterialTakedAnalyze/chart/ChartFonts.h"
 
 #include "platform/chartkit/ChartKit.h"
-#include "senv/svc/util/ReportFontFamily.h"
+#include "senv/svc/util/ReportFont.h"
 
 namespace Ovrana {
 
