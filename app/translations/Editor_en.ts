@@ -53,6 +53,13 @@
     </message>
 </context>
 <context>
+    <name>ColorTagOperate</name>
+    <message>
+        <source>ColorTagOperate</source>
+        <translation>Colour tag</translation>
+    </message>
+</context>
+<context>
     <name>DockHeader</name>
     <message>
         <source>Form</source>
@@ -127,6 +134,13 @@
     <message>
         <source>FeedbackChannelsBaiBzkeZEHJE</source>
         <translation>Feedback channel:</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ColorTagOperate</name>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
     </message>
 </context>
 <context>

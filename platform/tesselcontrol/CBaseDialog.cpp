@@ -71,6 +71,54 @@ QWidget *CBaseDialog::GetSetUpUiWidget() const
     return m_setUpUiWidget;
 }
 
+void CBaseDialog::HideTitle()
+{
+    m_titleBar->hide();
+}
+
+void CBaseDialog::SetTitleHeight(int height)
+{
+    m_titleBar->setFixedHeight(qMax(0, height));
+}
+
+void CBaseDialog::SetContentWnd(QWidget *content)
+{
+    if (content == m_contentWnd)
+        return;
+    auto *layout = qobject_cast<QVBoxLayout *>(m_setUpUiWidget->layout());
+    if (!layout && !m_setUpUiWidget->layout()) {
+        layout = new QVBoxLayout(m_setUpUiWidget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    if (m_contentWnd && m_setUpUiWidget->layout()) {
+        m_setUpUiWidget->layout()->removeWidget(m_contentWnd);
+        m_contentWnd->hide();
+    }
+    m_contentWnd = content;
+    if (!content)
+        return;
+    content->setParent(m_setUpUiWidget);
+    m_setUpUiWidget->layout()->addWidget(content);
+    content->show();
+}
+
+QWidget *CBaseDialog::ContentWnd() const
+{
+    return m_contentWnd;
+}
+
+void CBaseDialog::setBtnSize(const QSize &size)
+{
+    if (size.isValid())
+        m_closeButton->setFixedSize(size);
+}
+
+void CBaseDialog::setBtnSize(int width, int height)
+{
+    setBtnSize(QSize(width, height));
+}
+
 int CBaseDialog::exec()
 {
     return runModal(this);

@@ -2,6 +2,7 @@
 #define PLATFORM_TESSELCONTROL_CBASEDIALOG_H
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 class QLabel;
@@ -24,6 +25,16 @@ public:
     void SetCloseBtnVisible(bool visible);
     QPushButton *GetCloseBtn() const;
     QWidget *GetSetUpUiWidget() const;
+    // Hides the whole title bar, close button included.
+    void HideTitle();
+    void SetTitleHeight(int height);
+    // Makes `content` fill the set-up area; a previous content window is
+    // taken out of the area but kept.
+    void SetContentWnd(QWidget *content);
+    QWidget *ContentWnd() const;
+    // Size of the title bar's buttons.
+    void setBtnSize(const QSize &size);
+    void setBtnSize(int width, int height);
 
     // Returns 1 when accepted; at once where modal dialogs are suppressed.
     int exec() override;
@@ -43,6 +54,7 @@ private:
     QLabel *m_titleLabel = nullptr;
     QPushButton *m_closeButton = nullptr;
     QWidget *m_setUpUiWidget = nullptr;
+    QPointer<QWidget> m_contentWnd;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

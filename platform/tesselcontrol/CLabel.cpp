@@ -10,6 +10,11 @@ CLabel::CLabel(QWidget *parent)
 {
 }
 
+void CLabel::SetText(const QString &text)
+{
+    setText(text);
+}
+
 void CLabel::setShowTooltip(bool show)
 {
     m_showTooltip = show;

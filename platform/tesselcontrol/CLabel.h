@@ -13,6 +13,8 @@ class CLabel : public QLabel
 public:
     explicit CLabel(QWidget *parent = nullptr);
 
+    // Same as setText; kept for the library's callers.
+    void SetText(const QString &text);
     void setShowTooltip(bool show);
     bool showTooltip() const;
 

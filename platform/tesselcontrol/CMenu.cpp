@@ -1,5 +1,7 @@
 #include "platform/tesselcontrol/CMenu.h"
 
+#include "platform/tesselcontrol/ModalRun.h"
+
 #include <QActionEvent>
 
 namespace TesselControl {
@@ -18,6 +20,16 @@ void CMenu::setElidedOffset(int offset)
 int CMenu::elidedOffset() const
 {
     return m_elidedOffset;
+}
+
+QAction *CMenu::exec()
+{
+    return runMenu(this, pos());
+}
+
+QAction *CMenu::exec(const QPoint &pos, QAction *at)
+{
+    return runMenu(this, pos, at);
 }
 
 void CMenu::actionEvent(QActionEvent *event)

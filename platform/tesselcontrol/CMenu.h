@@ -18,6 +18,12 @@ public:
     void setElidedOffset(int offset);
     int elidedOffset() const;
 
+    // QMenu::exec is not virtual: these go through the modal seam, which
+    // answers at once where modal dialogs are suppressed.
+    using QMenu::exec;
+    QAction *exec();
+    QAction *exec(const QPoint &pos, QAction *at = nullptr);
+
     // The widest a menu may grow; wider entries are elided to fit.
     static constexpr int MaximumMenuWidth = 480;
 

@@ -1,14 +1,12 @@
 #include "platform/tesselcontrol/CModalTipDialog.h"
 
-#include "platform/tesselcontrol/ModalRun.h"
 #include "platform/tesselcontrol/StaticTexts.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace TesselControl {
 
@@ -16,31 +14,59 @@ namespace {
 StaticTexts s_constTexts(QStringList{QStringLiteral("Confirm"), QStringLiteral("UndoMerge"), QStringLiteral("Close"),
                                      QStringLiteral("Succeeded"), QStringLiteral("Error"), QStringLiteral("Caution"),
                                      QStringLiteral("Information")});
+
+const char *iconOf(int model)
+{
+    switch (model) {
+    case CModalTipDialog::SuccessModel: return ":/TesselControl/Images/tip_success.svg";
+    case CModalTipDialog::WarningModel:
+    case CModalTipDialog::TextModel: return ":/TesselControl/Images/tip_warning.svg";
+    case CModalTipDialog::QuestionModel: return ":/TesselControl/Images/tip_question.svg";
+    case CModalTipDialog::ErrorModel: return ":/TesselControl/Images/tip_error.svg";
+    default: return ":/TesselControl/Images/tip_info.svg";
+    }
 }
 
-CModalTipDialog::CModalTipDialog(QWidget *parent)
-    : QDialog(parent)
-    , m_titleLabel(new QLabel(this))
-    , m_closeButton(new QPushButton(this))
-    , m_contentLabel(new QLabel(this))
-    , m_confirmButton(new QPushButton(constString(ConfirmText), this))
+// One-button message boxes: only the confirm button and the close button.
+int showMessage(int model, const QString &title, const QString &text, int sizeClass, QWidget *parent)
 {
-    m_contentLabel->setWordWrap(true);
+    CModalTipDialog dialog(parent);
+    dialog.setCloseBtnVisible(true);
+    dialog.SetCancelBtnVisible(false);
+    dialog.setDialogSize(sizeClass);
+    dialog.setDialogModel(model);
+    dialog.setContentTitle(title);
+    dialog.setContentText(text);
+    return dialog.exec();
+}
+} // namespace
+
+CModalTipDialog::CModalTipDialog(QWidget *parent)
+    : CBaseDialogWithBottom(parent)
+    , m_iconLabel(new QLabel(GetSetUpUiWidget()))
+    , m_titleLabel(new QLabel(GetSetUpUiWidget()))
+    , m_contentLabel(new QLabel(GetSetUpUiWidget()))
+{
+    m_iconLabel->setObjectName(QStringLiteral("iconLabel"));
+    m_iconLabel->setFixedSize(32, 32);
     m_titleLabel->setObjectName(QStringLiteral("contentTitleLabel"));
-    m_closeButton->setObjectName(QStringLiteral("closeBtn"));
-    m_closeButton->setIcon(QIcon(QStringLiteral(":/TesselControl/Images/close.svg")));
-    m_closeButton->setFlat(true);
-    m_closeButton->hide();
-    auto *layout = new QVBoxLayout(this);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(m_titleLabel, 1);
-    titleRow->addWidget(m_closeButton);
-    layout->addLayout(titleRow);
-    layout->addWidget(m_contentLabel);
-    layout->addWidget(m_confirmButton, 0, Qt::AlignRight);
-    connect(m_confirmButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    QFont bold = m_titleLabel->font();
+    bold.setBold(true);
+    m_titleLabel->setFont(bold);
+    m_titleLabel->setWordWrap(true);
+    m_contentLabel->setObjectName(QStringLiteral("contentTextLabel"));
+    m_contentLabel->setWordWrap(true);
+    auto *grid = new QGridLayout(GetSetUpUiWidget());
+    grid->setContentsMargins(24, 0, 24, 8);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(m_iconLabel, 0, 0, 2, 1, Qt::AlignTop);
+    grid->addWidget(m_titleLabel, 0, 1);
+    grid->addWidget(m_contentLabel, 1, 1);
+    grid->setColumnStretch(1, 1);
+    GetCloseBtn()->setObjectName(QStringLiteral("closeBtn"));
     setDialogSize(m_sizeClass);
+    applyModel();
 }
 
 void CModalTipDialog::setContentText(const QString &text)
@@ -57,6 +83,7 @@ void CModalTipDialog::setContentTitle(const QString &title)
 {
     m_titleLabel->setText(title);
     setWindowTitle(title);
+    applyModel();
 }
 
 QString CModalTipDialog::contentTitle() const
@@ -67,6 +94,7 @@ QString CModalTipDialog::contentTitle() const
 void CModalTipDialog::setDialogModel(int model)
 {
     m_model = model;
+    applyModel();
 }
 
 int CModalTipDialog::dialogModel() const
@@ -77,7 +105,7 @@ int CModalTipDialog::dialogModel() const
 void CModalTipDialog::setDialogSize(int sizeClass)
 {
     m_sizeClass = sizeClass;
-    setFixedWidth(sizeClass <= 0 ? 320 : (sizeClass == 1 ? 420 : 560));
+    setFixedWidth(sizeClass <= SmallSize ? 360 : (sizeClass == NormalSize ? 420 : 560));
 }
 
 int CModalTipDialog::dialogSize() const
@@ -87,12 +115,30 @@ int CModalTipDialog::dialogSize() const
 
 void CModalTipDialog::setCloseBtnVisible(bool visible)
 {
-    m_closeButton->setVisible(visible);
+    SetCloseBtnVisible(visible);
 }
 
-int CModalTipDialog::exec()
+void CModalTipDialog::SetCancelBtnVisible(bool visible)
 {
-    return runModal(this);
+    m_cancelChosen = true;
+    CBaseDialogWithBottom::SetCancelBtnVisible(visible);
+}
+
+QString CModalTipDialog::iconPath() const
+{
+    return m_iconPath;
+}
+
+void CModalTipDialog::applyModel()
+{
+    m_iconPath = QString::fromLatin1(iconOf(m_model));
+    m_iconLabel->setPixmap(QIcon(m_iconPath).pixmap(m_iconLabel->size()));
+    // The text-only kind never shows a title; the others show a set one.
+    m_titleLabel->setVisible(m_model != TextModel && !m_titleLabel->text().isEmpty());
+    if (!m_cancelChosen) {
+        const bool asks = m_model == WarningModel || m_model == QuestionModel || m_model == TextModel;
+        CBaseDialogWithBottom::SetCancelBtnVisible(asks);
+    }
 }
 
 void CModalTipDialog::setConstStrings(const QStringList &texts)
@@ -113,12 +159,13 @@ QString CModalTipDialog::constString(ConstString which)
 int CModalTipDialog::ShowMessageError(const QString &text, int sizeClass, QWidget *parent)
 {
     qWarning().noquote() << "[tip][error]" << text;
-    CModalTipDialog dialog(parent);
-    dialog.setDialogSize(sizeClass);
-    dialog.setDialogModel(3);
-    dialog.setContentTitle(constString(ErrorText));
-    dialog.setContentText(text);
-    return dialog.exec();
+    return showMessage(ErrorModel, constString(ErrorText), text, sizeClass, parent);
+}
+
+int CModalTipDialog::ShowMessageWarn(const QString &text, int sizeClass, QWidget *parent)
+{
+    qWarning().noquote() << "[tip][warning]" << text;
+    return showMessage(WarningModel, constString(CautionText), text, sizeClass, parent);
 }
 
 } // namespace TesselControl

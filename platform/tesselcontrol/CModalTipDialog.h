@@ -1,16 +1,17 @@
 #ifndef PLATFORM_TESSELCONTROL_CMODALTIPDIALOG_H
 #define PLATFORM_TESSELCONTROL_CMODALTIPDIALOG_H
 
-#include <QDialog>
+#include "platform/tesselcontrol/CBaseDialogWithBottom.h"
+
 #include <QStringList>
 
 class QLabel;
-class QPushButton;
 
 namespace TesselControl {
 
-// Modal message with one confirming button.
-class CModalTipDialog : public QDialog
+// Modal message: an icon for its model beside a bold content title and the
+// text, with the bottom bar's confirm and cancel buttons.
+class CModalTipDialog : public CBaseDialogWithBottom
 {
     Q_OBJECT
 
@@ -27,23 +28,34 @@ public:
         ConstStringCount
     };
 
+    // Kinds of message; the model picks the icon, whether the content title
+    // shows and whether the cancel button shows by default.
+    enum ModalTipDialogModel {
+        SuccessModel = 0,
+        NoticeModel = 1,
+        WarningModel = 2,
+        QuestionModel = 3,
+        TextModel = 4,
+        ErrorModel = 5
+    };
+    // Width classes: 0 small, 1 normal (2 wide is kept for callers).
+    enum ModalTipDialogSize { SmallSize = 0, NormalSize = 1, WideSize = 2 };
+
     explicit CModalTipDialog(QWidget *parent = nullptr);
 
     void setContentText(const QString &text);
     QString contentText() const;
     void setContentTitle(const QString &title);
     QString contentTitle() const;
-    // Model and size classes are passed through by callers; the model picks
-    // the icon colour (0 information, 1 success, 2 warning, 3 error), the
-    // size class the width (0 small, 1 normal, 2 wide).
+    // Values outside 0 to 5 count as a notice.
     void setDialogModel(int model);
     int dialogModel() const;
     void setDialogSize(int sizeClass);
     int dialogSize() const;
     void setCloseBtnVisible(bool visible);
-
-    // Returns at once where modal dialogs are suppressed.
-    int exec() override;
+    // An explicit choice outlives later model changes.
+    void SetCancelBtnVisible(bool visible);
+    QString iconPath() const;
 
     // The standard texts (confirm, undo merge, close, succeeded, error,
     // caution, information), translated by the program.
@@ -51,17 +63,21 @@ public:
     static QStringList constStrings();
     static QString constString(ConstString which);
 
-    // Shows `text` as an error and returns the dialog's result; returns at
-    // once where modal dialogs are suppressed.
+    // Shows `text` as an error or a warning and returns the dialog's result;
+    // both go through the modal seam like every exec.
     static int ShowMessageError(const QString &text, int sizeClass = 1, QWidget *parent = nullptr);
+    static int ShowMessageWarn(const QString &text, int sizeClass = 1, QWidget *parent = nullptr);
 
 private:
+    void applyModel();
+
+    QLabel *m_iconLabel = nullptr;
     QLabel *m_titleLabel = nullptr;
-    QPushButton *m_closeButton = nullptr;
     QLabel *m_contentLabel = nullptr;
-    int m_model = 0;
-    int m_sizeClass = 1;
-    QPushButton *m_confirmButton = nullptr;
+    QString m_iconPath;
+    int m_model = NoticeModel;
+    int m_sizeClass = NormalSize;
+    bool m_cancelChosen = false;
 };
 
 } // namespace TesselControl

@@ -1,5 +1,7 @@
 #include "platform/tesselcontrol/CNomalMessage.h"
 
+#include <QCloseEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -91,6 +93,39 @@ void CNomalMessage::showEvent(QShowEvent *event)
     raise();
     if (m_timeOut > 0)
         m_timer->start(m_timeOut);
+}
+
+} // namespace TesselControl
+
+namespace TesselControl {
+
+void CNomalMessage::setShadowIsShow(bool show)
+{
+    if (!show) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    if (qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect()))
+        return;
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 160));
+    setGraphicsEffect(shadow);
+}
+
+bool CNomalMessage::shadowIsShow() const
+{
+    return qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect()) != nullptr;
+}
+
+void CNomalMessage::closeEvent(QCloseEvent *event)
+{
+    m_timer->stop();
+    QFrame::closeEvent(event);
+    event->accept();
+    // Last: a receiver may free the message (with deleteLater).
+    emit nomalMessageClose();
 }
 
 } // namespace TesselControl

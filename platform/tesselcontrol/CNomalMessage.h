@@ -10,7 +10,9 @@ class QToolButton;
 namespace TesselControl {
 
 // Transient notification over a window. It deletes itself once closed,
-// by its close button or after its time-out.
+// by its close button or after its time-out, and tells so through
+// nomalMessageClose as the last thing it does; a receiver that frees it
+// must use deleteLater.
 class CNomalMessage : public QFrame
 {
     Q_OBJECT
@@ -28,9 +30,15 @@ public:
     void setTimeOut(int milliseconds);
     int timeOut() const;
     void customMove(const QPoint &topLeft);
+    void setShadowIsShow(bool show);
+    bool shadowIsShow() const;
+
+signals:
+    void nomalMessageClose();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     int m_state = 0;

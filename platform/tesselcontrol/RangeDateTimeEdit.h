@@ -1,17 +1,12 @@
 #ifndef PLATFORM_TESSELCONTROL_RANGEDATETIMEEDIT_H
 #define PLATFORM_TESSELCONTROL_RANGEDATETIMEEDIT_H
 
-#include <QString>
+#include "platform/tesselcontrol/CRangeDateTimeEdit.h"
 
 namespace TesselControl {
 
-// Date-range editor; texts shown while a bound is open. Set on the GUI thread.
-class RangeDateTimeEdit
-{
-public:
-    static QString m_beginPlaceholder;
-    static QString m_endPlaceholder;
-};
+// The older name of the range field, kept for its callers.
+using RangeDateTimeEdit = CRangeDateTimeEdit;
 
 } // namespace TesselControl
 

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutex>
@@ -20,6 +21,7 @@ struct GuiState
     QString registeredResource;
     QLocale locale;
     QTextCodec *codec = nullptr;
+    PathChooser pathChooser;
 };
 
 GuiState &state()
@@ -82,6 +84,38 @@ QTextCodec *guiTextCodec()
 bool modalDialogsSuppressed()
 {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void setPathChooser(PathChooser chooser)
+{
+    GuiState &gui = state();
+    QMutexLocker lock(&gui.mutex);
+    gui.pathChooser = std::move(chooser);
+}
+
+QString choosePath(QWidget *parent, const QString &caption, const QString &dir, int fileMode)
+{
+    PathChooser chooser;
+    {
+        GuiState &gui = state();
+        QMutexLocker lock(&gui.mutex);
+        chooser = gui.pathChooser;
+    }
+    if (chooser)
+        return chooser(parent, caption, dir, fileMode);
+    if (modalDialogsSuppressed())
+        return QString();
+    if (isFolderMode(fileMode))
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    if (fileMode == QFileDialog::AnyFile)
+        return QFileDialog::getSaveFileName(parent, caption, dir);
+    return QFileDialog::getOpenFileName(parent, caption, dir);
+}
+
+bool isFolderMode(int fileMode)
+{
+    constexpr int directoryOnly = 4; // QFileDialog::DirectoryOnly, deprecated
+    return fileMode == QFileDialog::Directory || fileMode == directoryOnly;
 }
 
 } // namespace TesselControl

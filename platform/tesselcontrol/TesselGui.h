@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
+class QWidget;
+
 class QTextCodec;
 
 namespace TesselControl {
@@ -22,6 +26,16 @@ QTextCodec *guiTextCodec();
 // Modal tips and dialogs return at once without a real screen (offscreen
 // runs and tests), so nothing waits for a click that cannot come.
 bool modalDialogsSuppressed();
+
+// Where the library's own folder and file fields ask for a path: the
+// program installs its file chooser here. Without one they use QFileDialog
+// (a cancel where modal dialogs are suppressed). Arguments: parent, caption,
+// start folder, QFileDialog::FileMode; a null string is a cancel.
+using PathChooser = std::function<QString(QWidget *, const QString &, const QString &, int)>;
+void setPathChooser(PathChooser chooser);
+// Directory and the older DirectoryOnly both ask for a folder.
+bool isFolderMode(int fileMode);
+QString choosePath(QWidget *parent, const QString &caption, const QString &dir, int fileMode);
 
 } // namespace TesselControl
 

@@ -1,0 +1,50 @@
+#ifndef PLATFORM_TESSELCONTROL_CPOPOVERDIALOG_H
+#define PLATFORM_TESSELCONTROL_CPOPOVERDIALOG_H
+
+#include "platform/tesselcontrol/CBaseDialog.h"
+
+#include <QRectF>
+
+namespace TesselControl {
+
+// Bubble beside a target rectangle, with an arrow pointing at it. It has no
+// title bar; callers fill GetSetUpUiWidget or SetContentWnd. Closing it hides
+// it, so watchers of the popover see a Hide event.
+class CPopoverDialog : public CBaseDialog
+{
+    Q_OBJECT
+
+public:
+    // Where the bubble lies from its target: 0 below, 1 above, 2 right of it,
+    // 3 left of it; 7 no arrow (the caller places it). Others count as 0.
+    enum PopoverDirection { Below = 0, Above = 1, RightOf = 2, LeftOf = 3, NoArrow = 7 };
+
+    explicit CPopoverDialog(QWidget *parent = nullptr, int direction = Below);
+
+    // Global rectangle of the target; the bubble moves beside it when shown.
+    void setTargetRect(const QRectF &globalRect);
+    QRectF targetRect() const;
+    void setPopoverDirection(int direction);
+    int popoverDirection() const;
+    // Room between the bubble's edge and the content.
+    void setContentMargin(int margin);
+    int contentMargin() const;
+
+    static constexpr int ArrowSize = 8;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void applyMargins();
+    void placeAtTarget();
+
+    QRectF m_targetRect;
+    int m_direction = Below;
+    int m_contentMargin = 8;
+};
+
+} // namespace TesselControl
+
+#endif // PLATFORM_TESSELCONTROL_CPOPOVERDIALOG_H

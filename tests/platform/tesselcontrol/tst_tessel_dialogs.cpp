@@ -1,0 +1,402 @@
+// The modal seam and the dialog family of the widget layer: what a click on
+// each button gives back, the run log, menus and message bubbles.
+#include "platform/tesselcontrol/CBaseDialogWithBottom.h"
+#include "platform/tesselcontrol/CMenu.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/CPopoverDialog.h"
+#include "platform/tesselcontrol/CSpecialDialogWithBottom.h"
+#include "platform/tesselcontrol/CToolTip.h"
+#include "platform/tesselcontrol/CWarningDlg.h"
+#include "platform/tesselcontrol/ModalRun.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace TesselControl;
+
+namespace {
+
+// A form whose confirm is refused until it is filled in.
+class CheckedDialog : public CBaseDialogWithBottom
+{
+    Q_OBJECT
+
+public:
+    using CBaseDialogWithBottom::CBaseDialogWithBottom;
+    bool filled = false;
+    int accepts = 0;
+    int ownSlotCalls = 0;
+
+    void accept() override
+    {
+        ++accepts;
+        if (filled)
+            CBaseDialogWithBottom::accept();
+    }
+
+public slots:
+    void onOwnConfirm() { ++ownSlotCalls; }
+};
+
+} // namespace
+
+class TesselDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void buttonsGiveResults_data();
+    void buttonsGiveResults();
+    void reconnectReachesOnlyTheSlot();
+    void customButtons();
+    void modalTipKeepsCallers();
+    void staticMessagesAreLogged();
+    void menuHandler_data();
+    void menuHandler();
+    void toolTipRecord();
+    void nomalMessageCloseSignal_data();
+    void nomalMessageCloseSignal();
+    void popoverHidesOnClose();
+    void contentWindowReplaces();
+};
+
+void TesselDialogsTest::cleanup()
+{
+    setSuppressedModalHandler({});
+    setSuppressedMenuHandler({});
+    clearModalLog();
+    CToolTip::hideTipImmediately();
+}
+
+void TesselDialogsTest::buttonsGiveResults_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<bool>("withHandler");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("accepts");
+
+    QTest::newRow("confirm, form filled") << "confirm" << true << true << 1 << 1;
+    QTest::newRow("confirm refused by accept") << "confirm" << false << true << 0 << 1;
+    QTest::newRow("cancel") << "cancel" << true << true << 0 << 0;
+    QTest::newRow("close") << "close" << true << true << 0 << 0;
+    QTest::newRow("handler clicks nothing") << "" << true << true << 0 << 0;
+    QTest::newRow("no handler") << "" << true << false << 0 << 0;
+}
+
+void TesselDialogsTest::buttonsGiveResults()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, filled);
+    QFETCH(bool, withHandler);
+    QFETCH(int, result);
+    QFETCH(int, accepts);
+
+    CheckedDialog dialog;
+    dialog.filled = filled;
+    dialog.SetCloseBtnVisible(true);
+    bool stillOpenAfterRefusal = false;
+    if (withHandler) {
+        setSuppressedModalHandler([&](QDialog *shown) {
+            auto *form = qobject_cast<CheckedDialog *>(shown);
+            QVERIFY(form);
+            if (press == QLatin1String("confirm"))
+                form->GetConfirmBtn()->click();
+            else if (press == QLatin1String("cancel"))
+                form->GetCancelBtn()->click();
+            else if (press == QLatin1String("close"))
+                form->GetCloseBtn()->click();
+            stillOpenAfterRefusal = form->result() == 0;
+        });
+    }
+    QCOMPARE(dialog.exec(), result);
+    QCOMPARE(dialog.accepts, accepts);
+    if (press == QLatin1String("confirm") && !filled)
+        QVERIFY(stillOpenAfterRefusal);
+}
+
+void TesselDialogsTest::reconnectReachesOnlyTheSlot()
+{
+    CheckedDialog dialog;
+    dialog.filled = true;
+    dialog.ReConnect(&dialog, &CheckedDialog::onOwnConfirm);
+    setSuppressedModalHandler([](QDialog *shown) { static_cast<CheckedDialog *>(shown)->GetConfirmBtn()->click(); });
+    QCOMPARE(dialog.exec(), 0);
+    QCOMPARE(dialog.ownSlotCalls, 1);
+    QCOMPARE(dialog.accepts, 0);
+
+    // The string form replaces it again.
+    CheckedDialog second;
+    second.ReConnect(&second, SLOT(onOwnConfirm()));
+    second.GetConfirmBtn()->click();
+    QCOMPARE(second.ownSlotCalls, 1);
+    QCOMPARE(second.accepts, 0);
+}
+
+void TesselDialogsTest::customButtons()
+{
+    CBaseDialogWithBottom dialog;
+    QVERIFY(!dialog.GetNewCustomBtn(0));
+    QPushButton *preview = dialog.NewCustomBtn(QStringLiteral("Preview"));
+    QPushButton *more = dialog.NewCustomBtn();
+    QCOMPARE(dialog.GetNewCustomBtn(0), preview);
+    QCOMPARE(dialog.GetNewCustomBtn(1), more);
+    QVERIFY(!dialog.GetNewCustomBtn(2));
+    QVERIFY(!dialog.GetNewCustomBtn(-1));
+    QCOMPARE(preview->text(), QStringLiteral("Preview"));
+    // A custom button neither accepts nor rejects.
+    setSuppressedModalHandler([](QDialog *shown) {
+        auto *form = static_cast<CBaseDialogWithBottom *>(shown);
+        form->GetNewCustomBtn(0)->click();
+        QVERIFY(form->result() == 0);
+        form->GetConfirmBtn()->click();
+    });
+    QCOMPARE(dialog.exec(), 1);
+
+    dialog.SetYesAndNoText(QStringLiteral("Yes"), QStringLiteral("No"));
+    QCOMPARE(dialog.GetConfirmBtn()->text(), QStringLiteral("Yes"));
+    QCOMPARE(dialog.GetCancelBtn()->text(), QStringLiteral("No"));
+    dialog.SetCancelBtnVisible(false);
+    QVERIFY(dialog.GetCancelBtn()->isHidden());
+    dialog.HideBottom();
+    QVERIFY(dialog.bottomBar()->isHidden());
+}
+
+void TesselDialogsTest::modalTipKeepsCallers()
+{
+    CModalTipDialog tip;
+    QCOMPARE(tip.GetConfirmBtn()->text(), CModalTipDialog::constString(CModalTipDialog::ConfirmText));
+    tip.setCloseBtnVisible(true);
+    QVERIFY(!tip.GetCloseBtn()->isHidden());
+
+    // A question offers cancel unless the caller chose otherwise.
+    tip.setDialogModel(CModalTipDialog::QuestionModel);
+    QVERIFY(!tip.GetCancelBtn()->isHidden());
+    tip.setDialogModel(CModalTipDialog::NoticeModel);
+    QVERIFY(tip.GetCancelBtn()->isHidden());
+    tip.SetCancelBtnVisible(true);
+    tip.setDialogModel(CModalTipDialog::SuccessModel);
+    QVERIFY(!tip.GetCancelBtn()->isHidden());
+
+    tip.SetYesAndNoText(QStringLiteral("Yes"), QStringLiteral("No"));
+    tip.setContentTitle(QStringLiteral("Caution"));
+    tip.setContentText(QStringLiteral("Unsaved"));
+    setSuppressedModalHandler([](QDialog *shown) { static_cast<CModalTipDialog *>(shown)->GetCancelBtn()->click(); });
+    QCOMPARE(tip.exec(), 0);
+    setSuppressedModalHandler([](QDialog *shown) { static_cast<CModalTipDialog *>(shown)->GetConfirmBtn()->click(); });
+    QCOMPARE(tip.exec(), 1);
+
+    const QStringList texts{"C", "U", "Cl", "S", "E", "Ca", "I"};
+    const QStringList before = CModalTipDialog::constStrings();
+    CModalTipDialog::setConstStrings(texts);
+    QCOMPARE(CModalTipDialog::constString(CModalTipDialog::ErrorText), QStringLiteral("E"));
+    CModalTipDialog::setConstStrings(QStringList{"too", "short"});
+    QCOMPARE(CModalTipDialog::constStrings(), texts);
+    CModalTipDialog::setConstStrings(before);
+}
+
+void TesselDialogsTest::staticMessagesAreLogged()
+{
+    QStringList shown;
+    setSuppressedModalHandler([&shown](QDialog *dialog) {
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        if (auto *tip = qobject_cast<CModalTipDialog *>(dialog)) {
+            QVERIFY(tip->GetCancelBtn()->isHidden());
+            tip->GetConfirmBtn()->click();
+        }
+    });
+    QCOMPARE(CModalTipDialog::ShowMessageError(QStringLiteral("Broken file")), 1);
+    QCOMPARE(CModalTipDialog::ShowMessageWarn(QStringLiteral("Too many rules"), 0), 1);
+    QCOMPARE(CWarningDlg::ShowMessageInfo(QStringLiteral("Prompt"), QStringLiteral("No licences")), 0);
+    CSpecialDialogWithBottom special;
+    special.SetTitle(QStringLiteral("Rename"));
+    QCOMPARE(special.exec(), 0);
+    QCOMPARE(shown, (QStringList{"TesselControl::CModalTipDialog", "TesselControl::CModalTipDialog",
+                                 "TesselControl::CWarningDlg", "TesselControl::CSpecialDialogWithBottom"}));
+
+    const QList<ModalLogEntry> log = modalLog();
+    QCOMPARE(log.size(), 4);
+    QCOMPARE(log.at(0).contentTitle, CModalTipDialog::constString(CModalTipDialog::ErrorText));
+    QCOMPARE(log.at(0).text, QStringLiteral("Broken file"));
+    QCOMPARE(log.at(1).contentTitle, CModalTipDialog::constString(CModalTipDialog::CautionText));
+    QCOMPARE(log.at(1).text, QStringLiteral("Too many rules"));
+    QCOMPARE(log.at(2).className, QStringLiteral("TesselControl::CWarningDlg"));
+    QCOMPARE(log.at(2).title, QStringLiteral("Prompt"));
+    QCOMPARE(log.at(2).text, QStringLiteral("No licences"));
+    QCOMPARE(log.at(3).title, QStringLiteral("Rename"));
+    QVERIFY(log.at(3).text.isEmpty());
+    clearModalLog();
+    QVERIFY(modalLog().isEmpty());
+}
+
+void TesselDialogsTest::menuHandler_data()
+{
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no handler") << "none" << "";
+    QTest::newRow("own action") << "second" << "second";
+    QTest::newRow("sub-menu action") << "nested" << "nested";
+    QTest::newRow("action of another menu") << "foreign" << "";
+    QTest::newRow("handler picks nothing") << "null" << "";
+    QTest::newRow("disabled action") << "disabled" << "";
+}
+
+void TesselDialogsTest::menuHandler()
+{
+    QFETCH(QString, pick);
+    QFETCH(QString, expected);
+
+    CMenu menu;
+    menu.addAction(QStringLiteral("first"));
+    QAction *second = menu.addAction(QStringLiteral("second"));
+    QAction *disabled = menu.addAction(QStringLiteral("disabled"));
+    disabled->setEnabled(false);
+    QMenu *sub = menu.addMenu(QStringLiteral("sub"));
+    QAction *nested = sub->addAction(QStringLiteral("nested"));
+    CMenu other;
+    QAction *foreign = other.addAction(QStringLiteral("foreign"));
+    const QMap<QString, QAction *> actions{{"second", second}, {"nested", nested}, {"foreign", foreign},
+                                           {"disabled", disabled}, {"null", nullptr}};
+    int handlerCalls = 0;
+    QMenu *handed = nullptr;
+    if (pick != QLatin1String("none")) {
+        setSuppressedMenuHandler([&](QMenu *shown) {
+            ++handlerCalls;
+            handed = shown;
+            return actions.value(pick);
+        });
+    }
+    QSignalSpy triggered(&menu, &QMenu::triggered);
+    QAction *chosen = menu.exec(QPoint(10, 10));
+    QAction *viaBase = nullptr;
+    if (expected.isEmpty()) {
+        QVERIFY(!chosen);
+        QCOMPARE(triggered.count(), 0);
+    } else {
+        QVERIFY(chosen);
+        QCOMPARE(chosen->text(), expected);
+        QCOMPARE(triggered.count(), 1);
+        viaBase = menu.exec();
+        QCOMPARE(viaBase, chosen);
+    }
+    QCOMPARE(handlerCalls, pick == QLatin1String("none") ? 0 : (expected.isEmpty() ? 1 : 2));
+    if (handlerCalls)
+        QCOMPARE(handed, static_cast<QMenu *>(&menu));
+}
+
+void TesselDialogsTest::toolTipRecord()
+{
+    QVERIFY(CToolTip::lastText().isEmpty());
+    CToolTip::showText(QPoint(40, 50), QStringLiteral("Name can not be empty"), nullptr);
+    QCOMPARE(CToolTip::lastText(), QStringLiteral("Name can not be empty"));
+    QCOMPARE(CToolTip::lastPos(), QPoint(40, 50));
+    CToolTip::showText(QStringLiteral("Collection"), QPoint(7, 9));
+    QCOMPARE(CToolTip::lastText(), QStringLiteral("Collection"));
+    QCOMPARE(CToolTip::lastPos(), QPoint(7, 9));
+
+    // A null position with a widget puts the tip under the widget.
+    QWidget anchor;
+    anchor.setGeometry(100, 200, 30, 20);
+    anchor.show();
+    CToolTip::showText(QPoint(), QStringLiteral("Camera range"), &anchor);
+    QCOMPARE(CToolTip::lastPos(), anchor.mapToGlobal(QPoint(0, 20)));
+
+    CToolTip::hideTipImmediately();
+    QVERIFY(CToolTip::lastText().isEmpty());
+    QCOMPARE(CToolTip::lastPos(), QPoint());
+}
+
+void TesselDialogsTest::nomalMessageCloseSignal_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("time-out") << false;
+    QTest::newRow("close button") << true;
+}
+
+void TesselDialogsTest::nomalMessageCloseSignal()
+{
+    QFETCH(bool, byButton);
+
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QPointer<CNomalMessage> message = new CNomalMessage(&window);
+    message->setShadowIsShow(true);
+    QVERIFY(message->shadowIsShow());
+    message->setMsgText(QStringLiteral("Saved"));
+    message->setCloseEable(true);
+    int closes = 0;
+    // The receivers free it from the signal, as callers do.
+    connect(message, &CNomalMessage::nomalMessageClose, &window, [&closes, message] {
+        ++closes;
+        message->deleteLater();
+    });
+    if (byButton) {
+        message->show();
+        message->findChild<QToolButton *>()->click();
+    } else {
+        message->setTimeOut(20);
+        message->show();
+    }
+    QTRY_VERIFY(message.isNull());
+    QCOMPARE(closes, 1);
+}
+
+void TesselDialogsTest::popoverHidesOnClose()
+{
+    QWidget anchor;
+    CPopoverDialog popover(&anchor, CPopoverDialog::RightOf);
+    QCOMPARE(popover.popoverDirection(), int(CPopoverDialog::RightOf));
+    popover.setPopoverDirection(42);
+    QCOMPARE(popover.popoverDirection(), int(CPopoverDialog::Below));
+    popover.setPopoverDirection(CPopoverDialog::Below);
+    popover.setContentMargin(0);
+    popover.setFixedSize(120, 64);
+    popover.setTargetRect(QRectF(200, 100, 40, 20));
+
+    struct HideWatcher : QObject
+    {
+        int hides = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide)
+                ++hides;
+            return false;
+        }
+    } watcher;
+    popover.installEventFilter(&watcher);
+    popover.show();
+    // Below the target, centred on it.
+    QCOMPARE(popover.pos(), QPoint(QRect(200, 100, 40, 20).center().x() - 60, 120));
+    popover.close();
+    QCOMPARE(watcher.hides, 1);
+}
+
+void TesselDialogsTest::contentWindowReplaces()
+{
+    CSpecialDialogWithBottom host;
+    auto *first = new QLabel(QStringLiteral("first"), host.GetSetUpUiWidget());
+    host.SetContentWnd(first);
+    QCOMPARE(host.ContentWnd(), static_cast<QWidget *>(first));
+    auto *second = new QLabel(QStringLiteral("second"));
+    host.SetContentWnd(second);
+    QCOMPARE(second->parentWidget(), host.GetSetUpUiWidget());
+    QVERIFY(first->isHidden());
+    QCOMPARE(host.GetSetUpUiWidget()->layout()->count(), 1);
+    host.setBtnSize(24, 24);
+    QCOMPARE(host.GetCloseBtn()->size(), QSize(24, 24));
+    host.HideTitle();
+    QVERIFY(host.findChild<QWidget *>(QStringLiteral("titleBar"))->isHidden());
+}
+
+QTEST_MAIN(TesselDialogsTest)
+#include "tst_tessel_dialogs.moc"
