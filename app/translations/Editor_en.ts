@@ -137,6 +137,13 @@
     </message>
 </context>
 <context>
+    <name>InfraredDiagramClass</name>
+    <message>
+        <source>InfraredDiagram</source>
+        <translation>Infrared diagram</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ColorTagOperate</name>
     <message>
         <source>Tag</source>
@@ -175,6 +182,13 @@
     <message>
         <source>OpeningUserManualFaiLoqtGRv</source>
         <translation>The user manual could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::InfraredDiagramGraphicsView</name>
+    <message>
+        <source>YouCanDirectlyDragAnNiLRzBAm</source>
+        <translation>You can drag pictures straight onto this area to open them</translation>
     </message>
 </context>
 <context>
@@ -524,6 +538,17 @@
     <message>
         <source>InputRange%%NPDleOhplGiJyHVw</source>
         <translation>Input range: %1 to %2</translation>
+    </message>
+</context>
+<context>
+    <name>PseudoColorBarWidget</name>
+    <message>
+        <source>PseudoColorBarWidget</source>
+        <translation>Palette bar</translation>
+    </message>
+    <message>
+        <source>0.0</source>
+        <translation>0.0</translation>
     </message>
 </context>
 <context>

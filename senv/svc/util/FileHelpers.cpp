@@ -50,4 +50,16 @@ bool appendFloatMatrixCsv(const float *values, int columns, int rows, const std:
     return file.flush() && written;
 }
 
+bool areAllJpegUrls(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return false;
+    for (const QUrl &url : urls) {
+        const QString suffix = url.fileName().split(QLatin1Char('.')).last().toLower();
+        if (suffix != QLatin1String("jpeg") && suffix != QLatin1String("jpg"))
+            return false;
+    }
+    return true;
+}
+
 } // namespace Ovrana

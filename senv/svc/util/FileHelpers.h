@@ -1,7 +1,9 @@
 #ifndef SENV_SVC_UTIL_FILEHELPERS_H
 #define SENV_SVC_UTIL_FILEHELPERS_H
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <string>
 
@@ -20,6 +22,10 @@ bool isPathWritable(const QString &path);
 // decimal point whatever the locale, to the file at the UTF-8 `path`.
 // False when the arguments are invalid or the file cannot be opened or written.
 bool appendFloatMatrixCsv(const float *values, int columns, int rows, const std::string &path);
+
+// True when there is at least one URL and every URL's file name ends, after
+// its last '.', in "jpg" or "jpeg" (any case); the test of dropped pictures.
+bool areAllJpegUrls(const QList<QUrl> &urls);
 
 } // namespace Ovrana
 

@@ -1,0 +1,30 @@
+#ifndef APP_UI_MATERIALTAKEDANALYZE_CANVAS_FOREGROUNDTEXTITEM_H
+#define APP_UI_MATERIALTAKEDANALYZE_CANVAS_FOREGROUNDTEXTITEM_H
+
+#include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
+
+#include <QGraphicsTextItem>
+
+namespace Ovrana {
+
+// Rich text on a translucent dark rounded box, at screen scale.
+class ForegroundTextItem : public QGraphicsTextItem
+{
+    Q_OBJECT
+
+public:
+    enum { Type = ItemType::ForegroundText };
+
+    explicit ForegroundTextItem(QGraphicsItem *parent = nullptr);
+    ~ForegroundTextItem() override;
+
+    void setHtmlText(const QString &html);
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    QPainterPath shape() const override;
+    int type() const override { return Type; }
+};
+
+} // namespace Ovrana
+
+#endif

@@ -1,0 +1,55 @@
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagramGraphicsView.h"
+
+#include "app/ui/MaterialTakedAnalyze/canvas/CanvasResources.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace Ovrana {
+
+InfraredDiagramGraphicsView::InfraredDiagramGraphicsView(QWidget *parent)
+    : QGraphicsView(parent)
+{
+    initCanvasResources();
+}
+
+InfraredDiagramGraphicsView::~InfraredDiagramGraphicsView() = default;
+
+void InfraredDiagramGraphicsView::setHasImage(bool hasImage)
+{
+    m_hasImage = hasImage;
+    viewport()->update();
+}
+
+QString InfraredDiagramGraphicsView::hintText()
+{
+    return tr("YouCanDirectlyDragAnNiLRzBAm");
+}
+
+void InfraredDiagramGraphicsView::paintEvent(QPaintEvent *event)
+{
+    QGraphicsView::paintEvent(event);
+    if (m_hasImage)
+        return;
+    QPainter painter(viewport());
+    const int w = width();
+    const int h = height();
+    const QRect icon((w - 64) / 2, (h - 64) / 2, 64, 64);
+    QSvgRenderer svg(QStringLiteral(":/Editor/DockWidget/Images/DockWidget/default_no_data_d.svg"));
+    svg.render(&painter, icon);
+    QFont font;
+    font.setPointSize(12);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 255, 255, 255));
+    painter.setOpacity(0.4);
+    const QString text = hintText();
+    const QFontMetrics metrics(font);
+    const int lines = w > 0 ? int(std::ceil(double(metrics.horizontalAdvance(text)) / w)) : 1;
+    painter.drawText(QRect(0, icon.bottom() + 10, w, std::max(1, lines) * metrics.height()),
+                     Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+} // namespace Ovrana

@@ -1,0 +1,32 @@
+#ifndef APP_UI_MATERIALTAKEDANALYZE_CANVAS_INFRAREDDIAGRAMGRAPHICSVIEW_H
+#define APP_UI_MATERIALTAKEDANALYZE_CANVAS_INFRAREDDIAGRAMGRAPHICSVIEW_H
+
+#include <QGraphicsView>
+
+namespace Ovrana {
+
+// The view of the analysis canvas; without a picture it shows a hint that
+// pictures can be dropped here.
+class InfraredDiagramGraphicsView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit InfraredDiagramGraphicsView(QWidget *parent = nullptr);
+    ~InfraredDiagramGraphicsView() override;
+
+    void setHasImage(bool hasImage);
+    bool hasImage() const { return m_hasImage; }
+
+    static QString hintText();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_hasImage = false;
+};
+
+} // namespace Ovrana
+
+#endif

@@ -1,0 +1,194 @@
+// The analysis diagram widget: form, picture fitting, the empty-state hint,
+// the mouse-follow readout and the relayed signals.
+#include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagramGraphicsView.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/PointMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/TextItem.h"
+
+#include <QGraphicsPixmapItem>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <QtTest>
+
+using namespace Ovrana;
+
+namespace {
+
+// Shows the diagram at `size` with a grey 640 x 480 picture.
+bool showGreyPicture(InfraredDiagram &diagram, const QSize &size)
+{
+    diagram.resize(size);
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    diagram.setImage(image);
+    diagram.show();
+    return QTest::qWaitForWindowExposed(&diagram);
+}
+
+} // namespace
+
+class TestCanvasDiagram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formAndSceneRect();
+    void largePicturesAreReduced();
+    void hintShowsWithoutAPicture();
+    void readoutFollowsTheMouse();
+    void readoutStaysNearTheRightEdge();
+    void wheelNeverZooms();
+    void signalsAreRelayed();
+};
+
+void TestCanvasDiagram::formAndSceneRect()
+{
+    InfraredDiagram diagram;
+    QCOMPARE(diagram.objectName(), QStringLiteral("InfraredDiagramClass"));
+    QCOMPARE(diagram.scene()->sceneRect(), QRectF(-2048, -2048, 6144, 6144));
+    QCOMPARE(diagram.graphicsView()->objectName(), QStringLiteral("graphicsView"));
+    QCOMPARE(diagram.graphicsView()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(diagram.graphicsView()->scene(), static_cast<QGraphicsScene *>(diagram.scene()));
+    TextItem *readout = diagram.scene()->readoutItem;
+    QVERIFY(readout);
+    QVERIFY(!readout->isVisible());
+    QCOMPARE(readout->zValue(), 10000001.0);
+    QVERIFY(!readout->parentItem());
+    diagram.setBackgroundBrush(QColor("#1A1F26"));
+    QCOMPARE(diagram.backgroundBrush().color(), QColor("#1A1F26"));
+}
+
+void TestCanvasDiagram::largePicturesAreReduced()
+{
+    InfraredDiagram diagram;
+    QImage big(4000, 3000, QImage::Format_RGB32);
+    big.fill(Qt::gray);
+    diagram.setImage(big);
+    QCOMPARE(diagram.scene()->pictureItem()->boundingRect().size(), QSizeF(2048, 1536));
+    QCOMPARE(diagram.scene()->pictureItem()->pos(), QPointF(0, 0));
+    QVERIFY(diagram.graphicsView()->hasImage());
+}
+
+void TestCanvasDiagram::hintShowsWithoutAPicture()
+{
+    InfraredDiagram diagram;
+    diagram.resize(400, 300);
+    QVERIFY(!diagram.graphicsView()->hasImage());
+    QVERIFY(!InfraredDiagramGraphicsView::hintText().isEmpty());
+    const QImage hint = diagram.grab().toImage();
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    diagram.setImage(image);
+    QVERIFY(diagram.graphicsView()->hasImage());
+    diagram.setImage(QImage());
+    QVERIFY(!diagram.graphicsView()->hasImage());
+    // The hint draws its picture at the view's centre.
+    bool drawn = false;
+    for (int y = 118; y < 182 && !drawn; ++y)
+        for (int x = 168; x < 232 && !drawn; ++x)
+            drawn = hint.pixelColor(x, y) != hint.pixelColor(2, 2);
+    QVERIFY(drawn);
+}
+
+void TestCanvasDiagram::readoutFollowsTheMouse()
+{
+    InfraredDiagram diagram;
+    QVERIFY(showGreyPicture(diagram, QSize(660, 500)));
+    auto *rect = new RectMeasureItem(9, nullptr);
+    QVERIFY(diagram.insertMeasureItem(rect));
+    rect->setRect(QRectF(100, 100, 100, 100));
+    QPointF seenPoint;
+    MeasureItem *seenItem = nullptr;
+    QString text = QStringLiteral("36.5");
+    diagram.setTextProvider([&](QPointF p, MeasureItem *item) {
+        seenPoint = p;
+        seenItem = item;
+        return text;
+    });
+    QWidget *viewport = diagram.graphicsView()->viewport();
+    const QPoint over = diagram.graphicsView()->mapFromScene(QPointF(150, 150));
+    QTest::mouseMove(viewport, over);
+    TextItem *readout = diagram.scene()->readoutItem;
+    QTRY_VERIFY(readout->isVisible());
+    QCOMPARE(readout->text(), QStringLiteral("36.5"));
+    QCOMPARE(seenItem, static_cast<MeasureItem *>(rect));
+    QVERIFY(qAbs(seenPoint.x() - 150) < 2);
+    const QPoint away = diagram.graphicsView()->mapFromScene(QPointF(400, 300));
+    QTest::mouseMove(viewport, away);
+    QTRY_VERIFY(!seenItem);
+    text.clear();
+    QTest::mouseMove(viewport, over);
+    QTRY_VERIFY(!readout->isVisible());
+    text = QStringLiteral("20.0");
+    QTest::mouseMove(viewport, away);
+    QTRY_VERIFY(readout->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewport, &leave);
+    QVERIFY(!readout->isVisible());
+    // A provider that gives a null point never moves the cursor.
+    int asked = 0;
+    diagram.setCursorPointProvider([&](QPointF, MeasureItem *) {
+        ++asked;
+        return QPointF();
+    });
+    QTest::mouseMove(viewport, over);
+    QTRY_VERIFY(asked > 0);
+    QCOMPARE(QCursor::pos(), viewport->mapToGlobal(over));
+
+}
+
+void TestCanvasDiagram::readoutStaysNearTheRightEdge()
+{
+    InfraredDiagram diagram;
+    QVERIFY(showGreyPicture(diagram, QSize(660, 500)));
+    diagram.setTextProvider([](QPointF, MeasureItem *) { return QStringLiteral("123.4 readout"); });
+    QWidget *viewport = diagram.graphicsView()->viewport();
+    const QPoint nearCorner = diagram.graphicsView()->mapFromScene(QPointF(636, 476));
+    QCursor::setPos(viewport->mapToGlobal(nearCorner));
+    QTest::mouseMove(viewport, nearCorner);
+    TextItem *readout = diagram.scene()->readoutItem;
+    QTRY_VERIFY(readout->isVisible());
+    QVERIFY2(readout->pos().x() < 636, qPrintable(QString::number(readout->pos().x())));
+    QVERIFY2(readout->pos().y() < 476, qPrintable(QString::number(readout->pos().y())));
+}
+
+void TestCanvasDiagram::wheelNeverZooms()
+{
+    InfraredDiagram diagram;
+    QVERIFY(showGreyPicture(diagram, QSize(400, 300)));
+    const QTransform before = diagram.graphicsView()->transform();
+    QWidget *viewport = diagram.graphicsView()->viewport();
+    QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPoint(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    QCOMPARE(diagram.graphicsView()->transform(), before);
+}
+
+void TestCanvasDiagram::signalsAreRelayed()
+{
+    InfraredDiagram diagram;
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    diagram.setImage(image);
+    QSignalSpy inserted(&diagram, &InfraredDiagram::signalItemInserted);
+    QSignalSpy selection(&diagram, &InfraredDiagram::signalItemSelectionChange);
+    QSignalSpy moved(&diagram, &InfraredDiagram::signalItemPositionChange);
+    QSignalSpy deleted(&diagram, &InfraredDiagram::signalItemDeleted);
+    QSignalSpy stayed(&diagram, &InfraredDiagram::signalItemStayedNewPosition);
+    auto *item = new PointMeasureItem(3, nullptr);
+    QVERIFY(diagram.insertMeasureItem(item));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(diagram.selectedMeasureItems(), QList<MeasureItem *>{item});
+    item->setPos(20, 20);
+    QCOMPARE(moved.count(), 1);
+    QTRY_COMPARE(stayed.count(), 1);
+    diagram.removeAndDeleteItem(item);
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(diagram.ruleColor(), QColor(Qt::black));
+}
+
+QTEST_MAIN(TestCanvasDiagram)
+#include "tst_canvas_diagram.moc"

@@ -1,0 +1,217 @@
+// The palette bar: its form, temperature texts per unit, palette images
+// (drawn at build time from the palette maps) and dropped files.
+#include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
+#include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/util/UnitConversion.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Ovrana;
+
+class TestCanvasPaletteBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void form();
+    void temperatureTexts_data();
+    void temperatureTexts();
+    void paletteImages_data();
+    void paletteImages();
+    void customPaletteFromTheTemporaryFolder();
+    void paletteImageFormat_data();
+    void paletteImageFormat();
+    void dragsAcceptOnlyJpegs_data();
+    void dragsAcceptOnlyJpegs();
+    void dropHandsOnTheUrls();
+};
+
+void TestCanvasPaletteBar::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestCanvasPaletteBar::cleanup()
+{
+    InternationalSetting().setTempUnit(0);
+    QFile::remove(LocationsSetting::tempFolder() + QStringLiteral("colorBar.png"));
+}
+
+void TestCanvasPaletteBar::form()
+{
+    PseudoColorBarWidget bar;
+    QCOMPARE(bar.objectName(), QStringLiteral("PseudoColorBarWidget"));
+    QCOMPARE(bar.size(), QSize(94, 649));
+    QCOMPARE(bar.pseudoColorLabel()->objectName(), QStringLiteral("m_pPseudoColorLabel"));
+    QCOMPARE(bar.pseudoColorLabel()->minimumWidth(), 24);
+    QCOMPARE(bar.pseudoColorLabel()->maximumWidth(), 24);
+    QVERIFY(bar.pseudoColorLabel()->acceptDrops());
+    QCOMPARE(bar.maxTempLabel()->text(), QStringLiteral("0.0"));
+    QCOMPARE(bar.minTempLabel()->text(), QStringLiteral("0.0"));
+    QCOMPARE(bar.maxTempLabel()->alignment(), Qt::AlignCenter);
+    QCOMPARE(bar.maxTemperature(), 0.0f);
+}
+
+void TestCanvasPaletteBar::temperatureTexts_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<float>("celsius");
+    QTest::addColumn<int>("condition");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("Celsius, above") << 0 << 36.54f << 3 << ">36.5";
+    QTest::newRow("Fahrenheit, above") << 2 << 36.54f << 3 << ">97.8";
+    QTest::newRow("Kelvin") << 1 << 0.0f << 1 << "~273.1";
+    QTest::newRow("plain") << 0 << 0.0f << 0 << " 0.0";
+    QTest::newRow("unknown condition") << 0 << -5.24f << 7 << "#-5.2";
+}
+
+void TestCanvasPaletteBar::temperatureTexts()
+{
+    QFETCH(int, unit);
+    QFETCH(float, celsius);
+    QFETCH(int, condition);
+    QFETCH(QString, prefix);
+    QVERIFY(InternationalSetting().setTempUnit(unit));
+    PseudoColorBarWidget bar;
+    bar.setMaxTemperature(celsius, condition);
+    QCOMPARE(bar.maxTempLabel()->text(), prefix + temperatureUnitText(unit));
+    QCOMPARE(bar.maxTemperature(), celsius);
+    bar.setMinTemperature(celsius, condition);
+    QCOMPARE(bar.minTempLabel()->text(), prefix + temperatureUnitText(unit));
+    QCOMPARE(bar.minTemperature(), celsius);
+}
+
+void TestCanvasPaletteBar::paletteImages_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("rain") << 14 << "yu";
+    QTest::newRow("iron red 1") << 12 << "tiehong1";
+    QTest::newRow("black hot") << 3 << "heiren";
+    QTest::newRow("15") << 15 << "bairen";
+    QTest::newRow("18") << 18 << "bairen";
+    QTest::newRow("22") << 22 << "bairen";
+    QTest::newRow("-1") << -1 << "bairen";
+    QTest::newRow("custom without file") << 20 << "bairen";
+}
+
+void TestCanvasPaletteBar::paletteImages()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, image);
+    PseudoColorBarWidget bar;
+    bar.setPseudoColorMode(mode);
+    const QImage shown = bar.pseudoColorLabel()->pixmap(Qt::ReturnByValue).toImage();
+    const QImage expected(QStringLiteral(":/Editor/ColorMode/Images/ColorCode/%1.png").arg(image));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown.size(), expected.size());
+    for (int y : {1, 100, 208, 300, 416})
+        QCOMPARE(shown.pixelColor(10, y), expected.pixelColor(10, y));
+    QVERIFY(bar.pseudoColorLabel()->hasScaledContents());
+}
+
+void TestCanvasPaletteBar::customPaletteFromTheTemporaryFolder()
+{
+    QDir().mkpath(LocationsSetting::tempFolder());
+    QImage custom(24, 418, QImage::Format_ARGB32);
+    custom.fill(Qt::magenta);
+    QVERIFY(custom.save(LocationsSetting::tempFolder() + QStringLiteral("colorBar.png")));
+    PseudoColorBarWidget bar;
+    bar.setPseudoColorMode(21);
+    QCOMPARE(bar.pseudoColorLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::magenta));
+    QPixmap given(10, 10);
+    given.fill(Qt::green);
+    bar.setPalettePixmap(given);
+    QCOMPARE(bar.pseudoColorLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::green));
+}
+
+void TestCanvasPaletteBar::paletteImageFormat_data()
+{
+    QTest::addColumn<int>("mode");
+    for (int mode = 0; mode <= 14; ++mode)
+        QTest::newRow(qPrintable(QString::number(mode))) << mode;
+}
+
+void TestCanvasPaletteBar::paletteImageFormat()
+{
+    QFETCH(int, mode);
+    const QImage image = QImage(PseudoColorBarWidget::paletteImagePath(mode)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(24, 418));
+    const QColor frame(37, 43, 53);
+    for (int y = 0; y < 418; ++y) {
+        QCOMPARE(image.pixelColor(0, y).alpha(), 0);
+        QCOMPARE(image.pixelColor(23, y).alpha(), 0);
+    }
+    QCOMPARE(image.pixelColor(10, 0), frame);
+    QCOMPARE(image.pixelColor(1, 200), frame);
+    QCOMPARE(image.pixelColor(22, 300), frame);
+    QCOMPARE(image.pixelColor(12, 417), frame);
+    // Half-transparent frame corners.
+    for (const QPoint &corner : {QPoint(1, 0), QPoint(22, 0), QPoint(1, 417), QPoint(22, 417)})
+        QVERIFY(image.pixelColor(corner).alpha() > 0 && image.pixelColor(corner).alpha() < 255);
+    // Every row of the ramp is one colour.
+    QCOMPARE(image.pixelColor(2, 100), image.pixelColor(21, 100));
+    if (mode == 0) {
+        // White hot: the hottest, lightest colour on top.
+        QVERIFY(image.pixelColor(10, 1).lightness() > image.pixelColor(10, 416).lightness());
+    }
+    if (mode == 3) {
+        QVERIFY(image.pixelColor(10, 1).lightness() < image.pixelColor(10, 416).lightness());
+    }
+}
+
+void TestCanvasPaletteBar::dragsAcceptOnlyJpegs_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a.JPG, b.jpeg") << QStringList{"a.JPG", "b.jpeg"} << true;
+    QTest::newRow("a.jpg, b.png") << QStringList{"a.jpg", "b.png"} << false;
+    QTest::newRow("jpg without a dot") << QStringList{"jpg"} << true;
+    QTest::newRow("text only") << QStringList{} << false;
+}
+
+void TestCanvasPaletteBar::dragsAcceptOnlyJpegs()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, accepted);
+    PseudoColorBarWidget bar;
+    bar.setAcceptDrops(true);
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls << QUrl::fromLocalFile(QStringLiteral("/pictures/") + name);
+    if (urls.isEmpty())
+        mime.setText(QStringLiteral("some text"));
+    else
+        mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(!accepted);
+    QCoreApplication::sendEvent(&bar, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+}
+
+void TestCanvasPaletteBar::dropHandsOnTheUrls()
+{
+    PseudoColorBarWidget bar;
+    bar.setAcceptDrops(true);
+    QList<QList<QUrl>> dropped;
+    connect(&bar, &PseudoColorBarWidget::signalFilesBeDragedInPSCBar, this,
+            [&dropped](QList<QUrl> &files) { dropped.append(files); });
+    QMimeData mime;
+    const QList<QUrl> urls = {QUrl::fromLocalFile("/p/c.jpg"), QUrl::fromLocalFile("/p/a.jpg"),
+                              QUrl::fromLocalFile("/p/b.jpeg")};
+    mime.setUrls(urls);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &drop);
+    QCOMPARE(dropped, QList<QList<QUrl>>{urls});
+}
+
+QTEST_MAIN(TestCanvasPaletteBar)
+#include "tst_canvas_palettebar.moc"
