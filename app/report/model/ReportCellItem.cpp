@@ -199,7 +199,8 @@ QVariant ReportCellItem::shapeChangeValue(NodeItem *node, QGraphicsItem::Graphic
 
 void ReportCellItem::setItemRect(const QRectF &rect, bool)
 {
-    if (sameRect(rect, entityGeometry()))
+    if (!std::isfinite(rect.width()) || !std::isfinite(rect.height()) || rect.width() < 0 || rect.height() < 0 ||
+        sameRect(rect, entityGeometry()))
         return;
     const QSize grid(int(std::ceil(rect.width() / GridWidth)), int(std::ceil(rect.height() / GridHeight)));
     if (grid != m_gridSize)

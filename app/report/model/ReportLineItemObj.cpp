@@ -2,6 +2,7 @@
 
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/model/ReportCellItem.h"
+#include "app/report/model/TextUnitItem.h"
 #include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
 
 #include <QDataStream>
@@ -442,6 +443,9 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
     }
     ReportCellItem *cell = nullptr;
     switch (code) {
+    case TextUnitItem::Code:
+        cell = new TextUnitItem(32, 14, 4);
+        break;
     default:
         // The cell kinds join the factory as they are built.
         break;

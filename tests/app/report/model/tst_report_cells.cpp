@@ -3,12 +3,16 @@
 #include "app/report/model/IObserver.h"
 #include "app/report/model/ISubject.h"
 #include "app/report/model/ReportCellItem.h"
+#include "app/report/model/PromptItem.h"
 #include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/TextUnitItem.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/RectAreaEntity.h"
 
 #include <QDataStream>
 #include <QGraphicsLinearLayout>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QIODevice>
 #include <QPainter>
 #include <QtTest>
@@ -386,6 +390,111 @@ private slots:
         Page page(1);
         for (int code : {0, 1, 2, 4, 10, 19, 20, 26, -3})
             QVERIFY(!page.lines[0]->createCell(code));
+    }
+
+    void textCellIdentity()
+    {
+        TextUnitItem text(32, 14, 4);
+        QCOMPARE(text.type(), 65807);
+        for (int t : {65807, 65792, 65728, 65729, 65730, 65731})
+            QVERIFY(text.isTypeOf(t));
+        QVERIFY(!text.isTypeOf(65812));
+        QCOMPARE(text.itemTypeCode(), 15);
+        PromptItem marker;
+        QCOMPARE(marker.type(), 65812);
+        QVERIFY(marker.isTypeOf(65792));
+        QCOMPARE(marker.gridSize(), QSize(1, 1));
+    }
+
+    void textDisplayAndAlignment()
+    {
+        TextUnitItem text(32, 14, 4);
+        QCOMPARE(text.textItem()->toPlainText(), QString("SelectTheCellToAddTefEFakPIp"));
+        QCOMPARE(text.textItem()->defaultTextColor(), QColor("#999999"));
+        text.setText("abc");
+        QCOMPARE(text.textItem()->toPlainText(), QString("abc"));
+        QCOMPARE(text.textItem()->defaultTextColor(), QColor("#000000"));
+        // The cell follows the height of its text.
+        QCOMPARE(text.entityGeometry().height(), text.textItem()->boundingRect().height());
+        text.setTextAlignment(2);
+        QCOMPARE(text.textAlignment(), 2);
+        text.setTextAlignment(4);
+        QCOMPARE(text.textAlignment(), 4);
+        text.setTextAlignment(7);
+        QCOMPARE(text.textAlignment(), 1);
+        text.setText(QString());
+        QCOMPARE(text.textItem()->defaultTextColor(), QColor("#999999"));
+    }
+
+    void textCellStream()
+    {
+        Page page(2);
+        QByteArray structure = QByteArray::fromHex("0000000f" "0000000a" "0000000f" "80000000");
+        QDataStream in(structure);
+        page.lines[0]->readStructure(in);
+        const QList<ReportCellItem *> made = page.lines[0]->cells(65807);
+        QCOMPARE(made.size(), 2);
+        auto *first = static_cast<TextUnitItem *>(made[0]);
+        first->setText("right");
+        first->setTextAlignment(2);
+        QVERIFY(first->setMinimumGridSize(2, 1));
+
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(0);
+            page.lines[0]->writeStructure(out);
+            page.lines[0]->writeCells(out);
+        }
+        QDataStream head(bytes);
+        qint32 alignment = 0, code = 0;
+        head >> code;
+        QCOMPARE(code, 15);
+
+        Page copy(2);
+        QDataStream back(bytes);
+        back.setVersion(0);
+        copy.lines[0]->readStructure(back);
+        copy.lines[0]->readCells(back);
+        QCOMPARE(back.status(), QDataStream::Ok);
+        const QList<ReportCellItem *> loaded = copy.lines[0]->cells();
+        QCOMPARE(loaded.size(), 2);
+        auto *again = static_cast<TextUnitItem *>(loaded[0]);
+        QCOMPARE(again->text(), QString("right"));
+        QCOMPARE(again->textAlignment(), 2);
+        QCOMPARE(again->minimumGridSize(), QSize(2, 1));
+        QCOMPARE(again->entityGeometry().size(), first->entityGeometry().size());
+        Q_UNUSED(alignment)
+    }
+
+    void textCellBadStreamChangesNothing()
+    {
+        TextUnitItem text(32, 14, 4);
+        text.setText("keep");
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            text.save(out);
+        }
+        bytes.chop(3);
+        text.setText("kept");
+        QDataStream in(bytes);
+        text.load(in);
+        QCOMPARE(text.text(), QString("kept"));
+    }
+
+    void markerNeverListedOrSaved()
+    {
+        Page page(1);
+        page.lines[0]->appendCell(new TestCell(5));
+        auto *marker = new PromptItem;
+        page.lines[0]->insertBeside(marker, 0, 1);
+        QCOMPARE(page.lines[0]->cellAt(1), marker);
+        QCOMPARE(page.lines[0]->cells().size(), 1);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        page.lines[0]->writeStructure(out);
+        QCOMPARE(bytes.toHex(), QByteArray("0000000080000000"));
     }
 
     void clearAndTake()
