@@ -1258,6 +1258,10 @@
         <source>M</source>
         <translation>m</translation>
     </message>
+    <message>
+        <source>SelectTheCellToAddTefEFakPIp</source>
+        <translation>Select the cell to add text</translation>
+    </message>
 </context>
 <context>
     <name>TempDiffWarnSettingWidget</name>

@@ -1,0 +1,33 @@
+#ifndef APP_REPORT_MODEL_REPORTITEMTYPES_H
+#define APP_REPORT_MODEL_REPORTITEMTYPES_H
+
+namespace Ovrana {
+
+// Scene-item type numbers of the report cells, rows and pages.
+namespace ReportItemType {
+enum : int {
+    Cell = 65792,
+    CellWithLinkedPic = 65794,
+    Table = 65794,
+    Radiometric = 65795,
+    PseudoColor = 65796,
+    Text = 65807,
+    Prompt = 65812,
+    ContentPage = 66080,
+    Line = 66081,
+};
+}
+
+// Item-type codes of the page stream and the cell factory.
+namespace ReportItemCode {
+enum : int {
+    None = 0,
+    Table = 2,
+    Radiometric = 3,
+    Text = 15,
+};
+}
+
+} // namespace Ovrana
+
+#endif

@@ -1,0 +1,154 @@
+#include "app/report/model/TextUnitItem.h"
+
+#include "senv/svc/model/graphicsItem/shapeEntity/TextAreaEntity.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFont>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace Ovrana {
+
+TextUnitItem::TextUnitItem(int width, int height, int nodeFlags, QGraphicsItem *parent)
+    : ReportCellItem(width, height, nodeFlags, nullptr, new TextAreaEntity, parent)
+{
+    m_textItem = new QGraphicsTextItem(this);
+    m_textItem->setPos(0, 0);
+    QFont font = m_textItem->font();
+    font.setPixelSize(120);
+    m_textItem->setFont(font);
+    refreshDisplay();
+}
+
+TextUnitItem::~TextUnitItem() = default;
+
+QString TextUnitItem::text() const
+{
+    return m_textItem ? m_text : QString();
+}
+
+void TextUnitItem::setText(const QString &text)
+{
+    if (!m_textItem)
+        return;
+    m_text = text;
+    refreshDisplay();
+}
+
+int TextUnitItem::textAlignment() const
+{
+    if (!m_textItem)
+        return 0;
+    const Qt::Alignment horizontal =
+        m_textItem->document()->defaultTextOption().alignment() & (Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute);
+    switch (horizontal) {
+    case Qt::AlignLeft:
+        return 1;
+    case Qt::AlignRight:
+        return 2;
+    case Qt::AlignHCenter:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void TextUnitItem::setTextAlignment(int value)
+{
+    if (!m_textItem)
+        return;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    if (value == 1)
+        alignment = Qt::AlignLeft | Qt::AlignAbsolute;
+    else if (value == 2)
+        alignment = Qt::AlignRight | Qt::AlignAbsolute;
+    else if (value == 4)
+        alignment = Qt::AlignHCenter;
+    QTextOption option = m_textItem->document()->defaultTextOption();
+    option.setAlignment(alignment);
+    m_textItem->document()->setDefaultTextOption(option);
+}
+
+void TextUnitItem::refreshDisplay()
+{
+    if (!m_textItem)
+        return;
+    m_textItem->setTextWidth(entityGeometry().width());
+    if (m_text.isEmpty()) {
+        m_textItem->setDefaultTextColor(QColor(QStringLiteral("#999999")));
+        m_textItem->setPlainText(QCoreApplication::translate("QObject", "SelectTheCellToAddTefEFakPIp"));
+    } else {
+        m_textItem->setDefaultTextColor(QColor(QStringLiteral("#000000")));
+        m_textItem->setPlainText(m_text);
+    }
+    fitHeight();
+}
+
+void TextUnitItem::fitHeight()
+{
+    const QRectF geometry = entityGeometry();
+    const qreal height = m_textItem->boundingRect().height();
+    if (std::abs(height - geometry.height()) > 1e-8) {
+        QRectF rect = geometry;
+        rect.setHeight(height);
+        setItemRect(rect, true);
+    }
+}
+
+QVariant TextUnitItem::command(int code, const QVariant &argument)
+{
+    if (code != 1)
+        return ReportCellItem::command(code, argument);
+    if (m_textItem && std::abs(m_textItem->boundingRect().width() - entityGeometry().width()) > 1e-8) {
+        m_textItem->setTextWidth(entityGeometry().width());
+        fitHeight();
+    }
+    return QVariant();
+}
+
+QVariant TextUnitItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemPositionHasChanged && m_textItem)
+        m_textItem->setPos(mapFromParent(entityGeometry().topLeft()));
+    else if (change == ItemSelectedHasChanged)
+        refreshDisplay();
+    return ReportCellItem::itemChange(change, value);
+}
+
+void TextUnitItem::save(QDataStream &stream)
+{
+    stream << qint32(textAlignment()) << maximumGridSize() << minimumGridSize() << entityGeometry().size() << m_text;
+}
+
+void TextUnitItem::load(QDataStream &stream)
+{
+    qint32 alignment = 0;
+    QSize maximum, minimum;
+    QSizeF size;
+    QString text;
+    stream >> alignment >> maximum >> minimum >> size >> text;
+    if (stream.status() != QDataStream::Ok)
+        return;
+    setTextAlignment(alignment);
+    setMaximumGridSize(maximum.width(), maximum.height());
+    setMinimumGridSize(minimum.width(), minimum.height());
+    // Template files are outside input: keep the size within the grid bounds.
+    const QSizeF lower = toPageSize(minimumGridSize());
+    const QSizeF upper = toPageSize(maximumGridSize());
+    if (std::isfinite(size.width()) && std::isfinite(size.height()) && upper.isValid()) {
+        QRectF rect = entityGeometry();
+        rect.setSize(QSizeF(qBound(lower.width(), size.width(), qMax(lower.width(), upper.width())),
+                            qBound(lower.height(), size.height(), qMax(lower.height(), upper.height()))));
+        setItemRect(rect, true);
+    }
+    if (m_textItem) {
+        m_text = text;
+        refreshDisplay();
+    }
+}
+
+} // namespace Ovrana

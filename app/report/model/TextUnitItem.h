@@ -1,0 +1,47 @@
+#ifndef APP_REPORT_MODEL_TEXTUNITITEM_H
+#define APP_REPORT_MODEL_TEXTUNITITEM_H
+
+#include "app/report/model/ReportCellItem.h"
+
+class QGraphicsTextItem;
+
+namespace Ovrana {
+
+// Free-text cell: a wrapped plain text whose height the cell follows.
+class TextUnitItem : public ReportCellItem
+{
+public:
+    enum { Type = ReportItemType::Text };
+    static constexpr int Code = ReportItemCode::Text;
+
+    TextUnitItem(int width, int height, int nodeFlags, QGraphicsItem *parent = nullptr);
+    ~TextUnitItem() override;
+
+    int type() const override { return Type; }
+    bool isTypeOf(int type) const override { return type == Type || ReportCellItem::isTypeOf(type); }
+    int itemTypeCode() const override { return Code; }
+    void save(QDataStream &stream) override;
+    void load(QDataStream &stream) override;
+    QVariant command(int code, const QVariant &argument) override;
+
+    QString text() const;
+    void setText(const QString &text);
+    // 1 left, 2 right, 4 centred, 0 anything else.
+    int textAlignment() const;
+    void setTextAlignment(int value);
+    QGraphicsTextItem *textItem() const { return m_textItem; }
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    void refreshDisplay();
+    void fitHeight();
+
+    QGraphicsTextItem *m_textItem = nullptr;
+    QString m_text;
+};
+
+} // namespace Ovrana
+
+#endif
