@@ -13,7 +13,7 @@
 #include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dock/CommonDelegate.h"
 #include "app/ui/MaterialTakedAnalyze/dock/CustomTableView.h"
-#include "app/ui/MaterialTakedAnalyze/dock/ResultDockResources.h"
+#include "app/ui/MaterialTakedAnalyze/DockWidgetResources.h"
 #include "platform/tesselcontrol/CComboBox.h"
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CLabel.h"
@@ -64,7 +64,7 @@ void setCellText(QStandardItem *item, const QString &text)
 AnalysisResultDock::AnalysisResultDock(QWidget *parent)
     : QWidget(parent)
 {
-    initResultDockResources();
+    initDockWidgetResources();
     setupForm();
     setAttribute(Qt::WA_StyledBackground, true);
     m_pResultModel = new QStandardItemModel(0, 4, this);
