@@ -506,6 +506,13 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::FileListView</name>
+    <message>
+        <source>NoMateriallWNYhAPOPR</source>
+        <translation>No pictures opened</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::FreqHistogramWidget</name>
     <message>
         <source>FreqHistogramWidget</source>
@@ -1218,6 +1225,36 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ThumbnailWidget</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ImageParametersAreApLMpWHmqi</source>
+        <translation>Apply image parameters to all</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremefvffvjoS</source>
+        <translation>Apply measurement parameters to all</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::WorkWidget</name>
+    <message>
+        <source>FullScreen</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>QuitFullScreen</source>
+        <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>TemperatureIsPseudocmmFZGxQp</source>
+        <translation>Temperatures are shown in pseudo colours from the palette</translation>
+    </message>
+</context>
+<context>
     <name>PseudoColorBarWidget</name>
     <message>
         <source>PseudoColorBarWidget</source>
@@ -1268,6 +1305,20 @@
     <message>
         <source>TempDiffWarnSettingWidget</source>
         <translation>Temperature difference warning levels</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailWidget</name>
+    <message>
+        <source>ThumbnailWidget</source>
+        <translation>Thumbnails</translation>
+    </message>
+</context>
+<context>
+    <name>WorkWidget</name>
+    <message>
+        <source>WorkWidget</source>
+        <translation>Canvas</translation>
     </message>
 </context>
 </TS>

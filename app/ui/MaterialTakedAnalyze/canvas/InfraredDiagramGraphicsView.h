@@ -3,6 +3,8 @@
 
 #include <QGraphicsView>
 
+class QPainter;
+
 namespace Ovrana {
 
 // The view of the analysis canvas; without a picture it shows a hint that
@@ -19,6 +21,9 @@ public:
     bool hasImage() const { return m_hasImage; }
 
     static QString hintText();
+    // The no-data icon centred in `size` with `text` below it, in the
+    // painter's font.
+    static void paintEmptyHint(QPainter &painter, const QSize &size, const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

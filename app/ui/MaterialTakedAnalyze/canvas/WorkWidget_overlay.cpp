@@ -1,0 +1,326 @@
+// The information overlay of the canvas: rule labels, extreme markers, the
+// whole-picture markers and the small HTML table in the picture's corner.
+#include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
+
+#include "app/control/takedMaterial/ArithmeticRule.h"
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/frame/TabWindow.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/MeasureItem.h"
+#include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/CodeTables.h"
+#include "senv/svc/util/LocaleText.h"
+#include "senv/svc/util/UnitConversion.h"
+
+#include <QAction>
+#include <QImage>
+
+namespace Ovrana {
+
+namespace {
+
+const QString tableTemplate =
+    QStringLiteral("<head></head><body style=\"color:rgba(255,255,255,0.7);font-size:14pt;\"><table>%1</table></body>");
+const QString titleRowTemplate = QStringLiteral(
+    "<tr><td colspan=\"%1\" style=\"font-size:16pt; font-weight:bold; color:rgba(255,255,255,1)\">%2</td></tr>");
+const QString valueRowTemplate = QStringLiteral("<tr><td>%1 </td><td align=\"right\"> %2</td></tr>");
+const QString unitTemplate = QStringLiteral(
+    "<head><style type=\"text/css\">p{color:rgba(255,255,255,1);font-size:14pt;}</style></head><p>%1</p>");
+
+enum FeaturePoint { MinimumPoint = 0, MaximumPoint = 1, CentrePoint = 2 };
+
+// What the picture-wide switches and one rule's flags let through.
+struct Shown
+{
+    bool max = false;
+    bool min = false;
+    bool average = false;
+    bool difference = false;
+    bool centre = false;
+};
+
+Shown switchesOf(const OverlaySettings &s)
+{
+    return {s.showMax != 0, s.showMin != 0, s.showAverage != 0, s.showDifference != 0, s.fifth != 0};
+}
+
+Shown flagsOf(const RuleSettings &s)
+{
+    return {s.showMax != 0, s.showMin != 0, s.showAverage != 0, s.showDifference != 0, s.showCentre != 0};
+}
+
+Shown both(const Shown &a, const Shown &b)
+{
+    return {a.max && b.max, a.min && b.min, a.average && b.average, a.difference && b.difference,
+            a.centre && b.centre};
+}
+
+QString symbolOf(int condition, bool html)
+{
+    const QString symbol = QString::fromStdString(conditionSymbol(condition));
+    return html ? htmlEscapeAngles(symbol) : symbol;
+}
+
+// The values of one call: the display unit and the display frame.
+struct OverlayValues
+{
+    int unit = 0;
+    int width = 0;
+    int height = 0;
+
+    QString temperature(float celsius, int condition, bool html) const
+    {
+        return symbolOf(condition, html) + localeDoubleText(convertTemperature(celsius, 0, unit, false), 'f', 1);
+    }
+
+    QVariant position(std::int32_t x, std::int32_t y) const
+    {
+        return QVariant(WorkWidget::perMilleToPixel(x, y, width, height));
+    }
+};
+
+QString differenceText(float value, int condition, bool html)
+{
+    return symbolOf(condition, html) + localeFloatText(value, 'f', 1);
+}
+
+// Names come from picture files: escaped, so that they stay text.
+QString titleRow(int colspan, const std::string &name)
+{
+    return titleRowTemplate.arg(QString::number(colspan), QString::fromStdString(name).toHtmlEscaped());
+}
+
+QString valueRow(const QString &label, const QString &value)
+{
+    return valueRowTemplate.arg(label, value);
+}
+
+QString withValueCell(QString row, const QString &value)
+{
+    const int end = row.lastIndexOf(QStringLiteral("</tr>"));
+    return row.insert(end, QStringLiteral("<td align=\"right\">") + value + QStringLiteral("</td>"));
+}
+
+QString averageAndDifferenceRows(const OverlayValues &values, const RuleResult &r, const Shown &on)
+{
+    QString rows;
+    if (on.average)
+        rows += valueRow(QStringLiteral("Average"), values.temperature(r.averageTemperature, r.averageCondition, true));
+    if (on.difference)
+        rows += valueRow(QStringLiteral("TempDiff"), differenceText(r.difference, r.differenceCondition, true));
+    return rows;
+}
+
+QString arithmeticRows(IRTakedMaterial *picture)
+{
+    QString rows;
+    for (const auto &entry : picture->arithmeticRules()) {
+        ArithmeticRule *rule = entry.second;
+        if (!rule || !rule->getSettings().showInOverlay)
+            continue;
+        const ArithmeticRuleResult result = rule->getResult();
+        rows += withValueCell(titleRow(1, result.text), differenceText(result.value, result.resultExtra, true));
+    }
+    return rows;
+}
+
+QString tableText(const QString &rows)
+{
+    return rows.isEmpty() ? QString() : tableTemplate.arg(rows);
+}
+
+} // namespace
+
+void WorkWidget::updateInfoOverlay(int takedId)
+{
+    MaterialTakedManager *manager = findMaterialTakedManager();
+    if (!manager)
+        return;
+    const PictureEntry entry = manager->materialTakedWithType(takedId);
+    auto *picture = dynamic_cast<IRTakedMaterial *>(entry.picture);
+    const bool radiometric = (entry.pictureType == 2 || entry.pictureType == 3) && picture;
+    const bool shown = radiometric || entry.pictureType == 4;
+    if (!shown) {
+        ui.m_pInfraredDiagram->clearMeasureItems();
+        ui.m_pInfraredDiagram->setImage(QImage());
+    }
+    m_iCurrentTakedId = shown ? takedId : -1;
+    if (TabWindow *window = analysisTabWindow()) {
+        if (QAction *fullScreen = window->getAction<TabWindow::ViewMenu>(1))
+            fullScreen->setEnabled(shown);
+        if (QAction *global = window->getAction<TabWindow::MeasurementMenu>(6)) {
+            global->setVisible(true);
+            global->setEnabled(radiometric);
+        }
+    }
+    if (radiometric)
+        buildInfoOverlay(picture);
+}
+
+void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
+{
+    InfraredDiagram *diagram = ui.m_pInfraredDiagram;
+    const int position = picture->getOverlayPosition();
+    const Shown switches = switchesOf(picture->getOverlaySettings());
+    const FrameGeometry geometry = picture->getFrameGeometry();
+    OverlayValues values;
+    values.unit = InternationalSetting().tempUnit();
+    values.width = geometry.word(10);
+    values.height = geometry.word(11);
+    picture->updateRuleDifferences();
+    picture->computeArithmeticRules();
+    Rule *whole = picture->rule(0);
+    RuleResult wholeResult;
+    RuleSettings wholeSettings;
+    if (whole) {
+        whole->getResult(wholeResult);
+        wholeSettings = whole->getSettings();
+    }
+    const QString unitText = unitTemplate.arg(temperatureUnitText(values.unit));
+    auto featurePoint = [&](int index, bool visible, std::int32_t x, std::int32_t y, const QString &text) {
+        diagram->setFeaturePoint(index, visible ? values.position(x, y) : QVariant(), text);
+    };
+
+    // The items with their rules; items without a rule are left alone.
+    QList<QPair<MeasureItem *, Rule *>> items;
+    for (MeasureItem *item : diagram->measureItems()) {
+        if (Rule *rule = picture->rule(item->ruleId))
+            items.append({item, rule});
+    }
+
+    if (position == 0) {
+        if (whole) {
+            const RuleResult &r = wholeResult;
+            featurePoint(MinimumPoint, switches.min, r.minX, r.minY, QString());
+            featurePoint(MaximumPoint, switches.max, r.maxX, r.maxY, QString());
+            featurePoint(CentrePoint, switches.centre, r.centreX, r.centreY, QString());
+        }
+        diagram->setOverlayTexts(QString(), QString());
+        for (const auto &pair : items) {
+            MeasureItem *item = pair.first;
+            Rule *rule = pair.second;
+            item->setChild(MeasureItem::LabelKey, QString::fromStdString(rule->getSettings().name), QString());
+            if (rule->type() == Rule::Point)
+                continue;
+            RuleResult r;
+            rule->getResult(r);
+            item->setChild(MeasureItem::MaximumKey, switches.max ? values.position(r.maxX, r.maxY) : QVariant(),
+                           QString());
+            item->setChild(MeasureItem::MinimumKey, switches.min ? values.position(r.minX, r.minY) : QVariant(),
+                           QString());
+        }
+        return;
+    }
+    if (position != 1 && position != 2)
+        return;
+
+    QString rows;
+    if (position == 1)
+        diagram->setOverlayTexts(QString(), unitText);
+
+    if (whole) {
+        const RuleResult &r = wholeResult;
+        const Shown flags = flagsOf(wholeSettings);
+        const Shown on = both(switches, flags);
+        if (position == 2) {
+            for (int index : {MinimumPoint, MaximumPoint, CentrePoint})
+                diagram->setFeaturePoint(index, QVariant(), QString());
+            const bool anySwitch = switches.max || switches.min || switches.average || switches.difference ||
+                                   switches.centre;
+            const bool anyFlag = flags.max || flags.min || flags.average || flags.difference || flags.centre;
+            if (anySwitch && anyFlag)
+                rows += titleRow(2, wholeSettings.name);
+            if (on.max) {
+                rows += valueRow(QStringLiteral("Max"), values.temperature(r.maxTemperature, r.maxCondition, true));
+                featurePoint(MaximumPoint, true, r.maxX, r.maxY, QString());
+            }
+            if (on.min) {
+                rows += valueRow(QStringLiteral("Min"), values.temperature(r.minTemperature, r.minCondition, true));
+                featurePoint(MinimumPoint, true, r.minX, r.minY, QString());
+            }
+            rows += averageAndDifferenceRows(values, r, on);
+            if (on.centre) {
+                rows += valueRow(QStringLiteral("Center"),
+                                 values.temperature(r.centreTemperature, r.centreCondition, true));
+                featurePoint(CentrePoint, true, r.centreX, r.centreY, QString());
+            }
+        } else {
+            featurePoint(MaximumPoint, on.max, r.maxX, r.maxY,
+                         on.max ? values.temperature(r.maxTemperature, r.maxCondition, false) : QString());
+            featurePoint(MinimumPoint, on.min, r.minX, r.minY,
+                         on.min ? values.temperature(r.minTemperature, r.minCondition, false) : QString());
+            featurePoint(CentrePoint, switches.centre, r.centreX, r.centreY,
+                         switches.centre ? values.temperature(r.centreTemperature, r.centreCondition, false)
+                                         : QString());
+            if ((switches.average || switches.difference) && (flags.average || flags.difference)) {
+                rows += titleRow(2, wholeSettings.name);
+                rows += averageAndDifferenceRows(values, r, on);
+            }
+        }
+    }
+
+    for (const auto &pair : items) {
+        MeasureItem *item = pair.first;
+        Rule *rule = pair.second;
+        const RuleSettings settings = rule->getSettings();
+        RuleResult r;
+        rule->getResult(r);
+        const Shown flags = flagsOf(settings);
+        const Shown on = both(switches, flags);
+        const QString name = QString::fromStdString(settings.name);
+        const bool isPoint = rule->type() == Rule::Point;
+        const bool pointValue = on.max || on.min || on.average;
+        if (position == 2) {
+            item->setChild(MeasureItem::LabelKey, name, QString());
+            item->setChild(MeasureItem::MaximumKey, QVariant(), QString());
+            item->setChild(MeasureItem::MinimumKey, QVariant(), QString());
+            if (isPoint) {
+                QString row;
+                if ((switches.max || switches.min || switches.average) && (flags.max || flags.min || flags.average))
+                    row = titleRow(1, settings.name);
+                if (pointValue && !row.isEmpty())
+                    row = withValueCell(row, values.temperature(r.averageTemperature, r.averageCondition, true));
+                rows += row;
+            } else {
+                if ((switches.max || switches.min || switches.average || switches.difference) &&
+                    (flags.max || flags.min || flags.average || flags.difference))
+                    rows += titleRow(2, settings.name);
+                if (on.max) {
+                    rows += valueRow(QStringLiteral("Max"), values.temperature(r.maxTemperature, r.maxCondition, true));
+                    item->setChild(MeasureItem::MaximumKey, values.position(r.maxX, r.maxY), QString());
+                }
+                if (on.min) {
+                    rows += valueRow(QStringLiteral("Min"), values.temperature(r.minTemperature, r.minCondition, true));
+                    item->setChild(MeasureItem::MinimumKey, values.position(r.minX, r.minY), QString());
+                }
+                rows += averageAndDifferenceRows(values, r, on);
+            }
+        } else {
+            item->setChild(MeasureItem::MaximumKey, QVariant(), QString());
+            item->setChild(MeasureItem::MinimumKey, QVariant(), QString());
+            if (isPoint) {
+                const QString text =
+                    pointValue ? values.temperature(r.averageTemperature, r.averageCondition, false) : QString();
+                item->setChild(MeasureItem::LabelKey, name, text);
+            } else {
+                const QString text =
+                    on.average ? QStringLiteral("\u03bc=") +
+                                     values.temperature(r.averageTemperature, r.averageCondition, false)
+                               : QString();
+                item->setChild(MeasureItem::LabelKey, name, text);
+                item->setChild(MeasureItem::MaximumKey, on.max ? values.position(r.maxX, r.maxY) : QVariant(),
+                               on.max ? values.temperature(r.maxTemperature, r.maxCondition, false) : QString());
+                item->setChild(MeasureItem::MinimumKey, on.min ? values.position(r.minX, r.minY) : QVariant(),
+                               on.min ? values.temperature(r.minTemperature, r.minCondition, false) : QString());
+            }
+        }
+        item->setColor(itemColorOf(settings, r));
+    }
+
+    rows += arithmeticRows(picture);
+    diagram->setOverlayTexts(tableText(rows), unitText);
+}
+
+} // namespace Ovrana
