@@ -15,6 +15,7 @@ ForegroundTextItem::~ForegroundTextItem() = default;
 
 void ForegroundTextItem::setHtmlText(const QString &html)
 {
+    m_htmlText = html;
     setHtml(html);
     adjustSize();
     setTextWidth(textWidth() + 4);

@@ -19,10 +19,15 @@ public:
     ~ForegroundTextItem() override;
 
     void setHtmlText(const QString &html);
+    // The text as last given, before the document normalised it.
+    QString htmlText() const { return m_htmlText; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     QPainterPath shape() const override;
     int type() const override { return Type; }
+
+private:
+    QString m_htmlText;
 };
 
 } // namespace Ovrana
