@@ -57,7 +57,7 @@ public:
     // The widget library's tip at a global position, without parent.
     static void showNameTip(const QPoint &globalPos, const QString &text);
 
-private:
+    // Registers the button and label pictures (the check boxes among them).
     static void ensureImages();
 };
 

@@ -1,6 +1,8 @@
 // The analysis scene driven with real mouse events on the diagram's view:
 // drawing each shape, discarding previews, deleting, selection reports, the
 // stay timer, drops, feature points, overlay texts and rendering.
+#include "DropFixture.h"
+
 #include "app/ui/MaterialTakedAnalyze/canvas/CircleMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/FeaturePointItem.h"
@@ -437,26 +439,14 @@ void TestCanvasScene::dropsAcceptOnlyJpegs()
     QFETCH(QStringList, names);
     QFETCH(bool, accepted);
     QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &name : names)
-        urls << QUrl::fromLocalFile(QStringLiteral("/pictures/") + name);
-    if (urls.isEmpty())
-        mime.setText(QStringLiteral("text"));
-    else
-        mime.setUrls(urls);
-    QGraphicsSceneDragDropEvent enter(QEvent::GraphicsSceneDragEnter);
-    enter.setMimeData(&mime);
-    enter.setAccepted(false);
-    QCoreApplication::sendEvent(m_scene, &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
+    const QList<QUrl> urls = dropFixture::fill(mime, names);
+    QCOMPARE(dropFixture::enterAccepted(m_scene, mime, false), accepted);
     if (!accepted)
         return;
     QList<QList<QUrl>> dropped;
     connect(m_diagram.get(), &InfraredDiagram::signalFileDragInDiagram, this,
             [&dropped](QList<QUrl> &files) { dropped.append(files); });
-    QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
-    drop.setMimeData(&mime);
-    QCoreApplication::sendEvent(m_scene, &drop);
+    dropFixture::drop(m_scene, mime);
     QCOMPARE(dropped, QList<QList<QUrl>>{urls});
 }
 
