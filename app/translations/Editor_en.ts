@@ -299,6 +299,21 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::DeviceMoreInfoTip</name>
+    <message>
+        <source>DeviceMoreInfoTip</source>
+        <translation>Device information</translation>
+    </message>
+    <message>
+        <source>TheSerialNumberuFqfkekG</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>EquipmentModel</source>
+        <translation>Device model</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::DialogAbout</name>
     <message>
         <source>QBZjHyJHmsJHnsBnOr</source>
@@ -311,6 +326,13 @@
     <message>
         <source>OpeningTheOpenSourceZtrbPwwO</source>
         <translation>The open source licences could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::DoubleSliderRuler</name>
+    <message>
+        <source>DoubleSliderRuler</source>
+        <translation>Level and span</translation>
     </message>
 </context>
 <context>
@@ -524,6 +546,77 @@
     <message>
         <source>Unknown</source>
         <translation>Unknown</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::PictureInfoDock</name>
+    <message>
+        <source>CapturedTime</source>
+        <translation>Captured</translation>
+    </message>
+    <message>
+        <source>ThermalImagingResoluoIhMFML</source>
+        <translation>Thermal resolution</translation>
+    </message>
+    <message>
+        <source>SuperresolutionwojPMVbcKW</source>
+        <translation>Super-resolution</translation>
+    </message>
+    <message>
+        <source>VisibleLightResolutiyoFudcO</source>
+        <translation>Visible-light resolution</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremeUBCjtoIP</source>
+        <translation>Measuring range</translation>
+    </message>
+    <message>
+        <source>AtAnAltitudeOfRvGUZsUzNc</source>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <source>LatitudeAndLongitude</source>
+        <translation>Latitude and longitude</translation>
+    </message>
+    <message>
+        <source>WideAngleDegreeWDtqMWxiNv</source>
+        <translation>Lens</translation>
+    </message>
+    <message>
+        <source>TheManufacturerhClkLIXOSH</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>TimesMirrorYrfQdlJmFNmOKSyC</source>
+        <translation>Lens magnification</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>PictureInfoDock</source>
+        <translation>Picture information</translation>
+    </message>
+    <message>
+        <source>TheTextRemarksMRIZhdaCec</source>
+        <translation>Text remark</translation>
+    </message>
+    <message>
+        <source>VoiceNoteWftBILGdd</source>
+        <translation>Voice remark</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>BasedOnTheMirrorRqooRUBWIB</source>
+        <translation>Standard lens</translation>
     </message>
 </context>
 <context>
@@ -784,6 +877,32 @@
     <message>
         <source>RulesOfTheInformation</source>
         <translation>Rule information</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SliderTip</name>
+    <message>
+        <source>Form</source>
+        <translation>Panel</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::StatusBar</name>
+    <message>
+        <source>StatusBar</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>TemperatureRangeRegueCzajhN</source>
+        <translation>Manual temperature range</translation>
+    </message>
+    <message>
+        <source>CameraTemperatureRanXwElspcM</source>
+        <translation>Camera measuring range</translation>
+    </message>
+    <message>
+        <source>TargetHighAndLowTempVMXAkkZx</source>
+        <translation>Target high and low temperature</translation>
     </message>
 </context>
 <context>
@@ -1215,6 +1334,13 @@
     <message>
         <source>TheCenterTemperaturevJBUNslD</source>
         <translation>Centre</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::TextRemark</name>
+    <message>
+        <source>TextRemark</source>
+        <translation>Text remark</translation>
     </message>
 </context>
 <context>
