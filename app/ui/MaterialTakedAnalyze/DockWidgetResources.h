@@ -3,7 +3,8 @@
 
 namespace Ovrana {
 
-// Registers the pictures under ":/Editor/DockWidget"; safe to repeat.
+// Registers the pictures of the docks and the status bar (":/Editor/DockWidget",
+// ":/Editor/Button", ":/Editor/Label", ":/Editor/Slider"); safe to repeat.
 void initDockWidgetResources();
 
 } // namespace Ovrana

@@ -1,0 +1,287 @@
+#include "InfoDockFixture.h"
+#include "../../../../control/takedMaterial/TakedTestServer.h"
+
+#include "app/ui/MaterialTakedAnalyze/dock/VoiceRemark.h"
+#include "platform/tesselcontrol/CToolPushButton.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/util/ProgramConstants.h"
+
+#include <QAudioOutput>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using Ovrana::VoiceRemark;
+using resultDockFixture::Fixture;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint32 le32(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+quint16 le16(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+// The WAV header as the player writes it for a PCM file of `pcmSize` bytes.
+void verifyWav(const QByteArray &wav, qint64 pcmSize)
+{
+    QCOMPARE(qint64(wav.size()), pcmSize);
+    QCOMPARE(wav.left(4), QByteArray("RIFF"));
+    QCOMPARE(qint64(le32(wav, 4)), pcmSize - 8);
+    QCOMPARE(wav.mid(8, 4), QByteArray("WAVE"));
+    QCOMPARE(wav.mid(12, 4), QByteArray("fmt "));
+    QCOMPARE(le32(wav, 16), 16u);
+    QCOMPARE(le16(wav, 20), quint16(1));
+    QCOMPARE(le16(wav, 22), quint16(1));
+    QCOMPARE(le32(wav, 24), 32000u);
+    QCOMPARE(le32(wav, 28), 64000u);
+    QCOMPARE(le16(wav, 32), quint16(2));
+    QCOMPARE(le16(wav, 34), quint16(16));
+    QCOMPARE(wav.mid(36, 4), QByteArray("data"));
+    QCOMPARE(qint64(le32(wav, 40)), pcmSize - 44);
+}
+
+QString tempFile(const QString &name)
+{
+    return Ovrana::LocationsSetting::tempFolder() + name;
+}
+
+} // namespace
+
+class VoiceRemarkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void hundredFrames();
+    void streamEnds_data();
+    void streamEnds();
+    void shortPcmFails();
+    void unwritableFolder();
+    void realRemarkInOfflinePicture();
+    void convertsOncePerPicture();
+    void durationText_data();
+    void durationText();
+    void playWithoutDeviceOrToEnd();
+    void nothingToPlay();
+
+private:
+    QByteArray m_fixture;
+    QList<QByteArray> m_frames;
+    QTemporaryDir m_dir;
+};
+
+void VoiceRemarkTest::initTestCase()
+{
+    m_fixture = infoDockFixture::monoFixture();
+    QVERIFY(!m_fixture.isEmpty());
+    m_frames = infoDockFixture::adtsFrames(m_fixture);
+    QVERIFY(m_frames.size() > 10);
+    QVERIFY(m_dir.isValid());
+}
+
+void VoiceRemarkTest::hundredFrames()
+{
+    QByteArray stream;
+    for (int i = 0; i < 100; ++i)
+        stream += m_frames.at(i % m_frames.size());
+    const QString folder = m_dir.path() + QStringLiteral("/hundred/");
+    QVERIFY(VoiceRemark::convertVoice(stream.constData(), stream.size(), folder));
+    QCOMPARE(readAll(folder + Ovrana::voiceAacFileName), stream);
+    const QByteArray pcm = readAll(folder + Ovrana::voicePcmFileName);
+    QCOMPARE(pcm.size(), 204800);
+    const QByteArray wav = readAll(folder + Ovrana::voiceWavFileName);
+    verifyWav(wav, 204800);
+    QCOMPARE(le32(wav, 4), 204792u);
+    QCOMPARE(le32(wav, 40), 204756u);
+    // The samples after the header are the PCM file's from offset 44.
+    QCOMPARE(wav.mid(44), pcm.mid(44));
+}
+
+void VoiceRemarkTest::streamEnds_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<bool>("converts");
+    QTest::addColumn<int>("frames");
+
+    QByteArray whole;
+    for (const QByteArray &frame : qAsConst(m_frames))
+        whole += frame;
+    const int count = m_frames.size();
+    QTest::newRow("whole fixture, last piece decoded") << m_fixture << true << count;
+    QTest::newRow("cut last frame") << whole.left(whole.size() - m_frames.last().size() / 2) << true << count - 1;
+    QTest::newRow("trailing garbage") << whole + QByteArray(300, '\x5a') << true << count;
+    QTest::newRow("garbage only") << QByteArray(3000, '\x5a') << false << 0;
+    QTest::newRow("no bytes") << QByteArray() << false << 0;
+}
+
+void VoiceRemarkTest::streamEnds()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(bool, converts);
+    QFETCH(int, frames);
+    const QString folder = m_dir.path() + QStringLiteral("/ends/");
+    QFile::remove(folder + Ovrana::voiceWavFileName);
+    QCOMPARE(VoiceRemark::convertVoice(stream.constData(), stream.size(), folder), converts);
+    if (converts) {
+        QCOMPARE(readAll(folder + Ovrana::voicePcmFileName).size(), frames * 2048);
+        verifyWav(readAll(folder + Ovrana::voiceWavFileName), frames * 2048);
+    } else {
+        QVERIFY(!QFile::exists(folder + Ovrana::voiceWavFileName));
+    }
+}
+
+void VoiceRemarkTest::shortPcmFails()
+{
+    // Below the header's 44 bytes both sizes would be negative.
+    const QString pcm = m_dir.path() + QStringLiteral("/short.pcm");
+    QFile file(pcm);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(40, '\1'));
+    file.close();
+    const QString wav = m_dir.path() + QStringLiteral("/short.wav");
+    QVERIFY(!VoiceRemark::pcmToWav(pcm, wav));
+    QVERIFY(!QFile::exists(wav));
+    QCOMPARE(VoiceRemark::decodeAacToPcm(m_dir.path() + QStringLiteral("/missing.aac"), pcm), -97);
+}
+
+void VoiceRemarkTest::unwritableFolder()
+{
+    QVERIFY(!VoiceRemark::convertVoice(m_fixture.constData(), m_fixture.size(), QStringLiteral("/dev/null/voice/")));
+}
+
+void VoiceRemarkTest::realRemarkInOfflinePicture()
+{
+    // An ffmpeg-made remark carried in an offline container plays from the
+    // temp folder: all its frames decoded, the WAV the PCM's size.
+    const std::string path = (m_dir.path() + QStringLiteral("/voice.jpg")).toStdString();
+    Fixture fixture([&] { return infoDockFixture::offlinePicture(path, m_fixture); });
+    QVERIFY(fixture.pictures->materialTaked(fixture.takedId));
+    VoiceRemark player;
+    player.setVoiceData(fixture.takedId, false);
+    player.show();
+    QVERIFY(player.lastConversionSucceeded());
+    const qint64 pcmSize = qint64(m_frames.size()) * 2048;
+    QCOMPARE(qint64(readAll(tempFile(Ovrana::voicePcmFileName)).size()), pcmSize);
+    const QByteArray wav = readAll(tempFile(Ovrana::voiceWavFileName));
+    verifyWav(wav, pcmSize);
+    // The length of the WAV's samples, whole seconds.
+    const int seconds = int((pcmSize - 44) / 64000);
+    QTRY_COMPARE(player.timeField()->text(), QTime(0, 0).addSecs(seconds).toString(QStringLiteral("mm:ss")));
+}
+
+void VoiceRemarkTest::convertsOncePerPicture()
+{
+    const std::string path = (m_dir.path() + QStringLiteral("/once.jpg")).toStdString();
+    Fixture fixture([&] { return infoDockFixture::offlinePicture(path, m_fixture); });
+    int otherId = -1;
+    QVERIFY(fixture.collections->getWorkCollection()->addTakedMaterial(otherId, "/pictures/b.jpg"));
+    VoiceRemark player;
+    player.setVoiceData(fixture.takedId, false);
+    player.show();
+    QCOMPARE(player.conversionCount(), 1);
+    player.hide();
+    player.setVoiceData(fixture.takedId, false);
+    player.show();
+    QCOMPARE(player.conversionCount(), 1);
+    player.hide();
+    player.setVoiceData(otherId, false);
+    player.show();
+    QCOMPARE(player.conversionCount(), 2);
+    QVERIFY(player.lastConversionSucceeded());
+}
+
+void VoiceRemarkTest::durationText_data()
+{
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("70 s") << qint64(70000) << QStringLiteral("01:10");
+    QTest::newRow("truncated") << qint64(1999) << QStringLiteral("00:01");
+    QTest::newRow("none") << qint64(0) << QStringLiteral("00:00");
+}
+
+void VoiceRemarkTest::durationText()
+{
+    QFETCH(qint64, milliseconds);
+    QFETCH(QString, text);
+    VoiceRemark player;
+    player.onAudioDurationChanged(milliseconds);
+    QCOMPARE(player.timeField()->text(), text);
+}
+
+void VoiceRemarkTest::playWithoutDeviceOrToEnd()
+{
+    const std::string path = (m_dir.path() + QStringLiteral("/play.jpg")).toStdString();
+    Fixture fixture([&] { return infoDockFixture::offlinePicture(path, m_fixture); });
+    VoiceRemark player;
+    player.setVoiceData(fixture.takedId, false);
+    player.show();
+    player.playButton()->click();
+    if (!player.audioOutput()) {
+        // No sound device: back to rest at once, no timer left running.
+        QVERIFY(!player.isPlaying());
+        QVERIFY(!player.playButton()->isChecked());
+        QCOMPARE(player.timeField()->text(), QStringLiteral("00:00"));
+        return;
+    }
+    QVERIFY(player.isPlaying());
+    QCOMPARE(player.timeField()->text(), QStringLiteral("00:00"));
+    // The output runs idle or fails at the end of the 1.5 s remark.
+    QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+    QVERIFY(!player.playButton()->isChecked());
+    QCOMPARE(player.timeField()->text(), QStringLiteral("00:00"));
+    // A second click stops a running playback; hiding stops it too.
+    player.playButton()->click();
+    if (player.isPlaying()) {
+        player.playButton()->click();
+        QVERIFY(!player.isPlaying());
+        QCOMPARE(player.timeField()->text(), QStringLiteral("00:00"));
+        player.playButton()->click();
+        player.hide();
+        QVERIFY(!player.isPlaying());
+        QVERIFY(!player.playButton()->isChecked());
+    }
+}
+
+void VoiceRemarkTest::nothingToPlay()
+{
+    // A picture without a voice remark, an unknown library picture: the
+    // button goes back off.
+    Fixture fixture([&] {
+        return infoDockFixture::offlinePicture((m_dir.path() + QStringLiteral("/silent.jpg")).toStdString(),
+                                               QByteArray());
+    });
+    VoiceRemark player;
+    player.setVoiceData(fixture.takedId, false);
+    player.show();
+    player.playButton()->click();
+    QVERIFY(!player.lastConversionSucceeded());
+    QVERIFY(!player.playButton()->isChecked());
+    QVERIFY(!player.isPlaying());
+    QCOMPARE(player.timeField()->text(), QStringLiteral("00:00"));
+
+    player.setVoiceData(4711, true);
+    player.playButton()->click();
+    QVERIFY(!player.playButton()->isChecked());
+    QVERIFY(!player.isPlaying());
+}
+
+int main(int argc, char *argv[])
+{
+    VoiceRemarkTest test;
+    return runTakedTestWithServer(argc, argv, &test);
+}
+
+#include "tst_voice_remark.moc"
