@@ -266,6 +266,17 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::AppendixPageItemObj</name>
+        <message>
+            <source>TheAppendixavnZVCTDtc</source>
+            <translation>Appendix</translation>
+        </message>
+        <message>
+            <source>TheAppendixOnPageClDleEvaGt</source>
+            <translation>Appendix page</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::ChartSettingDialog</name>
         <message>
             <source>ChartSettingDialog</source>
@@ -285,6 +296,24 @@
         <message>
             <source>Tag</source>
             <translation>Tag</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::ContentPageItemObj</name>
+        <message>
+            <source>NoTemplateChBGpSGtxX</source>
+            <translation>No template</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::CoverPageItemObj</name>
+        <message>
+            <source>UNSYYxIqvVuFstZGm</source>
+            <translation>Infrared Inspection Report</translation>
+        </message>
+        <message>
+            <source>TheCoverPagekICbwtNWrg</source>
+            <translation>Cover page</translation>
         </message>
     </context>
     <context>
@@ -910,6 +939,13 @@
         <message>
             <source>TargetHighAndLowTempVMXAkkZx</source>
             <translation>Target high and low temperature</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::SummaryPageItemObj</name>
+        <message>
+            <source>SummaryPageYqpmBgbduR</source>
+            <translation>Summary page</translation>
         </message>
     </context>
     <context>

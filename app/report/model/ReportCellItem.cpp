@@ -3,6 +3,8 @@
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/model/ReportCellMimeStruct.h"
 #include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/ReportScene.h"
+#include "platform/tesselcontrol/ModalRun.h"
 #include "app/report/output/DocContentGenerator.h"
 #include "senv/svc/model/graphicsItem/GraphicsScene.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
@@ -12,6 +14,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QIODevice>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 
@@ -264,8 +267,18 @@ QVariant ReportCellItem::itemChange(GraphicsItemChange change, const QVariant &v
 
 void ReportCellItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    // The report scene's menu comes with the scene; elsewhere nothing.
-    event->ignore();
+    auto *reportScene = qobject_cast<ReportScene *>(scene());
+    QMenu *menu = reportScene ? reportScene->contextMenu() : nullptr;
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    if (!isSelected()) {
+        reportScene->clearSelection();
+        setSelected(true);
+    }
+    TesselControl::runMenu(menu, event->screenPos());
+    event->accept();
 }
 
 void ReportCellItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)

@@ -13,8 +13,12 @@ enum : int {
     PseudoColor = 65796,
     Text = 65807,
     Prompt = 65812,
-    ContentPage = 66080,
     Line = 66081,
+    Page = 66080,
+    CoverPage = 66080,
+    SummaryPage = 66081,
+    ContentPage = 66082,
+    AppendixPage = 66083,
 };
 }
 

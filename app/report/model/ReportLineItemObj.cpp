@@ -141,7 +141,8 @@ bool ReportLineItemObj::insertStep(const QList<ReportCellItem *> &newCells, int 
     return true;
 }
 
-bool ReportLineItemObj::insertCells(const QList<ReportCellItem *> &newCells, int index)
+bool ReportLineItemObj::insertCells(const QList<ReportCellItem *> &newCells, int index,
+                                    QList<ReportCellItem *> *lost)
 {
     QList<ReportCellItem *> pushed;
     if (!insertStep(newCells, index, pushed))
@@ -149,8 +150,11 @@ bool ReportLineItemObj::insertCells(const QList<ReportCellItem *> &newCells, int
     ReportLineItemObj *line = this;
     while (!pushed.isEmpty()) {
         line = line->nextLine();
-        if (!line)
+        if (!line) {
+            if (lost)
+                *lost = pushed;
             return false;
+        }
         const QList<ReportCellItem *> carry = pushed;
         pushed.clear();
         if (!line->insertStep(carry, 0, pushed))
@@ -292,6 +296,9 @@ ReportCellItem *ReportLineItemObj::takeCell(ReportCellItem *cell)
     m_layout->removeItem(cell);
     if (QGraphicsScene *graphicsScene = cell->scene())
         graphicsScene->removeItem(cell);
+    // Outside a scene the cell would still count as one of this row's.
+    if (cell->parentItem() == this)
+        cell->setParentItem(nullptr);
     if (m_currentCell == cell)
         m_currentCell = nullptr;
     return cell;
@@ -454,8 +461,19 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         return nullptr;
     if (ConfigUI *ui = cell->configUI())
         ui->setPage(pageObj());
-    appendCell(cell);
-    return cell;
+    QList<ReportCellItem *> lost;
+    insertCells({cell}, -1, &lost);
+    if (lost.isEmpty())
+        return cell;
+    // Cells pushed out of the page's last row would be invisible and lost at
+    // the next save.
+    qWarning(" lineIn stream error");
+    for (ReportCellItem *dropped : lost) {
+        if (ReportLineItemObj *holder = dropped->lineObj())
+            holder->takeCell(dropped);
+        delete dropped;
+    }
+    return lost.contains(cell) ? nullptr : cell;
 }
 
 } // namespace Ovrana

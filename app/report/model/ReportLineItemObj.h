@@ -38,7 +38,9 @@ public:
     int indexOfCell(ReportCellItem *cell) const;
     ReportCellItem *cellContaining(QGraphicsItem *item) const;
 
-    bool insertCells(const QList<ReportCellItem *> &cells, int index);
+    // Cells pushed out of the last row land in `lost` (in no layout, still
+    // children of that row).
+    bool insertCells(const QList<ReportCellItem *> &cells, int index, QList<ReportCellItem *> *lost = nullptr);
     bool appendCell(ReportCellItem *cell);
     bool insertCellFits(ReportCellItem *cell, int index);
     bool canInsertCells(const QList<ReportCellItem *> &cells, int index) const;

@@ -1,0 +1,50 @@
+#ifndef APP_REPORT_MODEL_CONTENTPAGEITEMOBJ_H
+#define APP_REPORT_MODEL_CONTENTPAGEITEMOBJ_H
+
+#include "app/report/model/ISubject.h"
+#include "app/report/model/ReportPageItemObj.h"
+
+#include <functional>
+
+namespace Ovrana {
+
+// The page of one analysed picture: 16 rows filled from a template stream
+// or by the editor.
+class ContentPageItemObj : public ReportPageItemObj, public ISubject<ContentPageItemObj>
+{
+    Q_OBJECT
+
+public:
+    enum { Type = ReportItemType::ContentPage };
+    static constexpr int LineCount = 16;
+
+    ContentPageItemObj();
+    ~ContentPageItemObj() override;
+
+    int type() const override { return Type; }
+
+    // Reads a page stream into the rows; a page holding cells is cleared
+    // first, so structure and content stay in step.
+    void load(QDataStream &stream) override;
+    QPixmap thumbnail() override;
+    QString pageName() const override { return m_templateName; }
+
+    QString templateName() const { return m_templateName; }
+    void setTemplateName(const QString &name) { m_templateName = name; }
+    int mainPictureId() const { return m_mainPictureId; }
+    void setMainPictureId(int id) { m_mainPictureId = id; }
+
+    // Completion of a refresh: calls the stored callback, which stays stored.
+    void onMainCellRefreshed();
+
+protected:
+    std::function<void()> m_refreshCallback;
+
+private:
+    QString m_templateName;
+    int m_mainPictureId = 0;
+};
+
+} // namespace Ovrana
+
+#endif

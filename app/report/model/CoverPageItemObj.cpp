@@ -1,0 +1,102 @@
+#include "app/report/model/CoverPageItemObj.h"
+
+#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/ReportPageResources.h"
+#include "app/report/model/TextUnitItem.h"
+#include "app/report/output/ReportWriter.h"
+#include "senv/svc/util/ReportFont.h"
+
+#include <QGraphicsLinearLayout>
+
+namespace Ovrana {
+
+namespace {
+
+constexpr int TitlePointSize = 40;
+
+} // namespace
+
+CoverPageItemObj::CoverPageItemObj(QGraphicsItem *parent)
+    : ReportPageItemObj(parent)
+{
+    addLines(LineCount);
+    // A second stretch above the rows keeps them in the vertical middle.
+    pageLayout()->insertStretch(0, 1);
+    setAlignment(Qt::AlignCenter);
+    auto *title = new TextUnitItem(64, 3, 1);
+    title->setTextAlignment(4);
+    title->setText(tr("UNSYYxIqvVuFstZGm"));
+    lineAt(1)->appendCell(title);
+}
+
+CoverPageItemObj::~CoverPageItemObj()
+{
+    clearCells();
+}
+
+QPixmap CoverPageItemObj::thumbnail()
+{
+    const QPixmap pixmap = renderScene(QRectF(0, 0, PageWidth, PageHeight), QSize(PageWidth, PageHeight));
+    return pixmap.isNull() ? ReportPageResources::coverPagePicture() : pixmap;
+}
+
+QString CoverPageItemObj::pageName() const
+{
+    return tr("TheCoverPagekICbwtNWrg");
+}
+
+QString CoverPageItemObj::title() const
+{
+    const QList<ReportLineItemObj *> rows = lines();
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        const QList<ReportCellItem *> texts = rows.at(i)->cells(TextUnitItem::Type);
+        if (!texts.isEmpty())
+            return static_cast<TextUnitItem *>(texts.first())->text();
+    }
+    return QString();
+}
+
+bool CoverPageItemObj::exportTo(ReportWriter *writer)
+{
+    if (!writer)
+        return false;
+    writer->newPage();
+    const QList<ReportLineItemObj *> rows = lines();
+    qreal used = 0;
+    for (ReportLineItemObj *line : rows)
+        used += line->geometry().height();
+    const qreal free = PageHeight - used;
+
+    ReportWriter::LineFormat lead;
+    lead.height = free / 200;
+    writer->newLine(lead);
+    ReportWriter::Format leadFormat;
+    leadFormat.alignment = Qt::AlignHCenter;
+    leadFormat.font = QFont(reportFontFamily(), TitlePointSize);
+    leadFormat.gridSize.setHeight((free - 500) / 200);
+    writer->addText(ReportWriter::TextContent(), leadFormat);
+
+    for (ReportLineItemObj *line : rows) {
+        ReportWriter::LineFormat format;
+        format.height = 0;
+        writer->newLine(format);
+        const QList<ReportCellItem *> cells = line->cells();
+        if (cells.isEmpty())
+            continue;
+        ReportCellItem *first = cells.first();
+        // The cover table and the logo join here with their cells.
+        if (first->itemTypeCode() == TextUnitItem::Code) {
+            auto *text = static_cast<TextUnitItem *>(first);
+            ReportWriter::TextContent content;
+            content.text = text->text();
+            ReportWriter::Format cellFormat;
+            cellFormat.alignment = text->textAlignment();
+            cellFormat.font = QFont(reportFontFamily(), TitlePointSize);
+            cellFormat.size = text->entityGeometry().size() / 100;
+            writer->addText(content, cellFormat);
+        }
+    }
+    return true;
+}
+
+} // namespace Ovrana

@@ -1,0 +1,377 @@
+#include "app/report/model/ReportPageItemObj.h"
+
+#include "app/TServer.h"
+#include "app/report/editor/ReportEditView.h"
+#include "app/report/model/PromptItem.h"
+#include "app/report/model/ReportCellItem.h"
+#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/ReportScene.h"
+#include "app/report/output/DocContentGenerator.h"
+#include "app/report/output/ReportWriter.h"
+#include "senv/svc/model/graphicsItem/GraphicsItem.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QGraphicsLinearLayout>
+#include <QGraphicsScene>
+#include <QPainter>
+
+namespace Ovrana {
+
+namespace {
+
+constexpr qint32 StructureEnd = qint32(0x7ffffffe);
+constexpr qint32 PageEnd = qint32(0x7fffffff);
+
+} // namespace
+
+ReportPageItemObj::ReportPageItemObj(QGraphicsItem *parent)
+    : QGraphicsWidget(parent)
+    , m_layout(new QGraphicsLinearLayout(Qt::Vertical))
+{
+    setAcceptDrops(true);
+    m_layout->setContentsMargins(Margin, Margin, Margin, Margin);
+    m_layout->setSpacing(0);
+    m_layout->addStretch(1);
+    setLayout(m_layout);
+    setMinimumSize(PageWidth, PageHeight);
+    resize(PageWidth, PageHeight);
+    if (auto *server = qobject_cast<TServer *>(QCoreApplication::instance())) {
+        connect(server, &TServer::signalTempUnitChanged, this, &ReportPageItemObj::onTempUnitChanged);
+        connect(server, &TServer::signalDistUnitChanged, this, &ReportPageItemObj::onDistUnitChanged);
+    }
+}
+
+ReportPageItemObj::~ReportPageItemObj() = default;
+
+void ReportPageItemObj::addLines(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int index = lines().size();
+        auto *line = new ReportLineItemObj(index, this);
+        // Rows go before the closing stretch.
+        m_layout->insertItem(index, line);
+    }
+}
+
+void ReportPageItemObj::load(QDataStream &)
+{
+}
+
+void ReportPageItemObj::save(QDataStream &stream)
+{
+    stream.setVersion(0);
+    stream << QStringLiteral("alignLeft");
+    const QList<ReportLineItemObj *> rows = lines();
+    for (ReportLineItemObj *line : rows) {
+        stream << qint32(line->lineIndex());
+        line->writeStructure(stream);
+    }
+    stream << StructureEnd;
+    for (ReportLineItemObj *line : rows) {
+        stream << qint32(line->lineIndex());
+        line->writeCells(stream);
+    }
+    stream << PageEnd;
+}
+
+QPixmap ReportPageItemObj::thumbnail()
+{
+    return QPixmap();
+}
+
+QString ReportPageItemObj::pageName() const
+{
+    return QString();
+}
+
+QPixmap ReportPageItemObj::renderScene(const QRectF &source, const QSize &size) const
+{
+    QGraphicsScene *graphicsScene = scene();
+    if (!graphicsScene || size.isEmpty())
+        return QPixmap();
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    graphicsScene->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), source, Qt::KeepAspectRatio);
+    painter.end();
+    return pixmap;
+}
+
+QPixmap ReportPageItemObj::render()
+{
+    const QSizeF size = geometry().size();
+    return renderScene(QRectF(QPointF(0, 0), size), QSize(int(size.width()), int(size.height())));
+}
+
+bool ReportPageItemObj::exportLines(ReportWriter *writer)
+{
+    if (!writer)
+        return false;
+    writer->newPage();
+    const QList<ReportLineItemObj *> rows = lines();
+    for (ReportLineItemObj *line : rows) {
+        const QList<ReportCellItem *> cells = line->cells();
+        if (cells.isEmpty())
+            continue;
+        ReportWriter::LineFormat format;
+        format.height = 0;
+        writer->newLine(format);
+        for (ReportCellItem *cell : cells) {
+            if (DocContentGenerator *generator = cell->contentGenerator())
+                generator->generateContent(writer, cell);
+        }
+    }
+    return true;
+}
+
+bool ReportPageItemObj::exportTo(ReportWriter *writer)
+{
+    return exportLines(writer);
+}
+
+bool ReportPageItemObj::isReady()
+{
+    return true;
+}
+
+bool ReportPageItemObj::refresh(std::function<void()>)
+{
+    return false;
+}
+
+QList<ReportLineItemObj *> ReportPageItemObj::lines() const
+{
+    QList<ReportLineItemObj *> list;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        QGraphicsLayoutItem *item = m_layout->itemAt(i);
+        QGraphicsItem *graphics = item ? item->graphicsItem() : nullptr;
+        if (graphics && graphics->type() == ReportLineItemObj::Type && graphics->parentItem() == this)
+            list.append(static_cast<ReportLineItemObj *>(static_cast<QGraphicsWidget *>(graphics)));
+    }
+    return list;
+}
+
+ReportLineItemObj *ReportPageItemObj::lineAt(int index) const
+{
+    const QList<ReportLineItemObj *> rows = lines();
+    if (index < 0 || index >= rows.size())
+        return nullptr;
+    return rows.at(index);
+}
+
+int ReportPageItemObj::lineIndexOf(ReportCellItem *cell) const
+{
+    ReportLineItemObj *line = cell ? cell->lineObj() : nullptr;
+    return line && line->pageObj() == this ? line->lineIndex() : -1;
+}
+
+int ReportPageItemObj::indexInLine(ReportCellItem *cell) const
+{
+    ReportLineItemObj *line = cell ? cell->lineObj() : nullptr;
+    return line && line->pageObj() == this ? line->indexOfCell(cell) : -1;
+}
+
+ReportCellItem *ReportPageItemObj::cellAt(int line, int index) const
+{
+    ReportLineItemObj *row = lineAt(line);
+    return row ? row->cellAt(index) : nullptr;
+}
+
+ReportLineItemObj *ReportPageItemObj::lineContaining(QGraphicsItem *item) const
+{
+    for (QGraphicsItem *walk = item; walk; walk = walk->parentItem()) {
+        if (walk->type() == ReportLineItemObj::Type && walk->parentItem() == this)
+            return static_cast<ReportLineItemObj *>(static_cast<QGraphicsWidget *>(walk));
+    }
+    return nullptr;
+}
+
+ReportCellItem *ReportPageItemObj::cellContaining(QGraphicsItem *item) const
+{
+    ReportLineItemObj *line = lineContaining(item);
+    return line ? line->cellContaining(item) : nullptr;
+}
+
+QList<ReportCellItem *> ReportPageItemObj::cellsOfType(int type) const
+{
+    QList<ReportCellItem *> list;
+    const QList<ReportLineItemObj *> rows = lines();
+    for (ReportLineItemObj *line : rows)
+        list += line->cells(type);
+    return list;
+}
+
+QList<ReportCellItem *> ReportPageItemObj::radiometricCells() const
+{
+    return cellsOfType(ReportItemType::Radiometric);
+}
+
+QList<ReportCellItem *> ReportPageItemObj::selectedCells() const
+{
+    QList<ReportCellItem *> list;
+    QGraphicsScene *graphicsScene = scene();
+    if (!graphicsScene)
+        return list;
+    const QList<QGraphicsItem *> selected = graphicsScene->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        if (ReportCellItem *cell = graphicsItemCast<ReportCellItem>(item))
+            list.append(cell);
+    }
+    return list;
+}
+
+bool ReportPageItemObj::insertCell(ReportCellItem *cell, int index, int line)
+{
+    if (!cell)
+        return false;
+    return insertCells({cell}, index, line);
+}
+
+bool ReportPageItemObj::insertCells(const QList<ReportCellItem *> &cells, int index, int line)
+{
+    ReportLineItemObj *row = line == -1 ? m_currentLine : lineAt(line);
+    if (cells.isEmpty() || cells.contains(nullptr) || !row || !row->canInsertCells(cells, index))
+        return false;
+    return row->insertCells(cells, index);
+}
+
+bool ReportPageItemObj::canInsertCell(ReportCellItem *cell, int index, int line) const
+{
+    if (!cell)
+        return false;
+    return canInsertCells({cell}, index, line);
+}
+
+bool ReportPageItemObj::canInsertCells(const QList<ReportCellItem *> &cells, int index, int line) const
+{
+    ReportLineItemObj *row = line == -1 ? m_currentLine : lineAt(line);
+    if (cells.isEmpty() || cells.contains(nullptr) || !row)
+        return false;
+    return row->canInsertCells(cells, index);
+}
+
+ReportCellItem *ReportPageItemObj::takeCell(ReportCellItem *cell)
+{
+    ReportLineItemObj *line = cell ? cell->lineObj() : nullptr;
+    if (!line || line->pageObj() != this)
+        return nullptr;
+    return line->takeCell(cell);
+}
+
+ReportCellItem *ReportPageItemObj::takeCellAt(int line, int index)
+{
+    return takeCell(cellAt(line, index));
+}
+
+void ReportPageItemObj::deleteCell(ReportCellItem *cell)
+{
+    if (ReportCellItem *taken = takeCell(cell))
+        delete taken;
+}
+
+void ReportPageItemObj::deleteCellAt(int line, int index)
+{
+    deleteCell(cellAt(line, index));
+}
+
+void ReportPageItemObj::clearCells()
+{
+    const QList<ReportLineItemObj *> rows = lines();
+    for (ReportLineItemObj *line : rows)
+        line->clearCells();
+    m_currentRadiometricCell = nullptr;
+}
+
+void ReportPageItemObj::setAlignment(Qt::Alignment flags)
+{
+    const QList<ReportLineItemObj *> rows = lines();
+    for (ReportLineItemObj *line : rows) {
+        line->setAlignment(flags);
+        m_layout->setAlignment(line, flags);
+    }
+}
+
+void ReportPageItemObj::setCurrentLine(ReportLineItemObj *line)
+{
+    if (line && line->pageObj() != this)
+        return;
+    m_currentLine = line;
+}
+
+void ReportPageItemObj::setCurrentCell(ReportCellItem *cell)
+{
+    if (!cell) {
+        if (m_currentLine)
+            m_currentLine->setCurrentCell(nullptr);
+        return;
+    }
+    ReportLineItemObj *line = cell->lineObj();
+    if (!line || line->pageObj() != this)
+        return;
+    line->setCurrentCell(cell);
+    m_currentLine = line;
+}
+
+ReportCellItem *ReportPageItemObj::currentCell() const
+{
+    return m_currentLine ? m_currentLine->currentCell() : nullptr;
+}
+
+bool ReportPageItemObj::showInsertionMarker(int linePosition, int cellIndex, int side)
+{
+    auto *reportScene = qobject_cast<ReportScene *>(scene());
+    ReportLineItemObj *line = lineAt(linePosition);
+    if (!reportScene || !line)
+        return false;
+    PromptItem *marker = reportScene->insertionMarker();
+    line->insertBeside(marker, cellIndex, side);
+    marker->show();
+    return true;
+}
+
+bool ReportPageItemObj::showInsertionMarkerBeside(ReportLineItemObj *line, ReportCellItem *anchor, int side)
+{
+    if (!line || line->pageObj() != this)
+        return false;
+    return showInsertionMarker(lines().indexOf(line), line->indexOfCell(anchor), side);
+}
+
+void ReportPageItemObj::updateGeometry()
+{
+    QGraphicsScene *graphicsScene = scene();
+    if (graphicsScene && !graphicsScene->views().isEmpty()) {
+        if (auto *view = qobject_cast<ReportEditView *>(graphicsScene->views().first())) {
+            setGeometry(view->adjustSceneRect(this));
+            QGraphicsWidget::updateGeometry();
+            return;
+        }
+    }
+    QGraphicsWidget::updateGeometry();
+}
+
+void ReportPageItemObj::onTempUnitChanged(InternationalSetting::TempUnitEnum previous,
+                                          InternationalSetting::TempUnitEnum current)
+{
+    const QList<ReportCellItem *> cells = cellsOfType(-1);
+    for (ReportCellItem *cell : cells)
+        cell->onTempUnitChanged(previous, current);
+}
+
+void ReportPageItemObj::onDistUnitChanged(InternationalSetting::MetricSystemEnum previous,
+                                          InternationalSetting::MetricSystemEnum current)
+{
+    const QList<ReportCellItem *> cells = cellsOfType(-1);
+    for (ReportCellItem *cell : cells)
+        cell->onDistUnitChanged(previous, current);
+}
+
+void ReportPageItemObj::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setBrush(Qt::white);
+    painter->drawRect(QRectF(QPointF(0, 0), geometry().size()));
+}
+
+} // namespace Ovrana

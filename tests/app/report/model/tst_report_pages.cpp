@@ -1,0 +1,462 @@
+// Report pages: the four kinds as built, cell insertion through the page,
+// exports into a real writer, unit forwarding, and cell drag and drop.
+#include "app/report/model/AppendixPageItemObj.h"
+#include "app/report/model/ContentPageItemObj.h"
+#include "app/report/model/CoverPageItemObj.h"
+#include "app/report/model/PromptItem.h"
+#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/ReportScene.h"
+#include "app/report/model/SummaryPageItemObj.h"
+#include "app/report/model/TextUnitItem.h"
+#include "app/report/output/DocContentGenerator.h"
+#include "app/report/output/ReportWriter.h"
+#include "senv/svc/model/graphicsItem/GrahphicsItemMimeStruct.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/RectAreaEntity.h"
+#include "senv/svc/util/ReportFont.h"
+
+#include <QGraphicsLinearLayout>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsView>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace Ovrana;
+
+namespace {
+
+class PlainPainter : public RectAreaEntity
+{
+public:
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
+
+// Adds one text per call, so the exported cells can be counted.
+class CountingGenerator : public DocContentGenerator
+{
+public:
+    bool generateContent(ReportWriter *writer, ReportCellItem *cell) override
+    {
+        ReportWriter::TextContent content;
+        content.text = QString::number(cell->gridSize().width());
+        return writer->addText(content, ReportWriter::Format());
+    }
+};
+
+class UnitCell : public ReportCellItem
+{
+public:
+    explicit UnitCell(int width)
+        : ReportCellItem(width, 2, 4, new CountingGenerator, new PlainPainter)
+    {
+    }
+    void save(QDataStream &) override {}
+    void load(QDataStream &) override {}
+    void onTempUnitChanged(int previous, int current) override { temps.append({previous, current}); }
+    void onDistUnitChanged(int previous, int current) override { dists.append({previous, current}); }
+    QList<QPair<int, int>> temps;
+    QList<QPair<int, int>> dists;
+};
+
+template <class T> struct LogObserver : IObserver<T>
+{
+    LogObserver(std::vector<QString> *log, QString name) : log(log), name(std::move(name)) {}
+    void update(ISubject<T> *) override {}
+    void subjectDestroyed(ISubject<T> *) override { log->push_back(name); }
+    std::vector<QString> *log;
+    QString name;
+};
+
+QList<int> widths(ReportLineItemObj *line)
+{
+    QList<int> list;
+    for (ReportCellItem *cell : line->cells())
+        list.append(cell->gridSize().width());
+    return list;
+}
+
+std::unique_ptr<ReportWriter> newWriter(const QTemporaryDir &dir)
+{
+    return std::make_unique<ReportWriter>(dir.filePath(QStringLiteral("report.pdf")));
+}
+
+// A content page shown in a report scene and a view, for drags.
+struct DragFixture
+{
+    DragFixture()
+    {
+        scene.setPage(page);
+        view.setScene(&scene);
+        page->layout()->activate();
+    }
+    ~DragFixture() { scene.setPage(nullptr), delete page; }
+
+    QMimeData *payload(const QGraphicsItem *item) const
+    {
+        GrahphicsItemMimeStruct data;
+        data.itemAddress = quint64(reinterpret_cast<quintptr>(item));
+        data.pressScenePos = QPointF(5, 6);
+        auto *mime = new QMimeData;
+        mime->setData(QString::fromLatin1(GrahphicsItemMimeStruct::mimeType()), data.toByteArray());
+        return mime;
+    }
+
+    bool send(QEvent::Type type, const QGraphicsItem *item, const QPointF &scenePos, QWidget *source)
+    {
+        std::unique_ptr<QMimeData> mime(payload(item));
+        QGraphicsSceneDragDropEvent event(type);
+        event.setMimeData(mime.get());
+        event.setScenePos(scenePos);
+        event.setSource(source);
+        event.setAccepted(false);
+        scene.sendEvent(page, &event);
+        page->layout()->activate();
+        for (ReportLineItemObj *line : page->lines())
+            line->layout()->activate();
+        return event.isAccepted();
+    }
+
+    UnitCell *add(int row, int width)
+    {
+        auto *cell = new UnitCell(width);
+        page->lineAt(row)->appendCell(cell);
+        page->layout()->activate();
+        return cell;
+    }
+
+    QPointF centreOf(ReportCellItem *cell) const
+    {
+        return cell->lineObj()->mapRectToScene(cell->entityGeometry()).center();
+    }
+
+    ReportScene scene;
+    ContentPageItemObj *page = new ContentPageItemObj;
+    QGraphicsView view;
+};
+
+} // namespace
+
+class TestReportPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageKinds()
+    {
+        CoverPageItemObj cover;
+        SummaryPageItemObj summary;
+        ContentPageItemObj content;
+        AppendixPageItemObj appendix;
+        QCOMPARE(cover.type(), 66080);
+        QCOMPARE(summary.type(), 66081);
+        QCOMPARE(content.type(), 66082);
+        QCOMPARE(appendix.type(), 66083);
+        QCOMPARE(cover.lines().size(), 3);
+        QCOMPARE(summary.lines().size(), 2);
+        QCOMPARE(content.lines().size(), 16);
+        QCOMPARE(appendix.lines().size(), 16);
+        QCOMPARE(cover.pageName(), QStringLiteral("TheCoverPagekICbwtNWrg"));
+        QCOMPARE(summary.pageName(), QStringLiteral("SummaryPageYqpmBgbduR"));
+        QCOMPARE(content.pageName(), QStringLiteral("NoTemplateChBGpSGtxX"));
+        QCOMPARE(appendix.pageName(), QStringLiteral("TheAppendixOnPageClDleEvaGt"));
+        content.layout()->activate();
+        cover.layout()->activate();
+        QCOMPARE(content.size(), QSizeF(2100, 2970));
+        QCOMPARE(cover.size(), QSizeF(2100, 2970));
+        for (int i = 0; i < content.lines().size(); ++i) {
+            ReportLineItemObj *line = content.lineAt(i);
+            QCOMPARE(line->lineIndex(), i);
+            QCOMPARE(line->geometry().width(), 1700.0);
+            QCOMPARE(line->geometry().left(), 200.0);
+        }
+        // The cover's rows sit in the vertical middle, its cells centred.
+        QVERIFY(cover.lineAt(0)->geometry().top() > 800);
+        QVERIFY(cover.lineAt(2)->geometry().bottom() < 2170);
+        const QRectF title = cover.lineAt(1)->mapRectToScene(cover.cellAt(1, 0)->entityGeometry());
+        QCOMPARE(title.center().x(), 1050.0);
+        QVERIFY(content.lineAt(0)->geometry().top() == 200);
+    }
+
+    void newContentPage()
+    {
+        ContentPageItemObj page;
+        QVERIFY(page.cellsOfType(-1).isEmpty());
+        QCOMPARE(page.templateName(), QStringLiteral("NoTemplateChBGpSGtxX"));
+        QCOMPARE(page.mainPictureId(), 0);
+        QVERIFY(page.isReady());
+        bool called = false;
+        QVERIFY(!page.refresh([&called] { called = true; }));
+        QVERIFY(!called);
+        QVERIFY(!page.currentRadiometricCell());
+        QVERIFY(!page.parentItem());
+    }
+
+    void coverAndAppendixCells()
+    {
+        CoverPageItemObj cover;
+        QCOMPARE(cover.lineAt(1)->cells().size(), 1);
+        auto *title = static_cast<TextUnitItem *>(cover.cellAt(1, 0));
+        QCOMPARE(title->type(), int(TextUnitItem::Type));
+        QCOMPARE(title->gridSize(), QSize(64, 3));
+        QCOMPARE(title->textAlignment(), 4);
+        QCOMPARE(title->text(), QStringLiteral("UNSYYxIqvVuFstZGm"));
+        QCOMPARE(cover.title(), QStringLiteral("UNSYYxIqvVuFstZGm"));
+        title->setText(QStringLiteral("Substation 7"));
+        QCOMPARE(cover.title(), QStringLiteral("Substation 7"));
+        cover.deleteCell(title);
+        QCOMPARE(cover.title(), QString());
+
+        AppendixPageItemObj appendix;
+        TextUnitItem *text = appendix.textCell();
+        QVERIFY(text);
+        QCOMPARE(appendix.cellAt(0, 0), text);
+        QCOMPARE(text->gridSize().width(), 64);
+        QCOMPARE(text->text(), QStringLiteral("TheAppendixavnZVCTDtc"));
+        appendix.deleteCell(text);
+        QVERIFY(!appendix.textCell());
+    }
+
+    void insertionThroughThePage()
+    {
+        ContentPageItemObj page;
+        auto *a = new UnitCell(40);
+        // No current row: -1 names nothing.
+        QVERIFY(!page.canInsertCell(a, -1, -1));
+        QVERIFY(!page.insertCell(a, -1, -1));
+        QVERIFY(!page.insertCell(a, 0, 16));
+        QVERIFY(!page.insertCell(nullptr, 0, 0));
+        QVERIFY(!page.insertCells({}, 0, 0));
+        QVERIFY(page.insertCell(a, -1, 15));
+        auto *b = new UnitCell(30);
+        // The last row cannot take 30 more, and nothing changes.
+        QVERIFY(!page.canInsertCell(b, -1, 15));
+        QVERIFY(!page.insertCell(b, -1, 15));
+        QCOMPARE(widths(page.lineAt(15)), QList<int>({40}));
+        page.setCurrentCell(a);
+        QCOMPARE(page.currentLine(), page.lineAt(15));
+        QCOMPARE(page.currentCell(), a);
+        QVERIFY(page.insertCell(b, 0, 14));
+        QCOMPARE(page.lineIndexOf(b), 14);
+        QCOMPARE(page.indexInLine(b), 0);
+        QCOMPARE(page.cellsOfType(-1), QList<ReportCellItem *>({b, a}));
+        QCOMPARE(page.takeCellAt(14, 0), b);
+        QCOMPARE(page.lineIndexOf(b), -1);
+        QVERIFY(!page.takeCell(b));
+        delete b;
+        page.deleteCellAt(15, 0);
+        QVERIFY(page.cellsOfType(-1).isEmpty());
+        QVERIFY(!page.currentCell());
+    }
+
+    void contentExportSkipsEmptyRowsAndMarkers()
+    {
+        QTemporaryDir dir;
+        auto writer = newWriter(dir);
+        ContentPageItemObj page;
+        QVERIFY(!page.exportTo(nullptr));
+        page.lineAt(1)->appendCell(new UnitCell(10));
+        page.lineAt(1)->appendCell(new UnitCell(20));
+        page.lineAt(4)->appendCell(new UnitCell(30));
+        auto marker = new PromptItem(1);
+        page.lineAt(6)->insertBeside(marker, 0, 0);
+        page.lineAt(4)->insertBeside(new PromptItem(1), 0, 1);
+        QVERIFY(page.exportTo(writer.get()));
+        const auto &pages = writer->documentPages();
+        QCOMPARE(int(pages.size()), 1);
+        const QList<ReportWriter::Line> &lines = pages.begin()->second;
+        QCOMPARE(lines.size(), 2);
+        QStringList texts;
+        for (const ReportWriter::Line &line : lines) {
+            QCOMPARE(line.format->height, 0.0);
+            QStringList row;
+            for (const ReportWriter::Cell &cell : line.cells)
+                row << static_cast<const ReportWriter::TextContent &>(*cell.content).text;
+            texts << row.join(',');
+        }
+        QCOMPARE(texts, QStringList({"10,20", "30"}));
+    }
+
+    void coverExportLineHeights()
+    {
+        QTemporaryDir dir;
+        auto writer = newWriter(dir);
+        CoverPageItemObj cover;
+        for (ReportLineItemObj *line : cover.lines()) {
+            line->setMinimumHeight(500);
+            line->setMaximumHeight(500);
+        }
+        cover.layout()->activate();
+        QVERIFY(cover.exportTo(writer.get()));
+        const QList<ReportWriter::Line> &lines = writer->documentPages().begin()->second;
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(qFuzzyCompare(lines[0].format->height, 7.35));
+        QCOMPARE(lines[0].cells.size(), 1);
+        const ReportWriter::Cell &lead = lines[0].cells[0];
+        QCOMPARE(static_cast<const ReportWriter::TextContent &>(*lead.content).text, QString());
+        QVERIFY(qFuzzyCompare(lead.format->gridSize.height(), 4.85));
+        QCOMPARE(lead.format->alignment, 4);
+        QCOMPARE(lead.format->font.pointSize(), 40);
+        QCOMPARE(lead.format->font.family(), reportFontFamily());
+        // Rows 0 and 2 have no cells of this issue yet; row 1 has the title.
+        QVERIFY(lines[1].cells.isEmpty());
+        QCOMPARE(lines[2].cells.size(), 1);
+        const ReportWriter::Cell &title = lines[2].cells[0];
+        QCOMPARE(static_cast<const ReportWriter::TextContent &>(*title.content).text,
+                 QStringLiteral("UNSYYxIqvVuFstZGm"));
+        QCOMPARE(title.format->alignment, 4);
+        QCOMPARE(title.format->font.pointSize(), 40);
+        auto *cell = cover.cellAt(1, 0);
+        QCOMPARE(title.format->size, cell->entityGeometry().size() / 100);
+        QCOMPARE(lines[2].format->height, 0.0);
+        QVERIFY(lines[3].cells.isEmpty());
+    }
+
+    void thumbnails()
+    {
+        ContentPageItemObj content;
+        CoverPageItemObj cover;
+        SummaryPageItemObj summary;
+        AppendixPageItemObj appendix;
+        const QPixmap contentOut = content.thumbnail();
+        QVERIFY(!contentOut.isNull());
+        QCOMPARE(contentOut.toImage(), summary.thumbnail().toImage());
+        QVERIFY(!cover.thumbnail().isNull());
+        QVERIFY(!appendix.thumbnail().isNull());
+        QVERIFY(cover.thumbnail().toImage() != contentOut.toImage());
+        QVERIFY(content.render().isNull());
+
+        ReportScene scene;
+        auto *page = new ContentPageItemObj;
+        scene.setPage(page);
+        page->layout()->activate();
+        const QPixmap shown = page->thumbnail();
+        QCOMPARE(shown.size(), QSize(2100, 2970));
+        QCOMPARE(shown.toImage().pixelColor(100, 100), QColor(Qt::white));
+    }
+
+    void unitChangesReachEveryCell()
+    {
+        ContentPageItemObj page;
+        auto *a = new UnitCell(10);
+        auto *b = new UnitCell(10);
+        page.lineAt(0)->appendCell(a);
+        page.lineAt(5)->appendCell(b);
+        page.onTempUnitChanged(InternationalSetting::Celsius, InternationalSetting::Fahrenheit);
+        page.onDistUnitChanged(InternationalSetting::Meter, InternationalSetting::Feet);
+        for (UnitCell *cell : {a, b}) {
+            QCOMPARE(cell->temps, (QList<QPair<int, int>>{{0, 2}}));
+            QCOMPARE(cell->dists, (QList<QPair<int, int>>{{0, 1}}));
+        }
+    }
+
+    void cellsGoBeforeThePageObservers()
+    {
+        std::vector<QString> log;
+        LogObserver<ReportCellItem> cellObserver(&log, QStringLiteral("cell"));
+        LogObserver<ContentPageItemObj> pageObserver(&log, QStringLiteral("page"));
+        auto *page = new ContentPageItemObj;
+        auto *cell = new UnitCell(4);
+        page->lineAt(2)->appendCell(cell);
+        cell->attach(&cellObserver);
+        page->attach(&pageObserver);
+        delete page;
+        QCOMPARE(log, (std::vector<QString>{QStringLiteral("cell"), QStringLiteral("page")}));
+    }
+
+    void dragOverRowPlacesMarker()
+    {
+        DragFixture f;
+        UnitCell *a = f.add(0, 20);
+        UnitCell *b = f.add(0, 20);
+        UnitCell *c = f.add(1, 10);
+        QVERIFY(f.send(QEvent::GraphicsSceneDragEnter, c, QPointF(), &f.view));
+        QCOMPARE(f.page->dragPosition(), QPointF(5, 6));
+        // Right of row 0's cells: after the last cell.
+        const QRectF row0 = f.page->lineAt(0)->sceneBoundingRect();
+        QVERIFY(f.send(QEvent::GraphicsSceneDragMove, c, QPointF(1800, row0.center().y()), &f.view));
+        PromptItem *marker = f.scene.insertionMarker();
+        QCOMPARE(f.page->lineAt(0)->cellAt(2), marker);
+        // Over cell b twice: just before b.
+        QVERIFY(f.send(QEvent::GraphicsSceneDragMove, c, f.centreOf(b), &f.view));
+        QVERIFY(f.send(QEvent::GraphicsSceneDragMove, c, f.centreOf(b), &f.view));
+        QCOMPARE(f.page->lineAt(0)->indexOfCell(marker), 1);
+        QCOMPARE(f.page->lineAt(0)->cells(), QList<ReportCellItem *>({a, b}));
+        QCOMPARE(f.page->cellsOfType(-1).size(), 3);
+        // An empty row puts the marker at its front.
+        const QRectF row5 = f.page->lineAt(5)->sceneBoundingRect();
+        QVERIFY(f.send(QEvent::GraphicsSceneDragMove, c, row5.center(), &f.view));
+        QCOMPARE(f.page->lineAt(5)->cellAt(0), marker);
+        QCOMPARE(f.page->lineAt(0)->indexOfCell(marker), -1);
+        f.send(QEvent::GraphicsSceneDragLeave, c, row5.center(), &f.view);
+        QVERIFY(!f.scene.hasInsertionMarker());
+        QVERIFY(!f.page->lineAt(5)->cellAt(0));
+    }
+
+    void dropMovesCell()
+    {
+        DragFixture f;
+        UnitCell *a = f.add(0, 20);
+        UnitCell *b = f.add(0, 20);
+        UnitCell *c = f.add(1, 10);
+        f.send(QEvent::GraphicsSceneDragMove, c, f.centreOf(b), &f.view);
+        f.send(QEvent::GraphicsSceneDragMove, c, f.centreOf(b), &f.view);
+        QVERIFY(f.send(QEvent::GraphicsSceneDrop, c, f.centreOf(b), &f.view));
+        QVERIFY(!f.scene.hasInsertionMarker());
+        QCOMPARE(f.page->lineAt(0)->cells(), QList<ReportCellItem *>({a, c, b}));
+        QVERIFY(f.page->lineAt(1)->cells().isEmpty());
+    }
+
+    void dropWithoutRoomChangesNothing()
+    {
+        DragFixture f;
+        UnitCell *a = f.add(15, 40);
+        UnitCell *b = f.add(15, 24);
+        UnitCell *c = f.add(14, 30);
+        f.send(QEvent::GraphicsSceneDragMove, c, f.centreOf(a), &f.view);
+        QVERIFY(!f.send(QEvent::GraphicsSceneDrop, c, f.centreOf(a), &f.view));
+        QCOMPARE(f.page->lineAt(15)->cells(), QList<ReportCellItem *>({a, b}));
+        QCOMPARE(f.page->lineAt(14)->cells(), QList<ReportCellItem *>({c}));
+        QVERIFY(!f.scene.hasInsertionMarker());
+    }
+
+    void foreignDropsAreRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("no source: another program") << 0;
+        QTest::newRow("address of no item in the scene") << 1;
+        QTest::newRow("not a report cell") << 2;
+        QTest::newRow("the insertion marker") << 3;
+    }
+
+    void foreignDropsAreRefused()
+    {
+        QFETCH(int, kind);
+        DragFixture f;
+        UnitCell *a = f.add(0, 20);
+        UnitCell *c = f.add(1, 10);
+        UnitCell outside(5);
+        const QGraphicsItem *item = c;
+        QWidget *source = &f.view;
+        if (kind == 0)
+            source = nullptr;
+        else if (kind == 1)
+            item = &outside;
+        else if (kind == 2)
+            item = f.page->lineAt(1);
+        QPointF target = f.centreOf(a);
+        if (kind == 3) {
+            f.send(QEvent::GraphicsSceneDragMove, c, target, &f.view);
+            item = f.scene.insertionMarker();
+        }
+        QVERIFY(!f.send(QEvent::GraphicsSceneDragMove, item, target, source));
+        QVERIFY(!f.send(QEvent::GraphicsSceneDrop, item, target, source));
+        QCOMPARE(f.page->lineAt(0)->cells(), QList<ReportCellItem *>({a}));
+        QCOMPARE(f.page->lineAt(1)->cells(), QList<ReportCellItem *>({c}));
+    }
+};
+
+QTEST_MAIN(TestReportPages)
+#include "tst_report_pages.moc"
