@@ -53,6 +53,13 @@
     </message>
 </context>
 <context>
+    <name>AlignSettingWidget</name>
+    <message>
+        <source>Alignment</source>
+        <translation>Alignment</translation>
+    </message>
+</context>
+<context>
     <name>ColorTagOperate</name>
     <message>
         <source>ColorTagOperate</source>
@@ -524,6 +531,13 @@
     <message>
         <source>Unknown</source>
         <translation>Unknown</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::RadioMetricItemEntity</name>
+    <message>
+        <source>TheMainFigureVMFgLwgCSS</source>
+        <translation>Main picture</translation>
     </message>
 </context>
 <context>
@@ -1218,6 +1232,13 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::UnitCellWidget</name>
+    <message>
+        <source>PleaseEnterThe</source>
+        <translation>Please enter</translation>
+    </message>
+</context>
+<context>
     <name>PseudoColorBarWidget</name>
     <message>
         <source>PseudoColorBarWidget</source>
@@ -1268,6 +1289,46 @@
     <message>
         <source>TempDiffWarnSettingWidget</source>
         <translation>Temperature difference warning levels</translation>
+    </message>
+</context>
+<context>
+    <name>TextEditWidget</name>
+    <message>
+        <source>TextEditWidget</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>ContentFPJWQHEQ</source>
+        <translation>Content</translation>
+    </message>
+</context>
+<context>
+    <name>TextUnitConfigUI</name>
+    <message>
+        <source>TextUnitConfigUI</source>
+        <translation>Text cell</translation>
+    </message>
+    <message>
+        <source>TextUnitConfiguratiohBwJabJT</source>
+        <translation>Text settings</translation>
+    </message>
+</context>
+<context>
+    <name>UnitCellWidget</name>
+    <message>
+        <source>UnitCellWidget</source>
+        <translation>Cell</translation>
+    </message>
+</context>
+<context>
+    <name>WidthAndHeightSettingWidget</name>
+    <message>
+        <source>SizeGCHK1ERN</source>
+        <translation>Size (cm)</translation>
+    </message>
+    <message>
+        <source>WidthAndHeightSettingWidget</source>
+        <translation>Size</translation>
     </message>
 </context>
 </TS>
