@@ -53,6 +53,13 @@
         </message>
     </context>
     <context>
+        <name>AlignSettingWidget</name>
+        <message>
+            <source>Alignment</source>
+            <translation>Alignment</translation>
+        </message>
+    </context>
+    <context>
         <name>ColorTagOperate</name>
         <message>
             <source>ColorTagOperate</source>
@@ -653,6 +660,13 @@
         <message>
             <source>BasedOnTheMirrorRqooRUBWIB</source>
             <translation>Standard lens</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::RadioMetricItemEntity</name>
+        <message>
+            <source>TheMainFigureVMFgLwgCSS</source>
+            <translation>Main picture</translation>
         </message>
     </context>
     <context>
@@ -1402,6 +1416,13 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::UnitCellWidget</name>
+        <message>
+            <source>PleaseEnterThe</source>
+            <translation>Please enter</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::WorkWidget</name>
         <message>
             <source>FullScreen</source>
@@ -1470,10 +1491,50 @@
         </message>
     </context>
     <context>
+        <name>TextEditWidget</name>
+        <message>
+            <source>TextEditWidget</source>
+            <translation>Text</translation>
+        </message>
+        <message>
+            <source>ContentFPJWQHEQ</source>
+            <translation>Content</translation>
+        </message>
+    </context>
+    <context>
+        <name>TextUnitConfigUI</name>
+        <message>
+            <source>TextUnitConfigUI</source>
+            <translation>Text cell</translation>
+        </message>
+        <message>
+            <source>TextUnitConfiguratiohBwJabJT</source>
+            <translation>Text settings</translation>
+        </message>
+    </context>
+    <context>
         <name>ThumbnailWidget</name>
         <message>
             <source>ThumbnailWidget</source>
             <translation>Thumbnails</translation>
+        </message>
+    </context>
+    <context>
+        <name>UnitCellWidget</name>
+        <message>
+            <source>UnitCellWidget</source>
+            <translation>Cell</translation>
+        </message>
+    </context>
+    <context>
+        <name>WidthAndHeightSettingWidget</name>
+        <message>
+            <source>SizeGCHK1ERN</source>
+            <translation>Size (cm)</translation>
+        </message>
+        <message>
+            <source>WidthAndHeightSettingWidget</source>
+            <translation>Size</translation>
         </message>
     </context>
     <context>

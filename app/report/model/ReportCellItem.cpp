@@ -59,6 +59,9 @@ ReportCellItem::~ReportCellItem()
 {
     delete m_generator;
     m_generator = nullptr;
+    // Built widgets would outlive the panel on the editor's screen.
+    if (m_configUI)
+        m_configUI->releaseBuilt();
     delete m_configUI;
     m_configUI = nullptr;
     delete m_shapeEntity;
@@ -89,6 +92,8 @@ void ReportCellItem::setConfigUI(ConfigUI *ui)
 {
     if (ui == m_configUI)
         return;
+    if (m_configUI)
+        m_configUI->releaseBuilt();
     delete m_configUI;
     m_configUI = ui;
 }

@@ -1,5 +1,6 @@
 #include "app/report/model/TextUnitItem.h"
 
+#include "app/report/editor/TextUnitConfigUI.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/TextAreaEntity.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ TextUnitItem::TextUnitItem(int width, int height, int nodeFlags, QGraphicsItem *
     font.setPixelSize(120);
     m_textItem->setFont(font);
     refreshDisplay();
+    setConfigUI(new TextUnitConfigUI(this));
 }
 
 TextUnitItem::~TextUnitItem() = default;

@@ -1,0 +1,21 @@
+#include "app/report/editor/ReportEditorResources.h"
+
+#include <QtGlobal>
+
+#include <mutex>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void registerReportEditorResources()
+{
+    Q_INIT_RESOURCE(ReportEditorImages);
+}
+
+namespace Ovrana {
+
+void initReportEditorResources()
+{
+    static std::once_flag once;
+    std::call_once(once, registerReportEditorResources);
+}
+
+} // namespace Ovrana

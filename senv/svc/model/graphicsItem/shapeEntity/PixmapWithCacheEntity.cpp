@@ -1,0 +1,197 @@
+#include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
+
+#include "app/TServer.h"
+#include "senv/svc/cache/CommonFreeCache.h"
+#include "senv/svc/model/graphicsItem/OutputPixmap.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/PixmapEntityScaledPixmapHelper.h"
+#include "senv/svc/task/MainThreadRunner.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <mutex>
+
+static void registerPainterImages()
+{
+    Q_INIT_RESOURCE(PainterImages);
+}
+
+namespace Ovrana {
+
+namespace {
+
+void initPainterImages()
+{
+    static std::once_flag once;
+    std::call_once(once, registerPainterImages);
+}
+
+} // namespace
+
+PixmapWithCacheEntity::PixmapWithCacheEntity(OutputPixmap *provider)
+    : m_provider(provider)
+    , m_scaleHelper(new PixmapEntityScaledPixmapHelper(this, nullptr))
+{
+    initPainterImages();
+}
+
+PixmapWithCacheEntity::~PixmapWithCacheEntity()
+{
+    m_lifeGuard.release();
+    if (CommonFreeCache *cache = reportCache()) {
+        if (m_cacheId != 0 && cache->contains(m_cacheId))
+            cache->remove(m_cacheId);
+    }
+    // On the GUI thread a late smooth copy queued to the helper is dropped
+    // together with it.
+    delete m_scaleHelper;
+    m_scaleHelper = nullptr;
+}
+
+CommonFreeCache *PixmapWithCacheEntity::reportCache()
+{
+    TServer *server = TServer::instance();
+    return server ? &server->reportPixmapCache() : nullptr;
+}
+
+QPixmap PixmapWithCacheEntity::sourcePixmap()
+{
+    return m_provider ? m_provider->sourcePixmap() : QPixmap();
+}
+
+QPixmap PixmapWithCacheEntity::outputPixmap()
+{
+    if (m_provider) {
+        const QPixmap exported = m_provider->exportPixmap();
+        if (!exported.isNull())
+            return exported;
+    }
+    return QPixmap(placeholderPath());
+}
+
+QString PixmapWithCacheEntity::placeholderPath() const
+{
+    return QString::fromLatin1(DefaultPlaceholder);
+}
+
+bool PixmapWithCacheEntity::encodePng(const QPixmap &pixmap, std::vector<char> &bytes)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, "PNG", 100))
+        return false;
+    bytes.assign(png.constData(), png.constData() + png.size());
+    return true;
+}
+
+bool PixmapWithCacheEntity::hasCachedPixmap() const
+{
+    CommonFreeCache *cache = reportCache();
+    return cache && m_cacheId != 0 && cache->contains(m_cacheId);
+}
+
+QPixmap PixmapWithCacheEntity::cachedPixmap()
+{
+    CommonFreeCache *cache = reportCache();
+    if (cache && hasCachedPixmap()) {
+        std::vector<char> bytes;
+        if (cache->getResource(m_cacheId, bytes)) {
+            QPixmap pixmap;
+            pixmap.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), uint(bytes.size()), "PNG");
+            cache->replace(m_cacheId, bytes);
+            if (!pixmap.isNull())
+                return pixmap;
+        }
+    }
+    return sourcePixmap();
+}
+
+int PixmapWithCacheEntity::setPixmap(const QPixmap &pixmap)
+{
+    if (hasCachedPixmap()) {
+        updateCachedPixmap(pixmap);
+        return m_cacheId;
+    }
+    CommonFreeCache *cache = reportCache();
+    std::vector<char> bytes;
+    if (!cache || !encodePng(pixmap, bytes)) {
+        m_cacheId = 0;
+        return 0;
+    }
+    m_cacheId = cache->insert(bytes);
+    return m_cacheId;
+}
+
+bool PixmapWithCacheEntity::updateCachedPixmap(const QPixmap &pixmap)
+{
+    CommonFreeCache *cache = reportCache();
+    if (!cache || !hasCachedPixmap())
+        return false;
+    std::vector<char> bytes;
+    if (!encodePng(pixmap, bytes))
+        return false;
+    return cache->replace(m_cacheId, bytes);
+}
+
+bool PixmapWithCacheEntity::releaseCachedPixmap()
+{
+    CommonFreeCache *cache = reportCache();
+    if (!cache || !hasCachedPixmap())
+        return true;
+    return cache->remove(m_cacheId);
+}
+
+void PixmapWithCacheEntity::scaleSourceInBackground(const QSize &size)
+{
+    if (!m_provider)
+        return;
+    const QPixmap source = m_provider->sourcePixmap();
+    if (!source.isNull())
+        m_scaleHelper->scaleInBackground(source, size);
+}
+
+void PixmapWithCacheEntity::drawPlaceholder(QPainter *painter, const QRectF &bounds, const QString &path)
+{
+    initPainterImages();
+    QPixmap placeholder(path);
+    if (placeholder.isNull())
+        return;
+    if (bounds.width() < placeholder.width() || bounds.height() < placeholder.height())
+        placeholder = placeholder.scaled(bounds.size().toSize(), Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QPointF offset(int((bounds.width() - placeholder.width()) * 0.5),
+                         int((bounds.height() - placeholder.height()) * 0.5));
+    painter->drawPixmap(bounds.topLeft() + offset, placeholder);
+}
+
+void PixmapWithCacheEntity::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    paintCachedPixmap(painter);
+}
+
+void PixmapWithCacheEntity::paintCachedPixmap(QPainter *painter)
+{
+    const QRectF bounds = boundingRect();
+    const QSize target = bounds.size().toSize();
+    painter->save();
+    const QPixmap pixmap = cachedPixmap();
+    if (target.isEmpty()) {
+        // Nothing to show in a rectangle without area.
+    } else if (pixmap.isNull()) {
+        drawPlaceholder(painter, bounds, placeholderPath());
+    } else if (pixmap.size() == target) {
+        painter->drawPixmap(bounds.topLeft(), pixmap);
+    } else {
+        const QPixmap quick = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        painter->drawPixmap(bounds.topLeft(), quick);
+        setPixmap(quick);
+        // Not through the coalescing queue: every painter needs its own copy.
+        const LifeGuardObserver alive = m_lifeGuard.observer();
+        runOnMainThread([this, alive, target] {
+            if (alive.isAlive())
+                scaleSourceInBackground(target);
+        });
+    }
+    painter->restore();
+}
+
+} // namespace Ovrana

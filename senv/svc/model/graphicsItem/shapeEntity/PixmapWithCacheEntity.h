@@ -1,0 +1,73 @@
+#ifndef SENV_SVC_MODEL_GRAPHICSITEM_SHAPEENTITY_PIXMAPWITHCACHEENTITY_H
+#define SENV_SVC_MODEL_GRAPHICSITEM_SHAPEENTITY_PIXMAPWITHCACHEENTITY_H
+
+#include "senv/svc/cache/LifeGuard.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/RectAreaEntity.h"
+
+#include <QPixmap>
+#include <QString>
+
+#include <vector>
+
+namespace Ovrana {
+
+class CommonFreeCache;
+class OutputPixmap;
+class PixmapEntityScaledPixmapHelper;
+
+// Paints the provider's picture through a display copy kept as PNG bytes in
+// the report pixmap cache. A new size shows a fast copy at once; a smooth
+// one made on the thread pool replaces it when it still fits.
+class PixmapWithCacheEntity : public RectAreaEntity
+{
+public:
+    static constexpr const char *DefaultPlaceholder = ":/Editor/Default/Images/Default/default_picture2.svg";
+
+    // The provider is not owned and may be null.
+    explicit PixmapWithCacheEntity(OutputPixmap *provider);
+    ~PixmapWithCacheEntity() override;
+
+    QPainterPath shape() const override { return QPainterPath(); }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // The provider's full picture, null without one.
+    virtual QPixmap sourcePixmap();
+    // The picture for exported documents: the provider's, else the placeholder.
+    virtual QPixmap outputPixmap();
+    virtual QString placeholderPath() const;
+    QPixmap exportPixmap() { return outputPixmap(); }
+
+    OutputPixmap *provider() const { return m_provider; }
+    QPixmap cachedPixmap();
+    // Stores the display copy; answers the cache id, 0 when refused.
+    int setPixmap(const QPixmap &pixmap);
+    bool updateCachedPixmap(const QPixmap &pixmap);
+    bool releaseCachedPixmap();
+    bool hasCachedPixmap() const;
+    int cacheId() const { return m_cacheId; }
+    void setCacheId(int id) { m_cacheId = id; }
+    // Asks the pool for a smooth copy of the provider's picture at that size.
+    void scaleSourceInBackground(const QSize &size);
+    PixmapEntityScaledPixmapHelper *scaleHelper() const { return m_scaleHelper; }
+
+    // The application's report pixmap cache, null without an application object.
+    static CommonFreeCache *reportCache();
+    // Draws the placeholder centred in the bounds, scaled down to fit.
+    static void drawPlaceholder(QPainter *painter, const QRectF &bounds, const QString &path);
+
+protected:
+    void paintCachedPixmap(QPainter *painter);
+
+private:
+    static bool encodePng(const QPixmap &pixmap, std::vector<char> &bytes);
+
+    OutputPixmap *m_provider = nullptr;
+    PixmapEntityScaledPixmapHelper *m_scaleHelper = nullptr;
+    int m_cacheId = 0;
+    // Queued smooth-scaling requests skip a painter that is gone.
+    LifeGuard m_lifeGuard;
+};
+
+} // namespace Ovrana
+
+#endif

@@ -1,0 +1,52 @@
+#include "senv/svc/model/graphicsItem/shapeEntity/PseudoColorEntity.h"
+
+#include <QPainter>
+
+namespace Ovrana {
+
+void PseudoColorEntity::setTexts(const QString &topText, const QString &bottomText)
+{
+    m_topText = topText;
+    m_bottomText = bottomText;
+}
+
+void PseudoColorEntity::clear()
+{
+    m_pixmap = QPixmap();
+    m_scaledPixmap = QPixmap();
+    m_topText.clear();
+    m_bottomText.clear();
+}
+
+QRect PseudoColorEntity::barRect() const
+{
+    const QRectF bounds = boundingRect();
+    // The left edge sits at (width - 5) / 2.
+    return QRect(bounds.toRect().topLeft() + QPoint(int((bounds.width() - 5) * 0.5), TextHeight),
+                 QSize(BarWidth, int(bounds.height() - 2 * TextHeight)));
+}
+
+void PseudoColorEntity::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QRectF bounds = boundingRect();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(31, 36, 44, 255));
+    painter->drawRect(bounds);
+
+    painter->setPen(QColor(255, 255, 255, 178));
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSize(16);
+    painter->setFont(font);
+    painter->drawText(QRectF(bounds.topLeft(), QSizeF(int(bounds.width()), TextHeight)), Qt::AlignCenter, m_topText);
+
+    if (!ensureScaled(bounds.size().toSize()))
+        return;
+    painter->save();
+    painter->drawPixmap(barRect(), m_scaledPixmap);
+    painter->restore();
+
+    painter->drawText(QRectF(bounds.bottomLeft() + QPointF(0, -TextHeight), QSizeF(int(bounds.width()), TextHeight)),
+                      Qt::AlignCenter, m_bottomText);
+}
+
+} // namespace Ovrana

@@ -1,0 +1,37 @@
+#ifndef SENV_SVC_MODEL_GRAPHICSITEM_SHAPEENTITY_PSEUDOCOLORENTITY_H
+#define SENV_SVC_MODEL_GRAPHICSITEM_SHAPEENTITY_PSEUDOCOLORENTITY_H
+
+#include "senv/svc/model/graphicsItem/shapeEntity/PixmapEntity.h"
+
+#include <QString>
+
+namespace Ovrana {
+
+// Colour bar of a palette on a dark ground, with a text above and below.
+class PseudoColorEntity : public PixmapEntity
+{
+public:
+    static constexpr int TextHeight = 24;
+    static constexpr int BarWidth = 20;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    QString topText() const { return m_topText; }
+    QString bottomText() const { return m_bottomText; }
+    // Maximum first, minimum second.
+    void setTexts(const QString &topText, const QString &bottomText);
+    void setTopText(const QString &text) { m_topText = text; }
+    void setBottomText(const QString &text) { m_bottomText = text; }
+    void clear();
+    void clearPixmaps() { clear(); }
+    // Where the bar goes inside the bounds.
+    QRect barRect() const;
+
+private:
+    QString m_topText;
+    QString m_bottomText;
+};
+
+} // namespace Ovrana
+
+#endif
