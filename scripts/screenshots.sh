@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KORVESSA_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh" >/dev/null
-cmake --build "$build" --target korvessa_screenshots --parallel "$(nproc)" >/dev/null
+cmake --build "$build" --target korvessa_screenshots --parallel "${KORVESSA_JOBS:-$(nproc)}" >/dev/null
 tool=$build/tests/bin/korvessa_screenshots
 out=$build/screenshots
 mkdir -p "$out"

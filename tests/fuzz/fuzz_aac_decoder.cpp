@@ -1,6 +1,7 @@
 // libFuzzer entry for the AAC decoder: the input is a stream, decoded one
 // raw data block per call as the voice-remark player does, with every
 // stream kind (ADTS, ADIF) reachable from the first bytes.
+// fuzz-links: korvessa_aacdec
 #include "codecs/aacdec/AacDecoder.h"
 
 #include <cstddef>

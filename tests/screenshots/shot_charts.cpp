@@ -17,7 +17,16 @@ namespace {
 int shootDock(int argc, char **argv, const QString &out, int ruleId)
 {
     QApplication app(argc, argv);
-    resultDockFixture::Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    resultDockFixture::Fixture fixture([] {
+        Ovrana::TakedMaterial *made = resultDockFixture::makeCamera();
+        // The iron palette (tool-bar code 6) shows the bars' colours plainly.
+        if (auto *picture = dynamic_cast<Ovrana::IRTakedMaterial *>(made)) {
+            Ovrana::PseudoColorSettings settings = picture->getPseudoColorSettings();
+            settings.colourCode = 6;
+            picture->setPseudoColorSettings(settings);
+        }
+        return made;
+    });
     Ovrana::AnalysisResultDock dock;
     dock.setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents, Ovrana--AnalysisResultDock"
                                       "{background-color:#1E2128;} QLabel{color:#FFFFFF;}"

@@ -2,6 +2,7 @@
 
 #include "senv/api/delegate/logwrapper.h"
 
+#include <QCoreApplication>
 #include <QReadWriteLock>
 
 namespace Ovrana {
@@ -29,9 +30,17 @@ LogObject::LogObject()
 
 LogObject::~LogObject()
 {
-    QWriteLocker locker(&liveObjectLock());
-    if (liveObject == this)
-        liveObject = nullptr;
+    // The log thread ends its event loop on quit with lines still queued
+    // (the last ones of a shutdown among them): write them before they are
+    // dropped with this object, then once more for the lines posted until
+    // the object stopped being the live one.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    {
+        QWriteLocker locker(&liveObjectLock());
+        if (liveObject == this)
+            liveObject = nullptr;
+    }
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 bool LogObject::post(int type, const QString &line)

@@ -37,12 +37,16 @@ QString exportFolderProblem(const QString &folder)
     return QString();
 }
 
-bool confirmOverwrite(QWidget *parent)
+bool confirmOverwrite(QWidget *parent, CautionPlace place)
 {
     TesselControl::CModalTipDialog question(parent);
     question.setDialogSize(TesselControl::CModalTipDialog::SmallSize);
     question.setDialogModel(TesselControl::CModalTipDialog::ErrorModel);
-    question.SetTitle(QCoreApplication::translate("Ovrana::ExportFolderChecks", "Caution"));
+    const QString caution = QCoreApplication::translate("Ovrana::ExportFolderChecks", "Caution");
+    if (place == CautionPlace::ContentTitle)
+        question.setContentTitle(caution);
+    else
+        question.SetTitle(caution);
     question.setContentText(QCoreApplication::translate("Ovrana::ExportFolderChecks", "TheFileAlreadyExistselsWvfIh"));
     question.SetYesAndNoText(QCoreApplication::translate("Ovrana::ExportFolderChecks", "Confirm"), QCoreApplication::translate("Ovrana::ExportFolderChecks", "UndoMerge"));
     return question.exec() == 1;

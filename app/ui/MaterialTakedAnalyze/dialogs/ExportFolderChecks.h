@@ -20,8 +20,12 @@ bool hasForbiddenFileNameCharacter(const QString &name);
 // not writable, too little free space), or an empty string.
 QString exportFolderProblem(const QString &folder);
 
+// Where the question shows its "Caution": in the dialog's title bar or as
+// the bold title above the text.
+enum class CautionPlace { DialogTitle, ContentTitle };
+
 // Asks whether an existing file may be overwritten; true on confirm.
-bool confirmOverwrite(QWidget *parent);
+bool confirmOverwrite(QWidget *parent, CautionPlace place = CautionPlace::DialogTitle);
 
 } // namespace Ovrana
 

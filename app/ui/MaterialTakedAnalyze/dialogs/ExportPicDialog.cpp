@@ -238,7 +238,7 @@ bool ExportPicDialog::checkInput()
         return false;
     }
     if (QFileInfo::exists(getVisiblePicPath()) || QFileInfo::exists(getThermalPicPath()))
-        return confirmOverwrite(this);
+        return confirmOverwrite(this, CautionPlace::ContentTitle);
     return true;
 }
 

@@ -122,6 +122,9 @@ void RuleSettingDialog::buildForm()
         auto *label = new TesselControl::CLabel(form);
         label->setMaximumWidth(120);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A wording longer than the column breaks into lines instead of
+        // losing its start at the dialog's left edge.
+        label->setWordWrap(true);
         label->setText(labelText);
         if (!qobject_cast<QGraphicsView *>(field))
             field->setFixedHeight(32);

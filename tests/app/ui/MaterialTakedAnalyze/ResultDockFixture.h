@@ -9,6 +9,8 @@
 #include "app/control/takedMaterial/GenericTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -80,6 +82,28 @@ inline void measure(Ovrana::IRTakedMaterial *picture)
     }
 }
 
+// The grey-to-level lookup that an image rebuild leaves in the colouring
+// settings, here a linear one: the whole picture's minimum to maximum spread
+// over the 256 display levels. Without a lookup every temperature takes the
+// palette's level 0, and the histogram's bars all come out in that one colour.
+inline bool giveGreyLookup(Ovrana::HotPicTakedMaterial *picture)
+{
+    Ovrana::RuleResult whole;
+    picture->rule(0)->getResult(whole);
+    const int low = picture->temperatureToGray(whole.minTemperature);
+    const int high = picture->temperatureToGray(whole.maxTemperature);
+    if (low < 0 || high <= low)
+        return false;
+    Ovrana::PseudoColorSettings settings = picture->getPseudoColorSettings();
+    settings.grayToLevel.clear();
+    for (int v = 0; v < 16384; ++v) {
+        const int level = std::clamp((v - low) * 255 / (high - low), 0, 255);
+        settings.grayToLevel.emplace(std::uint16_t(v + 1), std::uint8_t(level));
+    }
+    picture->setPseudoColorSettings(settings);
+    return true;
+}
+
 struct Fixture
 {
     std::unique_ptr<Ovrana::MaterialTakedManager> pictures;
@@ -114,6 +138,7 @@ inline Ovrana::TakedMaterial *makeCamera(bool difference = true, bool oneRule = 
 {
     Ovrana::HotPicTakedMaterial *picture = irFixtures::cameraPicture(record(difference, oneRule));
     measure(picture);
+    giveGreyLookup(picture);
     return picture;
 }
 

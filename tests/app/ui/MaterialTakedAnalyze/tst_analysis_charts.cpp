@@ -32,6 +32,7 @@ private slots:
     void histogramKeepsChartWithoutSamples();
     void histogramClearShowsNoData();
     void histogramGroupGradients();
+    void histogramBarsDrawGroupColours();
     void histogramShortColourLists();
     void histogramImageMap();
     void histogramWheel();
@@ -173,6 +174,51 @@ void AnalysisChartsTest::histogramGroupGradients()
     QCOMPARE(widget.chart()->xAxis()->labels().size(), 25);
     QCOMPARE(widget.chart()->xAxis()->labelStep(), 2);
     QCOMPARE(widget.chart()->xAxis()->labelAngle(), -30.0);
+}
+
+void AnalysisChartsTest::histogramBarsDrawGroupColours()
+{
+    FreqHistogramWidget widget;
+    widget.resize(420, 300);
+    std::vector<double> samples;
+    for (int i = 0; i < 25; ++i)
+        samples.push_back(i + 0.5); // one sample in every group
+    widget.setTemperatures(samples);
+    // Group g's colours share red 10 g and blue 200; green climbs 25 per colour.
+    std::vector<std::vector<unsigned>> lists;
+    for (unsigned g = 0; g < 25; ++g) {
+        std::vector<unsigned> list;
+        for (unsigned k = 0; k < 10; ++k)
+            list.push_back((10 * g) << 16 | (25 * k) << 8 | 200);
+        lists.push_back(list);
+    }
+    widget.setGroupColors(lists);
+    ChartKit::XYChart *chart = widget.chart();
+    QVERIFY(chart);
+    const QImage image = chart->makeImage();
+    const std::vector<ChartKit::XYChart::BarArea> bars = chart->barAreas();
+    QCOMPARE(int(bars.size()), 25);
+    for (const ChartKit::XYChart::BarArea &bar : bars) {
+        QVERIFY2(bar.rect.width() > 2 && bar.rect.height() > 2, qPrintable(QString::number(bar.index)));
+        const QColor drawn = image.pixelColor(bar.rect.center());
+        const QString where = QStringLiteral("bar %1: %2").arg(bar.index).arg(drawn.name());
+        // Each bar is painted from its own group's colours: never white, never the plain bar colour.
+        QVERIFY2(qAbs(drawn.red() - 10 * bar.index) <= 1, qPrintable(where));
+        QVERIFY2(qAbs(drawn.blue() - 200) <= 1, qPrintable(where));
+        QVERIFY2(drawn.green() >= 0 && drawn.green() <= 201, qPrintable(where));
+    }
+    // The gradient spans are counted from x 6 in slots of (W - 14) / N, the
+    // bars from the plot area's x 30 in narrower slots: the first bar lies
+    // past its span's end and shows the ninth colour (the last handed over),
+    // the last bar lies before its span's start and shows the first colour.
+    QVERIFY(qAbs(image.pixelColor(bars.front().rect.center()).green() - 200) <= 1);
+    QVERIFY(qAbs(image.pixelColor(bars.back().rect.center()).green() - 0) <= 1);
+
+    // Without lists the bars are plain 0x6661FF.
+    widget.setGroupColors({});
+    const QImage plain = widget.chart()->makeImage();
+    for (const ChartKit::XYChart::BarArea &bar : widget.chart()->barAreas())
+        QCOMPARE(plain.pixelColor(bar.rect.center()), QColor(0x66, 0x61, 0xFF));
 }
 
 void AnalysisChartsTest::histogramShortColourLists()

@@ -6,6 +6,8 @@
 #include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
 #include "app/ui/MaterialTakedAnalyze/dock/CustomTableView.h"
+#include "platform/chartkit/XYChart.h"
+#include "platform/tesselcontrol/CBaseDialogWithBottom.h"
 #include "platform/tesselcontrol/CComboBox.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CMenu.h"
@@ -13,6 +15,7 @@
 #include "senv/svc/settings/InternationalSetting.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -54,6 +57,7 @@ private slots:
     void grades_data();
     void grades();
     void rectangleShowsHistogram();
+    void histogramBarsShowPaletteColours();
     void lineShowsCurveFirst();
     void selectionById();
     void unknownRuleId();
@@ -61,6 +65,7 @@ private slots:
     void differencePressTwiceDeselects();
     void deleteDifference();
     void editCancelled();
+    void editAccepted();
     void otherPictureTypeEmpties();
     void reset();
 
@@ -240,6 +245,42 @@ void ResultDockTest::rectangleShowsHistogram()
     QCOMPARE(dock.resultView()->selectionModel()->selectedRows().first().row(), 1);
 }
 
+void ResultDockTest::histogramBarsShowPaletteColours()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    show(dock);
+    // The picture carries the lookup of its processing stage.
+    QVERIFY(!fixture.picture()->getPseudoColorSettings().grayToLevel.empty());
+    dock.onUpdateWidget(fixture.takedId, 2);
+    ChartKit::XYChart *chart = dock.histogramWidget()->chart();
+    QVERIFY(chart);
+    const int n = dock.histogramWidget()->groupCount();
+    // The palette colours of the rule's 10 n samples, as the dock asks for them.
+    std::vector<float> samples;
+    for (int i = 0; i < 10 * n; ++i)
+        samples.push_back(float(20.0 + i * (36.24f - 20.0) / (10 * n)));
+    std::vector<std::uint32_t> colours;
+    fixture.picture()->colorsOfTemperatures(colours, samples);
+    QCOMPARE(int(colours.size()), 10 * n);
+    const QColor first = QColor::fromRgb(QRgb(colours[8]));   // bar 0 shows its ninth colour
+    const QColor last = QColor::fromRgb(QRgb(colours[std::size_t(10 * (n - 1))]));
+    QVERIFY2(first != last, "the palette should spread over the rule's range");
+
+    const QImage image = chart->makeImage();
+    const std::vector<ChartKit::XYChart::BarArea> bars = chart->barAreas();
+    QCOMPARE(int(bars.size()), n);
+    QSet<QRgb> drawn;
+    for (const ChartKit::XYChart::BarArea &bar : bars) {
+        const QColor colour = image.pixelColor(bar.rect.center());
+        QVERIFY2(colour != QColor(Qt::white), qPrintable(QStringLiteral("bar %1 is white").arg(bar.index)));
+        drawn.insert(colour.rgb());
+    }
+    QCOMPARE(image.pixelColor(bars.front().rect.center()), first);
+    QCOMPARE(image.pixelColor(bars.back().rect.center()), last);
+    QVERIFY(drawn.size() > 1);
+}
+
 void ResultDockTest::lineShowsCurveFirst()
 {
     Fixture fixture([] { return resultDockFixture::makeCamera(); });
@@ -357,6 +398,48 @@ void ResultDockTest::editCancelled()
     QCOMPARE(TesselControl::modalLog().first().className, QString("Ovrana::TempDiffDialog"));
     QCOMPARE(refresh.count(), 0);
     QCOMPARE(fixture.picture()->arithmeticRule(1)->getSettings().name, std::string("D1"));
+}
+
+void ResultDockTest::editAccepted()
+{
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 2);
+    QCOMPARE(dock.tempDiffModel()->item(0, 0)->text(), QString("D1"));
+    QCOMPARE(dock.tempDiffModel()->item(0, 1)->text(), QString(" 36.2 ") + Ovrana::AnalysisResultDock::tr("DegreeC"));
+    QSignalSpy refresh(&dock, &AnalysisResultDock::signalRefreshOSDShow);
+    TesselControl::setSuppressedMenuHandler(
+        [](QMenu *menu) { return menuAction(menu, Ovrana::AnalysisResultDock::tr("Edit")); });
+    // The user renames the rule and subtracts 10 degrees instead of 0.
+    TesselControl::setSuppressedModalHandler([](QDialog *shown) {
+        QCOMPARE(shown->metaObject()->className(), "Ovrana::TempDiffDialog");
+        shown->findChild<QLineEdit *>(QStringLiteral("secondConstTempLineEdit"))->setText(QStringLiteral("10"));
+        shown->findChild<QLineEdit *>(QStringLiteral("ruleNameLineEdit"))->setText(QStringLiteral(" Hot spot "));
+        qobject_cast<TesselControl::CBaseDialogWithBottom *>(shown)->GetConfirmBtn()->click();
+    });
+    emit dock.tempDiffView()->customContextMenuRequested(rowCentre(dock.tempDiffView(), 0));
+
+    const Ovrana::ArithmeticRule *rule = fixture.picture()->arithmeticRule(1);
+    QVERIFY(rule);
+    const Ovrana::ArithmeticRuleSettings settings = rule->getSettings();
+    QCOMPARE(settings.name, std::string("Hot spot"));
+    QCOMPARE(settings.operandA.ruleId, 2);
+    QCOMPARE(settings.operandA.statistic, 0);
+    QCOMPARE(settings.operandB.ruleId, int(Ovrana::ArithmeticOperand::ConstantRuleId));
+    QCOMPARE(settings.operandB.constant, 10.0f);
+    QVERIFY(settings.showInOverlay);
+    QCOMPARE(rule->getResult().text, std::string("Hot spot"));
+    // The dock refreshed itself from the picture: new name, value measured
+    // again (36.24 - 10, to one decimal), the selected rule kept, and the
+    // overlay told.
+    QCOMPARE(dock.tempDiffModel()->rowCount(), 1);
+    QCOMPARE(dock.tempDiffModel()->item(0, 0)->text(), QString("Hot spot"));
+    QCOMPARE(dock.tempDiffModel()->item(0, 1)->text(), QString(" 26.2 ") + Ovrana::AnalysisResultDock::tr("DegreeC"));
+    QCOMPARE(dock.tempDiffModel()->item(0, 1)->data(AnalysisResultDock::SortKeyRole).toFloat(), 26.2f);
+    QCOMPARE(dock.ruleId(), 2);
+    QCOMPARE(refresh.count(), 1);
+    QCOMPARE(refresh.first().first().toInt(), fixture.takedId);
 }
 
 void ResultDockTest::otherPictureTypeEmpties()

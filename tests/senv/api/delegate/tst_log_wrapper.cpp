@@ -81,6 +81,7 @@ private slots:
     void withoutLogObject_data();
     void withoutLogObject();
     void linesOfEachThreadKeepTheirOrder();
+    void linesQueuedAtQuitAreWritten();
     void fatalLineIsWrittenAtOnce();
     void fileIsCappedAtItsLimit();
     void unopenableFileLeavesDebuggerCopy();
@@ -258,6 +259,40 @@ void TestLogWrapper::linesOfEachThreadKeepTheirOrder()
         QCOMPARE(match.captured(4).toInt(), next[t]);
         ++next[t];
     }
+}
+
+void TestLogWrapper::linesQueuedAtQuitAreWritten()
+{
+    startLogObject();
+    // Thread B is busy while the last lines are queued and the thread is
+    // told to quit, as at a shutdown with the idle-priority log thread behind.
+    QSemaphore busy;
+    QSemaphore hold;
+    QMetaObject::invokeMethod(
+        m_probe,
+        [&busy, &hold] {
+            busy.release();
+            hold.acquire();
+        },
+        Qt::QueuedConnection);
+    busy.acquire();
+    for (int i = 0; i < 20; ++i)
+        emitMessage(QtInfoMsg, "s.cpp", 1, "stop", QStringLiteral("queued %1").arg(i));
+    emitMessage(QtInfoMsg, "s.cpp", 2, "stop", QStringLiteral("[SUCC] log release."));
+    m_threadB->quit();
+    hold.release();
+    m_threadB->wait();
+    QVERIFY(!Ovrana::LogObject::exists());
+    // Written directly once the log object is gone.
+    emitMessage(QtInfoMsg, "s.cpp", 3, "stop", QStringLiteral("after"));
+
+    const QStringList lines = fileLines();
+    QCOMPARE(lines.size(), 23);
+    for (int i = 0; i < 20; ++i)
+        QVERIFY2(lines.at(i).endsWith(QStringLiteral(">>queued %1").arg(i)), qPrintable(lines.at(i)));
+    QVERIFY(lines.at(20).endsWith(QStringLiteral(">>[SUCC] log release.")));
+    QVERIFY(lines.at(21).contains(QStringLiteral("log thread already exist!")));
+    QVERIFY(lines.at(22).endsWith(QStringLiteral(">>after")));
 }
 
 void TestLogWrapper::fatalLineIsWrittenAtOnce()

@@ -208,6 +208,11 @@ void TestCanvasPaletteBar::dropHandsOnTheUrls()
     const QList<QUrl> urls = {QUrl::fromLocalFile("/p/c.jpg"), QUrl::fromLocalFile("/p/a.jpg"),
                               QUrl::fromLocalFile("/p/b.jpeg")};
     mime.setUrls(urls);
+    // The application hands a drop to the widget that accepted the drag's
+    // entry; without an entry here it would go to an earlier test's widget.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &enter);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&bar, &drop);
     QCOMPARE(dropped, QList<QList<QUrl>>{urls});

@@ -4,7 +4,10 @@
 #include "platform/tesselcontrol/CComboBox.h"
 #include "platform/tesselcontrol/ModalRun.h"
 
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
@@ -25,6 +28,7 @@ private slots:
     void adjustmentEditsAcceptUpTo100_data();
     void adjustmentEditsAcceptUpTo100();
     void restoreDefaultsAndClamp();
+    void restoreLinkFollowsButtons();
     void algorithmByteChoosesEntry_data();
     void algorithmByteChoosesEntry();
     void clearedEditShowsValueAgain();
@@ -140,6 +144,33 @@ void DialogsAdjustTest::adjustmentEditsAcceptUpTo100()
     QCOMPARE(dialog.getImageParam().contrast, expected);
     if (acceptable)
         QCOMPARE(dialog.findChild<QSlider *>(QStringLiteral("ContrastSlider"))->value(), expected);
+}
+
+void DialogsAdjustTest::restoreLinkFollowsButtons()
+{
+    AdvancedEditDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *link = dialog.findChild<QAbstractButton *>(QStringLiteral("restoreDefaultsLink"));
+    QVERIFY(link);
+    QVERIFY(link->isVisible());
+    QCOMPARE(link->parentWidget(), dialog.GetConfirmBtn()->parentWidget());
+    QCOMPARE(link->text(), QStringLiteral("RestoreTheDefaultFIA896K7"));
+    const auto expected = [&dialog, link] {
+        const QPushButton *confirm = dialog.GetConfirmBtn();
+        const QPushButton *preview = dialog.GetNewCustomBtn(0);
+        const int w = QFontMetrics(link->font()).horizontalAdvance(link->text());
+        return QRect(2 * confirm->x() - preview->x() + preview->width() - (w + 10), confirm->y(), w + 10,
+                     confirm->height());
+    };
+    QTRY_COMPARE(link->geometry(), expected());
+    // The link is placed on every paint: a longer text and a wider dialog
+    // move it with the buttons.
+    link->setText(QStringLiteral("A much longer restore text"));
+    dialog.setFixedSize(700, 517);
+    dialog.update();
+    QTRY_COMPARE(link->geometry(), expected());
+    QCOMPARE(link->width(), QFontMetrics(link->font()).horizontalAdvance(link->text()) + 10);
 }
 
 void DialogsAdjustTest::restoreDefaultsAndClamp()

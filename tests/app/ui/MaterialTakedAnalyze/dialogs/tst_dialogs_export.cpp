@@ -177,6 +177,9 @@ void DialogsExportTest::overwriteQuestion()
         QVERIFY(question);
         QCOMPARE(question->dialogModel(), 5);
         QCOMPARE(question->dialogSize(), 0);
+        // The matrix export names its question in the title bar.
+        QCOMPARE(question->Title(), QStringLiteral("Caution"));
+        QCOMPARE(question->contentTitle(), QString());
         (answerConfirm ? question->GetConfirmBtn() : question->GetCancelBtn())->click();
     });
     TesselControl::clearModalLog();
@@ -278,7 +281,15 @@ void DialogsExportTest::pictureChecks()
         return true;
     });
     TesselControl::setSuppressedModalHandler([](QDialog *shown) {
-        qobject_cast<TesselControl::CModalTipDialog *>(shown)->GetConfirmBtn()->click();
+        auto *question = qobject_cast<TesselControl::CModalTipDialog *>(shown);
+        QVERIFY(question);
+        // The picture export names its question above the text, not in the title bar.
+        QCOMPARE(question->contentTitle(), QStringLiteral("Caution"));
+        QCOMPARE(question->Title(), QString());
+        QCOMPARE(question->contentText(), QStringLiteral("TheFileAlreadyExistselsWvfIh"));
+        QCOMPARE(question->dialogModel(), 5);
+        QCOMPARE(question->dialogSize(), 0);
+        question->GetConfirmBtn()->click();
     });
     TesselControl::clearModalLog();
     ExportPicDialog dialog;
