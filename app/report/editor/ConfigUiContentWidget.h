@@ -1,12 +1,12 @@
 #ifndef APP_REPORT_EDITOR_CONFIGUICONTENTWIDGET_H
 #define APP_REPORT_EDITOR_CONFIGUICONTENTWIDGET_H
 
+#include "app/report/editor/ConfigUI.h"
+
 #include <QPointer>
 #include <QWidget>
 
 namespace Ovrana {
-
-class ConfigUI;
 
 // The editor's attribute area: holds the widgets of at most one panel, the
 // current cell's.
