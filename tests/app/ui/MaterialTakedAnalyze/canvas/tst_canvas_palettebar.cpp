@@ -208,6 +208,10 @@ void TestCanvasPaletteBar::dropHandsOnTheUrls()
     const QList<QUrl> urls = {QUrl::fromLocalFile("/p/c.jpg"), QUrl::fromLocalFile("/p/a.jpg"),
                               QUrl::fromLocalFile("/p/b.jpeg")};
     mime.setUrls(urls);
+    // The application hands a drop to the widget the drag entered last, so
+    // the drag enters this bar first, as the window system would have it.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&bar, &drop);
     QCOMPARE(dropped, QList<QList<QUrl>>{urls});
