@@ -11,8 +11,13 @@ enum : int {
     Table = 65794,
     Radiometric = 65795,
     PseudoColor = 65796,
+    Histogram = 65799,
+    Picture = 65800,
+    Logo = 65801,
+    CurveChart = 65805,
     Text = 65807,
     Prompt = 65812,
+    PictureV2 = 65817,
     ContentPage = 66080,
     Line = 66081,
 };
