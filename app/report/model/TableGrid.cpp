@@ -2,6 +2,7 @@
 
 #include "app/report/model/TableTextCellItem.h"
 #include "app/report/model/TableUnitItem.h"
+#include "senv/svc/settings/InternationalSetting.h"
 
 #include <cmath>
 
@@ -11,6 +12,7 @@ TableGrid::TableGrid(TableUnitItem *owner, int rows, int columns)
     : m_owner(owner)
     , m_rowCount(std::max(0, rows))
     , m_columnCount(std::max(0, columns))
+    , m_fontPixelSize(TableTextCellItem::fontPixelSize(InternationalSetting().language()))
 {
 }
 

@@ -50,6 +50,8 @@ public:
     int rowCount() const { return m_rowCount; }
     int columnCount() const { return m_columnCount; }
     bool isBusy() const { return m_busy; }
+    // The text cells' font size, read from the settings once per table.
+    int fontPixelSize() const { return m_fontPixelSize; }
 
 private:
     QList<AbstractTableItem *> makeRow(int row, const QList<double> &widths, double height, int alignment);
@@ -60,6 +62,7 @@ private:
     int m_rowCount;
     int m_columnCount;
     bool m_busy = true;
+    int m_fontPixelSize;
 };
 
 } // namespace Ovrana

@@ -14,7 +14,7 @@ namespace Ovrana {
 TableTextCellItem::TableTextCellItem(int row, int column, TableGrid *grid, QGraphicsItem *parent)
     : TableCellItem(row, column, grid, parent)
 {
-    m_font.setPixelSize(fontPixelSize(InternationalSetting().language()));
+    m_font.setPixelSize(grid ? grid->fontPixelSize() : fontPixelSize(InternationalSetting().language()));
 }
 
 TableTextCellItem::~TableTextCellItem() = default;

@@ -5,18 +5,18 @@
 
 namespace Ovrana {
 
-// The pictures a report cell or page entry offers its painter and the
-// exported documents.
+// What a report cell or page-list entry hands to the painters that show its
+// picture.
 class OutputPixmap
 {
 public:
     virtual ~OutputPixmap() = default;
 
-    // The picture made afresh.
+    // The full-resolution picture, made afresh.
     virtual QPixmap outputPixmap() { return QPixmap(); }
-    // The picture the painter draws.
+    // The picture the cell's painter draws as it stands, unscaled.
     virtual QPixmap cachedOutputPixmap() { return QPixmap(); }
-    // The picture for exported documents.
+    // The picture written into exported documents.
     virtual QPixmap outputPixmapOrPlaceholder() { return outputPixmap(); }
 
     // The painters' names for the same three.
