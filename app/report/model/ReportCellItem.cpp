@@ -226,7 +226,7 @@ void ReportCellItem::setItemRect(const QRectF &rect, bool)
 
 void ReportCellItem::setGeometry(const QRectF &rect)
 {
-    QGraphicsLayoutItem::setGeometry(QRectF(rect.topLeft(), toPageSize(m_gridSize)));
+    QGraphicsLayoutItem::setGeometry(QRectF(rect.topLeft(), toPageSize(gridSize())));
     updateGeometry();
     applyGeometry(rect.topLeft());
 }
@@ -247,13 +247,15 @@ void ReportCellItem::applyGeometry(const QPointF &topLeft)
     notify();
     if (!sameSize(r.size(), previous))
         command(1, r.size());
+    // Every placement counts as a move, so cells can place their children.
+    itemChange(ItemPositionHasChanged, pos());
     update();
 }
 
 QSizeF ReportCellItem::sizeHint(Qt::SizeHint which, const QSizeF &) const
 {
     Q_UNUSED(which)
-    return toPageSize(m_gridSize);
+    return toPageSize(gridSize());
 }
 
 QVariant ReportCellItem::itemChange(GraphicsItemChange change, const QVariant &value)

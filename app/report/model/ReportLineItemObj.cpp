@@ -2,6 +2,8 @@
 
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/model/ReportCellItem.h"
+#include "app/report/model/RadiometricCellItem.h"
+#include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TextUnitItem.h"
 #include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
 
@@ -450,8 +452,14 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
     }
     ReportCellItem *cell = nullptr;
     switch (code) {
+    case RadiometricCellItem::Code:
+        cell = new RadiometricCellItem(32, 9);
+        break;
     case TextUnitItem::Code:
         cell = new TextUnitItem(32, 14, 4);
+        break;
+    case TableUnitItem::Code:
+        // Plain, cover and summary tables are made by their pages.
         break;
     default:
         // The cell kinds join the factory as they are built.

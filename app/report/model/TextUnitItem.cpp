@@ -1,6 +1,7 @@
 #include "app/report/model/TextUnitItem.h"
 
 #include "app/report/editor/TextUnitConfigUI.h"
+#include "app/report/output/TextContentGenerator.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/TextAreaEntity.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@
 namespace Ovrana {
 
 TextUnitItem::TextUnitItem(int width, int height, int nodeFlags, QGraphicsItem *parent)
-    : ReportCellItem(width, height, nodeFlags, nullptr, new TextAreaEntity, parent)
+    : ReportCellItem(width, height, nodeFlags, new TextContentGenerator, new TextAreaEntity, parent)
 {
     m_textItem = new QGraphicsTextItem(this);
     m_textItem->setPos(0, 0);

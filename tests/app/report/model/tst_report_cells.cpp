@@ -8,6 +8,8 @@
 #include "app/report/model/TextUnitItem.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/RectAreaEntity.h"
 
+#include "ReportPageRows.h"
+
 #include <QDataStream>
 #include <QGraphicsLinearLayout>
 #include <QGraphicsScene>
@@ -79,11 +81,7 @@ struct Page
     {
         widget = new QGraphicsWidget;
         scene.addItem(widget);
-        auto *layout = new QGraphicsLinearLayout(Qt::Vertical, widget);
-        for (int i = 0; i < rows; ++i) {
-            lines.append(new ReportLineItemObj(i, widget));
-            layout->addItem(lines.last());
-        }
+        lines = addReportRows(widget, rows);
     }
     QList<int> widths(int row) const
     {

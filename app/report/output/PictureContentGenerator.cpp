@@ -1,0 +1,54 @@
+#include "app/report/output/PictureContentGenerator.h"
+
+#include "app/report/model/ReportCellItem.h"
+#include "app/report/output/ReportWriter.h"
+#include "senv/svc/model/graphicsItem/OutputPixmap.h"
+
+namespace Ovrana {
+
+namespace {
+
+bool isPictureLike(int type)
+{
+    switch (type) {
+    case ReportItemType::Radiometric:
+    case ReportItemType::Histogram:
+    case ReportItemType::Picture:
+    case ReportItemType::Logo:
+    case ReportItemType::CurveChart:
+    case ReportItemType::PictureV2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QPixmap PictureContentGenerator::exportPixmapOf(ReportCellItem *cell)
+{
+    auto *source = dynamic_cast<OutputPixmap *>(cell);
+    QPixmap pixmap = source ? source->outputPixmapOrPlaceholder() : QPixmap();
+    // Charts hand on what they have; picture painters fall back to the
+    // placeholder picture.
+    const int type = cell->type();
+    if (pixmap.isNull() && type != ReportItemType::Histogram && type != ReportItemType::CurveChart)
+        pixmap = QPixmap(QStringLiteral(":/Editor/Default/Images/Default/default_picture2.svg"));
+    return pixmap;
+}
+
+bool PictureContentGenerator::generateContent(ReportWriter *writer, ReportCellItem *cell)
+{
+    if (!writer || !cell)
+        return false;
+    ReportWriter::ImageContent content;
+    const QSizeF size = cell->entityGeometry().size() / 100.0;
+    if (isPictureLike(cell->type()))
+        content.url = writer->addResource(size, exportPixmapOf(cell).toImage());
+    ReportWriter::Format format;
+    format.alignment = 1;
+    format.size = size;
+    return writer->addImage(content, format);
+}
+
+} // namespace Ovrana

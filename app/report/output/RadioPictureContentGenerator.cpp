@@ -1,0 +1,26 @@
+#include "app/report/output/RadioPictureContentGenerator.h"
+
+#include "app/report/model/RadiometricCellItem.h"
+#include "app/report/output/PictureContentGenerator.h"
+#include "app/report/output/ReportWriter.h"
+
+namespace Ovrana {
+
+bool RadioPictureContentGenerator::generateContent(ReportWriter *writer, ReportCellItem *cell)
+{
+    if (!writer || !cell || cell->type() != ReportItemType::Radiometric)
+        return false;
+    auto *radiometric = static_cast<RadiometricCellItem *>(cell);
+    ReportWriter::ImageContent content;
+    ReportWriter::Format format;
+    format.alignment = 1;
+    QSizeF size = cell->entityGeometry().size() / 100.0;
+    // The export image carries the colour bar, shown or not.
+    if (ReportCellItem *bar = radiometric->colorBarItem())
+        size.rwidth() += bar->entityGeometry().width() / 100.0;
+    format.size = size;
+    content.url = writer->addResource(size, PictureContentGenerator::exportPixmapOf(cell).toImage());
+    return writer->addImage(content, format);
+}
+
+} // namespace Ovrana

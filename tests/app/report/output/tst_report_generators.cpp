@@ -1,0 +1,340 @@
+// The content generators of the report cells, writing into a real writer.
+#include "app/report/model/RadiometricCellItem.h"
+#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/TableUnitItem.h"
+#include "app/report/model/TextUnitItem.h"
+#include "app/report/output/PictureContentGenerator.h"
+#include "app/report/output/RadioPictureContentGenerator.h"
+#include "app/report/output/ReportWriter.h"
+#include "app/report/output/TableContentGenerator.h"
+#include "app/report/output/TextContentGenerator.h"
+#include "senv/svc/model/graphicsItem/OutputPixmap.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/RectAreaEntity.h"
+
+#include "../model/ReportPageRows.h"
+#include "ReportTestEnvironment.h"
+
+#include <QGraphicsLinearLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Ovrana;
+
+namespace {
+
+class PlainPainter : public RectAreaEntity
+{
+public:
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
+
+// A picture-like cell of any type number that offers a coloured picture.
+class PictureCell : public ReportCellItem, public OutputPixmap
+{
+public:
+    PictureCell(int type, const QSizeF &size)
+        : ReportCellItem(1, 1, 4, new PictureContentGenerator, new PlainPainter)
+        , m_type(type)
+    {
+        setItemRect(QRectF(QPointF(0, 0), size), true);
+    }
+    int type() const override { return m_type; }
+    void save(QDataStream &) override {}
+    void load(QDataStream &) override {}
+    QPixmap outputPixmapOrPlaceholder() override
+    {
+        QPixmap pixmap(40, 30);
+        pixmap.fill(Qt::red);
+        return pixmap;
+    }
+
+private:
+    int m_type;
+};
+
+class TestTable : public TableUnitItem
+{
+public:
+    TestTable(int rows, int columns)
+        : TableUnitItem(rows, columns)
+    {
+    }
+    void save(QDataStream &) override {}
+    void load(QDataStream &) override {}
+    void update(ISubject<RadiometricCellItem> *) override {}
+    using TableUnitItem::update;
+};
+
+// Records what the generators hand to addResource.
+class RecordingWriter : public ReportWriter
+{
+public:
+    explicit RecordingWriter(const QString &path)
+        : ReportWriter(path)
+    {
+    }
+    QUrl addResource(const QSizeF &sizeCm, const QImage &image) override
+    {
+        const QUrl url = ReportWriter::addResource(sizeCm, image);
+        urls.append(url);
+        sizes.append(sizeCm);
+        images.append(image);
+        return url;
+    }
+    const ReportWriter::Cell &onlyCell() const
+    {
+        const QList<Line> &lines = documentPages().rbegin()->second;
+        return lines.last().cells.last();
+    }
+    int cellCount() const
+    {
+        int count = 0;
+        for (const auto &page : documentPages())
+            for (const Line &line : page.second)
+                count += line.cells.size();
+        return count;
+    }
+    QList<QUrl> urls;
+    QList<QSizeF> sizes;
+    QList<QImage> images;
+};
+
+struct Page
+{
+    Page()
+    {
+        widget = new QGraphicsWidget;
+        scene.addItem(widget);
+        line = addReportRows(widget, 1).first();
+    }
+    QGraphicsScene scene;
+    QGraphicsWidget *widget;
+    ReportLineItemObj *line;
+};
+
+template <class T> const T &contentOf(const ReportWriter::Cell &cell)
+{
+    return *static_cast<const T *>(cell.content.get());
+}
+
+} // namespace
+
+class TestReportGenerators : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_env = new ReportTestEnvironment;
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanupTestCase() { delete m_env; }
+
+    void init()
+    {
+        m_writer = std::make_unique<RecordingWriter>(m_dir.filePath(QStringLiteral("report.pdf")));
+        m_writer->newPage();
+        m_writer->newLine(ReportWriter::LineFormat());
+    }
+
+    void cleanup()
+    {
+        m_writer->waitForGenerateFinished();
+        m_writer.reset();
+    }
+
+    void nothingWithoutWriterOrCell()
+    {
+        PictureCell picture(0x10109, QSizeF(400, 300));
+        TestTable table(1, 1);
+        TextUnitItem text(10, 2, 4);
+        RadiometricCellItem radiometric(32, 9);
+        QList<QPair<DocContentGenerator *, ReportCellItem *>> pairs{
+            {picture.contentGenerator(), &picture},
+            {table.contentGenerator(), &table},
+            {text.contentGenerator(), &text},
+            {radiometric.contentGenerator(), &radiometric}};
+        for (const auto &pair : pairs) {
+            QVERIFY(pair.first);
+            QVERIFY(!pair.first->generateContent(nullptr, pair.second));
+            QVERIFY(!pair.first->generateContent(m_writer.get(), nullptr));
+        }
+        QCOMPARE(m_writer->cellCount(), 0);
+        QVERIFY(m_writer->urls.isEmpty());
+    }
+
+    void generatorsOfTheCellKinds()
+    {
+        TestTable table(1, 1);
+        TextUnitItem text(10, 2, 4);
+        RadiometricCellItem radiometric(32, 9);
+        QVERIFY(qobject_cast<TableContentGenerator *>(table.contentGenerator()));
+        QVERIFY(qobject_cast<TextContentGenerator *>(text.contentGenerator()));
+        QVERIFY(qobject_cast<RadioPictureContentGenerator *>(radiometric.contentGenerator()));
+        QVERIFY(!table.contentGenerator()->parent());
+    }
+
+    void pictureCells_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("withImage");
+        QTest::newRow("logo") << 0x10109 << true;
+        QTest::newRow("picture") << 0x10108 << true;
+        QTest::newRow("picture 2") << 0x10119 << true;
+        QTest::newRow("curve chart") << 0x1010d << true;
+        QTest::newRow("histogram") << 0x10107 << true;
+        QTest::newRow("radiometric number") << 0x10103 << true;
+        QTest::newRow("colour bar") << 0x10104 << false;
+    }
+
+    void pictureCells()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, withImage);
+        PictureCell cell(type, QSizeF(400, 300));
+        QVERIFY(cell.contentGenerator()->generateContent(m_writer.get(), &cell));
+        QCOMPARE(m_writer->cellCount(), 1);
+        const ReportWriter::Cell &added = m_writer->onlyCell();
+        QCOMPARE(added.content->type, int(ReportWriter::Image));
+        QCOMPARE(added.format->size, QSizeF(4, 3));
+        QCOMPARE(added.format->alignment, 1);
+        QCOMPARE(added.format->gridSize, QSizeF(-1, -1));
+        const QUrl url = contentOf<ReportWriter::ImageContent>(added).url;
+        if (withImage) {
+            QCOMPARE(m_writer->urls.size(), 1);
+            QCOMPARE(url, m_writer->urls.first());
+            QCOMPARE(m_writer->sizes.first(), QSizeF(4, 3));
+            QCOMPARE(m_writer->images.first().pixelColor(5, 5), QColor(Qt::red));
+        } else {
+            QVERIFY(m_writer->urls.isEmpty());
+            QVERIFY(url.isEmpty());
+        }
+    }
+
+    void radiometricCell()
+    {
+        RadiometricCellItem cell(32, 9);
+        cell.setItemRect(QRectF(0, 0, 1200, 900), true);
+        QVERIFY(cell.contentGenerator()->generateContent(m_writer.get(), &cell));
+        const ReportWriter::Cell &added = m_writer->onlyCell();
+        QCOMPARE(added.format->size, QSizeF(12, 9));
+        QCOMPARE(m_writer->sizes.first(), QSizeF(12, 9));
+        QCOMPARE(contentOf<ReportWriter::ImageContent>(added).url, m_writer->urls.first());
+
+        // Only the radiometric cell itself.
+        PictureCell other(0x10109, QSizeF(400, 300));
+        QVERIFY(!cell.contentGenerator()->generateContent(m_writer.get(), &other));
+        QCOMPARE(m_writer->cellCount(), 1);
+    }
+
+    void tables_data()
+    {
+        QTest::addColumn<bool>("titleShown");
+        QTest::addColumn<int>("alignments");
+        QTest::newRow("with title") << true << 7;
+        QTest::newRow("without title") << false << 6;
+    }
+
+    void tables()
+    {
+        QFETCH(bool, titleShown);
+        QFETCH(int, alignments);
+        TestTable table(2, 3);
+        table.setTitleText(QStringLiteral("Rules"));
+        table.setTextAlignment(4);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                table.setCellData(r, c, QStringLiteral("%1%2").arg(r).arg(c), TableUnitItem::DisplayTextRole);
+        table.setCellData(1, 2, 2, TableUnitItem::AlignmentRole);
+        table.setTitleVisible(titleShown);
+
+        QVERIFY(table.contentGenerator()->generateContent(m_writer.get(), &table));
+        const ReportWriter::Cell &added = m_writer->onlyCell();
+        const auto &content = contentOf<ReportWriter::TableContent>(added);
+        QCOMPARE(content.type, int(ReportWriter::Table));
+        QCOMPARE(content.rows, 2);
+        QCOMPARE(content.columns, 3);
+        QCOMPARE(content.title, titleShown ? QStringLiteral("Rules") : QString());
+        QCOMPARE(content.cells, QStringList({"00", "01", "02", "10", "11", "12"}));
+        QCOMPARE(content.alignments.size(), alignments);
+        QCOMPARE(content.alignments.last(), 2);
+        QCOMPARE(content.alignments.first(), 4);
+        QCOMPARE(added.format->size, table.entityGeometry().size() / 100);
+        QCOMPARE(added.format->font.pointSize(), 9);
+        QVERIFY(m_writer->urls.isEmpty());
+
+        TextUnitItem text(10, 2, 4);
+        QVERIFY(!table.contentGenerator()->generateContent(m_writer.get(), &text));
+        QCOMPARE(m_writer->cellCount(), 1);
+    }
+
+    void textCells_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("right") << QStringLiteral("Remarks") << 2;
+        QTest::newRow("empty, centred") << QString() << 4;
+        QTest::newRow("justified") << QStringLiteral("Block") << 0;
+    }
+
+    void textCells()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        Page page;
+        auto *cell = new TextUnitItem(20, 3, 4);
+        page.line->appendCell(cell);
+        cell->setText(text);
+        if (alignment) {
+            cell->setTextAlignment(alignment);
+        } else {
+            QTextOption option = cell->textItem()->document()->defaultTextOption();
+            option.setAlignment(Qt::AlignJustify);
+            cell->textItem()->document()->setDefaultTextOption(option);
+        }
+        QCOMPARE(cell->textAlignment(), alignment);
+
+        QVERIFY(cell->contentGenerator()->generateContent(m_writer.get(), cell));
+        const ReportWriter::Cell &added = m_writer->onlyCell();
+        QCOMPARE(contentOf<ReportWriter::TextContent>(added).text, text);
+        QCOMPARE(added.format->font.pointSize(), 40);
+        QCOMPARE(added.format->alignment, alignment);
+        QCOMPARE(added.format->size, cell->entityGeometry().size() / 100);
+        QCOMPARE(added.format->gridSize, QSizeF(cell->gridSize().width() * 0.26, cell->gridSize().height() * 0.58));
+    }
+
+    void textCellOffPageAddsNothing()
+    {
+        TextUnitItem cell(20, 3, 4);
+        cell.setText(QStringLiteral("loose"));
+        QVERIFY(!cell.contentGenerator()->generateContent(m_writer.get(), &cell));
+        QCOMPARE(m_writer->cellCount(), 0);
+    }
+
+    void writerWithoutLineRefuses()
+    {
+        RecordingWriter empty(m_dir.filePath(QStringLiteral("empty.pdf")));
+        TestTable table(1, 1);
+        QVERIFY(!table.contentGenerator()->generateContent(&empty, &table));
+        empty.newPage();
+        QVERIFY(!table.contentGenerator()->generateContent(&empty, &table));
+        empty.newLine(ReportWriter::LineFormat());
+        QVERIFY(table.contentGenerator()->generateContent(&empty, &table));
+    }
+
+private:
+    ReportTestEnvironment *m_env = nullptr;
+    QTemporaryDir m_dir;
+    std::unique_ptr<RecordingWriter> m_writer;
+};
+
+QTEST_MAIN(TestReportGenerators)
+#include "tst_report_generators.moc"
