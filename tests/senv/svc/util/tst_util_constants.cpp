@@ -33,7 +33,12 @@ void UtilConstantsTest::versionTexts()
     QVERIFY2(QRegularExpression(QStringLiteral("^build\\d{6}$")).match(tag).hasMatch(), qPrintable(tag));
     QCOMPARE(QString::fromStdString(Ovrana::buildTag()), tag);
     QCOMPARE(Ovrana::fullVersionText(), QStringLiteral("v1.1.1.2 c1 ") + tag);
-    QCOMPARE(tag, Ovrana::buildTagFromDate(__DATE__));
+    // The library may have been compiled the day before this test when a
+    // build runs across midnight.
+    const QDate testBuilt = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    QVERIFY(testBuilt.isValid());
+    const QString dayBefore = testBuilt.addDays(-1).toString(QStringLiteral("'build'yyMMdd"));
+    QVERIFY2(tag == Ovrana::buildTagFromDate(__DATE__) || tag == dayBefore, qPrintable(tag));
 }
 
 void UtilConstantsTest::buildTagFromDate_data()
