@@ -240,7 +240,13 @@ void EditorMainFrame::init()
     setupUi();
     setWindowTitle(server() ? server()->productName() : QCoreApplication::applicationName());
     setWindowIcon(QApplication::windowIcon());
-    m_pLogoLabel->setPixmap(QPixmap(QStringLiteral(":/Editor/Images/NorvaleLogo.png")));
+    // The title logo ships at the size it is shown (and twice that for high
+    // DPI): decoding the full-size brand picture took a good part of start-up.
+    const bool highDpi = devicePixelRatioF() > 1.0;
+    QPixmap logo(highDpi ? QStringLiteral(":/Editor/Images/NorvaleLogoTitle@2x.png")
+                         : QStringLiteral(":/Editor/Images/NorvaleLogoTitle.png"));
+    logo.setDevicePixelRatio(highDpi ? 2.0 : 1.0);
+    m_pLogoLabel->setPixmap(logo);
     m_mainTab->tabBar()->setAutoHide(true);
     hideMenuButtons();
     restoreWindowGeometry(this);

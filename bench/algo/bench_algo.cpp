@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -23,14 +24,20 @@ namespace {
 
 constexpr int W = 640, H = 512;
 
+// The median of five runs of `rounds` calls each, after one warm-up call.
 double msPerCall(const std::function<void()> &call, int rounds)
 {
-    call(); // warm up
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
-        call();
-    return double(timer.nsecsElapsed()) / 1e6 / rounds;
+    call();
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < rounds; ++i)
+            call();
+        runs.push_back(double(timer.nsecsElapsed()) / 1e6 / rounds);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
 }
 
 double memcpyMs(std::size_t bytes)
@@ -41,7 +48,9 @@ double memcpyMs(std::size_t bytes)
 
 void line(const char *what, double ms, std::size_t bytes)
 {
-    std::printf("%-44s %9.3f ms   (memcpy of %8zu bytes: %7.3f ms)\n", what, ms, bytes, memcpyMs(bytes));
+    const double floor = memcpyMs(bytes);
+    std::printf("%-44s %9.3f ms   (memcpy of %8zu bytes: %7.3f ms, ratio %6.2f)\n", what, ms, bytes, floor,
+                ms / floor);
 }
 
 Ovrana::RuleMeasureRecord wholePicture()
@@ -75,6 +84,9 @@ int main(int argc, char **argv)
              Ovrana::RuleMeasureRecord r = wholePicture();
              hotAlgo.measureRule(r);
          }, 20), std::size_t(W) * H * 4);
+    std::pair<int, int> value;
+    line("temperatureAt of one pixel", msPerCall([&] { hotAlgo.temperatureAt(value, W / 2, H / 2); }, 1000),
+         sizeof(float));
 
     auto grays = std::make_shared<std::vector<std::uint16_t>>(W * H);
     for (int i = 0; i < W * H; ++i)

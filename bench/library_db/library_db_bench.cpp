@@ -3,6 +3,7 @@
 // statements run through the SQLite C API on a copy of the same database.
 //   library_db_bench [template folder]   (default: the program folder)
 #include "app/control/database/FileMgmtDatabase.h"
+#include "platform/rowvane/SqlStatement.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/DateTimeText.h"
 
@@ -30,7 +31,8 @@ namespace {
 constexpr int kPictures = 20000;
 constexpr int kCollections = 50;
 constexpr int kMembers = 400;
-constexpr int kMaxValues = 256; // values per statement, as the program splits batches
+constexpr int kRuns = 3;
+constexpr int kMaxValues = Rowvane::SqlStatement::BatchBoundValues; // as the program splits batches
 
 double timeMs(const std::function<bool()> &work, bool *ok)
 {
@@ -295,6 +297,24 @@ Timings runPeer(const std::string &path, const std::vector<std::string> &paths, 
 
 #endif
 
+Timings medians(const std::vector<Timings> &runs)
+{
+    const auto median = [&runs](double Timings::*field) {
+        std::vector<double> values;
+        for (const Timings &t : runs)
+            values.push_back(t.*field);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    Timings t;
+    t.insert = median(&Timings::insert);
+    t.remanent = median(&Timings::remanent);
+    t.load = median(&Timings::load);
+    t.dirs = median(&Timings::dirs);
+    t.collections = median(&Timings::collections);
+    return t;
+}
+
 void printRow(const char *name, double ours, double peer)
 {
     if (peer > 0)
@@ -316,22 +336,32 @@ int main(int argc, char *argv[])
     const std::vector<std::string> paths = picturePaths();
     const std::vector<MaterialInfo> records = pictureRecords();
 
-    const Timings ours = runProgram(paths, records, templateFolder);
-    if (!ours.ok) {
-        std::fprintf(stderr, "library_db_bench: the program's run failed (template folder %s)\n", templateFolder.c_str());
-        return 1;
-    }
-    Timings peer;
-    peer.insert = peer.remanent = peer.load = peer.dirs = peer.collections = 0;
+    // Medians of kRuns runs, each on a fresh copy of the template.
+    std::vector<Timings> oursRuns, peerRuns;
+    for (int run = 0; run < kRuns; ++run) {
+        QFile::remove(Ovrana::LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db")));
+        oursRuns.push_back(runProgram(paths, records, templateFolder));
+        if (!oursRuns.back().ok) {
+            std::fprintf(stderr, "library_db_bench: the program's run failed (template folder %s)\n",
+                         templateFolder.c_str());
+            return 1;
+        }
+        Timings peer;
+        peer.insert = peer.remanent = peer.load = peer.dirs = peer.collections = 0;
 #ifdef KORVESSA_HAVE_SQLITE3
-    const QString peerPath = home.filePath(QStringLiteral("peer.db"));
-    QFile::copy(QString::fromStdString(templateFolder) + QStringLiteral("CollectionDatabase.db"), peerPath);
-    QFile(peerPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    peer = runPeer(peerPath.toStdString(), paths, records);
-    if (!peer.ok)
-        std::fprintf(stderr, "library_db_bench: the peer's run failed\n");
+        const QString peerPath = home.filePath(QStringLiteral("peer.db"));
+        QFile::remove(peerPath);
+        QFile::copy(QString::fromStdString(templateFolder) + QStringLiteral("CollectionDatabase.db"), peerPath);
+        QFile(peerPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        peer = runPeer(peerPath.toStdString(), paths, records);
+        if (!peer.ok)
+            std::fprintf(stderr, "library_db_bench: the peer's run failed\n");
 #endif
-    std::printf("library database, %d pictures; collections %d x %d\n", kPictures, kCollections, kMembers);
+        peerRuns.push_back(peer);
+    }
+    const Timings ours = medians(oursRuns), peer = medians(peerRuns);
+    std::printf("library database, %d pictures; collections %d x %d; medians of %d runs\n", kPictures, kCollections,
+                kMembers, kRuns);
     printRow("insertNewMaterials", ours.insert, peer.insert);
     printRow("updateBatchRemanentInfoToDB", ours.remanent, peer.remanent);
     printRow("getMaterials", ours.load, peer.load);

@@ -1,5 +1,6 @@
 // Parse + save of a 5 MB radiometric JPEG with a 1.3 MB stream, and stream
 // assembly, each printed beside memcpy of the same bytes.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,13 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// The median round, times the rounds: the total the median pace would take.
+Clock::duration medianTotal(std::vector<Clock::duration> rounds)
+{
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2] * int(rounds.size());
+}
+
 double megabytesPerSecond(size_t bytes, double secs)
 {
     return bytes / (1024.0 * 1024.0) / secs;
@@ -85,14 +93,14 @@ int main()
     zerf_data_free(seed);
 
     // parse + save
-    Clock::duration roundTrip {};
+    std::vector<Clock::duration> roundTrips;
     for (int i = 0; i < kRounds; ++i) {
         const auto start = Clock::now();
         ZerfData *data = zerf_data_new_from_data(picture, pictureSize);
         unsigned char *out = nullptr;
         uint32_t length = 0;
         const int rc = zerf_data_save_data(data, &out, &length);
-        roundTrip += Clock::now() - start;
+        roundTrips.push_back(Clock::now() - start);
         if (rc != ZERF_OK || length != pictureSize || memcmp(out, picture, length) != 0) {
             fprintf(stderr, "round trip changed the picture\n");
             return 1;
@@ -102,12 +110,12 @@ int main()
     }
 
     // stream assembly from a freshly parsed picture each time
-    Clock::duration assembly {};
+    std::vector<Clock::duration> assemblies;
     for (int i = 0; i < kRounds; ++i) {
         ZerfData *data = zerf_data_new_from_data(picture, pictureSize);
         const auto start = Clock::now();
         ZerfFormatEntry *read = zerf_data_get_single_stream_data(data, 1);
-        assembly += Clock::now() - start;
+        assemblies.push_back(Clock::now() - start);
         if (!read || read->size != kStreamBytes || memcmp(read->data, streamBytes.data(), kStreamBytes)) {
             fprintf(stderr, "the stream did not come back\n");
             return 1;
@@ -118,27 +126,31 @@ int main()
 
     // the peer: copying the same bytes twice (parse copies once, save once)
     std::vector<unsigned char> copy(pictureSize), copy2(pictureSize);
-    Clock::duration copying {};
+    std::vector<Clock::duration> copies;
     for (int i = 0; i < kRounds; ++i) {
         const auto start = Clock::now();
         memcpy(copy.data(), picture, pictureSize);
         memcpy(copy2.data(), copy.data(), pictureSize);
-        copying += Clock::now() - start;
+        copies.push_back(Clock::now() - start);
     }
-    Clock::duration streamCopy {};
+    std::vector<Clock::duration> streamCopies;
     for (int i = 0; i < kRounds; ++i) {
         const auto start = Clock::now();
         memcpy(copy.data(), streamBytes.data(), kStreamBytes);
-        streamCopy += Clock::now() - start;
+        streamCopies.push_back(Clock::now() - start);
     }
     free(picture);
 
+    const Clock::duration roundTrip = medianTotal(roundTrips), assembly = medianTotal(assemblies);
+    const Clock::duration copying = medianTotal(copies), streamCopy = medianTotal(streamCopies);
     const size_t total = size_t(pictureSize) * kRounds;
     printf("picture: %u bytes, stream: %zu bytes, %d rounds\n", pictureSize, kStreamBytes, kRounds);
-    printf("parse + save      %8.1f MB/s   (2 x memcpy of the picture %8.1f MB/s)\n",
-           megabytesPerSecond(total, seconds(roundTrip)), megabytesPerSecond(total, seconds(copying)));
-    printf("stream assembly   %8.1f MB/s   (memcpy of the stream      %8.1f MB/s)\n",
+    printf("medians of %d rounds\n", kRounds);
+    printf("parse + save      %8.1f MB/s   (2 x memcpy of the picture %8.1f MB/s, ratio %.2f)\n",
+           megabytesPerSecond(total, seconds(roundTrip)), megabytesPerSecond(total, seconds(copying)),
+           seconds(copying) / seconds(roundTrip));
+    printf("stream assembly   %8.1f MB/s   (memcpy of the stream      %8.1f MB/s, ratio %.2f)\n",
            megabytesPerSecond(kStreamBytes * kRounds, seconds(assembly)),
-           megabytesPerSecond(kStreamBytes * kRounds, seconds(streamCopy)));
+           megabytesPerSecond(kStreamBytes * kRounds, seconds(streamCopy)), seconds(streamCopy) / seconds(assembly));
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int fileCount = 2000;
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 
 // The smallest picture kind: light opens only create it.
 class LightPicture : public Ovrana::TakedMaterial
@@ -82,18 +83,20 @@ std::vector<std::string> makeFiles(const QTemporaryDir &dir)
     return paths;
 }
 
-double bestSeconds(const std::function<std::vector<Ovrana::TakedMaterial *>()> &open)
+// The median of `rounds` runs.
+double medianSeconds(const std::function<std::vector<Ovrana::TakedMaterial *>()> &open)
 {
-    double best = 1e9;
+    std::vector<double> runs;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         const std::vector<Ovrana::TakedMaterial *> pictures = open();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
+        runs.push_back(timer.nsecsElapsed() / 1e9);
         for (Ovrana::TakedMaterial *picture : pictures)
             delete picture;
     }
-    return best;
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
 }
 
 } // namespace
@@ -112,7 +115,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    cplusplusx::BackgroundWorkGroup pool(int(std::thread::hardware_concurrency()) - 2);
+    // Workers: the first argument, else 4.
+    const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
+    cplusplusx::BackgroundWorkGroup pool(wanted);
     Ovrana::MaterialTakedManager registry;
     registry.setPictureMakers(lightMakers());
 
@@ -126,8 +131,8 @@ int main(int argc, char *argv[])
 
     // Warm the file cache so both runs read from memory.
     registry.createLightMaterials(paths);
-    const double parallel = bestSeconds([&] { return registry.createLightMaterialsParallel(paths); });
-    const double single = bestSeconds([&] { return registry.createLightMaterials(paths); });
+    const double parallel = medianSeconds([&] { return registry.createLightMaterialsParallel(paths); });
+    const double single = medianSeconds([&] { return registry.createLightMaterials(paths); });
     std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "parallel light open", fileCount / parallel, parallel * 1e3);
     std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "one chunk on the caller", fileCount / single, single * 1e3);
     std::printf("speed-up %.2fx\n", single / parallel);

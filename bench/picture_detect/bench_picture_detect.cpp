@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -63,25 +64,34 @@ int main(int argc, char **argv)
         paths.push_back(path.toStdString());
     }
 
+    // Medians of five passes each, the plain read first so both read from the file cache.
     QElapsedTimer timer;
-    timer.start();
     qint64 bytes = 0;
-    for (const std::string &path : paths) {
-        QFile file(QString::fromStdString(path));
-        if (file.open(QIODevice::ReadOnly))
-            bytes += file.readAll().size();
-    }
-    const double readSeconds = timer.nsecsElapsed() / 1e9;
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    timer.restart();
+    std::vector<double> reads, detects;
     int types[5] = {};
-    for (const std::string &path : paths)
-        ++types[Ovrana::detectPictureType(path)];
-    const double detectSeconds = timer.nsecsElapsed() / 1e9;
-    std::printf("classify 2000 mixed files: %.0f files/s (plain read: %.0f files/s, %lld bytes); "
-                "types 0:%d 2:%d 3:%d 4:%d\n",
-                2000 / detectSeconds, 2000 / readSeconds, static_cast<long long>(bytes), types[0], types[2],
-                types[3], types[4]);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    for (int pass = 0; pass < 5; ++pass) {
+        timer.restart();
+        bytes = 0;
+        for (const std::string &path : paths) {
+            QFile file(QString::fromStdString(path));
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll().size();
+        }
+        reads.push_back(timer.nsecsElapsed() / 1e9);
+        timer.restart();
+        std::fill(types, types + 5, 0);
+        for (const std::string &path : paths)
+            ++types[Ovrana::detectPictureType(path)];
+        detects.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    std::sort(reads.begin(), reads.end());
+    std::sort(detects.begin(), detects.end());
+    const double readSeconds = reads[2], detectSeconds = detects[2];
+    std::printf("classify 2000 mixed files: %.0f files/s (plain read: %.0f files/s, %lld bytes); ratio %.2f of a "
+                "plain read; types 0:%d 2:%d 3:%d 4:%d\n",
+                2000 / detectSeconds, 2000 / readSeconds, static_cast<long long>(bytes), readSeconds / detectSeconds,
+                types[0], types[2], types[3], types[4]);
 
     VexoPictureRecord record = {};
     const QByteArray big = jpegOf(640, 512);

@@ -1,6 +1,7 @@
 // Timings of the image-algorithm exports at the program's frame sizes, each
 // beside memcpy of the bytes it reads and writes and beside peer libraries.
 // Run from the build tree: bench/imagealgo_bench [parameter file].
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,23 +22,36 @@
 
 namespace {
 
-constexpr double kMinSeconds = 0.3;
+constexpr double kMinSeconds = 0.1;
+constexpr int kRuns = 5;
 
-// Milliseconds per call, repeating until kMinSeconds have passed.
+// Milliseconds per call: the median of kRuns runs, each repeating the call
+// until kMinSeconds have passed.
 double msPerCall(const std::function<bool()> &call)
 {
     using Clock = std::chrono::steady_clock;
     if (!call())
         return -1.0;
-    int calls = 0;
-    const auto start = Clock::now();
-    double elapsed = 0.0;
-    do {
-        call();
-        ++calls;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < kMinSeconds);
-    return elapsed * 1000.0 / calls;
+    double runs[kRuns];
+    for (double &run : runs) {
+        int calls = 0;
+        const auto start = Clock::now();
+        double elapsed = 0.0;
+        do {
+            call();
+            ++calls;
+            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        } while (elapsed < kMinSeconds);
+        run = elapsed * 1000.0 / calls;
+    }
+    std::sort(runs, runs + kRuns);
+    return runs[kRuns / 2];
+}
+
+void ratio(const std::string &what, double ours, double peer)
+{
+    if (ours > 0 && peer > 0)
+        std::printf("  ratio %-52s %7.2f (ours / peer time)\n", what.c_str(), ours / peer);
 }
 
 void report(const std::string &what, int w, int h, double ms, size_t bytes)
@@ -51,7 +65,7 @@ void report(const std::string &what, int w, int h, double ms, size_t bytes)
                 pixels / (ms * 1000.0), double(bytes) / (ms * 1e6));
 }
 
-void reportMemcpy(int w, int h, size_t bytes)
+double reportMemcpy(int w, int h, size_t bytes)
 {
     std::vector<uint8_t> a(bytes, 1), b(bytes);
     const double ms = msPerCall([&] {
@@ -59,11 +73,14 @@ void reportMemcpy(int w, int h, size_t bytes)
         return b[bytes / 2] == 1;
     });
     report("memcpy " + std::to_string(bytes) + " bytes (limit)", w, h, ms, bytes);
+    return ms;
 }
 
-void peer(const char *what, int w, int h, size_t bytes, const std::function<void()> &run)
+double peer(const char *what, int w, int h, size_t bytes, const std::function<void()> &run)
 {
-    report(std::string("peer ") + what, w, h, msPerCall([&] { run(); return true; }), bytes);
+    const double ms = msPerCall([&] { run(); return true; });
+    report(std::string("peer ") + what, w, h, ms, bytes);
+    return ms;
 }
 
 [[maybe_unused]] void notBuilt(const char *what)
@@ -159,11 +176,12 @@ void benchColouring(int w, int h, const char *params)
         auto f = out.reset(pixels * 3);
         return VEXOIA_COLOR_COLORHIGHLIGHT_C(&f, &hl);
     }), highlightBytes);
-    report("colour highlight _R (mode 9)", w, h, msPerCall([&] {
+    const double highlight = msPerCall([&] {
         auto f = out.reset(pixels * 3);
         return VEXOIA_COLOR_COLORHIGHLIGHT_R(&f, &hl);
-    }), highlightBytes);
-    reportMemcpy(w, h, colourBytes);
+    });
+    report("colour highlight _R (mode 9)", w, h, highlight, highlightBytes);
+    ratio("colour highlight _R / memcpy", highlight, reportMemcpy(w, h, colourBytes));
 
 #ifdef BENCH_WITH_OPENCV
     cv::Mat g(h, w, CV_8UC1, grey.data()), rgb(h, w, CV_8UC3, out.data.data());
@@ -172,7 +190,8 @@ void benchColouring(int w, int h, const char *params)
     peer("applyColorMap", w, h, colourBytes, [&] { cv::applyColorMap(g, rgb, cv::COLORMAP_JET); });
     peer("LUT (3 channels)", w, h, colourBytes + pixels * 2, [&] { cv::LUT(grey3, lut, rgb); });
     cv::Mat yuyv(h, w, CV_8UC2, raw.data());
-    peer("cvtColor YUYV to RGB", w, h, highlightBytes, [&] { cv::cvtColor(yuyv, rgb, cv::COLOR_YUV2RGB_YUYV); });
+    ratio("colour highlight _R / peer cvtColor YUYV to RGB", highlight,
+          peer("cvtColor YUYV to RGB", w, h, highlightBytes, [&] { cv::cvtColor(yuyv, rgb, cv::COLOR_YUV2RGB_YUYV); }));
 #else
     notBuilt("applyColorMap / LUT / cvtColor");
 #endif
@@ -227,16 +246,17 @@ void benchMatching(int vw, int vh, int tw, int th, int32_t denominator, int32_t 
         auto f = out.reset(size_t(tw) * th * 2);
         return VEXOIA_TVM_THERMAL_VISIONG_MATCH_C(&f, &tvm);
     }), bytes);
-    report(name + " _R", tw, th, msPerCall([&] {
+    const double matching = msPerCall([&] {
         auto f = out.reset(size_t(tw) * th * 2);
         return VEXOIA_TVM_THERMAL_VISIONG_MATCH_R(&f, &tvm);
-    }), bytes);
-    reportMemcpy(tw, th, bytes);
+    });
+    report(name + " _R", tw, th, matching, bytes);
+    ratio(name + " _R / memcpy", matching, reportMemcpy(tw, th, bytes));
 #ifdef BENCH_WITH_OPENCV
     cv::Mat src(vh, vw, CV_8UC1, visible.data()), dst(th, tw, CV_8UC1);
-    peer("resize INTER_LINEAR_EXACT (luma)", tw, th, size_t(vw) * vh, [&] {
+    ratio(name + " _R / peer resize", matching, peer("resize INTER_LINEAR_EXACT (luma)", tw, th, size_t(vw) * vh, [&] {
         cv::resize(src, dst, cv::Size(tw, th), 0, 0, cv::INTER_LINEAR_EXACT);
-    });
+    }));
     cv::Mat mapX(th, tw, CV_32FC1), mapY(th, tw, CV_32FC1);
     for (int r = 0; r < th; ++r)
         for (int c = 0; c < tw; ++c) {
@@ -249,9 +269,9 @@ void benchMatching(int vw, int vh, int tw, int th, int32_t denominator, int32_t 
 #endif
 #ifdef BENCH_WITH_LIBYUV
     std::vector<uint8_t> scaled(size_t(tw) * th);
-    peer("libyuv ScalePlane bilinear (luma)", tw, th, size_t(vw) * vh, [&] {
+    ratio(name + " _R / peer ScalePlane", matching, peer("libyuv ScalePlane bilinear (luma)", tw, th, size_t(vw) * vh, [&] {
         libyuv::ScalePlane(visible.data(), vw, vw, vh, scaled.data(), tw, tw, th, libyuv::kFilterBilinear);
-    });
+    }));
 #else
     notBuilt("libyuv ScalePlane");
 #endif

@@ -173,6 +173,56 @@ static inline uint32_t peek32(const struct JpegDecoder *dec)
     return word << (dec->bitPosition & 7);
 }
 
+/* The next 64 bits from a bit position, the first one highest; bytes past
+ * the data read as 0. At least 57 of them are exact. */
+static inline uint64_t peek64At(const struct JpegDecoder *dec, uint64_t position)
+{
+    const uint64_t byte = position >> 3;
+    uint64_t word;
+    if (byte + 8 <= dec->bitLength) {
+        memcpy(&word, dec->bitData + byte, 8);
+        word = __builtin_bswap64(word);
+    } else {
+        word = 0;
+        for (uint64_t i = 0; i < 8; ++i)
+            word = (word << 8) | (byte + i < dec->bitLength ? dec->bitData[byte + i] : 0u);
+    }
+    return word << (position & 7);
+}
+
+/* One Huffman symbol from the top 16 bits of a peeked word; *length gets its
+ * code length. -1 for a code the table does not hold. */
+static inline int symbolOf(const JpegHuffTable *table, uint64_t word, int *length)
+{
+    const uint32_t peek = (uint32_t)(word >> 48);
+    const uint16_t fast = table->fast[peek >> 8];
+    if (fast) {
+        *length = fast >> 8;
+        return fast & 0xFF;
+    }
+    for (int n = 9; n <= 16; ++n) {
+        const int32_t code = (int32_t)(peek >> (16 - n));
+        if (code <= table->maxCode[n]) {
+            const int32_t index = table->valueOffset[n] + code;
+            if (index < 0 || index > 255)
+                return -1;
+            *length = n;
+            return table->symbols[index];
+        }
+    }
+    return -1;
+}
+
+/* The size bits that follow a code of `length` bits in a peeked word, as a
+ * signed coefficient value. */
+static inline int32_t extendedAfter(uint64_t word, int length, int size)
+{
+    if (size == 0)
+        return 0;
+    const uint32_t value = (uint32_t)((word << length) >> (64 - size));
+    return value < (1u << (size - 1)) ? (int32_t)value - (int32_t)(1u << size) + 1 : (int32_t)value;
+}
+
 uint32_t jpegGetBits(struct JpegDecoder *dec, int count)
 {
     if (count <= 0)
@@ -191,23 +241,11 @@ int32_t jpegExtend(uint32_t value, int size)
 
 int jpegDecodeSymbol(struct JpegDecoder *dec, const JpegHuffTable *table)
 {
-    const uint32_t peek = peek32(dec) >> 16;
-    const uint16_t fast = table->fast[peek >> 8];
-    if (fast) {
-        dec->bitPosition += fast >> 8;
-        return fast & 0xFF;
-    }
-    for (int length = 9; length <= 16; ++length) {
-        const int32_t code = (int32_t)(peek >> (16 - length));
-        if (code <= table->maxCode[length]) {
-            const int32_t index = table->valueOffset[length] + code;
-            if (index < 0 || index > 255)
-                return -1;
-            dec->bitPosition += (uint64_t)length;
-            return table->symbols[index];
-        }
-    }
-    return -1;
+    int length = 0;
+    const int symbol = symbolOf(table, peek64At(dec, dec->bitPosition), &length);
+    if (symbol >= 0)
+        dec->bitPosition += (uint64_t)length;
+    return symbol;
 }
 
 int jpegBitsOverrun(const struct JpegDecoder *dec)
@@ -603,31 +641,53 @@ int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t
 }
 
 /* Decodes one baseline block into dec->block; lsb collects the low bits of
- * zigzag positions 1 to 8 for extraction. 0 on a bad code. */
+ * zigzag positions 1 to 8 for extraction. 0 on a bad code. Each code and the
+ * bits after it come from one 64-bit peek (a code and its value take at most
+ * 31 bits). */
 static int decodeBlock(struct JpegDecoder *dec, int scanIndex, int c, uint32_t *lsb)
 {
     const JpegHuffTable *dcTable = &dec->dc[dec->scanDc[scanIndex]];
     const JpegHuffTable *acTable = &dec->ac[dec->scanAc[scanIndex]];
     const uint16_t *q = dec->quant[dec->component[c].quantTable];
     int16_t *block = dec->block;
+    uint64_t position = dec->bitPosition;
 
-    const int s = jpegDecodeSymbol(dec, dcTable);
+    uint64_t word = peek64At(dec, position);
+    int length = 0;
+    const int s = symbolOf(dcTable, word, &length);
     if (s < 0)
         return 0;
-    const int32_t diff = jpegExtend(jpegGetBits(dec, s), s);
+    position += (uint64_t)length;
+    int32_t diff;
+    if (s <= 16) {
+        diff = extendedAfter(word, length, s);
+        position += (uint64_t)s;
+    } else {
+        /* not a valid category; read as the general bit reader does */
+        dec->bitPosition = position;
+        diff = jpegExtend(jpegGetBits(dec, s), s);
+        position = dec->bitPosition;
+    }
     dec->predictor[c] = jpegWrapAdd(dec->predictor[c], jpegWrapScale(diff, q[0], 0));
     block[0] = (int16_t)dec->predictor[c];
 
     for (int k = 1; k < 64;) {
-        const int rs = jpegDecodeSymbol(dec, acTable);
-        if (rs < 0)
+        word = peek64At(dec, position);
+        const int rs = symbolOf(acTable, word, &length);
+        if (rs < 0) {
+            dec->bitPosition = position;
             return 0;
+        }
+        position += (uint64_t)length;
         const int r = rs >> 4, size = rs & 15;
         if (size) {
             k += r;
-            if (k > 63)
+            if (k > 63) {
+                dec->bitPosition = position;
                 return 0;
-            const int32_t value = jpegExtend(jpegGetBits(dec, size), size);
+            }
+            const int32_t value = extendedAfter(word, length, size);
+            position += (uint64_t)size;
             if (lsb && k <= 8)
                 *lsb |= (uint32_t)(value & 1) << (k - 1);
             block[jpegZigzag[k]] = (int16_t)(value * (int32_t)q[jpegZigzag[k]]);
@@ -638,6 +698,7 @@ static int decodeBlock(struct JpegDecoder *dec, int scanIndex, int c, uint32_t *
             break;
         }
     }
+    dec->bitPosition = position;
     return 1;
 }
 

@@ -138,29 +138,32 @@ template <> struct Family<VEXOIA_TVFParamInfo> : VisibleThermalFamily<VEXOIA_TVF
     }
 };
 
-// Private copies of a record's input data for the const exports.
+// Private copies of a record's input data for the const exports, made in
+// the engine's kept working memory.
 template <typename Record> class InputCopies
 {
 public:
-    // Points the frames of record (a copy already) at fresh copies of their data.
-    void take(Record &record)
+    // Points the frames of record (a copy already) at copies of their data.
+    void take(Record &record, vexoia::ScratchMemory &scratch)
     {
+        int slot = vexoia::ScratchMemory::CopyFirst;
         for (VEXOIA_ImageFrameInfo *frame : Family<Record>::inputs(record)) {
-            buffers.emplace_back(frame->pFrame, frame->pFrame + frame->uFrameLenth);
-            frame->pFrame = buffers.back().data();
+            uint8_t *copy = scratch.bytes(vexoia::ScratchMemory::Slot(slot++), frame->uFrameLenth);
+            std::memcpy(copy, frame->pFrame, frame->uFrameLenth);
+            frame->pFrame = copy;
         }
         takeExtra(record);
     }
 
 private:
     void takeExtra(Record &) {}
-    std::vector<std::vector<uint8_t>> buffers;
+    std::vector<uint8_t> map;
 };
 
 template <> void InputCopies<VEXOIA_CPCParamInfo>::takeExtra(VEXOIA_CPCParamInfo &record)
 {
-    buffers.emplace_back(record.uCMap, record.uCMap + record.uMapLen);
-    record.uCMap = buffers.back().data();
+    map.assign(record.uCMap, record.uCMap + record.uMapLen);
+    record.uCMap = map.data();
 }
 
 template <typename Record>
@@ -196,7 +199,7 @@ bool runExport(const char *exportName, VEXOIA_ImageFrameInfo *out, Record *in, b
         Record copy = *in;
         InputCopies<Record> copies;
         if (copyInputs)
-            copies.take(copy);
+            copies.take(copy, engine.scratch());
         if (!F::run(engine, out, copyInputs ? copy : *in)) {
             VEXO_ERROR(kFile, "%s", F::stepFailed);
             return false;

@@ -1,5 +1,6 @@
 #include "VexoImageAnalyze.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -142,9 +143,9 @@ bool VexoImageAnalyze::colourFrame(VEXOIA_ImageFrameInfo *out, const VEXOIA_Imag
         return false;
     }
     const bool rgbWanted = picType == VEXOIA_PIC_RGB;
-    std::vector<uint8_t> scratch(pixels * (rgbWanted ? 2 : 3));
-    uint8_t *rgb = rgbWanted ? out->pFrame : scratch.data();
-    uint8_t *twoByte = rgbWanted ? scratch.data() : out->pFrame;
+    uint8_t *spare = scratch().bytes(vexoia::ScratchMemory::ColourSpare, pixels * (rgbWanted ? 2 : 3));
+    uint8_t *rgb = rgbWanted ? out->pFrame : spare;
+    uint8_t *twoByte = rgbWanted ? spare : out->pFrame;
     const int32_t rc = PC_Process(hIsp, in.pFrame, h, w, map, rgb, twoByte);
     if (rc != HC_OK) {
         VEXO_ERROR(kFile, "PC_Process failed:%d\n", rc);
@@ -235,8 +236,19 @@ void VexoImageAnalyze::computeAlarmGrayLevels(AlarmLevels *levels, const VEXOIA_
 {
     const VEXOIA_ImageFrameInfo &raw = in->In14BitsImageFrame;
     const size_t pixels = pixelsOf(raw);
-    std::vector<uint16_t> zeroPlane(pixels, 0), biasPlane(pixels, 0x8000), values(pixels);
-    std::vector<uint8_t> image(pixels), display(pixels), table(IFR_ISP_LEVEL_COUNT);
+    using vexoia::ScratchMemory;
+    uint16_t *zeroPlane = scratch().items<uint16_t>(ScratchMemory::ZeroPlane, pixels);
+    uint16_t *biasPlane = scratch().items<uint16_t>(ScratchMemory::BiasPlane, pixels);
+    uint16_t *values = scratch().items<uint16_t>(ScratchMemory::RawValues, pixels);
+    uint8_t *image = scratch().bytes(ScratchMemory::LevelImage, pixels);
+    uint8_t *display = scratch().bytes(ScratchMemory::LevelDisplay, pixels);
+    uint8_t *table = scratch().bytes(ScratchMemory::LevelTable, IFR_ISP_LEVEL_COUNT);
+    // Kept memory: every buffer starts as a fresh one would.
+    std::fill_n(zeroPlane, pixels, uint16_t(0));
+    std::fill_n(biasPlane, pixels, uint16_t(0x8000));
+    std::memset(image, 0, pixels);
+    std::memset(display, 0, pixels);
+    std::memset(table, 0, IFR_ISP_LEVEL_COUNT);
     for (size_t i = 0; i < pixels; ++i)
         values[i] = uint16_t((raw.pFrame[2 * i + 1] & 0x3F) << 8 | raw.pFrame[2 * i]);
 
@@ -255,12 +267,12 @@ void VexoImageAnalyze::computeAlarmGrayLevels(AlarmLevels *levels, const VEXOIA_
             VEXO_ERROR(kFile, "IFR_ISP_SetConfig Error:%d\n", rc);
     }
 
-    const IFR_ISP_Input input{raw.uFrameW, raw.uFrameH, values.data()};
-    const IFR_ISP_Planes planes{zeroPlane.data(), biasPlane.data(), 0};
+    const IFR_ISP_Input input{raw.uFrameW, raw.uFrameH, values};
+    const IFR_ISP_Planes planes{zeroPlane, biasPlane, 0};
     IFR_ISP_Output output{};
-    output.image = image.data();
-    output.displayImage = display.data();
-    output.levels = table.data();
+    output.image = image;
+    output.displayImage = display;
+    output.levels = table;
     int32_t rc = IFR_ISP_Process(hIsp, &input, planes, &output);
     if (rc != IFR_ISP_OK)
         VEXO_ERROR(kFile, "IFR_ISP_Process Error:%d\n", rc);
@@ -355,9 +367,13 @@ bool VexoImageAnalyze::runColourAlarm(VEXOIA_ImageFrameInfo *out, const VEXOIA_H
         putU16(alarmInput + 10, in->uBandHigh);
         putU16(alarmInput + 12, in->uBandLow);
     }
-    std::vector<uint8_t> source(pixels * 2, 128);
-    std::memcpy(source.data(), grey.pFrame, pixels);
-    std::vector<uint8_t> bar(VEXOIA_BAR_BYTES), image(pixels * 3);
+    uint8_t *source = scratch().bytes(vexoia::ScratchMemory::AlarmSource, pixels * 2);
+    std::memcpy(source, grey.pFrame, pixels);
+    std::memset(source + pixels, 128, pixels);
+    std::vector<uint8_t> bar(VEXOIA_BAR_BYTES);
+    // The colour library writes the 4:2:2 picture over its first W x H x 2
+    // bytes, all that is read back; nothing of an earlier call shows.
+    uint8_t *image = scratch().bytes(vexoia::ScratchMemory::AlarmImage, pixels * 3);
 
     out->uBarW = 0;
     out->uBarH = 0;
@@ -382,22 +398,22 @@ bool VexoImageAnalyze::runColourAlarm(VEXOIA_ImageFrameInfo *out, const VEXOIA_H
         return false;
     }
     CA_SourceImage src{};
-    src.yuv422 = source.data();
+    src.yuv422 = source;
     src.raw14 = in->In14BitsImageFrame.pFrame;
     CA_DestImage dst{};
     dst.bar = bar.data();
-    dst.image = image.data();
+    dst.image = image;
     const int32_t rc = CA_Process(alarm, alarmInput, &src, &dst);
     if (rc != HC_OK) {
         VEXO_ERROR(kFile, "CA_Process failed:%d\n", rc);
         return false;
     }
     if (in->uPicType == VEXOIA_PIC_RGB) {
-        vexoia::yuv422ToRgb(image.data(), out->pFrame, w, h);
+        vexoia::yuv422ToRgb(image, out->pFrame, w, h);
         describeOutput(out, VEXOIA_PIC_RGB, w, h, 3.0f, uint32_t(pixels * 3));
     } else {
         // Grey output: the highlighted picture's brightness.
-        std::memcpy(out->pFrame, image.data(), pixels);
+        std::memcpy(out->pFrame, image, pixels);
         describeOutput(out, VEXOIA_PIC_GRAY8, w, h, 1.0f, uint32_t(pixels));
     }
     if (levelMode && out->pBar) {
@@ -418,7 +434,9 @@ int32_t VexoImageAnalyze::initTVMatchLib(const MP_Param &param)
         VEXO_ERROR(kFile, "MP_GetMemSize Error:%d\n", rc);
         return rc;
     }
-    matchMem.base = vexoia::mallocAligned(uint32_t(matchMem.size), uint32_t(matchMem.alignment));
+    // The block is kept with the working memory: clearing kept pages is far
+    // cheaper than mapping fresh ones.
+    matchMem.base = scratch().alignedBlock(uint32_t(matchMem.size), uint32_t(matchMem.alignment));
     if (!matchMem.base) {
         VEXO_ERROR(kFile, "MallocAlign Error\n");
         return MP_E_MEMORY;
@@ -434,7 +452,6 @@ int32_t VexoImageAnalyze::initTVMatchLib(const MP_Param &param)
 
 void VexoImageAnalyze::releaseMatchLib()
 {
-    vexoia::freeAligned(matchMem.base);
     matchMem.base = nullptr;
     hMatch = nullptr;
 }
@@ -471,10 +488,11 @@ bool VexoImageAnalyze::imageThermalVisionMatchTVM(VEXOIA_ImageFrameInfo *out, co
         releaseMatchLib();
         return false;
     }
-    std::vector<uint8_t> input(inputLength, 0);
-    std::memcpy(input.data(), vis.pFrame, vis.uFrameLenth);
-    std::memcpy(input.data() + vis.uFrameLenth, th.pFrame, th.uFrameLenth);
-    rc = Match_Process(hMatch, input.data(), int32_t(inputLength), out->pFrame, int32_t(out->uFrameLenth));
+    uint8_t *input = scratch().bytes(vexoia::ScratchMemory::MatchInput, size_t(inputLength));
+    std::memcpy(input, vis.pFrame, vis.uFrameLenth);
+    std::memcpy(input + vis.uFrameLenth, th.pFrame, th.uFrameLenth);
+    std::memset(input + vis.uFrameLenth + th.uFrameLenth, 0, th.uFrameLenth);
+    rc = Match_Process(hMatch, input, int32_t(inputLength), out->pFrame, int32_t(out->uFrameLenth));
     if (rc != MP_OK) {
         VEXO_ERROR(kFile, "Match_Process failed:%d\n", rc);
         releaseMatchLib();

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "ScratchMemory.h"
 #include "VexoIA.h"
 #include "alignkit.h"
 #include "huemerge.h"
 #include "lumivor.h"
 
 // The engine of one export call: owns the component instances a step needs
-// and releases them before the step returns.
+// and releases them before the step returns. Frame-sized working memory is
+// leased for the engine's lifetime and kept for later calls.
 class VexoImageAnalyze
 {
 public:
@@ -26,6 +28,7 @@ public:
     bool imageThermalVisionFusionTVF(VEXOIA_ImageFrameInfo *out, const VEXOIA_TVFParamInfo *in);
     bool pseudoColorPerPixel(uint32_t *color, uint8_t palette, uint8_t gray);
     bool pseudoColorPerPixels(uint32_t *colors, uint8_t palette, const uint8_t *gray, uint32_t count);
+    vexoia::ScratchMemory &scratch() { return scratchLease.memory(); }
 
 private:
     struct AlarmLevels {
@@ -55,6 +58,7 @@ private:
     CF_Handle hFusion = nullptr;
     CF_MemTab fusionMemTab[CF_MEMTAB_COUNT]{};
     std::vector<uint8_t> ispParams;   // the default-parameter file, while hIsp lives
+    vexoia::ScratchMemory::Lease scratchLease;
 };
 
 #endif

@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vexoia {
 
 namespace {
@@ -34,6 +38,58 @@ inline int32_t clampByte(int32_t v)
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
+#if defined(__SSE2__)
+// Eight pixels (four chroma pairs) at a time. The integer formula is kept
+// exactly: every term is an integer below 2^24, so single-precision sums and
+// products are exact, and a quotient by 10000 lies at least 1e-4 from the next
+// integer unless it is one, far more than its rounding error (below 3.1e-5 up
+// to 536), so truncating the float quotient gives the integer quotient.
+// Negative sums give 0 either way, as the clamp does.
+size_t convertEight(const uint8_t *yuv, const uint8_t *chroma, uint8_t *rgb, size_t pairs)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 divisor = _mm_set1_ps(10000.0f), top = _mm_set1_ps(255.0f), none = _mm_setzero_ps();
+    size_t k = 0;
+    for (; k + 4 <= pairs; k += 4) {
+        const __m128i y16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(yuv + 2 * k)), zero);
+        const __m128i c16 =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(chroma + 2 * k)), zero);
+        const __m128i cr = _mm_and_si128(c16, _mm_set1_epi32(0xFFFF));
+        const __m128i cb = _mm_srli_epi32(c16, 16);
+        const __m128i y32[2] = {_mm_unpacklo_epi16(y16, zero), _mm_unpackhi_epi16(y16, zero)};
+        const __m128i cr32[2] = {_mm_unpacklo_epi32(cr, cr), _mm_unpackhi_epi32(cr, cr)};
+        const __m128i cb32[2] = {_mm_unpacklo_epi32(cb, cb), _mm_unpackhi_epi32(cb, cb)};
+        alignas(16) int32_t r[8], g[8], b[8];
+        for (int half = 0; half < 2; ++half) {
+            const __m128 luma = _mm_mul_ps(_mm_cvtepi32_ps(y32[half]), _mm_set1_ps(11644.0f));
+            const __m128 redSum = _mm_add_ps(
+                luma, _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(cr32[half]), _mm_set1_ps(15938.0f)), _mm_set1_ps(2221300.0f)));
+            const __m128 blueSum = _mm_add_ps(
+                luma, _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(cb32[half]), _mm_set1_ps(20238.0f)), _mm_set1_ps(2771300.0f)));
+            const __m128 red = _mm_cvtepi32_ps(
+                _mm_cvttps_epi32(_mm_min_ps(_mm_div_ps(_mm_max_ps(redSum, none), divisor), top)));
+            const __m128 blue = _mm_cvtepi32_ps(
+                _mm_cvttps_epi32(_mm_min_ps(_mm_div_ps(_mm_max_ps(blueSum, none), divisor), top)));
+            const __m128 greenSum = _mm_sub_ps(
+                _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(y32[half]), _mm_set1_ps(19837.0f)), _mm_set1_ps(311710.0f)),
+                           _mm_mul_ps(red, _mm_set1_ps(5094.0f))),
+                _mm_mul_ps(blue, _mm_set1_ps(1942.0f)));
+            const __m128 green = _mm_min_ps(_mm_div_ps(_mm_max_ps(greenSum, none), divisor), top);
+            _mm_store_si128(reinterpret_cast<__m128i *>(r + 4 * half), _mm_cvttps_epi32(red));
+            _mm_store_si128(reinterpret_cast<__m128i *>(g + 4 * half), _mm_cvttps_epi32(green));
+            _mm_store_si128(reinterpret_cast<__m128i *>(b + 4 * half), _mm_cvttps_epi32(blue));
+        }
+        uint8_t *out = rgb + 6 * k;
+        for (int i = 0; i < 8; ++i) {
+            out[3 * i] = uint8_t(r[i]);
+            out[3 * i + 1] = uint8_t(g[i]);
+            out[3 * i + 2] = uint8_t(b[i]);
+        }
+    }
+    return k;
+}
+#endif
+
 } // namespace
 
 void yuv422ToRgb(const uint8_t *yuv, uint8_t *rgb, uint32_t width, uint32_t height)
@@ -41,7 +97,11 @@ void yuv422ToRgb(const uint8_t *yuv, uint8_t *rgb, uint32_t width, uint32_t heig
     const ConversionTables &t = tables();
     const size_t pixels = size_t(width) * height;
     const uint8_t *chroma = yuv + pixels;
-    for (size_t k = 0; k < pixels / 2; ++k) {
+    size_t first = 0;
+#if defined(__SSE2__)
+    first = convertEight(yuv, chroma, rgb, pixels / 2);
+#endif
+    for (size_t k = first; k < pixels / 2; ++k) {
         const uint8_t cr = chroma[2 * k];
         const uint8_t cb = chroma[2 * k + 1];
         for (size_t p = 2 * k; p < 2 * k + 2; ++p) {

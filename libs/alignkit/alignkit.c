@@ -429,6 +429,14 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
             memcpy(lumaRow, srcLuma + (size_t)y * vw + x0, (size_t)rowInside);
         memset(lumaRow + rowInside, 0, (size_t)(cw - rowInside));
         const uint8_t *chromaRow = rowInside > 0 ? srcChroma + (size_t)y * vw + x0 : srcChroma;
+        if (2 * half <= rowInside) {
+            /* the usual case, the whole row inside: a plain split */
+            for (int32_t j = 0; j < half; ++j) {
+                evenRow[j] = chromaRow[2 * j];
+                oddRow[j] = chromaRow[2 * j + 1];
+            }
+            continue;
+        }
         for (int32_t j = 0; j < half; ++j) {
             evenRow[j] = 2 * j < rowInside ? chromaRow[2 * j] : 128;
             oddRow[j] = 2 * j + 1 < rowInside ? chromaRow[2 * j + 1] : 128;

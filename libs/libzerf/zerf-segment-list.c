@@ -446,6 +446,45 @@ static int zerf_buffer_append(ZerfBuffer *b, const void *bytes, uint32_t n)
     return ZERF_OK;
 }
 
+/* Grows the buffer to hold at least total bytes in one step; a failure leaves
+ * it as it was, for the appends to report. */
+static void zerf_buffer_reserve(ZerfBuffer *b, uint64_t total)
+{
+    unsigned char *grown;
+
+    if (total <= b->capacity || total > UINT32_MAX)
+        return;
+    grown = zerf_realloc(b->bytes, (size_t)total);
+    if (!grown)
+        return;
+    b->bytes = grown;
+    b->capacity = (uint32_t)total;
+}
+
+/* The bytes a save writes; decoded sections count with the size they were
+ * read with (the appends grow the buffer should they write more). */
+static uint64_t zerf_segment_list_saved_size(const ZerfSegmentList *list, int skip_application)
+{
+    uint64_t total = 0;
+    uint32_t i;
+
+    for (i = 0; i < list->count; i++) {
+        const ZerfSection *s = &list->sections[i];
+
+        if (s->removed)
+            continue;
+        if (skip_application && s->marker >= ZERF_MARKER_APP0 && s->marker <= ZERF_MARKER_APP15)
+            continue;
+        total += 2;
+        if (s->marker == ZERF_MARKER_SOI || s->marker == ZERF_MARKER_EOI)
+            continue;
+        total += 2 + (uint64_t)s->size;
+        if (s->marker == ZERF_MARKER_SOS)
+            total += list->scan_size;
+    }
+    return total;
+}
+
 static int zerf_buffer_append_segment(ZerfBuffer *b, const unsigned char *payload, uint32_t n)
 {
     unsigned char len[2];
@@ -511,6 +550,8 @@ int zerf_segment_list_save(ZerfSegmentList *list, unsigned char **buffer, uint32
      * the main image (skip_application) is a read, not a save. */
     if (list->unread && list->count && !skip_application)
         rc = ZERF_ERR_UNREAD;
+    if (rc == ZERF_OK)
+        zerf_buffer_reserve(&b, zerf_segment_list_saved_size(list, skip_application));
     for (i = 0; i < list->count && rc == ZERF_OK; i++) {
         const ZerfSection *s = &list->sections[i];
         unsigned char marker[2] = { 0xff, (unsigned char)s->marker };

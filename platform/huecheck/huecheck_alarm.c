@@ -214,8 +214,9 @@ static void drawBar(const AlarmPass *pass, uint8_t *bar)
     }
 }
 
-int32_t CA_Process(CA_Handle handle, const uint8_t input[CA_ALARM_INPUT_BYTES], const CA_SourceImage *source,
-                   CA_DestImage *dest)
+/* flatten: the per-pixel colour function is inlined into the packing loop */
+__attribute__((flatten)) int32_t CA_Process(CA_Handle handle, const uint8_t input[CA_ALARM_INPUT_BYTES],
+                                            const CA_SourceImage *source, CA_DestImage *dest)
 {
     const AlarmInstance *inst = (const AlarmInstance *)handle;
     if (!inst || !input || !source || !source->yuv422 || !source->raw14 || !dest || !dest->image)

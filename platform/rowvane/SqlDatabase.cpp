@@ -1,13 +1,18 @@
 #include "platform/rowvane/SqlDatabase.h"
 
+#include "platform/rowvane/StatementCache.h"
+
 #include <QAtomicInteger>
 #include <QDebug>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace Rowvane {
 
@@ -85,6 +90,11 @@ bool SqlDatabase::open(const std::string &utf8Path, bool writable, const std::st
         }
     }
     m_open = true;
+    const QVariant handle = QSqlDatabase::database(m_connectionName, false).driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+            m_statements = std::make_unique<StatementCache>(connection);
+    }
     return true;
 }
 
@@ -92,6 +102,8 @@ bool SqlDatabase::close()
 {
     if (!m_open)
         return true;
+    // Prepared statements would keep the file open.
+    m_statements.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -110,16 +122,24 @@ bool SqlDatabase::exec(const SqlStatement &statement, int *rowsAffected)
 {
     if (!m_open)
         return false;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    const bool ok = prepareAndBind(query, statement) && query.exec();
-    if (!ok) {
-        m_lastError = query.lastError().text();
+    bool ok = false;
+    if (m_statements) {
+        QString error;
+        ok = m_statements->exec(statement, rowsAffected, &error);
+        if (!ok)
+            m_lastError = error;
+    } else {
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        ok = prepareAndBind(query, statement) && query.exec();
+        if (!ok)
+            m_lastError = query.lastError().text();
+        else if (rowsAffected)
+            *rowsAffected = query.numRowsAffected();
+        query.finish();
+    }
+    if (!ok)
         qWarning().noquote() << "rowvane: statement failed:" << QString::fromStdString(statement.sql()).left(160)
                              << ":" << m_lastError;
-    } else if (rowsAffected) {
-        *rowsAffected = query.numRowsAffected();
-    }
-    query.finish();
     return ok;
 }
 

@@ -6,9 +6,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 
 namespace Rowvane {
+
+class StatementCache;
 
 // One connection to an SQLite database file, under a connection name of its
 // own. Use it on the thread that opened it. Outside begin/commit every
@@ -50,6 +53,9 @@ private:
     void dropConnection();
 
     QString m_connectionName;
+    // The connection's prepared statements, when the driver hands out its
+    // SQLite connection; statements go through Qt otherwise.
+    std::unique_ptr<StatementCache> m_statements;
     QString m_lastError;
     bool m_open = false;
 };

@@ -59,6 +59,43 @@ typedef struct vx_gather {
     bool overflow;
 } vx_gather;
 
+/* The running figures of a measurement, kept in locals while a row is
+ * visited: in the record, the stores into the value output could alias them
+ * and keep every field in memory. */
+typedef struct vx_running {
+    double sum, max, min;
+    int32_t maxX, maxY, minX, minY;
+} vx_running;
+
+/* Inlined twice with a constant isFloat, once per value kind. */
+static inline __attribute__((always_inline)) void vx_visit_row(vx_running *r, const void *in, void *out,
+                                                               bool isFloat, int32_t y, int32_t x0, int32_t x1)
+{
+    for (int32_t x = x0; x <= x1; ++x) {
+        double v;
+        if (isFloat) {
+            const float f = ((const float *)in)[x];
+            ((float *)out)[x - x0] = f;
+            v = f;
+        } else {
+            const uint16_t u = ((const uint16_t *)in)[x];
+            ((uint16_t *)out)[x - x0] = u;
+            v = u;
+        }
+        if (v > r->max) {
+            r->max = v;
+            r->maxX = x;
+            r->maxY = y;
+        }
+        if (v < r->min) {
+            r->min = v;
+            r->minX = x;
+            r->minY = y;
+        }
+        r->sum += v;
+    }
+}
+
 static bool vx_gather_span(void *ctx, int32_t y, int32_t x0, int32_t x1)
 {
     vx_gather *g = ctx;
@@ -74,30 +111,26 @@ static bool vx_gather_span(void *ctx, int32_t y, int32_t x0, int32_t x1)
         return false;
     }
     const size_t row = (size_t)y * (size_t)w;
-    for (int32_t x = x0; x <= x1; ++x) {
-        double v;
-        if (g->isFloat) {
-            float f = ((const float *)g->frame->pData)[row + (size_t)x];
-            g->floatOut[g->count] = f;
-            v = f;
-        } else {
-            uint16_t u = ((const uint16_t *)g->frame->pData)[row + (size_t)x];
-            g->grayOut[g->count] = u;
-            v = u;
-        }
-        if (g->count == 0 || v > g->max) {
-            g->max = v;
-            g->maxX = x;
-            g->maxY = y;
-        }
-        if (g->count == 0 || v < g->min) {
-            g->min = v;
-            g->minX = x;
-            g->minY = y;
-        }
-        g->sum += v;
-        ++g->count;
+    vx_running r = { g->sum, g->max, g->min, g->maxX, g->maxY, g->minX, g->minY };
+    if (g->count == 0) {
+        /* the first value sets both extremes */
+        r.max = r.min = g->isFloat ? (double)((const float *)g->frame->pData)[row + (size_t)x0]
+                                   : (double)((const uint16_t *)g->frame->pData)[row + (size_t)x0];
+        r.maxX = r.minX = x0;
+        r.maxY = r.minY = y;
     }
+    if (g->isFloat)
+        vx_visit_row(&r, (const float *)g->frame->pData + row, g->floatOut + g->count, true, y, x0, x1);
+    else
+        vx_visit_row(&r, (const uint16_t *)g->frame->pData + row, g->grayOut + g->count, false, y, x0, x1);
+    g->count += x1 - x0 + 1;
+    g->sum = r.sum;
+    g->max = r.max;
+    g->min = r.min;
+    g->maxX = r.maxX;
+    g->maxY = r.maxY;
+    g->minX = r.minX;
+    g->minY = r.minY;
     return true;
 }
 

@@ -36,12 +36,17 @@ bool HotPicTempAnlyzAlgo::input(std::vector<float> &map)
 
 bool HotPicTempAnlyzAlgo::measureRule(RuleMeasureRecord &record)
 {
-    std::vector<float> map;
-    if (m_width > 0xFFFF || m_height > 0xFFFF || !input(map))
+    const std::size_t count = std::size_t(m_width) * m_height;
+    if (m_width > 0xFFFF || m_height > 0xFFFF || count == 0)
         return false;
-    VEXOTA_MeasureFrame frame{map.data(), std::uint32_t(map.size() * sizeof(float)), std::uint16_t(m_width),
-                              std::uint16_t(m_height), 4.0f};
-    return RegionMeasure::measureRecord(record, frame);
+    // The map is measured where it lies; a copy of it would cost more than the measurement.
+    bool measured = false;
+    const bool present = m_map.readInPlace(count * sizeof(float), [&](const char *bytes) {
+        VEXOTA_MeasureFrame frame{const_cast<char *>(bytes), std::uint32_t(count * sizeof(float)),
+                                  std::uint16_t(m_width), std::uint16_t(m_height), 4.0f};
+        measured = RegionMeasure::measureRecord(record, frame);
+    });
+    return present && measured;
 }
 
 bool HotPicTempAnlyzAlgo::measureRules(std::vector<RuleMeasureRecord> &records)
@@ -55,13 +60,16 @@ bool HotPicTempAnlyzAlgo::temperatureAt(std::pair<int, int> &out, int x, int y)
         return false;
     const std::uint32_t column = std::uint32_t(x) == m_width ? m_width - 1 : std::uint32_t(x);
     const std::uint32_t row = std::uint32_t(y) == m_height ? m_height - 1 : std::uint32_t(y);
-    std::vector<float> map;
-    if (!input(map))
-        return false;
+    const std::size_t count = std::size_t(m_width) * m_height;
     const std::size_t index = std::size_t(row) * m_width + column;
-    if (index >= map.size())
+    if (count == 0 || index >= count)
         return false;
-    out = {int(map[index] * 100.0f), 100};
+    float value = 0.0f;
+    if (!m_map.readInPlace(count * sizeof(float), [&](const char *bytes) {
+            std::memcpy(&value, bytes + index * sizeof(float), sizeof value);
+        }))
+        return false;
+    out = {int(value * 100.0f), 100};
     return true;
 }
 

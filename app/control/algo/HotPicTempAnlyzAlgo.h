@@ -11,7 +11,7 @@ class CommonFreeCache;
 
 // Rules and point queries on the temperature map of a camera-format
 // picture. The map lives in the common free cache and in the object's spill
-// file; every use fetches a copy for the time of the call.
+// file; every use reads it where it lies, for the time of the call.
 class HotPicTempAnlyzAlgo : public PicTempStatisticAlgo
 {
 public:

@@ -11,24 +11,37 @@ namespace {
 constexpr std::int32_t wholePicture = 1;
 constexpr std::int32_t denominator = 100;
 
+// The library's value output of the calling thread, kept between calls:
+// a fresh frame-sized buffer per rule costs more than the measurement.
+template<typename Value>
+std::vector<Value> &keptValues()
+{
+    thread_local std::vector<Value> values;
+    return values;
+}
+
+// values points at result.nCount values afterwards, valid until the next
+// measurement on this thread.
 template<typename Result, typename List, typename Value>
 bool measureWith(bool (*call)(List *, const VEXOTA_MeasureFrame *, const VEXOTA_RegionList *),
                  const VEXOTA_MeasureFrame &frame, const VEXOTA_MeasureRegion &region, Result &result,
-                 std::vector<Value> &values)
+                 const Value *&values)
 {
     std::int32_t count = 0;
     if (!VEXOTA_GET_MEMSIZE(&count, &region))
         return false;
-    values.assign(std::size_t(count), Value());
+    std::vector<Value> &kept = keptValues<Value>();
+    if (kept.size() < std::size_t(count))
+        kept.resize(std::size_t(count));
     result = Result();
-    result.pValues = values.data();
+    result.pValues = kept.data();
     result.nCount = count;
     List results{1, &result};
     VEXOTA_MeasureRegion regionCopy = region;
     VEXOTA_RegionList regions{1, &regionCopy};
     if (!call(&results, &frame, &regions))
         return false;
-    values.resize(std::size_t(result.nCount));
+    values = kept.data();
     return true;
 }
 
@@ -44,22 +57,22 @@ bool RegionMeasure::measure(const VEXOTA_MeasureFrame &frame, const VEXOTA_Measu
 {
     if (frame.fBytesPerValue == 4.0f) {
         VEXOTA_RegionTempResult result;
-        std::vector<float> values;
+        const float *values = nullptr;
         if (!measureWith(VEXOTA_REGIONAL_TEMP_MEASUREMENT, frame, region, result, values))
             return false;
         stats = {result.fMax, result.fMin, result.fAvg, result.nMaxX, result.nMaxY, result.nMinX, result.nMinY};
         if (pixels)
-            pixels->assign(values.begin(), values.end());
+            pixels->assign(values, values + result.nCount);
         return true;
     }
     VEXOTA_RegionGrayResult result;
-    std::vector<std::uint16_t> values;
+    const std::uint16_t *values = nullptr;
     if (!measureWith(VEXOTA_REGIONAL_GRAY_MEASUREMENT, frame, region, result, values))
         return false;
     stats = {double(result.uMax), double(result.uMin), double(result.uAvg), result.nMaxX, result.nMaxY,
              result.nMinX, result.nMinY};
     if (pixels)
-        pixels->assign(values.begin(), values.end());
+        pixels->assign(values, values + result.nCount);
     return true;
 }
 
@@ -69,9 +82,9 @@ bool RegionMeasure::measureRecord(RuleMeasureRecord &record, const VEXOTA_Measur
     VEXOTA_MeasureRegion region;
     if (!RuleRegion::fromRecord(record, frame.uWidth, frame.uHeight, region))
         return false;
+    // The values go straight into the record, so a reused record keeps its memory.
     Stats stats;
-    std::vector<double> pixels;
-    if (!measure(frame, region, stats, &pixels))
+    if (!measure(frame, region, stats, &record.pixelValues))
         return false;
 
     record.resultId = record.ruleId;
@@ -86,7 +99,6 @@ bool RegionMeasure::measureRecord(RuleMeasureRecord &record, const VEXOTA_Measur
     record.maxY = RuleRegion::pixelToPerMille(stats.maxY, frame.uHeight);
     record.minX = RuleRegion::pixelToPerMille(stats.minX, frame.uWidth);
     record.minY = RuleRegion::pixelToPerMille(stats.minY, frame.uHeight);
-    record.pixelValues.swap(pixels);
 
     if (record.shapeType != wholePicture)
         return true;

@@ -72,18 +72,32 @@ void SpilledArray::putIntoCache(std::vector<char> &bytes)
 
 bool SpilledArray::fetchInto(void *dest, std::size_t size)
 {
-    if (size != m_size || (size > 0 && !dest))
+    if (size > 0 && !dest)
+        return false;
+    return readInPlace(size, [dest, size](const char *bytes) {
+        if (size > 0)
+            std::memcpy(dest, bytes, size);
+    });
+}
+
+bool SpilledArray::readInPlace(std::size_t size, const std::function<void(const char *)> &use)
+{
+    if (size != m_size)
         return false;
     if (m_cacheId == 0) {
         if (m_held.size() != size)
             return false;
-        if (size > 0)
-            std::memcpy(dest, m_held.data(), size);
+        use(m_held.data());
         return true;
     }
     std::vector<char> bytes;
     if (m_cache->getResource(m_cacheId, bytes) && bytes.size() == size) {
-        std::memcpy(dest, bytes.data(), size);
+        try {
+            use(bytes.data());
+        } catch (...) {
+            putIntoCache(bytes);
+            throw;
+        }
         putIntoCache(bytes);
         return true;
     }
@@ -92,7 +106,7 @@ bool SpilledArray::fetchInto(void *dest, std::size_t size)
     if (!readSpillFile(bytes))
         return false;
     m_cache->remove(m_cacheId);
-    std::memcpy(dest, bytes.data(), size);
+    use(bytes.data());
     m_cacheId = m_cache->insert(bytes);
     if (m_cacheId == 0)
         m_held.swap(bytes);

@@ -2,6 +2,7 @@
 #define APP_CONTROL_ALGO_SPILLEDARRAY_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     // A copy of exactly `size` bytes into dest; false when the array is lost
     // (cache and file both gone), truncated or of another size.
     bool fetchInto(void *dest, std::size_t size);
+    // Hands use the exactly `size` bytes where they lie, without a copy, for
+    // the time of the call (the cache entry is taken out meanwhile); false as
+    // fetchInto, and use is not called then.
+    bool readInPlace(std::size_t size, const std::function<void(const char *)> &use);
     // A copy of exactly count elements; false as fetchInto.
     template<typename T>
     bool fetchVector(std::vector<T> &out, std::size_t count)

@@ -19,6 +19,18 @@ namespace {
 constexpr int TrailerSize = 16;
 const char radiometricTrailer[TrailerSize + 1] = "RADIOMETRICIMAGE";
 
+// Whether Qt's image reader is sure to accept a file of this name that starts
+// with FF D8: its JPEG reader is there and the name's suffix picks no other
+// reader. Asked once, since Qt probes under one process-wide lock.
+bool qtReadsJpegNamed(const QString &name)
+{
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    if (!formats.contains("jpeg"))
+        return false;
+    const QByteArray suffix = QFileInfo(name).suffix().toLower().toLatin1();
+    return suffix.isEmpty() || suffix == "jpg" || suffix == "jpeg" || !formats.contains(suffix);
+}
+
 } // namespace
 
 bool isVexoTrailer(const char *bytes16)
@@ -64,14 +76,20 @@ int detectPictureType(const std::string &path)
         qDebug().noquote() << name << "not exists.";
         return NotAPicture;
     }
-    {
+    // The first bytes decide for a JPEG what Qt's probe would; Qt is asked
+    // only about other files, where its answer decides the message.
+    std::ifstream file(localPath(path), std::ios::binary);
+    unsigned char start[2] = {};
+    const bool jpegStart =
+        file.is_open() && file.read(reinterpret_cast<char *>(start), 2) && start[0] == 0xff && start[1] == 0xd8;
+    file.clear();
+    if (!jpegStart || !qtReadsJpegNamed(name)) {
         QImageReader reader(name);
         if (!reader.canRead()) {
             qDebug().noquote() << name << "not a pictrue.";
             return NotAPicture;
         }
     }
-    std::ifstream file(localPath(path), std::ios::binary);
     if (!file.is_open())
         return CannotBeOpened;
     if (!file.seekg(0, std::ios::end))
@@ -79,7 +97,6 @@ int detectPictureType(const std::string &path)
     const std::streamoff size = file.tellg();
     if (size <= 0)
         return NotAPicture;
-    unsigned char start[2] = {};
     file.seekg(0, std::ios::beg);
     if (!file.read(reinterpret_cast<char *>(start), 2) || start[0] != 0xff || start[1] != 0xd8)
         return NotAPicture;

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <ctime>
+#include <limits>
 #include <ios>
 #include <sstream>
 #include <thread>
@@ -41,13 +42,30 @@ QString typeName(int type)
     }
 }
 
+// Now as "yyyy-MM-dd hh:mm:ss,zzz" in local time. The date and time down to
+// the second are formatted once per second and thread: formatting them for
+// every line cost more than writing the line.
+QString timeStamp()
+{
+    thread_local qint64 cachedSecond = std::numeric_limits<qint64>::min();
+    thread_local QString cachedText;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = now >= 0 ? now / 1000 : -((-now + 999) / 1000);
+    if (second != cachedSecond) {
+        cachedText = QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        cachedSecond = second;
+    }
+    const int milliseconds = int(now - second * 1000);
+    return cachedText + QLatin1Char(',') + QString::number(milliseconds).rightJustified(3, QLatin1Char('0'));
+}
+
 QString formatLine(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
     const quint64 threadId = quint64(quintptr(QThread::currentThreadId()));
     // One pass of arg(): text in an earlier field can never be taken for a
     // placeholder of a later one.
     return QStringLiteral("[%1][%2][][%3][%4:%5][%6]>>%7")
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss,zzz")),
+        .arg(timeStamp(),
              typeName(type),
              QString::number(threadId),
              QString::fromUtf8(context.file),

@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include "VexoLog.h"
 #include "VexoiaTestSupport.h"
 #include "Yuv422ToRgb.h"
@@ -270,6 +273,31 @@ private slots:
         QCOMPARE(rgb[8], uint8_t(0x5A));
     }
 
+    // Every luma and chroma combination, through the wide path as well.
+    void yuv422ToRgbEveryValue()
+    {
+        const auto clamp = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
+        std::vector<uint8_t> yuv(256 * 256 * 2), rgb(256 * 256 * 3);
+        int wrong = 0;
+        for (int cr = 0; cr < 256; ++cr) {
+            for (int cb = 0; cb < 256; ++cb)
+                for (int y = 0; y < 256; ++y) {
+                    yuv[size_t(cb) * 256 + size_t(y)] = uint8_t(y);
+                    yuv[65536 + size_t(cb) * 256 + size_t(y)] = uint8_t(y % 2 ? cb : cr);
+                }
+            vexoia::yuv422ToRgb(yuv.data(), rgb.data(), 256, 256);
+            for (int cb = 0; cb < 256; ++cb)
+                for (int y = 0; y < 256; ++y) {
+                    const int r = clamp((11644 * y + 15938 * cr - 2221300) / 10000);
+                    const int b = clamp((11644 * y + 20238 * cb - 2771300) / 10000);
+                    const int g = clamp((19837 * y - 311710 - 5094 * r - 1942 * b) / 10000);
+                    const uint8_t *p = rgb.data() + (size_t(cb) * 256 + size_t(y)) * 3;
+                    wrong += p[0] != r || p[1] != g || p[2] != b;
+                }
+        }
+        QCOMPARE(wrong, 0);
+    }
+
     void logLineIsCutAndCounted()
     {
         vexoia::setLogSink(&directSink);
@@ -449,6 +477,103 @@ private slots:
         // Scale 128 over a 64-wide thermal frame takes the visible picture's corner.
         QCOMPARE(c.out.data[1], c.visible[1]);
         QCOMPARE(c.out.data[64 * 48], uint8_t(128));
+    }
+
+    // Working memory is kept between calls: a call must see nothing of the
+    // call before it, also when that one was larger.
+    void matchingAfterLargerCallStartsClean()
+    {
+        MatchCase large(640, 480, 320, 240);
+        for (size_t i = 0; i < large.visible.size(); ++i)
+            large.visible[i] = uint8_t(200 + i % 7);
+        QVERIFY(VEXOIA_TVM_THERMAL_VISIONG_MATCH_R(&large.out.frame, &large.rec));
+        QVERIFY(std::any_of(large.out.data.begin(), large.out.data.end(), [](uint8_t v) { return v != 0; }));
+
+        // A crop past the largest visible width leaves the fresh instance's
+        // output as it was: all zero, never the larger call's picture.
+        MatchCase past(176, 144, 800, 48);
+        const int32_t values[7] = {0, 256, 160, 160, 0, 0, 1000};
+        std::copy(values, values + 7, past.rec.nMatchValue);
+        QVERIFY(VEXOIA_TVM_THERMAL_VISIONG_MATCH_R(&past.out.frame, &past.rec));
+        QVERIFY(std::all_of(past.out.data.begin(), past.out.data.end(), [](uint8_t v) { return v == 0; }));
+
+        MatchCase small(176, 144, 64, 48);
+        QVERIFY(VEXOIA_TVM_THERMAL_VISIONG_MATCH_C(&small.out.frame, &small.rec));
+        const std::vector<uint8_t> first = small.out.data;
+        QVERIFY(VEXOIA_TVM_THERMAL_VISIONG_MATCH_C(&large.out.frame, &large.rec));
+        QVERIFY(VEXOIA_TVM_THERMAL_VISIONG_MATCH_C(&small.out.frame, &small.rec));
+        QCOMPARE(small.out.data, first);
+    }
+
+    void colouringAfterLargerCallIsUnchanged_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("pseudo colour") << 0;
+        QTest::newRow("highlight mode 9") << 9;
+        QTest::newRow("highlight mode 1, grey") << 1;
+    }
+    void colouringAfterLargerCallIsUnchanged()
+    {
+        QFETCH(int, mode);
+        const auto run = [mode](int w, int h, uint8_t shift) {
+            if (mode == 0) {
+                PseudoColourCase c(w, h, VEXOIA_PIC_COLOR16);
+                for (uint8_t &v : c.grey)
+                    v = uint8_t(v + shift);
+                const bool ok = VEXOIA_COLOR_PSEUDO_COLOR_C(&c.out.frame, &c.rec);
+                return ok ? c.out.data : std::vector<uint8_t>();
+            }
+            HighlightCase c(uint8_t(mode), w, h);
+            c.rec.uPicType = mode == 1 ? VEXOIA_PIC_GRAY8 : VEXOIA_PIC_RGB;
+            c.rec.uAlarmHigh = uint16_t(1200 + shift);
+            c.rec.uAlarmLow = 1100;
+            for (uint8_t &v : c.grey)
+                v = uint8_t(v + shift);
+            const bool ok = VEXOIA_COLOR_COLORHIGHLIGHT_C(&c.out.frame, &c.rec);
+            std::vector<uint8_t> result = c.out.data;
+            result.insert(result.end(), c.out.bar.begin(), c.out.bar.end());
+            return ok ? result : std::vector<uint8_t>();
+        };
+        const std::vector<uint8_t> alone = run(20, 10, 0);
+        QVERIFY(!alone.empty());
+        QVERIFY(!run(320, 256, 97).empty());
+        QCOMPARE(run(20, 10, 0), alone);
+    }
+
+    // Calls on two threads at once each get working memory of their own.
+    void concurrentCallsKeepTheirOwnResults()
+    {
+        const auto highlight = [](int w, int h, uint8_t shift) {
+            HighlightCase c(9, w, h);
+            c.rec.uAlarmHigh = uint16_t(1150 + shift);
+            c.rec.uAlarmLow = 1100;
+            for (uint8_t &v : c.grey)
+                v = uint8_t(v + shift);
+            return VEXOIA_COLOR_COLORHIGHLIGHT_R(&c.out.frame, &c.rec) ? c.out.data : std::vector<uint8_t>();
+        };
+        const auto match = [](int vw, int vh, uint8_t shift) {
+            MatchCase c(vw, vh, 64, 48);
+            for (uint8_t &v : c.visible)
+                v = uint8_t(v + shift);
+            return VEXOIA_TVM_THERMAL_VISIONG_MATCH_C(&c.out.frame, &c.rec) ? c.out.data : std::vector<uint8_t>();
+        };
+        const std::vector<uint8_t> highlightA = highlight(40, 30, 0), highlightB = highlight(64, 48, 31);
+        const std::vector<uint8_t> matchA = match(176, 144, 0), matchB = match(352, 288, 77);
+        QVERIFY(!highlightA.empty() && !highlightB.empty() && !matchA.empty() && !matchB.empty());
+
+        std::atomic<int> mismatches{0};
+        const auto worker = [&](bool first) {
+            for (int i = 0; i < 40; ++i) {
+                if (highlight(first ? 40 : 64, first ? 30 : 48, first ? 0 : 31) != (first ? highlightA : highlightB))
+                    ++mismatches;
+                if (match(first ? 176 : 352, first ? 144 : 288, first ? 0 : 77) != (first ? matchA : matchB))
+                    ++mismatches;
+            }
+        };
+        std::thread a(worker, true), b(worker, false);
+        a.join();
+        b.join();
+        QCOMPARE(mismatches.load(), 0);
     }
 
     void matchingRefuses_data()

@@ -51,6 +51,7 @@ private slots:
     void rollbackUndoesAndCommitKeeps();
     void statementAtTheBoundValueLimit();
     void failingStatementsReportFalse();
+    void reusedStatementsBindAfresh();
 
 private:
     void openScratch();
@@ -303,6 +304,32 @@ void TestRowvaneSql::failingStatementsReportFalse()
     QVERIFY(!bad.isValid());
     QVERIFY(!bad.next());
     QCOMPARE(count("SELECT count(*) FROM t"), 0);
+}
+
+// Statements are prepared once and kept: each run binds its own values.
+void TestRowvaneSql::reusedStatementsBindAfresh()
+{
+    openScratch();
+    for (int i = 1; i <= 3; ++i) {
+        SqlStatement insert("INSERT INTO t (a, b, c) VALUES (?, ?, ?)");
+        insert.bindInt(i).bindText("row " + std::to_string(i)).bindInt(i * 10);
+        QVERIFY(m_db->exec(insert));
+    }
+    // The values of the run before are never taken for missing ones.
+    SqlStatement tooFew("INSERT INTO t (a, b, c) VALUES (?, ?, ?)");
+    tooFew.bindInt(7);
+    QVERIFY(!m_db->exec(tooFew));
+    QCOMPARE(count("SELECT count(*) FROM t"), 3);
+    QCOMPARE(count("SELECT sum(c) FROM t"), 60);
+    QCOMPARE(count("SELECT count(*) FROM t WHERE b = 'row 2'"), 1);
+    // More statement texts than are kept: each still runs.
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(m_db->exec(SqlStatement("INSERT INTO t (a) VALUES (" + std::to_string(i) + ")")));
+    QCOMPARE(count("SELECT count(*) FROM t"), 43);
+    // Kept statements do not keep the file from closing and opening again.
+    QVERIFY(m_db->close());
+    QVERIFY(m_db->open(scratchPath().toStdString(), true, std::string()));
+    QCOMPARE(count("SELECT count(*) FROM t"), 43);
 }
 
 int main(int argc, char *argv[])

@@ -59,6 +59,7 @@ private slots:
     void hotRules_data();
     void hotRules();
     void wholePictureReachesTheLastPixelAndHasACentre();
+    void smallerRuleAfterWholePictureKeepsNothingOfIt();
     void circleCentreIsTheTruncatedMean();
     void measureRulesGoesOnPastFailures();
     void hotTemperatureAt_data();
@@ -176,6 +177,31 @@ void TstAlgoTemperature::wholePictureReachesTheLastPixelAndHasACentre()
     QCOMPARE(record.centreDenominator, 100);
     QCOMPARE(record.centreX, Ovrana::RuleRegion::pixelToPerMille(320, mapWidth));
     QCOMPARE(record.centreY, Ovrana::RuleRegion::pixelToPerMille(240, mapHeight));
+}
+
+// Value buffers are kept between measurements: a smaller rule measured next,
+// into the same record, holds only its own pixels.
+void TstAlgoTemperature::smallerRuleAfterWholePictureKeepsNothingOfIt()
+{
+    Ovrana::HotPicTempAnlyzAlgo algo(rampInput(), m_cache.get());
+    Ovrana::RuleMeasureRecord record = rule(0, 1, {0, 0, 1000, 0, 1000, 1000, 0, 1000});
+    QVERIFY(algo.measureRule(record));
+    QCOMPARE(int(record.pixelValues.size()), int(mapWidth * mapHeight));
+
+    Ovrana::RuleMeasureRecord small = rule(3, 4, {990, 990, 1000, 990, 1000, 1000, 990, 1000});
+    QVERIFY(algo.measureRule(small));
+    record.shapeType = small.shapeType;
+    record.pointCount = small.pointCount;
+    std::copy(small.points, small.points + 20, record.points);
+    QVERIFY(algo.measureRule(record));
+    QCOMPARE(record.pixelValues, small.pixelValues);
+    QCOMPARE(int(record.pixelValues.size()), 7 * 5);
+    QCOMPARE(record.maxNumerator, small.maxNumerator);
+    QCOMPARE(record.minNumerator, small.minNumerator);
+    QCOMPARE(record.averageNumerator, small.averageNumerator);
+    std::pair<int, int> value;
+    QVERIFY(algo.temperatureAt(value, 2, 1));
+    QCOMPARE(value, std::make_pair(valueAt(2, 1), 100));
 }
 
 void TstAlgoTemperature::circleCentreIsTheTruncatedMean()

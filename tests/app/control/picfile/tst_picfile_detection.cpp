@@ -51,9 +51,12 @@ void tst_PicfileDetection::initTestCase()
     write("untagged.jpg", m_container.left(m_container.size() - 44));
     write("text.jpg", "just some words, not a picture\n");
     write("empty.jpg", QByteArray());
+    write("plain-no-suffix", jpeg);
+    write("plain.thm", jpeg);
     QImage png(8, 8, QImage::Format_RGB32);
     png.fill(Qt::red);
     png.save(m_dir.filePath("picture.png"), "PNG");
+    png.save(m_dir.filePath("png-named.jpg"), "PNG");
     VexoPictureRecord record = {};
     fixtures::fillEveryField(record, jpeg);
     QVERIFY(writeZerfData(&record, m_dir.filePath("camera.jpg").toStdString()));
@@ -78,6 +81,9 @@ void tst_PicfileDetection::detect_data()
     QTest::newRow("text") << "text.jpg" << 0;
     QTest::newRow("empty") << "empty.jpg" << 0;
     QTest::newRow("PNG") << "picture.png" << 0;
+    QTest::newRow("PNG named .jpg") << "png-named.jpg" << 0;
+    QTest::newRow("plain JPEG without suffix") << "plain-no-suffix" << 4;
+    QTest::newRow("plain JPEG, unknown suffix") << "plain.thm" << 4;
     QTest::newRow("missing") << "missing.jpg" << 0;
 }
 
