@@ -44,7 +44,12 @@ VoiceRemark::VoiceRemark(QWidget *parent)
     setMouseTracking(true);
     m_mediaPlayer = new QMediaPlayer(this);
     connect(m_playButton, &QAbstractButton::clicked, this, &VoiceRemark::onPlayBtnClicked);
-    connect(m_mediaPlayer, &QMediaPlayer::durationChanged, this, &VoiceRemark::onAudioDurationChanged);
+    // The zero a media player reports while it loads or lets go of a file
+    // would hide the length already read from the WAV header.
+    connect(m_mediaPlayer, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+        if (duration > 0)
+            onAudioDurationChanged(duration);
+    });
 }
 
 VoiceRemark::~VoiceRemark()
@@ -260,13 +265,11 @@ void VoiceRemark::showEvent(QShowEvent *event)
     if (m_lastConversionOk) {
         m_mediaPlayer->setMedia(QUrl::fromLocalFile(wavPath()));
         m_mediaPlayer->stop();
-        // Without a media service no duration would ever come: read it from
-        // the WAV header's data size instead.
-        if (m_mediaPlayer->availability() != QMultimedia::Available) {
-            QFile wav(wavPath());
-            if (wav.open(QIODevice::ReadOnly) && wav.size() >= WavHeaderSize)
-                onAudioDurationChanged((wav.size() - WavHeaderSize) * 1000 / BytesPerSecond);
-        }
+        // The length from the WAV header at once: without a media service
+        // (no plugins installed) no duration would ever come.
+        QFile wav(wavPath());
+        if (wav.open(QIODevice::ReadOnly) && wav.size() >= WavHeaderSize)
+            onAudioDurationChanged((wav.size() - WavHeaderSize) * 1000 / BytesPerSecond);
     }
     QWidget::showEvent(event);
 }
