@@ -14,7 +14,9 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/RectAreaEntity.h"
 #include "senv/svc/util/ReportFont.h"
 
+#include <QDrag>
 #include <QGraphicsLinearLayout>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
 #include <QMimeData>
@@ -393,6 +395,29 @@ private slots:
         f.send(QEvent::GraphicsSceneDragLeave, c, row5.center(), &f.view);
         QVERIFY(!f.scene.hasInsertionMarker());
         QVERIFY(!f.page->lineAt(5)->cellAt(0));
+    }
+
+    void cellDragCarriesRowAndItem()
+    {
+        DragFixture f;
+        UnitCell *a = f.add(3, 20);
+        QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+        move.setWidget(f.view.viewport());
+        move.setButtons(Qt::LeftButton);
+        move.setButtonDownScenePos(Qt::LeftButton, f.centreOf(a));
+        move.setScenePos(f.centreOf(a) + QPointF(200, 0));
+        f.scene.sendEvent(a, &move);
+        // Without a screen the drag ends at once; its object waits for deletion.
+        QDrag *drag = f.view.viewport()->findChild<QDrag *>();
+        QVERIFY(drag);
+        const QMimeData *mime = drag->mimeData();
+        QCOMPARE(mime->data(QStringLiteral("application/x-Marlinet-report-cell")).toHex(), QByteArray("00000003"));
+        QDataStream stream(mime->data(QString::fromLatin1(GrahphicsItemMimeStruct::mimeType())));
+        GrahphicsItemMimeStruct payload;
+        stream >> payload;
+        QCOMPARE(payload.itemAddress, quint64(reinterpret_cast<quintptr>(static_cast<QGraphicsItem *>(a))));
+        QCOMPARE(payload.pressScenePos, f.centreOf(a));
+        QVERIFY(!a->isDragging());
     }
 
     void dropMovesCell()
