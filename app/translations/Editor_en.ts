@@ -527,95 +527,74 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ParamSettingDock</name>
+    <message>
+        <source>TheInputRangeIs</source>
+        <translation>Input range</translation>
+    </message>
+    <message>
+        <source>BasicTemperatureMeasnVLdBdID</source>
+        <translation>Basic measurement parameters</translation>
+    </message>
+    <message>
+        <source>TheEnvironmentTemperCOFDvJQz</source>
+        <translation>Ambient temperature</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Emissivity</source>
+        <translation>Emissivity</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>ReflectingTheTemperaLWgPJKU</source>
+        <translation>Reflected temperature</translation>
+    </message>
+    <message>
+        <source>AlarmType</source>
+        <translation>Alarm type</translation>
+    </message>
+    <message>
+        <source>AlarmThreshold</source>
+        <translation>Alarm threshold</translation>
+    </message>
+    <message>
+        <source>DJAqHjsYlfElxPfHq</source>
+        <translation>Rule parameters</translation>
+    </message>
+    <message>
+        <source>Delta(%1)</source>
+        <translation>Temperature difference (%1)</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>ConfigurableParameteVsbZzojO</source>
+        <translation>No configurable parameters</translation>
+    </message>
+    <message>
+        <source>TheUpperAndLowerLimizXFXSpFD</source>
+        <translation>The upper and lower limits of the temperature-difference warning levels: a difference rule is coloured by the level its value reaches.</translation>
+    </message>
+    <message>
+        <source>CopyFailed</source>
+        <translation>Copy failed</translation>
+    </message>
+    <message>
+        <source>CopySuccessful</source>
+        <translation>Copied the parameters of the whole picture to all rules</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::RuleSettingDialog</name>
-    <message>
-        <source>APersonsSkinypFkldYbZe</source>
-        <translation>Human skin</translation>
-    </message>
-    <message>
-        <source>PrintedCircuitBoardBkTTzTHVdx</source>
-        <translation>Printed circuit board</translation>
-    </message>
-    <message>
-        <source>CementConcretevWIUfTGBN</source>
-        <translation>Cement concrete</translation>
-    </message>
-    <message>
-        <source>CeramicHhcEkXBsWa</source>
-        <translation>Ceramic</translation>
-    </message>
-    <message>
-        <source>RubberfAgEXfxFnz</source>
-        <translation>Rubber</translation>
-    </message>
-    <message>
-        <source>ThePaintiHHnCjPyzt</source>
-        <translation>Paint</translation>
-    </message>
-    <message>
-        <source>WoodiBdlJiDiD</source>
-        <translation>Wood</translation>
-    </message>
-    <message>
-        <source>AsphaltkQqmrVvBCq</source>
-        <translation>Asphalt</translation>
-    </message>
-    <message>
-        <source>BrickwLTuPBWXCL</source>
-        <translation>Brick</translation>
-    </message>
-    <message>
-        <source>SandQFdgEzjxWh</source>
-        <translation>Sand</translation>
-    </message>
-    <message>
-        <source>SoilyNfMfFRxPX</source>
-        <translation>Soil</translation>
-    </message>
-    <message>
-        <source>CottonFabricyOzXmMqdWf</source>
-        <translation>Cotton fabric</translation>
-    </message>
-    <message>
-        <source>CardboardDHIwrFgmWi</source>
-        <translation>Cardboard</translation>
-    </message>
-    <message>
-        <source>BlankSheetOfPaperqqQORERXAn</source>
-        <translation>Blank paper</translation>
-    </message>
-    <message>
-        <source>Sui</source>
-        <translation>Water</translation>
-    </message>
-    <message>
-        <source>Disabled</source>
-        <translation>Disabled</translation>
-    </message>
-    <message>
-        <source>HighTemperatureIsGreaterThanThe</source>
-        <translation>Maximum above threshold</translation>
-    </message>
-    <message>
-        <source>HighTemperatureIsLessThan</source>
-        <translation>Maximum below threshold</translation>
-    </message>
-    <message>
-        <source>LowTemperatureIsGreaterThanThe</source>
-        <translation>Minimum above threshold</translation>
-    </message>
-    <message>
-        <source>LowTemperatureIsLessThan</source>
-        <translation>Minimum below threshold</translation>
-    </message>
-    <message>
-        <source>AverageTemperatureIstCfHLOLq</source>
-        <translation>Average above threshold</translation>
-    </message>
-    <message>
-        <source>AverageTemperatureIsSfBbvhDO</source>
-        <translation>Average below threshold</translation>
-    </message>
     <message>
         <source>InputRange%%NPDleOhplGiJyHVw</source>
         <translation>Input range: %1 to %2</translation>
@@ -1215,6 +1194,104 @@
     <message>
         <source>TheCenterTemperaturevJBUNslD</source>
         <translation>Centre</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ThermalParameterPresets</name>
+    <message>
+        <source>APersonsSkinypFkldYbZe</source>
+        <translation>Human skin</translation>
+    </message>
+    <message>
+        <source>PrintedCircuitBoardBkTTzTHVdx</source>
+        <translation>Printed circuit board</translation>
+    </message>
+    <message>
+        <source>CementConcretevWIUfTGBN</source>
+        <translation>Cement concrete</translation>
+    </message>
+    <message>
+        <source>CeramicHhcEkXBsWa</source>
+        <translation>Ceramic</translation>
+    </message>
+    <message>
+        <source>RubberfAgEXfxFnz</source>
+        <translation>Rubber</translation>
+    </message>
+    <message>
+        <source>ThePaintiHHnCjPyzt</source>
+        <translation>Paint</translation>
+    </message>
+    <message>
+        <source>WoodiBdlJiDiD</source>
+        <translation>Wood</translation>
+    </message>
+    <message>
+        <source>AsphaltkQqmrVvBCq</source>
+        <translation>Asphalt</translation>
+    </message>
+    <message>
+        <source>BrickwLTuPBWXCL</source>
+        <translation>Brick</translation>
+    </message>
+    <message>
+        <source>SandQFdgEzjxWh</source>
+        <translation>Sand</translation>
+    </message>
+    <message>
+        <source>SoilyNfMfFRxPX</source>
+        <translation>Soil</translation>
+    </message>
+    <message>
+        <source>CottonFabricyOzXmMqdWf</source>
+        <translation>Cotton fabric</translation>
+    </message>
+    <message>
+        <source>CardboardDHIwrFgmWi</source>
+        <translation>Cardboard</translation>
+    </message>
+    <message>
+        <source>BlankSheetOfPaperqqQORERXAn</source>
+        <translation>Blank paper</translation>
+    </message>
+    <message>
+        <source>Sui</source>
+        <translation>Water</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>HighTemperatureIsGreaterThanThe</source>
+        <translation>Maximum above threshold</translation>
+    </message>
+    <message>
+        <source>HighTemperatureIsLessThan</source>
+        <translation>Maximum below threshold</translation>
+    </message>
+    <message>
+        <source>LowTemperatureIsGreaterThanThe</source>
+        <translation>Minimum above threshold</translation>
+    </message>
+    <message>
+        <source>LowTemperatureIsLessThan</source>
+        <translation>Minimum below threshold</translation>
+    </message>
+    <message>
+        <source>AverageTemperatureIstCfHLOLq</source>
+        <translation>Average above threshold</translation>
+    </message>
+    <message>
+        <source>AverageTemperatureIsSfBbvhDO</source>
+        <translation>Average below threshold</translation>
+    </message>
+</context>
+<context>
+    <name>ParamSettingDock</name>
+    <message>
+        <source>ParamSettingDock</source>
+        <translation>Measurement parameters</translation>
     </message>
 </context>
 <context>
