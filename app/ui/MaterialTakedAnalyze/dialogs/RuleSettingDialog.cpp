@@ -6,6 +6,7 @@
 #include "app/ui/MaterialTakedAnalyze/dialogs/DialogPicture.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/LineEditWithText.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/RuleColours.h"
+#include "app/ui/MaterialTakedAnalyze/ThermalParameterPresets.h"
 #include "platform/tesselcontrol/CBaseComboBox.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CLineEdit.h"
@@ -23,41 +24,6 @@
 namespace Ovrana {
 
 namespace {
-
-struct EmissivityPreset
-{
-    const char *key;
-    const char *shown;
-    double value;
-};
-
-const EmissivityPreset emissivityPresets[] = {
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "APersonsSkinypFkldYbZe"), "(0.98)", 0.98},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "PrintedCircuitBoardBkTTzTHVdx"), "(0.91)", 0.91},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "CementConcretevWIUfTGBN"), "(0.95)", 0.95},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "CeramicHhcEkXBsWa"), "(0.92)", 0.92},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "RubberfAgEXfxFnz"), "(0.95)", 0.95},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "ThePaintiHHnCjPyzt"), "(0.93)", 0.93},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "WoodiBdlJiDiD"), "(0.85)", 0.85},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "AsphaltkQqmrVvBCq"), "(0.96)", 0.96},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "BrickwLTuPBWXCL"), "(0.95)", 0.95},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "SandQFdgEzjxWh"), "(0.9)", 0.90},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "SoilyNfMfFRxPX"), "(0.92)", 0.92},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "CottonFabricyOzXmMqdWf"), "(0.98)", 0.98},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "CardboardDHIwrFgmWi"), "(0.9)", 0.90},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "BlankSheetOfPaperqqQORERXAn"), "(0.9)", 0.90},
-    {QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "Sui"), "(0.96)", 0.96},
-};
-
-const char *const alarmKeys[] = {
-    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "Disabled"),
-    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "HighTemperatureIsGreaterThanThe"),
-    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "HighTemperatureIsLessThan"),
-    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "LowTemperatureIsGreaterThanThe"),
-    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "LowTemperatureIsLessThan"),
-    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "AverageTemperatureIstCfHLOLq"),
-    QT_TRANSLATE_NOOP("Ovrana::RuleSettingDialog", "AverageTemperatureIsSfBbvhDO"),
-};
 
 int tempUnitNow()
 {
@@ -195,8 +161,11 @@ void RuleSettingDialog::initUi()
     m_pEmissivityComboBox->setInsertPolicy(QComboBox::NoInsert);
     m_pEmissivityComboBox->lineEdit()->setValidator(emissivity);
     m_pEmissivityComboBox->setToolTip(tr("Range") + QStringLiteral(": 0.01-1.00"));
-    for (const EmissivityPreset &preset : emissivityPresets)
-        m_pEmissivityComboBox->addItem(tr(preset.key) + QLatin1String(preset.shown), preset.value);
+    for (int row = 0; row < emissivityPresetCount(); ++row) {
+        const double value = emissivityPresetValue(row);
+        m_pEmissivityComboBox->addItem(
+            emissivityPresetName(row) + QLatin1Char('(') + QString::number(value, 'g', 6) + QLatin1Char(')'), value);
+    }
     m_pEmissivityComboBox->setCurrentIndex(-1);
 
     auto *distance = new QDoubleValidator(0, convertLength(10000, 0, lengthUnit), 1, m_pDistanceEdit);
@@ -219,8 +188,8 @@ void RuleSettingDialog::initUi()
     m_pHumidityEdit->setUnitText(QStringLiteral("%"));
     m_pHumidityEdit->setToolTip(rangeTip(QStringLiteral("0%"), QStringLiteral("100%")));
 
-    for (int mode = 0; mode < int(sizeof(alarmKeys) / sizeof(alarmKeys[0])); ++mode)
-        m_pAlarmTypeCob->addItem(tr(alarmKeys[mode]), mode);
+    for (int mode = 0; mode < alarmTypeCount(); ++mode)
+        m_pAlarmTypeCob->addItem(alarmTypeText(mode), mode);
 
     setTemperatureLimits(m_pThresholdEdit, -100, 1000, 0);
     m_pThresholdEdit->setUnitText(tempText);
