@@ -1,1712 +1,1624 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
-    <context>
-        <name>AboutClass</name>
-        <message>
-            <source>Name</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>Version</source>
-            <translation>Version</translation>
-        </message>
-        <message>
-            <source>OfflineImageParsingLktJktvOk</source>
-            <translation>Offline image parsing</translation>
-        </message>
-        <message>
-            <source>DualOpticalFusionLibqNFhQnmq</source>
-            <translation>Dual-light fusion library</translation>
-        </message>
-        <message>
-            <source>LumivorLibraryVersionODRisjtaLt</source>
-            <translation>Image processing library</translation>
-        </message>
-        <message>
-            <source>ColorAlarmLibraryVerEVgefUgW</source>
-            <translation>Colour alarm library</translation>
-        </message>
-        <message>
-            <source>TemperatureMeasuremeUiHhbPCS</source>
-            <translation>Temperature measurement library</translation>
-        </message>
-        <message>
-            <source>OpenSourceLicense</source>
-            <translation>Open source licences</translation>
-        </message>
-        <message>
-            <source>About</source>
-            <translation>About</translation>
-        </message>
-        <message>
-            <source>TextLabel</source>
-            <translation>-</translation>
-        </message>
-        <message>
-            <source>Detail</source>
-            <translation>Details</translation>
-        </message>
-        <message>
-            <source>KorvessaCopyrightNoticeLine</source>
-            <translation>Copyright © The Korvessa developers. All rights reserved.</translation>
-        </message>
-    </context>
-    <context>
-        <name>AlignSettingWidget</name>
-        <message>
-            <source>Alignment</source>
-            <translation>Alignment</translation>
-        </message>
-    </context>
-    <context>
-        <name>ColorTagOperate</name>
-        <message>
-            <source>ColorTagOperate</source>
-            <translation>Colour tag</translation>
-        </message>
-    </context>
-    <context>
-        <name>DockHeader</name>
-        <message>
-            <source>Form</source>
-            <translation>Panel</translation>
-        </message>
-        <message>
-            <source>Title</source>
-            <translation>Title</translation>
-        </message>
-    </context>
-    <context>
-        <name>EditorMainFrameClass</name>
-        <message>
-            <source>EditorMainFrame</source>
-            <translation>Korvessa</translation>
-        </message>
-        <message>
-            <source>Files</source>
-            <translation>File</translation>
-        </message>
-        <message>
-            <source>HfJFGcBWkXoxRVXSW</source>
-            <translation>Measure</translation>
-        </message>
-        <message>
-            <source>Image</source>
-            <translation>Image</translation>
-        </message>
-        <message>
-            <source>View</source>
-            <translation>View</translation>
-        </message>
-        <message>
-            <source>ContentFPJWQHEQ</source>
-            <translation>Content</translation>
-        </message>
-        <message>
-            <source>SetUpThekMNhqVNpTSQdmusJ</source>
-            <translation>Settings</translation>
-        </message>
-        <message>
-            <source>Help</source>
-            <translation>Help</translation>
-        </message>
-    </context>
-    <context>
-        <name>FeedbackDialog</name>
-        <message>
-            <source>FeedbackhiicnNpIpOiwscvV</source>
-            <translation>Feedback</translation>
-        </message>
-        <message>
-            <source>Close</source>
-            <translation>Close</translation>
-        </message>
-        <message>
-            <source>ScanleewlmQNam</source>
-            <translation>Scan the code to contact us:</translation>
-        </message>
-        <message>
-            <source>FeedbackDialog</source>
-            <translation>Feedback</translation>
-        </message>
-        <message>
-            <source>DearUserstbxzVCnShbAVtNDf</source>
-            <translation>Dear user,</translation>
-        </message>
-        <message>
-            <source>ImSorryForTheTroubleORMEhkpw</source>
-            <translation>We are sorry for the trouble. Please tell us what went wrong, and we will help you as soon as we can.</translation>
-        </message>
-        <message>
-            <source>FeedbackChannelsBaiBzkeZEHJE</source>
-            <translation>Feedback channel:</translation>
-        </message>
-    </context>
-    <context>
-        <name>InfraredDiagramClass</name>
-        <message>
-            <source>InfraredDiagram</source>
-            <translation>Infrared diagram</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::AdvancedEditDialog</name>
-        <message>
-            <source>SeniorEditornOlyJLpXlj</source>
-            <translation>Advanced editing</translation>
-        </message>
-        <message>
-            <source>Linear</source>
-            <translation>Linear</translation>
-        </message>
-        <message>
-            <source>HistogramDCU1YPEP</source>
-            <translation>Histogram</translation>
-        </message>
-        <message>
-            <source>NormalMode</source>
-            <translation>Normal</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-        <message>
-            <source>PreviewIRIEBBQwAcbmGwE</source>
-            <translation>Preview</translation>
-        </message>
-        <message>
-            <source>RestoreTheDefaultFIA896K7</source>
-            <translation>Restore defaults</translation>
-        </message>
-        <message>
-            <source>AdvancedEditDialog</source>
-            <translation>Image adjustment</translation>
-        </message>
-        <message>
-            <source>TheImageToAdjust</source>
-            <translation>Image adjustment</translation>
-        </message>
-        <message>
-            <source>Brightness</source>
-            <translation>Brightness</translation>
-        </message>
-        <message>
-            <source>Contrast</source>
-            <translation>Contrast</translation>
-        </message>
-        <message>
-            <source>SharpeningCoefficienKslkxUC</source>
-            <translation>Sharpening</translation>
-        </message>
-        <message>
-            <source>ImagingAlgorithmwfZOGqXhQX</source>
-            <translation>Imaging algorithm</translation>
-        </message>
-        <message>
-            <source>ImageEnhancement</source>
-            <translation>Image enhancement</translation>
-        </message>
-        <message>
-            <source>DigitalNoiseReduction</source>
-            <translation>Digital noise reduction</translation>
-        </message>
-        <message>
-            <source>NoiseReductionLevel</source>
-            <translation>Noise reduction level</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::AnalysisResultDock</name>
-        <message>
-            <source>Name</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>QIZEhxibNRaGfLpRe</source>
-            <translation>Maximum</translation>
-        </message>
-        <message>
-            <source>BKvSIaxQszNcmxCtfJ</source>
-            <translation>Minimum</translation>
-        </message>
-        <message>
-            <source>ZdYeZEGPIxoeKEJNMQ</source>
-            <translation>Average</translation>
-        </message>
-        <message>
-            <source>Edit</source>
-            <translation>Edit</translation>
-        </message>
-        <message>
-            <source>Delete</source>
-            <translation>Delete</translation>
-        </message>
-        <message>
-            <source>AnalysisResultDock</source>
-            <translation>Measurement results</translation>
-        </message>
-        <message>
-            <source>ABDZsdeJTXySjDhaaX</source>
-            <translation>Rule: %1</translation>
-        </message>
-        <message>
-            <source>RuleTemperatureHistoneEAoyZu</source>
-            <translation>%1 temperature histogram</translation>
-        </message>
-        <message>
-            <source>YZTWVmTrJVqAjvUBFo</source>
-            <translation>How the temperatures of the rule's pixels spread over equal temperature groups, in per cent of the pixels.</translation>
-        </message>
-        <message>
-            <source>RuleLineTemperatureGNSmJzIvQ</source>
-            <translation>%1 line temperature curve</translation>
-        </message>
-        <message>
-            <source>TheTemperatureValueOxiKOuwKg</source>
-            <translation>The temperature value of each point along the line, from its start to its end.</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::AppendixPageItemObj</name>
-        <message>
-            <source>TheAppendixavnZVCTDtc</source>
-            <translation>Appendix</translation>
-        </message>
-        <message>
-            <source>TheAppendixOnPageClDleEvaGt</source>
-            <translation>Appendix page</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ChartSettingDialog</name>
-        <message>
-            <source>ChartSettingDialog</source>
-            <translation>Chart settings</translation>
-        </message>
-        <message>
-            <source>Number</source>
-            <translation>Number</translation>
-        </message>
-        <message>
-            <source>Color</source>
-            <translation>Colour</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ColorTagOperate</name>
-        <message>
-            <source>Tag</source>
-            <translation>Tag</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ContentPageItemObj</name>
-        <message>
-            <source>NoTemplateChBGpSGtxX</source>
-            <translation>No template</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::CoverPageItemObj</name>
-        <message>
-            <source>UNSYYxIqvVuFstZGm</source>
-            <translation>Infrared Inspection Report</translation>
-        </message>
-        <message>
-            <source>TheCoverPagekICbwtNWrg</source>
-            <translation>Cover page</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::CurveWidget</name>
-        <message>
-            <source>CurveWidget</source>
-            <translation>Curve</translation>
-        </message>
-        <message>
-            <source>AHbBcAzq</source>
-            <translation>Temperature (%1)</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::DeviceMoreInfoTip</name>
-        <message>
-            <source>DeviceMoreInfoTip</source>
-            <translation>Device information</translation>
-        </message>
-        <message>
-            <source>TheSerialNumberuFqfkekG</source>
-            <translation>Serial number</translation>
-        </message>
-        <message>
-            <source>EquipmentModel</source>
-            <translation>Device model</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::DialogAbout</name>
-        <message>
-            <source>QBZjHyJHmsJHnsBnOr</source>
-            <translation>OK</translation>
-        </message>
-        <message>
-            <source>PromptU8IQO549</source>
-            <translation>Note</translation>
-        </message>
-        <message>
-            <source>OpeningTheOpenSourceZtrbPwwO</source>
-            <translation>The open source licences could not be opened.</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::DoubleSliderRuler</name>
-        <message>
-            <source>DoubleSliderRuler</source>
-            <translation>Level and span</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::EditorMainFrame</name>
-        <message>
-            <source>MaterialManagement</source>
-            <translation>Picture library</translation>
-        </message>
-        <message>
-            <source>MaterialAnalysisFVDWaXdAy</source>
-            <translation>Picture analysis</translation>
-        </message>
-        <message>
-            <source>Unknown</source>
-            <translation>Unknown</translation>
-        </message>
-        <message>
-            <source>OpeningUserManualFaiLoqtGRv</source>
-            <translation>The user manual could not be opened.</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ExportFolderChecks</name>
-        <message>
-            <source>TheSavePathCannotBeEriGCTdR</source>
-            <translation>The save location cannot be empty</translation>
-        </message>
-        <message>
-            <source>TheFolderWhereTheFilbLZbJdjV</source>
-            <translation>The folder does not exist</translation>
-        </message>
-        <message>
-            <source>DirectoryWritesWithovNBIbbtM</source>
-            <translation>The folder cannot be written to</translation>
-        </message>
-        <message>
-            <source>InsufficientDiskSpacevbnDqtcm</source>
-            <translation>Not enough disk space</translation>
-        </message>
-        <message>
-            <source>Caution</source>
-            <translation>Caution</translation>
-        </message>
-        <message>
-            <source>TheFileAlreadyExistselsWvfIh</source>
-            <translation>The file already exists. Overwrite it?</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ExportPicDialog</name>
-        <message>
-            <source>VisibleImageNameWPEBTfRMHVE</source>
-            <translation>Visible image name</translation>
-        </message>
-        <message>
-            <source>ThermalImageNamermvKywjGeRvm</source>
-            <translation>Thermal image name</translation>
-        </message>
-        <message>
-            <source>DerivedTypeqNblxPyRgNqhwhD</source>
-            <translation>Export type</translation>
-        </message>
-        <message>
-            <source>ImageFileNameZoSTjJZAIZKeexd</source>
-            <translation>Image file name</translation>
-        </message>
-        <message>
-            <source>CapturePath</source>
-            <translation>Save to</translation>
-        </message>
-        <message>
-            <source>ExportPicture</source>
-            <translation>Export picture</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-        <message>
-            <source>ThermalAndVisibleImaEPfhiJIh</source>
-            <translation>Thermal and visible images</translation>
-        </message>
-        <message>
-            <source>OnlyThermalImagesCtKvLGdEfQV</source>
-            <translation>Thermal image only</translation>
-        </message>
-        <message>
-            <source>VisibleImageOnlyRpJMtIiYYssj</source>
-            <translation>Visible image only</translation>
-        </message>
-        <message>
-            <source>ChooseThePathrvTIdySvPfnjVtV</source>
-            <translation>Choose a folder</translation>
-        </message>
-        <message>
-            <source>PromptU8IQO549</source>
-            <translation>Note</translation>
-        </message>
-        <message>
-            <source>TheFilePathIsTooLong</source>
-            <translation>The folder path is too long</translation>
-        </message>
-        <message>
-            <source>TheFileNameCannotBeEswZZNxhZ</source>
-            <translation>The file name cannot be empty</translation>
-        </message>
-        <message>
-            <source>IllegalSpace5OHVM57N</source>
-            <translation>The name cannot be blank</translation>
-        </message>
-        <message>
-            <source>A file name can't contain any of the following characters:\/:*?"&lt;&gt;|</source>
-            <translation>A file name can't contain any of the following characters: \ / : * ? " &lt; &gt; |</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ExportTempMatrix</name>
-        <message>
-            <source>DerivedTemperatureMaCVqxhyJt</source>
-            <translation>Export temperature matrix</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-        <message>
-            <source>ExportTempMatrix</source>
-            <translation>Export temperature matrix</translation>
-        </message>
-        <message>
-            <source>TheGlobalMatrixDHxqIORjOg</source>
-            <translation>Whole-picture matrix</translation>
-        </message>
-        <message>
-            <source>TemperatureMeasuremeFHfJgxHq</source>
-            <translation>Measurement parameters</translation>
-        </message>
-        <message>
-            <source>DetailInfo</source>
-            <translation>Statistics</translation>
-        </message>
-        <message>
-            <source>RegularTemperatureMabIukWDZU</source>
-            <translation>Rule matrices</translation>
-        </message>
-        <message>
-            <source>Export</source>
-            <translation>Export</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>LocationSLYKJQ8Q</source>
-            <translation>Location</translation>
-        </message>
-        <message>
-            <source>ChooseThePathrvTIdySvPfnjVtV</source>
-            <translation>Choose a folder</translation>
-        </message>
-        <message>
-            <source>PromptU8IQO549</source>
-            <translation>Note</translation>
-        </message>
-        <message>
-            <source>TheFilePathIsTooLong</source>
-            <translation>The folder path is too long</translation>
-        </message>
-        <message>
-            <source>IllegalSpace5OHVM57N</source>
-            <translation>The name cannot be blank</translation>
-        </message>
-        <message>
-            <source>A file name can't contain any of the following characters:\/:*?"&lt;&gt;|</source>
-            <translation>A file name can't contain any of the following characters: \ / : * ? " &lt; &gt; |</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::FileListView</name>
-        <message>
-            <source>NoMateriallWNYhAPOPR</source>
-            <translation>No pictures opened</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::FreqHistogramWidget</name>
-        <message>
-            <source>FreqHistogramWidget</source>
-            <translation>Histogram</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::InfraredDiagramGraphicsView</name>
-        <message>
-            <source>YouCanDirectlyDragAnNiLRzBAm</source>
-            <translation>You can drag pictures straight onto this area to open them</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::MaterialDelegate</name>
-        <message>
-            <source>Unknown</source>
-            <translation>Unknown</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ParamSettingDock</name>
-        <message>
-            <source>TheInputRangeIs</source>
-            <translation>Input range</translation>
-        </message>
-        <message>
-            <source>BasicTemperatureMeasnVLdBdID</source>
-            <translation>Basic measurement parameters</translation>
-        </message>
-        <message>
-            <source>TheEnvironmentTemperCOFDvJQz</source>
-            <translation>Ambient temperature</translation>
-        </message>
-        <message>
-            <source>Humidity</source>
-            <translation>Humidity</translation>
-        </message>
-        <message>
-            <source>Emissivity</source>
-            <translation>Emissivity</translation>
-        </message>
-        <message>
-            <source>Distance</source>
-            <translation>Distance</translation>
-        </message>
-        <message>
-            <source>ReflectingTheTemperaLWgPJKU</source>
-            <translation>Reflected temperature</translation>
-        </message>
-        <message>
-            <source>AlarmType</source>
-            <translation>Alarm type</translation>
-        </message>
-        <message>
-            <source>AlarmThreshold</source>
-            <translation>Alarm threshold</translation>
-        </message>
-        <message>
-            <source>DJAqHjsYlfElxPfHq</source>
-            <translation>Rule parameters</translation>
-        </message>
-        <message>
-            <source>Delta(%1)</source>
-            <translation>Temperature difference (%1)</translation>
-        </message>
-        <message>
-            <source>Copy</source>
-            <translation>Copy</translation>
-        </message>
-        <message>
-            <source>ConfigurableParameteVsbZzojO</source>
-            <translation>No configurable parameters</translation>
-        </message>
-        <message>
-            <source>TheUpperAndLowerLimizXFXSpFD</source>
-            <translation>The upper and lower limits of the temperature-difference warning levels: a difference rule is coloured by the level its value reaches.</translation>
-        </message>
-        <message>
-            <source>CopyFailed</source>
-            <translation>Copy failed</translation>
-        </message>
-        <message>
-            <source>CopySuccessful</source>
-            <translation>Copied the parameters of the whole picture to all rules</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::PictureInfoDock</name>
-        <message>
-            <source>CapturedTime</source>
-            <translation>Captured</translation>
-        </message>
-        <message>
-            <source>ThermalImagingResoluoIhMFML</source>
-            <translation>Thermal resolution</translation>
-        </message>
-        <message>
-            <source>SuperresolutionwojPMVbcKW</source>
-            <translation>Super-resolution</translation>
-        </message>
-        <message>
-            <source>VisibleLightResolutiyoFudcO</source>
-            <translation>Visible-light resolution</translation>
-        </message>
-        <message>
-            <source>TemperatureMeasuremeUBCjtoIP</source>
-            <translation>Measuring range</translation>
-        </message>
-        <message>
-            <source>AtAnAltitudeOfRvGUZsUzNc</source>
-            <translation>Altitude</translation>
-        </message>
-        <message>
-            <source>LatitudeAndLongitude</source>
-            <translation>Latitude and longitude</translation>
-        </message>
-        <message>
-            <source>WideAngleDegreeWDtqMWxiNv</source>
-            <translation>Lens</translation>
-        </message>
-        <message>
-            <source>TheManufacturerhClkLIXOSH</source>
-            <translation>Manufacturer</translation>
-        </message>
-        <message>
-            <source>TimesMirrorYrfQdlJmFNmOKSyC</source>
-            <translation>Lens magnification</translation>
-        </message>
-        <message>
-            <source>Tag</source>
-            <translation>Tag</translation>
-        </message>
-        <message>
-            <source>PictureInfoDock</source>
-            <translation>Picture information</translation>
-        </message>
-        <message>
-            <source>TheTextRemarksMRIZhdaCec</source>
-            <translation>Text remark</translation>
-        </message>
-        <message>
-            <source>VoiceNoteWftBILGdd</source>
-            <translation>Voice remark</translation>
-        </message>
-        <message>
-            <source>Remark</source>
-            <translation>Remark</translation>
-        </message>
-        <message>
-            <source>Unknown</source>
-            <translation>Unknown</translation>
-        </message>
-        <message>
-            <source>BasedOnTheMirrorRqooRUBWIB</source>
-            <translation>Standard lens</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::RadioMetricItemEntity</name>
-        <message>
-            <source>TheMainFigureVMFgLwgCSS</source>
-            <translation>Main picture</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::RuleSettingDialog</name>
-        <message>
-            <source>APersonsSkinypFkldYbZe</source>
-            <translation>Human skin</translation>
-        </message>
-        <message>
-            <source>PrintedCircuitBoardBkTTzTHVdx</source>
-            <translation>Printed circuit board</translation>
-        </message>
-        <message>
-            <source>CementConcretevWIUfTGBN</source>
-            <translation>Cement concrete</translation>
-        </message>
-        <message>
-            <source>CeramicHhcEkXBsWa</source>
-            <translation>Ceramic</translation>
-        </message>
-        <message>
-            <source>RubberfAgEXfxFnz</source>
-            <translation>Rubber</translation>
-        </message>
-        <message>
-            <source>ThePaintiHHnCjPyzt</source>
-            <translation>Paint</translation>
-        </message>
-        <message>
-            <source>WoodiBdlJiDiD</source>
-            <translation>Wood</translation>
-        </message>
-        <message>
-            <source>AsphaltkQqmrVvBCq</source>
-            <translation>Asphalt</translation>
-        </message>
-        <message>
-            <source>BrickwLTuPBWXCL</source>
-            <translation>Brick</translation>
-        </message>
-        <message>
-            <source>SandQFdgEzjxWh</source>
-            <translation>Sand</translation>
-        </message>
-        <message>
-            <source>SoilyNfMfFRxPX</source>
-            <translation>Soil</translation>
-        </message>
-        <message>
-            <source>CottonFabricyOzXmMqdWf</source>
-            <translation>Cotton fabric</translation>
-        </message>
-        <message>
-            <source>CardboardDHIwrFgmWi</source>
-            <translation>Cardboard</translation>
-        </message>
-        <message>
-            <source>BlankSheetOfPaperqqQORERXAn</source>
-            <translation>Blank paper</translation>
-        </message>
-        <message>
-            <source>Sui</source>
-            <translation>Water</translation>
-        </message>
-        <message>
-            <source>Disabled</source>
-            <translation>Disabled</translation>
-        </message>
-        <message>
-            <source>HighTemperatureIsGreaterThanThe</source>
-            <translation>Maximum above threshold</translation>
-        </message>
-        <message>
-            <source>HighTemperatureIsLessThan</source>
-            <translation>Maximum below threshold</translation>
-        </message>
-        <message>
-            <source>LowTemperatureIsGreaterThanThe</source>
-            <translation>Minimum above threshold</translation>
-        </message>
-        <message>
-            <source>LowTemperatureIsLessThan</source>
-            <translation>Minimum below threshold</translation>
-        </message>
-        <message>
-            <source>AverageTemperatureIstCfHLOLq</source>
-            <translation>Average above threshold</translation>
-        </message>
-        <message>
-            <source>AverageTemperatureIsSfBbvhDO</source>
-            <translation>Average below threshold</translation>
-        </message>
-        <message>
-            <source>InputRange%%NPDleOhplGiJyHVw</source>
-            <translation>Input range: %1 to %2</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>Color</source>
-            <translation>Colour</translation>
-        </message>
-        <message>
-            <source>TemperatureMeasurementRange</source>
-            <translation>Measuring range</translation>
-        </message>
-        <message>
-            <source>Emissivity</source>
-            <translation>Emissivity</translation>
-        </message>
-        <message>
-            <source>Distance</source>
-            <translation>Distance</translation>
-        </message>
-        <message>
-            <source>ReflectingTheTemperaLWgPJKU</source>
-            <translation>Reflected temperature</translation>
-        </message>
-        <message>
-            <source>TheEnvironmentTemperCOFDvJQz</source>
-            <translation>Ambient temperature</translation>
-        </message>
-        <message>
-            <source>Humidity</source>
-            <translation>Humidity</translation>
-        </message>
-        <message>
-            <source>AlarmType</source>
-            <translation>Alarm type</translation>
-        </message>
-        <message>
-            <source>AlarmThreshold</source>
-            <translation>Alarm threshold</translation>
-        </message>
-        <message>
-            <source>DYhmjMhVaIilsJMOG</source>
-            <translation>Rule properties</translation>
-        </message>
-        <message>
-            <source>Range</source>
-            <translation>Range</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-        <message>
-            <source>CannotBeEmpty</source>
-            <translation>This field cannot be empty</translation>
-        </message>
-        <message>
-            <source>ParameterOutOfRange</source>
-            <translation>The value is out of range</translation>
-        </message>
-        <message>
-            <source>IllegalSpace5OHVM57N</source>
-            <translation>The name cannot be blank</translation>
-        </message>
-        <message>
-            <source>TheTemperatureRuleNazDeKgNn</source>
-            <translation>A measurement rule with this name already exists</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::SaveAsDialog</name>
-        <message>
-            <source>Name</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>LocationSLYKJQ8Q </source>
-            <translation>Location</translation>
-        </message>
-        <message>
-            <source>SaveAs</source>
-            <translation>Save as</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-        <message>
-            <source>CannotBeEmpty</source>
-            <translation>This field cannot be empty</translation>
-        </message>
-        <message>
-            <source>IllegalSpace5OHVM57N</source>
-            <translation>The name cannot be blank</translation>
-        </message>
-        <message>
-            <source>NoPrivilege</source>
-            <translation>You have no permission to write to this folder</translation>
-        </message>
-        <message>
-            <source>InsufficientDiskSpacevbnDqtcm</source>
-            <translation>Not enough disk space</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::SelecColorDialog</name>
-        <message>
-            <source>SelecColorDialog</source>
-            <translation>Rule colours</translation>
-        </message>
-        <message>
-            <source>Color</source>
-            <translation>Colour</translation>
-        </message>
-        <message>
-            <source>TheAlarmColorzPhhsHvcS</source>
-            <translation>Alarm colour</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::SetDisplayDialog</name>
-        <message>
-            <source>TheSuperpositionOfInvBwYLXkJ</source>
-            <translation>Information overlay</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-        <message>
-            <source>Position</source>
-            <translation>Position</translation>
-        </message>
-        <message>
-            <source>TheUpperLeftCorner</source>
-            <translation>Upper-left corner</translation>
-        </message>
-        <message>
-            <source>AlongRuleDisplayugxEGOiYoFSQ</source>
-            <translation>Along each rule</translation>
-        </message>
-        <message>
-            <source>RulesOfTheInformation</source>
-            <translation>Rule information</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::SliderTip</name>
-        <message>
-            <source>Form</source>
-            <translation>Panel</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::StatusBar</name>
-        <message>
-            <source>StatusBar</source>
-            <translation>Status bar</translation>
-        </message>
-        <message>
-            <source>TemperatureRangeRegueCzajhN</source>
-            <translation>Manual temperature range</translation>
-        </message>
-        <message>
-            <source>CameraTemperatureRanXwElspcM</source>
-            <translation>Camera measuring range</translation>
-        </message>
-        <message>
-            <source>TargetHighAndLowTempVMXAkkZx</source>
-            <translation>Target high and low temperature</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::SummaryPageItemObj</name>
-        <message>
-            <source>SummaryPageYqpmBgbduR</source>
-            <translation>Summary page</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::TServer</name>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-        <message>
-            <source>Close</source>
-            <translation>Close</translation>
-        </message>
-        <message>
-            <source>Succeeded</source>
-            <translation>Succeeded</translation>
-        </message>
-        <message>
-            <source>ErrorAWHJRPNI</source>
-            <translation>Error</translation>
-        </message>
-        <message>
-            <source>Caution</source>
-            <translation>Caution</translation>
-        </message>
-        <message>
-            <source>Information</source>
-            <translation>Information</translation>
-        </message>
-        <message>
-            <source>All</source>
-            <translation>All</translation>
-        </message>
-        <message>
-            <source>Today</source>
-            <translation>Today</translation>
-        </message>
-        <message>
-            <source>ThisWeek</source>
-            <translation>This week</translation>
-        </message>
-        <message>
-            <source>StartTime</source>
-            <translation>Start time</translation>
-        </message>
-        <message>
-            <source>EndTime</source>
-            <translation>End time</translation>
-        </message>
-        <message>
-            <source>CurrentTimeInvalidbeymBcDyFi</source>
-            <translation>The current time is not valid.</translation>
-        </message>
-        <message>
-            <source>EndTimeShallNotBeEarEUqSOeEc</source>
-            <translation>The end time shall not be earlier than the start time.</translation>
-        </message>
-        <message>
-            <source>Year</source>
-            <translation>Year</translation>
-        </message>
-        <message>
-            <source>Jan</source>
-            <translation>Jan</translation>
-        </message>
-        <message>
-            <source>Feb</source>
-            <translation>Feb</translation>
-        </message>
-        <message>
-            <source>Mar</source>
-            <translation>Mar</translation>
-        </message>
-        <message>
-            <source>Apr</source>
-            <translation>Apr</translation>
-        </message>
-        <message>
-            <source>May</source>
-            <translation>May</translation>
-        </message>
-        <message>
-            <source>Jun</source>
-            <translation>Jun</translation>
-        </message>
-        <message>
-            <source>Jul</source>
-            <translation>Jul</translation>
-        </message>
-        <message>
-            <source>Aug</source>
-            <translation>Aug</translation>
-        </message>
-        <message>
-            <source>Sep</source>
-            <translation>Sep</translation>
-        </message>
-        <message>
-            <source>Oct</source>
-            <translation>Oct</translation>
-        </message>
-        <message>
-            <source>Nov</source>
-            <translation>Nov</translation>
-        </message>
-        <message>
-            <source>Dec</source>
-            <translation>Dec</translation>
-        </message>
-        <message>
-            <source>Minimize</source>
-            <translation>Minimize</translation>
-        </message>
-        <message>
-            <source>Maximize</source>
-            <translation>Maximize</translation>
-        </message>
-        <message>
-            <source>Restore</source>
-            <translation>Restore</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::TabWindow</name>
-        <message>
-            <source>NewMaterialSetQaqrkuOqbv</source>
-            <translation>New collection</translation>
-        </message>
-        <message>
-            <source>TheImportMaterialAWcDQomDmM</source>
-            <translation>Import pictures</translation>
-        </message>
-        <message>
-            <source>ImportIntoTheLibraryLfUiKRwN</source>
-            <translation>Import into the library</translation>
-        </message>
-        <message>
-            <source>ImportIntoTheFodderYpAmKvuqTD</source>
-            <translation>Import into a collection</translation>
-        </message>
-        <message>
-            <source>AddToWorkingSetxccLHpjPUw</source>
-            <translation>Add to working collection</translation>
-        </message>
-        <message>
-            <source>Cut</source>
-            <translation>Cut</translation>
-        </message>
-        <message>
-            <source>CutAllFootageBRkRzyWjjN</source>
-            <translation>Cut all pictures</translation>
-        </message>
-        <message>
-            <source>Copy</source>
-            <translation>Copy</translation>
-        </message>
-        <message>
-            <source>CopyAllMaterialsVBzIpSUaWT</source>
-            <translation>Copy all pictures</translation>
-        </message>
-        <message>
-            <source>Paste</source>
-            <translation>Paste</translation>
-        </message>
-        <message>
-            <source>CopyPathfVZQSYINZW</source>
-            <translation>Copy path</translation>
-        </message>
-        <message>
-            <source>OpenYourFolderEuFKvUoBf</source>
-            <translation>Open containing folder</translation>
-        </message>
-        <message>
-            <source>AnalysisOfTheyOFPbTHG</source>
-            <translation>Analyse</translation>
-        </message>
-        <message>
-            <source>AnalyzeAllTheMateriargNdTLo</source>
-            <translation>Analyse all pictures</translation>
-        </message>
-        <message>
-            <source>Refresh</source>
-            <translation>Refresh</translation>
-        </message>
-        <message>
-            <source>Save</source>
-            <translation>Save</translation>
-        </message>
-        <message>
-            <source>SaveThePictureAsOnVyMtEt</source>
-            <translation>Save picture as...</translation>
-        </message>
-        <message>
-            <source>ExportPicture</source>
-            <translation>Export picture</translation>
-        </message>
-        <message>
-            <source>DerivedTemperatureMaCVqxhyJt</source>
-            <translation>Export temperature matrix</translation>
-        </message>
-        <message>
-            <source>SaveAllDuMUUTgiDL</source>
-            <translation>Save all</translation>
-        </message>
-        <message>
-            <source>DeleteTheMaterial</source>
-            <translation>Delete picture</translation>
-        </message>
-        <message>
-            <source>DeleteAllMaterialsGtZYHuvJdQ</source>
-            <translation>Delete all pictures</translation>
-        </message>
-        <message>
-            <source>DeleteFootageCompletJPCIdwTW</source>
-            <translation>Delete completely</translation>
-        </message>
-        <message>
-            <source>DeletedMaterialSetXnWAeVyIEI</source>
-            <translation>Delete collection</translation>
-        </message>
-        <message>
-            <source>Rename</source>
-            <translation>Rename</translation>
-        </message>
-        <message>
-            <source>Close</source>
-            <translation>Close</translation>
-        </message>
-        <message>
-            <source>AllClosedzAZGHgAFIe</source>
-            <translation>Close all</translation>
-        </message>
-        <message>
-            <source>FZFlDpuzyxCKkqWJdK</source>
-            <translation>Export report</translation>
-        </message>
-        <message>
-            <source>DeleteTag</source>
-            <translation>Remove tag</translation>
-        </message>
-        <message>
-            <source>QuitClient</source>
-            <translation>Quit</translation>
-        </message>
-        <message>
-            <source>RBxVoafXsFOEAhaIFT</source>
-            <translation>Select</translation>
-        </message>
-        <message>
-            <source>PtgKWJYczWLecpXHRj</source>
-            <translation>Delete</translation>
-        </message>
-        <message>
-            <source>DeleteRulesyooPclxJDZ</source>
-            <translation>Delete rules</translation>
-        </message>
-        <message>
-            <source>ClearRulesDeQkUYcvYe</source>
-            <translation>Clear rules</translation>
-        </message>
-        <message>
-            <source>EditTheColorOfTheTemOHkOBWYd</source>
-            <translation>Rule colours</translation>
-        </message>
-        <message>
-            <source>GlobalRulePropertynTHuhGzCoq</source>
-            <translation>Global rule properties</translation>
-        </message>
-        <message>
-            <source>DYhmjMhVaIilsJMOG</source>
-            <translation>Rule properties</translation>
-        </message>
-        <message>
-            <source>TemperatureMeasuremeFDbuAHK</source>
-            <translation>Temperature measurement settings</translation>
-        </message>
-        <message>
-            <source>TemperatureMeasuremefvffvjoS</source>
-            <translation>Apply measurement parameters to all</translation>
-        </message>
-        <message>
-            <source>PseudoColorPatternTUnVmwsHhg</source>
-            <translation>Palette</translation>
-        </message>
-        <message>
-            <source>AGC</source>
-            <translation>AGC</translation>
-        </message>
-        <message>
-            <source>ImageAreaEnhancement</source>
-            <translation>Area enhancement</translation>
-        </message>
-        <message>
-            <source>DisplayMode</source>
-            <translation>Display mode</translation>
-        </message>
-        <message>
-            <source>SeniorEditornOlyJLpXlj</source>
-            <translation>Advanced editing</translation>
-        </message>
-        <message>
-            <source>ImageParametersAreApLMpWHmqi</source>
-            <translation>Apply image parameters to all</translation>
-        </message>
-        <message>
-            <source>FullScreen</source>
-            <translation>Full screen</translation>
-        </message>
-        <message>
-            <source>RestoreTheDefaultLayoJREpPhi</source>
-            <translation>Restore default layout</translation>
-        </message>
-        <message>
-            <source>ExpandAllYblGISYDxa</source>
-            <translation>Expand all</translation>
-        </message>
-        <message>
-            <source>FoldAllhQBjnUhbYo</source>
-            <translation>Collapse all</translation>
-        </message>
-        <message>
-            <source>Language</source>
-            <translation>Language</translation>
-        </message>
-        <message>
-            <source>YExzPoCoVjODPokuyw</source>
-            <translation>Preferences</translation>
-        </message>
-        <message>
-            <source>UserManual</source>
-            <translation>User manual</translation>
-        </message>
-        <message>
-            <source>UserFeedback</source>
-            <translation>Feedback</translation>
-        </message>
-        <message>
-            <source>About</source>
-            <translation>About</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::TempDiffDialog</name>
-        <message>
-            <source>ConfigureTheTemperatKADzisWD</source>
-            <translation>Temperature difference</translation>
-        </message>
-        <message>
-            <source>ConstantSgRYQOLwrB</source>
-            <translation>Constant</translation>
-        </message>
-        <message>
-            <source>Confirm</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>UndoMerge</source>
-            <translation>Undo merge</translation>
-        </message>
-        <message>
-            <source>TempDiffDialog</source>
-            <translation>Temperature difference</translation>
-        </message>
-        <message>
-            <source>TemperatureSelectionRzViXVsB</source>
-            <translation>Operands</translation>
-        </message>
-        <message>
-            <source>Name</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>Result</source>
-            <translation>Result</translation>
-        </message>
-        <message>
-            <source>BKvSIaxQszNcmxCtfJ</source>
-            <translation>Minimum</translation>
-        </message>
-        <message>
-            <source>QIZEhxibNRaGfLpRe</source>
-            <translation>Maximum</translation>
-        </message>
-        <message>
-            <source>ZdYeZEGPIxoeKEJNMQ</source>
-            <translation>Average</translation>
-        </message>
-        <message>
-            <source>TheCenterTemperaturevJBUNslD</source>
-            <translation>Centre</translation>
-        </message>
-        <message>
-            <source>IllegalSpace5OHVM57N</source>
-            <translation>The name cannot be blank</translation>
-        </message>
-        <message>
-            <source>NameAlreadyExists</source>
-            <translation>The name already exists</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::TempDiffWarnSettingWidget</name>
-        <message>
-            <source>InputRange%%NPDleOhplGiJyHVw</source>
-            <translation>Input range: %1 to %2</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::TempRuleDisplayTableModel</name>
-        <message>
-            <source>Name</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>QIZEhxibNRaGfLpRe</source>
-            <translation>Maximum</translation>
-        </message>
-        <message>
-            <source>BKvSIaxQszNcmxCtfJ</source>
-            <translation>Minimum</translation>
-        </message>
-        <message>
-            <source>ZdYeZEGPIxoeKEJNMQ</source>
-            <translation>Average</translation>
-        </message>
-        <message>
-            <source>TheCenterTemperaturevJBUNslD</source>
-            <translation>Centre</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::TextRemark</name>
-        <message>
-            <source>TextRemark</source>
-            <translation>Text remark</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ThermalParameterPresets</name>
-        <message>
-            <source>APersonsSkinypFkldYbZe</source>
-            <translation>Human skin</translation>
-        </message>
-        <message>
-            <source>PrintedCircuitBoardBkTTzTHVdx</source>
-            <translation>Printed circuit board</translation>
-        </message>
-        <message>
-            <source>CementConcretevWIUfTGBN</source>
-            <translation>Cement concrete</translation>
-        </message>
-        <message>
-            <source>CeramicHhcEkXBsWa</source>
-            <translation>Ceramic</translation>
-        </message>
-        <message>
-            <source>RubberfAgEXfxFnz</source>
-            <translation>Rubber</translation>
-        </message>
-        <message>
-            <source>ThePaintiHHnCjPyzt</source>
-            <translation>Paint</translation>
-        </message>
-        <message>
-            <source>WoodiBdlJiDiD</source>
-            <translation>Wood</translation>
-        </message>
-        <message>
-            <source>AsphaltkQqmrVvBCq</source>
-            <translation>Asphalt</translation>
-        </message>
-        <message>
-            <source>BrickwLTuPBWXCL</source>
-            <translation>Brick</translation>
-        </message>
-        <message>
-            <source>SandQFdgEzjxWh</source>
-            <translation>Sand</translation>
-        </message>
-        <message>
-            <source>SoilyNfMfFRxPX</source>
-            <translation>Soil</translation>
-        </message>
-        <message>
-            <source>CottonFabricyOzXmMqdWf</source>
-            <translation>Cotton fabric</translation>
-        </message>
-        <message>
-            <source>CardboardDHIwrFgmWi</source>
-            <translation>Cardboard</translation>
-        </message>
-        <message>
-            <source>BlankSheetOfPaperqqQORERXAn</source>
-            <translation>Blank paper</translation>
-        </message>
-        <message>
-            <source>Sui</source>
-            <translation>Water</translation>
-        </message>
-        <message>
-            <source>Disabled</source>
-            <translation>Disabled</translation>
-        </message>
-        <message>
-            <source>HighTemperatureIsGreaterThanThe</source>
-            <translation>Maximum above threshold</translation>
-        </message>
-        <message>
-            <source>HighTemperatureIsLessThan</source>
-            <translation>Maximum below threshold</translation>
-        </message>
-        <message>
-            <source>LowTemperatureIsGreaterThanThe</source>
-            <translation>Minimum above threshold</translation>
-        </message>
-        <message>
-            <source>LowTemperatureIsLessThan</source>
-            <translation>Minimum below threshold</translation>
-        </message>
-        <message>
-            <source>AverageTemperatureIstCfHLOLq</source>
-            <translation>Average above threshold</translation>
-        </message>
-        <message>
-            <source>AverageTemperatureIsSfBbvhDO</source>
-            <translation>Average below threshold</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::ThumbnailWidget</name>
-        <message>
-            <source>Close</source>
-            <translation>Close</translation>
-        </message>
-        <message>
-            <source>ImageParametersAreApLMpWHmqi</source>
-            <translation>Apply image parameters to all</translation>
-        </message>
-        <message>
-            <source>TemperatureMeasuremefvffvjoS</source>
-            <translation>Apply measurement parameters to all</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::UnitCellWidget</name>
-        <message>
-            <source>PleaseEnterThe</source>
-            <translation>Please enter</translation>
-        </message>
-    </context>
-    <context>
-        <name>Ovrana::WorkWidget</name>
-        <message>
-            <source>FullScreen</source>
-            <translation>Full screen</translation>
-        </message>
-        <message>
-            <source>QuitFullScreen</source>
-            <translation>Exit full screen</translation>
-        </message>
-        <message>
-            <source>TemperatureIsPseudocmmFZGxQp</source>
-            <translation>Temperatures are shown in pseudo colours from the palette</translation>
-        </message>
-    </context>
-    <context>
-        <name>ParamSettingDock</name>
-        <message>
-            <source>ParamSettingDock</source>
-            <translation>Measurement parameters</translation>
-        </message>
-    </context>
-    <context>
-        <name>PseudoColorBarWidget</name>
-        <message>
-            <source>PseudoColorBarWidget</source>
-            <translation>Palette bar</translation>
-        </message>
-        <message>
-            <source>0.0</source>
-            <translation>0.0</translation>
-        </message>
-    </context>
-    <context>
-        <name>QObject</name>
-        <message>
-            <source>DatabaseInitializatiIvidwNUv</source>
-            <translation>The picture library database could not be opened. The program will close.</translation>
-        </message>
-        <message>
-            <source>TheDatabaseUpgradeFaMmYarheG</source>
-            <translation>The database upgrade failed. The program goes on with the previous database.</translation>
-        </message>
-        <message>
-            <source>xYyCxaTr</source>
-            <translation>K</translation>
-        </message>
-        <message>
-            <source>DegreeF</source>
-            <translation>°F</translation>
-        </message>
-        <message>
-            <source>DegreeC</source>
-            <translation>°C</translation>
-        </message>
-        <message>
-            <source>Feet</source>
-            <translation>ft</translation>
-        </message>
-        <message>
-            <source>M</source>
-            <translation>m</translation>
-        </message>
-        <message>
-            <source>SelectTheCellToAddTefEFakPIp</source>
-            <translation>Select the cell to add text</translation>
-        </message>
-    </context>
-    <context>
-        <name>TempDiffWarnSettingWidget</name>
-        <message>
-            <source>TempDiffWarnSettingWidget</source>
-            <translation>Temperature difference warning levels</translation>
-        </message>
-    </context>
-    <context>
-        <name>TextEditWidget</name>
-        <message>
-            <source>TextEditWidget</source>
-            <translation>Text</translation>
-        </message>
-        <message>
-            <source>ContentFPJWQHEQ</source>
-            <translation>Content</translation>
-        </message>
-    </context>
-    <context>
-        <name>TextUnitConfigUI</name>
-        <message>
-            <source>TextUnitConfigUI</source>
-            <translation>Text cell</translation>
-        </message>
-        <message>
-            <source>TextUnitConfiguratiohBwJabJT</source>
-            <translation>Text settings</translation>
-        </message>
-    </context>
-    <context>
-        <name>ThumbnailWidget</name>
-        <message>
-            <source>ThumbnailWidget</source>
-            <translation>Thumbnails</translation>
-        </message>
-    </context>
-    <context>
-        <name>UnitCellWidget</name>
-        <message>
-            <source>UnitCellWidget</source>
-            <translation>Cell</translation>
-        </message>
-    </context>
-    <context>
-        <name>WidthAndHeightSettingWidget</name>
-        <message>
-            <source>SizeGCHK1ERN</source>
-            <translation>Size (cm)</translation>
-        </message>
-        <message>
-            <source>WidthAndHeightSettingWidget</source>
-            <translation>Size</translation>
-        </message>
-    </context>
-    <context>
-        <name>WorkWidget</name>
-        <message>
-            <source>WorkWidget</source>
-            <translation>Canvas</translation>
-        </message>
-    </context>
+<context>
+    <name>AboutClass</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>OfflineImageParsingLktJktvOk</source>
+        <translation>Offline image parsing</translation>
+    </message>
+    <message>
+        <source>DualOpticalFusionLibqNFhQnmq</source>
+        <translation>Dual-light fusion library</translation>
+    </message>
+    <message>
+        <source>LumivorLibraryVersionODRisjtaLt</source>
+        <translation>Image processing library</translation>
+    </message>
+    <message>
+        <source>ColorAlarmLibraryVerEVgefUgW</source>
+        <translation>Colour alarm library</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremeUiHhbPCS</source>
+        <translation>Temperature measurement library</translation>
+    </message>
+    <message>
+        <source>OpenSourceLicense</source>
+        <translation>Open source licences</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>KorvessaCopyrightNoticeLine</source>
+        <translation>Copyright © The Korvessa developers. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>AlignSettingWidget</name>
+    <message>
+        <source>Alignment</source>
+        <translation>Alignment</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTagOperate</name>
+    <message>
+        <source>ColorTagOperate</source>
+        <translation>Colour tag</translation>
+    </message>
+</context>
+<context>
+    <name>DockHeader</name>
+    <message>
+        <source>Form</source>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>EditorMainFrameClass</name>
+    <message>
+        <source>EditorMainFrame</source>
+        <translation>Korvessa</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>HfJFGcBWkXoxRVXSW</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>ContentFPJWQHEQ</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>SetUpThekMNhqVNpTSQdmusJ</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackDialog</name>
+    <message>
+        <source>FeedbackhiicnNpIpOiwscvV</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ScanleewlmQNam</source>
+        <translation>Scan the code to contact us:</translation>
+    </message>
+    <message>
+        <source>FeedbackDialog</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>DearUserstbxzVCnShbAVtNDf</source>
+        <translation>Dear user,</translation>
+    </message>
+    <message>
+        <source>ImSorryForTheTroubleORMEhkpw</source>
+        <translation>We are sorry for the trouble. Please tell us what went wrong, and we will help you as soon as we can.</translation>
+    </message>
+    <message>
+        <source>FeedbackChannelsBaiBzkeZEHJE</source>
+        <translation>Feedback channel:</translation>
+    </message>
+</context>
+<context>
+    <name>InfraredDiagramClass</name>
+    <message>
+        <source>InfraredDiagram</source>
+        <translation>Infrared diagram</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::AdvancedEditDialog</name>
+    <message>
+        <source>SeniorEditornOlyJLpXlj</source>
+        <translation>Advanced editing</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>HistogramDCU1YPEP</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>NormalMode</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>PreviewIRIEBBQwAcbmGwE</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>RestoreTheDefaultFIA896K7</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>AdvancedEditDialog</source>
+        <translation>Image adjustment</translation>
+    </message>
+    <message>
+        <source>TheImageToAdjust</source>
+        <translation>Image adjustment</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>SharpeningCoefficienKslkxUC</source>
+        <translation>Sharpening</translation>
+    </message>
+    <message>
+        <source>ImagingAlgorithmwfZOGqXhQX</source>
+        <translation>Imaging algorithm</translation>
+    </message>
+    <message>
+        <source>ImageEnhancement</source>
+        <translation>Image enhancement</translation>
+    </message>
+    <message>
+        <source>DigitalNoiseReduction</source>
+        <translation>Digital noise reduction</translation>
+    </message>
+    <message>
+        <source>NoiseReductionLevel</source>
+        <translation>Noise reduction level</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::AnalysisResultDock</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>QIZEhxibNRaGfLpRe</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>BKvSIaxQszNcmxCtfJ</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>ZdYeZEGPIxoeKEJNMQ</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>AnalysisResultDock</source>
+        <translation>Measurement results</translation>
+    </message>
+    <message>
+        <source>ABDZsdeJTXySjDhaaX</source>
+        <translation>Rule: %1</translation>
+    </message>
+    <message>
+        <source>RuleTemperatureHistoneEAoyZu</source>
+        <translation>%1 temperature histogram</translation>
+    </message>
+    <message>
+        <source>YZTWVmTrJVqAjvUBFo</source>
+        <translation>How the temperatures of the rule&apos;s pixels spread over equal temperature groups, in per cent of the pixels.</translation>
+    </message>
+    <message>
+        <source>RuleLineTemperatureGNSmJzIvQ</source>
+        <translation>%1 line temperature curve</translation>
+    </message>
+    <message>
+        <source>TheTemperatureValueOxiKOuwKg</source>
+        <translation>The temperature value of each point along the line, from its start to its end.</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::AppendixPageItemObj</name>
+    <message>
+        <source>TheAppendixavnZVCTDtc</source>
+        <translation>Appendix</translation>
+    </message>
+    <message>
+        <source>TheAppendixOnPageClDleEvaGt</source>
+        <translation>Appendix page</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ChartSettingDialog</name>
+    <message>
+        <source>ChartSettingDialog</source>
+        <translation>Chart settings</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colour</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ColorTagOperate</name>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ContentPageItemObj</name>
+    <message>
+        <source>NoTemplateChBGpSGtxX</source>
+        <translation>No template</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::CoverPageItemObj</name>
+    <message>
+        <source>UNSYYxIqvVuFstZGm</source>
+        <translation>Infrared Inspection Report</translation>
+    </message>
+    <message>
+        <source>TheCoverPagekICbwtNWrg</source>
+        <translation>Cover page</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::CurveWidget</name>
+    <message>
+        <source>CurveWidget</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>AHbBcAzq</source>
+        <translation>Temperature (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::DeviceMoreInfoTip</name>
+    <message>
+        <source>DeviceMoreInfoTip</source>
+        <translation>Device information</translation>
+    </message>
+    <message>
+        <source>TheSerialNumberuFqfkekG</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>EquipmentModel</source>
+        <translation>Device model</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::DialogAbout</name>
+    <message>
+        <source>QBZjHyJHmsJHnsBnOr</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>PromptU8IQO549</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>OpeningTheOpenSourceZtrbPwwO</source>
+        <translation>The open source licences could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::DoubleSliderRuler</name>
+    <message>
+        <source>DoubleSliderRuler</source>
+        <translation>Level and span</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::EditorMainFrame</name>
+    <message>
+        <source>MaterialManagement</source>
+        <translation>Picture library</translation>
+    </message>
+    <message>
+        <source>MaterialAnalysisFVDWaXdAy</source>
+        <translation>Picture analysis</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>OpeningUserManualFaiLoqtGRv</source>
+        <translation>The user manual could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ExportFolderChecks</name>
+    <message>
+        <source>TheSavePathCannotBeEriGCTdR</source>
+        <translation>The save location cannot be empty</translation>
+    </message>
+    <message>
+        <source>TheFolderWhereTheFilbLZbJdjV</source>
+        <translation>The folder does not exist</translation>
+    </message>
+    <message>
+        <source>DirectoryWritesWithovNBIbbtM</source>
+        <translation>The folder cannot be written to</translation>
+    </message>
+    <message>
+        <source>InsufficientDiskSpacevbnDqtcm</source>
+        <translation>Not enough disk space</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>TheFileAlreadyExistselsWvfIh</source>
+        <translation>The file already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ExportPicDialog</name>
+    <message>
+        <source>VisibleImageNameWPEBTfRMHVE</source>
+        <translation>Visible image name</translation>
+    </message>
+    <message>
+        <source>ThermalImageNamermvKywjGeRvm</source>
+        <translation>Thermal image name</translation>
+    </message>
+    <message>
+        <source>DerivedTypeqNblxPyRgNqhwhD</source>
+        <translation>Export type</translation>
+    </message>
+    <message>
+        <source>ImageFileNameZoSTjJZAIZKeexd</source>
+        <translation>Image file name</translation>
+    </message>
+    <message>
+        <source>CapturePath</source>
+        <translation>Save to</translation>
+    </message>
+    <message>
+        <source>ExportPicture</source>
+        <translation>Export picture</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>ThermalAndVisibleImaEPfhiJIh</source>
+        <translation>Thermal and visible images</translation>
+    </message>
+    <message>
+        <source>OnlyThermalImagesCtKvLGdEfQV</source>
+        <translation>Thermal image only</translation>
+    </message>
+    <message>
+        <source>VisibleImageOnlyRpJMtIiYYssj</source>
+        <translation>Visible image only</translation>
+    </message>
+    <message>
+        <source>ChooseThePathrvTIdySvPfnjVtV</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>PromptU8IQO549</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>TheFilePathIsTooLong</source>
+        <translation>The folder path is too long</translation>
+    </message>
+    <message>
+        <source>TheFileNameCannotBeEswZZNxhZ</source>
+        <translation>The file name cannot be empty</translation>
+    </message>
+    <message>
+        <source>IllegalSpace5OHVM57N</source>
+        <translation>The name cannot be blank</translation>
+    </message>
+    <message>
+        <source>A file name can&apos;t contain any of the following characters:\/:*?&quot;&lt;&gt;|</source>
+        <translation>A file name can&apos;t contain any of the following characters: \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ExportTempMatrix</name>
+    <message>
+        <source>DerivedTemperatureMaCVqxhyJt</source>
+        <translation>Export temperature matrix</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>ExportTempMatrix</source>
+        <translation>Export temperature matrix</translation>
+    </message>
+    <message>
+        <source>TheGlobalMatrixDHxqIORjOg</source>
+        <translation>Whole-picture matrix</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremeFHfJgxHq</source>
+        <translation>Measurement parameters</translation>
+    </message>
+    <message>
+        <source>DetailInfo</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>RegularTemperatureMabIukWDZU</source>
+        <translation>Rule matrices</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>LocationSLYKJQ8Q</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>ChooseThePathrvTIdySvPfnjVtV</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>PromptU8IQO549</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>TheFilePathIsTooLong</source>
+        <translation>The folder path is too long</translation>
+    </message>
+    <message>
+        <source>IllegalSpace5OHVM57N</source>
+        <translation>The name cannot be blank</translation>
+    </message>
+    <message>
+        <source>A file name can&apos;t contain any of the following characters:\/:*?&quot;&lt;&gt;|</source>
+        <translation>A file name can&apos;t contain any of the following characters: \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::FileListView</name>
+    <message>
+        <source>NoMateriallWNYhAPOPR</source>
+        <translation>No pictures opened</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::FreqHistogramWidget</name>
+    <message>
+        <source>FreqHistogramWidget</source>
+        <translation>Histogram</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::InfraredDiagramGraphicsView</name>
+    <message>
+        <source>YouCanDirectlyDragAnNiLRzBAm</source>
+        <translation>You can drag pictures straight onto this area to open them</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::MaterialDelegate</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ParamSettingDock</name>
+    <message>
+        <source>TheInputRangeIs</source>
+        <translation>Input range</translation>
+    </message>
+    <message>
+        <source>BasicTemperatureMeasnVLdBdID</source>
+        <translation>Basic measurement parameters</translation>
+    </message>
+    <message>
+        <source>TheEnvironmentTemperCOFDvJQz</source>
+        <translation>Ambient temperature</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Emissivity</source>
+        <translation>Emissivity</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>ReflectingTheTemperaLWgPJKU</source>
+        <translation>Reflected temperature</translation>
+    </message>
+    <message>
+        <source>AlarmType</source>
+        <translation>Alarm type</translation>
+    </message>
+    <message>
+        <source>AlarmThreshold</source>
+        <translation>Alarm threshold</translation>
+    </message>
+    <message>
+        <source>DJAqHjsYlfElxPfHq</source>
+        <translation>Rule parameters</translation>
+    </message>
+    <message>
+        <source>Delta(%1)</source>
+        <translation>Temperature difference (%1)</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>ConfigurableParameteVsbZzojO</source>
+        <translation>No configurable parameters</translation>
+    </message>
+    <message>
+        <source>TheUpperAndLowerLimizXFXSpFD</source>
+        <translation>The upper and lower limits of the temperature-difference warning levels: a difference rule is coloured by the level its value reaches.</translation>
+    </message>
+    <message>
+        <source>CopyFailed</source>
+        <translation>Copy failed</translation>
+    </message>
+    <message>
+        <source>CopySuccessful</source>
+        <translation>Copied the parameters of the whole picture to all rules</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::PictureInfoDock</name>
+    <message>
+        <source>CapturedTime</source>
+        <translation>Captured</translation>
+    </message>
+    <message>
+        <source>ThermalImagingResoluoIhMFML</source>
+        <translation>Thermal resolution</translation>
+    </message>
+    <message>
+        <source>SuperresolutionwojPMVbcKW</source>
+        <translation>Super-resolution</translation>
+    </message>
+    <message>
+        <source>VisibleLightResolutiyoFudcO</source>
+        <translation>Visible-light resolution</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremeUBCjtoIP</source>
+        <translation>Measuring range</translation>
+    </message>
+    <message>
+        <source>AtAnAltitudeOfRvGUZsUzNc</source>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <source>LatitudeAndLongitude</source>
+        <translation>Latitude and longitude</translation>
+    </message>
+    <message>
+        <source>WideAngleDegreeWDtqMWxiNv</source>
+        <translation>Lens</translation>
+    </message>
+    <message>
+        <source>TheManufacturerhClkLIXOSH</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>TimesMirrorYrfQdlJmFNmOKSyC</source>
+        <translation>Lens magnification</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>PictureInfoDock</source>
+        <translation>Picture information</translation>
+    </message>
+    <message>
+        <source>TheTextRemarksMRIZhdaCec</source>
+        <translation>Text remark</translation>
+    </message>
+    <message>
+        <source>VoiceNoteWftBILGdd</source>
+        <translation>Voice remark</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>BasedOnTheMirrorRqooRUBWIB</source>
+        <translation>Standard lens</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::RadioMetricItemEntity</name>
+    <message>
+        <source>TheMainFigureVMFgLwgCSS</source>
+        <translation>Main picture</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::RuleSettingDialog</name>
+    <message>
+        <source>InputRange%%NPDleOhplGiJyHVw</source>
+        <translation>Input range: %1 to %2</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasurementRange</source>
+        <translation>Measuring range</translation>
+    </message>
+    <message>
+        <source>Emissivity</source>
+        <translation>Emissivity</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>ReflectingTheTemperaLWgPJKU</source>
+        <translation>Reflected temperature</translation>
+    </message>
+    <message>
+        <source>TheEnvironmentTemperCOFDvJQz</source>
+        <translation>Ambient temperature</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>AlarmType</source>
+        <translation>Alarm type</translation>
+    </message>
+    <message>
+        <source>AlarmThreshold</source>
+        <translation>Alarm threshold</translation>
+    </message>
+    <message>
+        <source>DYhmjMhVaIilsJMOG</source>
+        <translation>Rule properties</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>CannotBeEmpty</source>
+        <translation>This field cannot be empty</translation>
+    </message>
+    <message>
+        <source>ParameterOutOfRange</source>
+        <translation>The value is out of range</translation>
+    </message>
+    <message>
+        <source>IllegalSpace5OHVM57N</source>
+        <translation>The name cannot be blank</translation>
+    </message>
+    <message>
+        <source>TheTemperatureRuleNazDeKgNn</source>
+        <translation>A measurement rule with this name already exists</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SaveAsDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>LocationSLYKJQ8Q </source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>CannotBeEmpty</source>
+        <translation>This field cannot be empty</translation>
+    </message>
+    <message>
+        <source>IllegalSpace5OHVM57N</source>
+        <translation>The name cannot be blank</translation>
+    </message>
+    <message>
+        <source>NoPrivilege</source>
+        <translation>You have no permission to write to this folder</translation>
+    </message>
+    <message>
+        <source>InsufficientDiskSpacevbnDqtcm</source>
+        <translation>Not enough disk space</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SelecColorDialog</name>
+    <message>
+        <source>SelecColorDialog</source>
+        <translation>Rule colours</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>TheAlarmColorzPhhsHvcS</source>
+        <translation>Alarm colour</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SetDisplayDialog</name>
+    <message>
+        <source>TheSuperpositionOfInvBwYLXkJ</source>
+        <translation>Information overlay</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>TheUpperLeftCorner</source>
+        <translation>Upper-left corner</translation>
+    </message>
+    <message>
+        <source>AlongRuleDisplayugxEGOiYoFSQ</source>
+        <translation>Along each rule</translation>
+    </message>
+    <message>
+        <source>RulesOfTheInformation</source>
+        <translation>Rule information</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SliderTip</name>
+    <message>
+        <source>Form</source>
+        <translation>Panel</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::StatusBar</name>
+    <message>
+        <source>StatusBar</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>TemperatureRangeRegueCzajhN</source>
+        <translation>Manual temperature range</translation>
+    </message>
+    <message>
+        <source>CameraTemperatureRanXwElspcM</source>
+        <translation>Camera measuring range</translation>
+    </message>
+    <message>
+        <source>TargetHighAndLowTempVMXAkkZx</source>
+        <translation>Target high and low temperature</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SummaryPageItemObj</name>
+    <message>
+        <source>SummaryPageYqpmBgbduR</source>
+        <translation>Summary page</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::TServer</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>ErrorAWHJRPNI</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>ThisWeek</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>StartTime</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>EndTime</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>CurrentTimeInvalidbeymBcDyFi</source>
+        <translation>The current time is not valid.</translation>
+    </message>
+    <message>
+        <source>EndTimeShallNotBeEarEUqSOeEc</source>
+        <translation>The end time shall not be earlier than the start time.</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <translation>Jan</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>Feb</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>Mar</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>Apr</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>Jun</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>Jul</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>Aug</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>Sep</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>Oct</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>Nov</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>Dec</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::TabWindow</name>
+    <message>
+        <source>NewMaterialSetQaqrkuOqbv</source>
+        <translation>New collection</translation>
+    </message>
+    <message>
+        <source>TheImportMaterialAWcDQomDmM</source>
+        <translation>Import pictures</translation>
+    </message>
+    <message>
+        <source>ImportIntoTheLibraryLfUiKRwN</source>
+        <translation>Import into the library</translation>
+    </message>
+    <message>
+        <source>ImportIntoTheFodderYpAmKvuqTD</source>
+        <translation>Import into a collection</translation>
+    </message>
+    <message>
+        <source>AddToWorkingSetxccLHpjPUw</source>
+        <translation>Add to working collection</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>CutAllFootageBRkRzyWjjN</source>
+        <translation>Cut all pictures</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>CopyAllMaterialsVBzIpSUaWT</source>
+        <translation>Copy all pictures</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>CopyPathfVZQSYINZW</source>
+        <translation>Copy path</translation>
+    </message>
+    <message>
+        <source>OpenYourFolderEuFKvUoBf</source>
+        <translation>Open containing folder</translation>
+    </message>
+    <message>
+        <source>AnalysisOfTheyOFPbTHG</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>AnalyzeAllTheMateriargNdTLo</source>
+        <translation>Analyse all pictures</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>SaveThePictureAsOnVyMtEt</source>
+        <translation>Save picture as...</translation>
+    </message>
+    <message>
+        <source>ExportPicture</source>
+        <translation>Export picture</translation>
+    </message>
+    <message>
+        <source>DerivedTemperatureMaCVqxhyJt</source>
+        <translation>Export temperature matrix</translation>
+    </message>
+    <message>
+        <source>SaveAllDuMUUTgiDL</source>
+        <translation>Save all</translation>
+    </message>
+    <message>
+        <source>DeleteTheMaterial</source>
+        <translation>Delete picture</translation>
+    </message>
+    <message>
+        <source>DeleteAllMaterialsGtZYHuvJdQ</source>
+        <translation>Delete all pictures</translation>
+    </message>
+    <message>
+        <source>DeleteFootageCompletJPCIdwTW</source>
+        <translation>Delete completely</translation>
+    </message>
+    <message>
+        <source>DeletedMaterialSetXnWAeVyIEI</source>
+        <translation>Delete collection</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>AllClosedzAZGHgAFIe</source>
+        <translation>Close all</translation>
+    </message>
+    <message>
+        <source>FZFlDpuzyxCKkqWJdK</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>DeleteTag</source>
+        <translation>Remove tag</translation>
+    </message>
+    <message>
+        <source>QuitClient</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>RBxVoafXsFOEAhaIFT</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>PtgKWJYczWLecpXHRj</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>DeleteRulesyooPclxJDZ</source>
+        <translation>Delete rules</translation>
+    </message>
+    <message>
+        <source>ClearRulesDeQkUYcvYe</source>
+        <translation>Clear rules</translation>
+    </message>
+    <message>
+        <source>EditTheColorOfTheTemOHkOBWYd</source>
+        <translation>Rule colours</translation>
+    </message>
+    <message>
+        <source>GlobalRulePropertynTHuhGzCoq</source>
+        <translation>Global rule properties</translation>
+    </message>
+    <message>
+        <source>DYhmjMhVaIilsJMOG</source>
+        <translation>Rule properties</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremeFDbuAHK</source>
+        <translation>Temperature measurement settings</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremefvffvjoS</source>
+        <translation>Apply measurement parameters to all</translation>
+    </message>
+    <message>
+        <source>PseudoColorPatternTUnVmwsHhg</source>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <source>AGC</source>
+        <translation>AGC</translation>
+    </message>
+    <message>
+        <source>ImageAreaEnhancement</source>
+        <translation>Area enhancement</translation>
+    </message>
+    <message>
+        <source>DisplayMode</source>
+        <translation>Display mode</translation>
+    </message>
+    <message>
+        <source>SeniorEditornOlyJLpXlj</source>
+        <translation>Advanced editing</translation>
+    </message>
+    <message>
+        <source>ImageParametersAreApLMpWHmqi</source>
+        <translation>Apply image parameters to all</translation>
+    </message>
+    <message>
+        <source>FullScreen</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>RestoreTheDefaultLayoJREpPhi</source>
+        <translation>Restore default layout</translation>
+    </message>
+    <message>
+        <source>ExpandAllYblGISYDxa</source>
+        <translation>Expand all</translation>
+    </message>
+    <message>
+        <source>FoldAllhQBjnUhbYo</source>
+        <translation>Collapse all</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>YExzPoCoVjODPokuyw</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>UserManual</source>
+        <translation>User manual</translation>
+    </message>
+    <message>
+        <source>UserFeedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::TempDiffDialog</name>
+    <message>
+        <source>ConfigureTheTemperatKADzisWD</source>
+        <translation>Temperature difference</translation>
+    </message>
+    <message>
+        <source>ConstantSgRYQOLwrB</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Undo merge</translation>
+    </message>
+    <message>
+        <source>TempDiffDialog</source>
+        <translation>Temperature difference</translation>
+    </message>
+    <message>
+        <source>TemperatureSelectionRzViXVsB</source>
+        <translation>Operands</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>BKvSIaxQszNcmxCtfJ</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>QIZEhxibNRaGfLpRe</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>ZdYeZEGPIxoeKEJNMQ</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>TheCenterTemperaturevJBUNslD</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>IllegalSpace5OHVM57N</source>
+        <translation>The name cannot be blank</translation>
+    </message>
+    <message>
+        <source>NameAlreadyExists</source>
+        <translation>The name already exists</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::TempDiffWarnSettingWidget</name>
+    <message>
+        <source>InputRange%%NPDleOhplGiJyHVw</source>
+        <translation>Input range: %1 to %2</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::TempRuleDisplayTableModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>QIZEhxibNRaGfLpRe</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>BKvSIaxQszNcmxCtfJ</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>ZdYeZEGPIxoeKEJNMQ</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>TheCenterTemperaturevJBUNslD</source>
+        <translation>Centre</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::TextRemark</name>
+    <message>
+        <source>TextRemark</source>
+        <translation>Text remark</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ThermalParameterPresets</name>
+    <message>
+        <source>APersonsSkinypFkldYbZe</source>
+        <translation>Human skin</translation>
+    </message>
+    <message>
+        <source>PrintedCircuitBoardBkTTzTHVdx</source>
+        <translation>Printed circuit board</translation>
+    </message>
+    <message>
+        <source>CementConcretevWIUfTGBN</source>
+        <translation>Cement concrete</translation>
+    </message>
+    <message>
+        <source>CeramicHhcEkXBsWa</source>
+        <translation>Ceramic</translation>
+    </message>
+    <message>
+        <source>RubberfAgEXfxFnz</source>
+        <translation>Rubber</translation>
+    </message>
+    <message>
+        <source>ThePaintiHHnCjPyzt</source>
+        <translation>Paint</translation>
+    </message>
+    <message>
+        <source>WoodiBdlJiDiD</source>
+        <translation>Wood</translation>
+    </message>
+    <message>
+        <source>AsphaltkQqmrVvBCq</source>
+        <translation>Asphalt</translation>
+    </message>
+    <message>
+        <source>BrickwLTuPBWXCL</source>
+        <translation>Brick</translation>
+    </message>
+    <message>
+        <source>SandQFdgEzjxWh</source>
+        <translation>Sand</translation>
+    </message>
+    <message>
+        <source>SoilyNfMfFRxPX</source>
+        <translation>Soil</translation>
+    </message>
+    <message>
+        <source>CottonFabricyOzXmMqdWf</source>
+        <translation>Cotton fabric</translation>
+    </message>
+    <message>
+        <source>CardboardDHIwrFgmWi</source>
+        <translation>Cardboard</translation>
+    </message>
+    <message>
+        <source>BlankSheetOfPaperqqQORERXAn</source>
+        <translation>Blank paper</translation>
+    </message>
+    <message>
+        <source>Sui</source>
+        <translation>Water</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>HighTemperatureIsGreaterThanThe</source>
+        <translation>Maximum above threshold</translation>
+    </message>
+    <message>
+        <source>HighTemperatureIsLessThan</source>
+        <translation>Maximum below threshold</translation>
+    </message>
+    <message>
+        <source>LowTemperatureIsGreaterThanThe</source>
+        <translation>Minimum above threshold</translation>
+    </message>
+    <message>
+        <source>LowTemperatureIsLessThan</source>
+        <translation>Minimum below threshold</translation>
+    </message>
+    <message>
+        <source>AverageTemperatureIstCfHLOLq</source>
+        <translation>Average above threshold</translation>
+    </message>
+    <message>
+        <source>AverageTemperatureIsSfBbvhDO</source>
+        <translation>Average below threshold</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ThumbnailWidget</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ImageParametersAreApLMpWHmqi</source>
+        <translation>Apply image parameters to all</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremefvffvjoS</source>
+        <translation>Apply measurement parameters to all</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::UnitCellWidget</name>
+    <message>
+        <source>PleaseEnterThe</source>
+        <translation>Please enter</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::WorkWidget</name>
+    <message>
+        <source>FullScreen</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>QuitFullScreen</source>
+        <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>TemperatureIsPseudocmmFZGxQp</source>
+        <translation>Temperatures are shown in pseudo colours from the palette</translation>
+    </message>
+</context>
+<context>
+    <name>ParamSettingDock</name>
+    <message>
+        <source>ParamSettingDock</source>
+        <translation>Measurement parameters</translation>
+    </message>
+</context>
+<context>
+    <name>PseudoColorBarWidget</name>
+    <message>
+        <source>PseudoColorBarWidget</source>
+        <translation>Palette bar</translation>
+    </message>
+    <message>
+        <source>0.0</source>
+        <translation>0.0</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>DatabaseInitializatiIvidwNUv</source>
+        <translation>The picture library database could not be opened. The program will close.</translation>
+    </message>
+    <message>
+        <source>TheDatabaseUpgradeFaMmYarheG</source>
+        <translation>The database upgrade failed. The program goes on with the previous database.</translation>
+    </message>
+    <message>
+        <source>xYyCxaTr</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>DegreeF</source>
+        <translation>°F</translation>
+    </message>
+    <message>
+        <source>DegreeC</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Feet</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>SelectTheCellToAddTefEFakPIp</source>
+        <translation>Select the cell to add text</translation>
+    </message>
+</context>
+<context>
+    <name>TempDiffWarnSettingWidget</name>
+    <message>
+        <source>TempDiffWarnSettingWidget</source>
+        <translation>Temperature difference warning levels</translation>
+    </message>
+</context>
+<context>
+    <name>TextEditWidget</name>
+    <message>
+        <source>TextEditWidget</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>ContentFPJWQHEQ</source>
+        <translation>Content</translation>
+    </message>
+</context>
+<context>
+    <name>TextUnitConfigUI</name>
+    <message>
+        <source>TextUnitConfigUI</source>
+        <translation>Text cell</translation>
+    </message>
+    <message>
+        <source>TextUnitConfiguratiohBwJabJT</source>
+        <translation>Text settings</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailWidget</name>
+    <message>
+        <source>ThumbnailWidget</source>
+        <translation>Thumbnails</translation>
+    </message>
+</context>
+<context>
+    <name>UnitCellWidget</name>
+    <message>
+        <source>UnitCellWidget</source>
+        <translation>Cell</translation>
+    </message>
+</context>
+<context>
+    <name>WidthAndHeightSettingWidget</name>
+    <message>
+        <source>SizeGCHK1ERN</source>
+        <translation>Size (cm)</translation>
+    </message>
+    <message>
+        <source>WidthAndHeightSettingWidget</source>
+        <translation>Size</translation>
+    </message>
+</context>
+<context>
+    <name>WorkWidget</name>
+    <message>
+        <source>WorkWidget</source>
+        <translation>Canvas</translation>
+    </message>
+</context>
 </TS>
