@@ -16,6 +16,13 @@
 
 namespace {
 
+// The table only asks whether it has a panel.
+class EmptyPanel : public Ovrana::ConfigUI
+{
+public:
+    void buildPanel(QWidget *) override {}
+};
+
 class ShotTable : public Ovrana::TableUnitItem
 {
 public:
@@ -47,7 +54,7 @@ static ScreenshotRegistration reportTablesShot("report_tables", [](int argc, cha
     lines[0]->appendCell(text);
 
     auto *table = new ShotTable;
-    table->setConfigUI(new Ovrana::ConfigUI);
+    table->setConfigUI(new EmptyPanel);
     lines[0]->appendCell(table);
     table->setTitleText("Measurement results");
     const char *texts[2][3] = {{"Rule", "Max", "Emissivity"},

@@ -32,6 +32,13 @@ using namespace Ovrana;
 
 namespace {
 
+// A panel with no widgets: the table only asks whether it has one.
+class EmptyPanel : public ConfigUI
+{
+public:
+    void buildPanel(QWidget *) override {}
+};
+
 // The table base has no payload; a kind of its own counts its refreshes.
 class TestTable : public TableUnitItem
 {
@@ -414,7 +421,7 @@ private slots:
         QGraphicsScene scene;
         auto *table = new TestTable(2, 2);
         scene.addItem(table);
-        table->setConfigUI(new ConfigUI);
+        table->setConfigUI(new EmptyPanel);
         table->setCellData(1, 0, true, TableUnitItem::SelectableRole);
         table->setCellData(1, 1, true, TableUnitItem::SelectableRole);
         TableTextCellItem *cell = textCell(*table, 1, 0);
@@ -488,7 +495,7 @@ private slots:
         QGraphicsScene scene;
         auto *table = new TestTable(1, 2);
         scene.addItem(table);
-        table->setConfigUI(new ConfigUI);
+        table->setConfigUI(new EmptyPanel);
         table->setCellData(0, 1, true, TableUnitItem::SelectableRole);
         TableTextCellItem *cell = textCell(*table, 0, 1);
         const QPointF inside = cell->mapToScene(cell->boundingRect().center());
