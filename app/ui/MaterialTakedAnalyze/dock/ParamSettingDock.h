@@ -2,6 +2,7 @@
 #define APP_UI_MATERIALTAKEDANALYZE_DOCK_PARAMSETTINGDOCK_H
 
 #include "app/control/takedMaterial/MeasureParameters.h"
+#include "app/ui/MaterialTakedAnalyze/AnalysisTypes.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
 #include <QWidget>
@@ -22,10 +23,6 @@ namespace Ovrana {
 class IRTakedMaterial;
 class Rule;
 class TempDiffWarnSettingWidget;
-
-// The overlay position of AnalysisTypes.h, declared here alone: that header
-// and the palette bar's clash over PseudoColorMode inside one moc unit.
-using TextShowPos = int;
 
 // The thermal parameters of the picture on show and of one of its rules:
 // ambient temperature and humidity, the rule's emissivity, distance,
