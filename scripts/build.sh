@@ -7,5 +7,10 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}"
+# An existing tree keeps its build type unless one is asked for.
+type=()
+if [[ -n ${CMAKE_BUILD_TYPE:-} || ! -f $build/CMakeCache.txt ]]; then
+  type=(-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo})
+fi
+cmake -S "$root" -B "$build" "${type[@]}" "${launcher[@]}"
 cmake --build "$build" --parallel "${KORVESSA_JOBS:-$(nproc)}"
