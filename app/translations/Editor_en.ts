@@ -1423,6 +1423,53 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::WorkAreaWidget</name>
+    <message>
+        <source>FailureRRQXzfopMPoYkZmm</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>ImageParametersAreApLMpWHmqi</source>
+        <translation>Applying parameters to all pictures</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>NumberOfFailures</source>
+        <translation> failures</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>UnsavedDataWillBeLosvfxLfsck</source>
+        <translation>Unsaved analysis data will be lost. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>ImageAnalysisFailurerJyCofHy</source>
+        <translation>Image analysis failed</translation>
+    </message>
+    <message>
+        <source>SomeFilesCannotBeAnaPFZgLvzn</source>
+        <translation>Some files cannot be analysed</translation>
+    </message>
+    <message>
+        <source>NormalImagesDoNotSupFjoXJtqt</source>
+        <translation>Normal images do not support analysis</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::WorkWidget</name>
     <message>
         <source>FullScreen</source>
@@ -1535,6 +1582,13 @@
     <message>
         <source>WidthAndHeightSettingWidget</source>
         <translation>Size</translation>
+    </message>
+</context>
+<context>
+    <name>WorkAreaWidgetClass</name>
+    <message>
+        <source>WorkAreaWidget</source>
+        <translation>Work area</translation>
     </message>
 </context>
 <context>

@@ -109,7 +109,7 @@ QString PseudoColorBarWidget::paletteImagePath(int mode)
            QStringLiteral(".png");
 }
 
-void PseudoColorBarWidget::setPseudoColorMode(const PseudoColorMode &mode)
+void PseudoColorBarWidget::setPseudoColorMode(int mode)
 {
     m_pPseudoColorLabel->setScaledContents(true);
     QPixmap pixmap;

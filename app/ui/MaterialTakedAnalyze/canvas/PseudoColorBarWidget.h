@@ -11,9 +11,6 @@ class QVBoxLayout;
 
 namespace Ovrana {
 
-// Display palette numbers: 0 to 14 built-in palettes, 19 to 21 custom ones.
-using PseudoColorMode = int;
-
 // The palette column beside the picture: the palette image with the
 // temperatures of its top and bottom ends.
 class PseudoColorBarWidget : public QWidget
@@ -26,7 +23,8 @@ public:
 
     void setMaxTemperature(float celsius, int condition);
     void setMinTemperature(float celsius, int condition);
-    void setPseudoColorMode(const PseudoColorMode &mode);
+    // Display palette numbers: 0 to 14 built-in palettes, 19 to 21 custom ones.
+    void setPseudoColorMode(int mode);
     void setPalettePixmap(const QPixmap &pixmap);
 
     float maxTemperature() const { return m_maxTemperature; }
