@@ -1468,6 +1468,54 @@
         <source>NormalImagesDoNotSupFjoXJtqt</source>
         <translation>Normal images do not support analysis</translation>
     </message>
+    <message>
+        <source>TheSizeOfTheOriginaltmscAskw</source>
+        <translation>The original text remark is longer than can be saved and will be shortened. Save anyway?</translation>
+    </message>
+    <message>
+        <source>SaveFailed%1</source>
+        <translation>Save failed: %1</translation>
+    </message>
+    <message>
+        <source>PicturesWithoutDatagenaucfh</source>
+        <translation>the picture holds no analysis data</translation>
+    </message>
+    <message>
+        <source>NoneWritePermissionTckMXDXsG</source>
+        <translation>no write permission</translation>
+    </message>
+    <message>
+        <source>SaveFailedNJOLQ1E0</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>SaveSuccess</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>ElectricHeatMapMWjFjLDOX</source>
+        <translation>Radiometric picture</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>OpenFolder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>DoYouWantToSaveYourCQFFlwqKq</source>
+        <translation>Do you want to save your changes to this picture?</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::WorkWidget</name>

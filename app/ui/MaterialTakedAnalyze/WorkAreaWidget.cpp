@@ -62,6 +62,9 @@ void WorkAreaWidget::setupUi()
     ui.m_pWorkWidget = new WorkWidget(this);
     ui.m_pWorkWidget->setObjectName(QStringLiteral("m_pWorkWidget"));
     ui.m_pWorkWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The canvas may shrink to nothing; the strip alone sets the least width,
+    // so the main window keeps its smallest size.
+    ui.m_pWorkWidget->setMinimumSize(1, 1);
     ui.horizontalLayout->addWidget(ui.m_pWorkWidget);
 
     setWindowTitle(QCoreApplication::translate("WorkAreaWidgetClass", "WorkAreaWidget"));

@@ -24,6 +24,8 @@
 #include "platform/tesselcontrol/ModalRun.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -54,7 +56,13 @@ struct Managers
     explicit Managers(bool withCollections = true)
     {
         TakedPictureMakers makers;
-        makers.createForPath = [](const std::string &path) -> TakedMaterial * {
+        const TakedPictureMakers defaults = defaultTakedPictureMakers();
+        makers.parse = defaults.parse;
+        makers.createOfType = defaults.createOfType;
+        makers.createForPath = [defaults](const std::string &path) -> TakedMaterial * {
+            // Files on disk are opened as the program opens them.
+            if (QFile::exists(QString::fromStdString(path)))
+                return defaults.createForPath(path);
             if (path.find("plain") != std::string::npos) {
                 auto *plain = new GenericTakedMaterial(path, -1);
                 plain->setPictureType(4);
@@ -175,6 +183,10 @@ private slots:
     void ruleGeometry();
     void cameraResultsAreFractions();
     void failedStatisticKeepsResults();
+    void save_data();
+    void save();
+    void selectTag();
+    void removeUnmodifiedAtOnce();
 };
 
 void TestWorkArea::cleanup()
@@ -729,6 +741,95 @@ void TestWorkArea::failedStatisticKeepsResults()
     // No picture: nothing happens.
     area.widget.remeasureAllRules(nullptr);
     area.widget.rebuildImages(nullptr);
+}
+
+void TestWorkArea::save_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain picture") << "/p/plain.jpg" << 2
+                                   << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("PicturesWithoutDatagenaucfh"));
+    QTest::newRow("no write permission")
+        << "/nonexistent-folder/cam.jpg" << 2
+        << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("NoneWritePermissionTckMXDXsG"));
+    QTest::newRow("own file") << "TEMP/cam.jpg" << 0 << WorkAreaWidget::tr("SaveSuccess");
+}
+
+void TestWorkArea::save()
+{
+    QFETCH(QString, path);
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    path.replace("TEMP", dir.path());
+    if (path.startsWith(dir.path()))
+        QVERIFY(irFixtures::writeCameraFile(path.toStdString()));
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    Managers managers;
+    Area area;
+    const int id = managers.open(path.toStdString());
+    QVERIFY(id >= 0);
+    area.addCards(managers.work(), {id});
+    TesselControl::CNomalMessage *tip = area.widget.messageTip();
+    if (tip)
+        tip->setMsgText(QString());
+    area.widget.onSave();
+    QVERIFY(area.widget.messageTip());
+    QCOMPARE(area.widget.messageTip()->msgText(), text);
+    QCOMPARE(area.widget.messageTip()->state(), state);
+    if (state == 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        QVERIFY(after != before);
+        // The file's image is now the rendering, still a readable JPEG.
+        QVERIFY(!QImage::fromData(after, "JPG").isNull());
+    }
+}
+
+void TestWorkArea::selectTag()
+{
+    Managers managers;
+    Area area;
+    const int id = managers.open("/nonexistent-folder/cam.jpg");
+    area.addCards(managers.work(), {id});
+    TakedMaterial *picture = managers.pictures->materialTaked(id);
+    std::string texts[2] = {"Red", ""};
+    picture->setFileRemarkTexts(texts);
+    QSignalSpy tags(&area.widget, &WorkAreaWidget::signalColorTagSelected);
+    // The tag it has: success, nothing written (the file could not be).
+    area.widget.onSelectTag(ColorTagRed);
+    QCOMPARE(area.widget.messageTip()->state(), 0);
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveSuccess"));
+    QCOMPARE(tags.count(), 0);
+    // Another tag goes to the file, which is missing here.
+    area.widget.onSelectTag(ColorTagGreen);
+    QCOMPARE(area.widget.messageTip()->state(), 2);
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveFailedNJOLQ1E0"));
+    QCOMPARE(tags.count(), 0);
+}
+
+void TestWorkArea::removeUnmodifiedAtOnce()
+{
+    Managers managers;
+    Area area;
+    const int a = managers.open("/p/off_a.jpg");
+    const int b = managers.open("/p/cam_b.jpg");
+    area.addCards(managers.work(), {a, b});
+    managers.pictures->materialTaked(a)->setModified(false, false);
+    managers.pictures->materialTaked(b)->setModified(true, false);
+    int asked = 0;
+    TesselControl::setSuppressedModalHandler([&](QDialog *) { ++asked; });
+    ThumbnailWidget *strip = area.widget.thumbnailWidget();
+    emit strip->signalWillRemovedItem(strip->itemAt(1));
+    emit strip->signalWillRemovedItem(strip->itemAt(0));
+    QCOMPARE(asked, 0);
+    QCOMPARE(strip->count(), 0);
+    QVERIFY(managers.work()->isEmpty());
 }
 
 int main(int argc, char *argv[])
