@@ -1493,6 +1493,101 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::WorkAreaWidget</name>
+    <message>
+        <source>FailureRRQXzfopMPoYkZmm</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>ImageParametersAreApLMpWHmqi</source>
+        <translation>Applying parameters to all pictures</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>NumberOfFailures</source>
+        <translation> failures</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>UnsavedDataWillBeLosvfxLfsck</source>
+        <translation>Unsaved analysis data will be lost. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>ImageAnalysisFailurerJyCofHy</source>
+        <translation>Image analysis failed</translation>
+    </message>
+    <message>
+        <source>SomeFilesCannotBeAnaPFZgLvzn</source>
+        <translation>Some files cannot be analysed</translation>
+    </message>
+    <message>
+        <source>NormalImagesDoNotSupFjoXJtqt</source>
+        <translation>Normal images do not support analysis</translation>
+    </message>
+    <message>
+        <source>TheSizeOfTheOriginaltmscAskw</source>
+        <translation>The original text remark is longer than can be saved and will be shortened. Save anyway?</translation>
+    </message>
+    <message>
+        <source>SaveFailed%1</source>
+        <translation>Save failed: %1</translation>
+    </message>
+    <message>
+        <source>PicturesWithoutDatagenaucfh</source>
+        <translation>the picture holds no analysis data</translation>
+    </message>
+    <message>
+        <source>NoneWritePermissionTckMXDXsG</source>
+        <translation>no write permission</translation>
+    </message>
+    <message>
+        <source>SaveFailedNJOLQ1E0</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>SaveSuccess</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>ElectricHeatMapMWjFjLDOX</source>
+        <translation>Radiometric picture</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>OpenFolder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>DoYouWantToSaveYourCQFFlwqKq</source>
+        <translation>Do you want to save your changes to this picture?</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::WorkWidget</name>
     <message>
         <source>FullScreen</source>
@@ -1612,6 +1707,13 @@
     <message>
         <source>WidthAndHeightSettingWidget</source>
         <translation>Size</translation>
+    </message>
+</context>
+<context>
+    <name>WorkAreaWidgetClass</name>
+    <message>
+        <source>WorkAreaWidget</source>
+        <translation>Work area</translation>
     </message>
 </context>
 <context>

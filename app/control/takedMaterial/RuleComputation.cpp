@@ -107,6 +107,23 @@ float statisticOf(const RuleResult &result, int statistic)
 
 } // namespace
 
+bool fillRuleResult(const RuleMeasureRecord &record, const RuleComputeContext &context, const RuleSettings &settings,
+                    int type, RuleResult &result)
+{
+    return fillValues(record, context, settings, type, result);
+}
+
+void takeRecordPositions(const RuleMeasureRecord &record, RuleResult &result)
+{
+    result.maxX = record.maxX;
+    result.maxY = record.maxY;
+    result.minX = record.minX;
+    result.minY = record.minY;
+    result.centreX = record.centreX;
+    result.centreY = record.centreY;
+    result.pixels = record.pixelValues;
+}
+
 void prepareMeasureRecord(RuleMeasureRecord &record, int id, int type, const RuleSettings &settings)
 {
     record = RuleMeasureRecord();
@@ -143,13 +160,7 @@ bool computeRulesInContext(RuleComputeContext &context)
         RuleResult &result = entry.result;
         if (!fillValues(record, context, settings, type, result))
             return false;
-        result.maxX = record.maxX;
-        result.maxY = record.maxY;
-        result.minX = record.minX;
-        result.minY = record.minY;
-        result.centreX = record.centreX;
-        result.centreY = record.centreY;
-        result.pixels = record.pixelValues;
+        takeRecordPositions(record, result);
         result.name = settings.name;
     }
     return true;

@@ -45,6 +45,15 @@ struct RuleComputeContext
 // The measurement record of one rule: id, type, points; denominators 1.
 void prepareMeasureRecord(RuleMeasureRecord &record, int id, int type, const RuleSettings &settings);
 
+// The values of one measured record into `result`: temperatures as they
+// are, or grey values converted with the context's conversion algorithm and
+// the rule's own thermal values; false when a conversion fails.
+bool fillRuleResult(const RuleMeasureRecord &record, const RuleComputeContext &context, const RuleSettings &settings,
+                    int type, RuleResult &result);
+
+// The positions of the extremes and the centre, and the per-pixel values.
+void takeRecordPositions(const RuleMeasureRecord &record, RuleResult &result);
+
 // Measures every rule of the context in one batch into its results; false
 // without an algorithm or rules, or when a measurement or a conversion fails.
 bool computeRulesInContext(RuleComputeContext &context);

@@ -1,29 +1,167 @@
 #ifndef APP_UI_MATERIALTAKEDANALYZE_WORKAREAWIDGET_H
 #define APP_UI_MATERIALTAKEDANALYZE_WORKAREAWIDGET_H
 
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/material/MaterialEnums.h"
+#include "app/ui/MaterialTakedAnalyze/AnalysisTypes.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "senv/svc/settings/InternationalSetting.h"
+
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
 #include <QWidget>
+
+class QHBoxLayout;
+class QPaintEvent;
+class QPushButton;
 
 namespace Ovrana {
 
+class FileListItem;
+class IRTakedMaterial;
 class MaterialTakedManager;
+class MeasureItem;
+class ProgressWidget;
+class Rule;
+class TabWindow;
+class TakedCollection;
+class ThumbnailWidget;
+class WorkWidget;
 
-// The analysis work area: the opened picture, its palette bar and the
-// thumbnail strip of opened pictures.
+// The analysis work area: the thumbnail strip of opened pictures, the canvas
+// of the current one, and the controller that routes every action of the
+// analysis tab to the pictures.
 class WorkAreaWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit WorkAreaWidget(QWidget *parent = nullptr);
+    ~WorkAreaWidget() override;
 
-    // Selects the current thumbnail again, as if the user had.
+    void init(TabWindow *tabWindow);
+
+    // Shows the current picture again with fresh results and images.
     void reselectCurrentMaterial();
 
     // The application object's registry of opened pictures, or null.
     static MaterialTakedManager *findMaterialTakedManager();
+    // The working collection of opened pictures, or null.
+    static TakedCollection *findWorkCollection();
+
+    ThumbnailWidget *thumbnailWidget() const { return ui.m_pThumbnailWidget; }
+    WorkWidget *workWidget() const { return ui.m_pWorkWidget; }
+    QPushButton *showHideButton() const { return m_pShowHideBtn; }
+    TesselControl::CNomalMessage *messageTip() const { return m_pMessageTip; }
+    ProgressWidget *progressWidget() const { return m_pProgressWidget; }
+    bool isThumbnailVisible() const { return m_bThumbnailVisible; }
+
+    int selectedRuleId() const;
+    void showMessage(int state, const QString &text, bool closable = true);
+
+    bool canQuit();
+    void rebuildImages(IRTakedMaterial *picture);
+    void remeasureAllRules(IRTakedMaterial *picture);
+    void measureRuleGeometry(Rule *rule, MeasureItem *item);
+    void showImageAnalysisFailure();
+    QString pointTemperatureText(QPointF point, MeasureItem *item);
+    static QPointF cursorPoint(QPointF point, MeasureItem *item);
+
+    // Batch counter of the synchronisation runs; not zero while one runs.
+    int successCount() const { return m_iSuccessCount; }
+    void setSuccessCount(int count) { m_iSuccessCount = count; }
 
 signals:
-    void signalCurrentMaterialReselected();
+    void signalUpdate(int iMaterialndex, int iRuleId);
+    void signalUpdateFreqHist(int iMaterialndex, int iRuleId);
+    void signalReset();
+    void signalResetDrawTool();
+    void signalWorkModeChanged(int workMode);
+    void signalSetAllBtnEnabled(bool bEnable);
+    void signalSetDockEnabled(bool bEnable);
+    void signalColorTagSelected(ColorTag colorTag);
+
+public slots:
+    void onSetWorkMode(int workMode);
+    void onExportPic();
+    void onSave();
+    void onSaveAs();
+    void onSetTempDiffRule();
+    void onAdvancedEdit();
+    void onExportTempMatrix();
+    void onSelectTag(ColorTag colorTag);
+    void onPseudoColorChanged(PseudoColorMode pseudoColorMode);
+    void onShowModeChanged(int showMode);
+    void onShowTempChanged(ShowTemp showTemp);
+    void onTextShowPosChanged(TextShowPos textShowPos);
+    void onShowHidePt(bool showCenPt);
+    void onClearAllRules();
+    void onSelectColor();
+    void onExportReport();
+    void onChangeTAParam();
+    void onChangeIAParam(TextShowPos showPos);
+    void onSelectRule(int ruleId);
+    void onUpdateWorkWidget(int materialId);
+    void onChangeAGCMode(AgcMode agcmode);
+    void onChangeManualAGCValues(double LeftSliderValue, double RightSliderValue);
+    void onLengthUnitChanged(InternationalSetting::MetricSystemEnum previous,
+                             InternationalSetting::MetricSystemEnum current);
+    void onTempUnitChanged(InternationalSetting::TempUnitEnum previous,
+                           InternationalSetting::TempUnitEnum current);
+    void onSetDisplay();
+    void onShowMessage(int state, QString message, bool closable = true);
+    void materialBatchParseBegin(muint32 iMaterialsCount);
+    void materialParseStart(muint32 iCurrentMaterialNumb);
+    void materialParseFinish(muint32 takedID, bool isFailed);
+    void materialsBatchParseEnd(muint32 iSuccessedCount);
+
+private slots:
+    void onMaterialChanged(FileListItem *preItem, FileListItem *curItem);
+    void onFilesBeDragIn(QList<QUrl> lstFiles);
+    void onSynchThermParamToAll(int index);
+    void onSynchImgParamToAll(int index);
+    void onRemoveOneMaterial(int index);
+    void onWillRemovedMaterial(FileListItem *item);
+    void onRuleInsert(MeasureItem *item);
+    void onRulePostionModified(MeasureItem *item);
+    void onRuleDeleted(QList<int> itemId);
+    void onRulesSelected(QList<MeasureItem *> lst);
+    void onROIDeal();
+    void onSettingRule();
+    void onGlobalRuleSetting();
+    void onMaterialParseFininshed(muint32 takedID, bool isFailed);
+    void onMaterialBatchParseEnd(muint32 iSuccessedCount);
+    void onShowHideThumbnail();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Form
+    {
+        QHBoxLayout *horizontalLayout = nullptr;
+        ThumbnailWidget *m_pThumbnailWidget = nullptr;
+        WorkWidget *m_pWorkWidget = nullptr;
+    };
+
+    void setupUi();
+    void initConnections(TakedCollection *collection);
+    void placeShowHideButton();
+    void onWorkCollectionCleared();
+    void onMaterialRefreshed(unsigned takedId);
+    // The current picture when it is radiometric (type 2 or 3), else null.
+    IRTakedMaterial *currentRadiometricPicture(int *takedId = nullptr) const;
+    void setAnalysisActionsEnabled(bool enabled);
+
+    Form ui;
+    QPushButton *m_pShowHideBtn = nullptr;
+    QPointer<TesselControl::CNomalMessage> m_pMessageTip;
+    bool m_bThumbnailVisible = true;
+    ProgressWidget *m_pProgressWidget = nullptr;
+    int m_iSuccessCount = 0;
 };
 
 } // namespace Ovrana

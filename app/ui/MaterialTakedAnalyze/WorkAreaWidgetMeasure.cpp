@@ -1,0 +1,373 @@
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+
+#include "app/control/algo/ColorizeRecord.h"
+#include "app/control/algo/IspRunRecord.h"
+#include "app/control/algo/PicImgAnlyzAlgo.h"
+#include "app/control/algo/PicTempAnlyzAlgo.h"
+#include "app/control/algo/PicTempStatisticAlgo.h"
+#include "app/control/algo/TempGrayRecord.h"
+#include "app/control/algo/RuleMeasureRecord.h"
+#include "app/control/takedMaterial/HotPicTakedMaterial.h"
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/RuleComputation.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/EggMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/LineMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/PolyLineMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/PolygonMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
+#include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
+#include "senv/svc/util/UnitConversion.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
+
+#include <QDebug>
+#include <QImage>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace Ovrana {
+
+void WorkAreaWidget::onChangeTAParam()
+{
+    int takedId = -1;
+    IRTakedMaterial *picture = currentRadiometricPicture(&takedId);
+    if (!picture)
+        return;
+    remeasureAllRules(picture);
+    rebuildImages(picture);
+    if (ui.m_pThumbnailWidget->currentItem()) {
+        ui.m_pWorkWidget->updateInfoOverlay(takedId);
+        ui.m_pWorkWidget->updatePseudoColorBar(takedId);
+        emit signalUpdate(takedId, selectedRuleId());
+    }
+}
+
+void WorkAreaWidget::onChangeIAParam(TextShowPos)
+{
+    ui.m_pWorkWidget->updateInfoOverlay(ui.m_pThumbnailWidget->currentTakedId());
+}
+
+void WorkAreaWidget::onClearAllRules()
+{
+    if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
+        diagram->clearMeasureItems();
+    int takedId = ui.m_pThumbnailWidget->currentTakedId();
+    if (IRTakedMaterial *picture = currentRadiometricPicture(&takedId)) {
+        picture->clearRules();
+        picture->clearArithmeticRules();
+    }
+    ui.m_pWorkWidget->updateInfoOverlay(takedId);
+    emit signalUpdate(takedId, 0);
+}
+
+void WorkAreaWidget::showImageAnalysisFailure()
+{
+    showMessage(2, tr("ImageAnalysisFailurerJyCofHy"), true);
+}
+
+// Colouring settings: value4/value12 hold the active range, spanMax/spanMin
+// the manual range and value68/value72 the automatic range kept while the
+// manual one is active.
+void WorkAreaWidget::onChangeAGCMode(AgcMode agcmode)
+{
+    int takedId = -1;
+    IRTakedMaterial *picture = currentRadiometricPicture(&takedId);
+    if (!picture)
+        return;
+    PseudoColorSettings settings = picture->getPseudoColorSettings();
+    if (settings.rangeMode == std::uint8_t(agcmode))
+        return;
+    settings.rangeMode = std::uint8_t(agcmode);
+    if (agcmode == AgcAutomatic) {
+        settings.spanMax = settings.value4;
+        settings.spanMin = settings.value12;
+        settings.value4 = settings.value68;
+        settings.value12 = settings.value72;
+    } else {
+        settings.value68 = settings.value4;
+        settings.value72 = settings.value12;
+        if (std::fabs(settings.spanMax) < 0.001f && std::fabs(settings.spanMin) < 0.001f) {
+            settings.spanMax = settings.value4;
+            settings.spanMin = settings.value12;
+        }
+        settings.value4 = settings.spanMax;
+        settings.value12 = settings.spanMin;
+    }
+    picture->setPseudoColorSettings(settings);
+    rebuildImages(picture);
+    ui.m_pWorkWidget->updatePseudoColorBar(takedId);
+    emit signalUpdateFreqHist(takedId, selectedRuleId());
+}
+
+void WorkAreaWidget::onChangeManualAGCValues(double LeftSliderValue, double RightSliderValue)
+{
+    const int unit = InternationalSetting().tempUnit();
+    const double left = convertTemperature(LeftSliderValue, unit, InternationalSetting::Celsius, false);
+    const double right = convertTemperature(RightSliderValue, unit, InternationalSetting::Celsius, false);
+    MaterialTakedManager *pictures = findMaterialTakedManager();
+    if (!pictures || !ui.m_pThumbnailWidget->currentItem())
+        return;
+    const int takedId = ui.m_pThumbnailWidget->currentTakedId();
+    const PictureEntry entry = pictures->materialTakedWithType(takedId);
+    if (entry.pictureType != 2 && entry.pictureType != 3) {
+        qDebug("MaterialType error\n");
+        return;
+    }
+    auto *picture = dynamic_cast<IRTakedMaterial *>(entry.picture);
+    if (!picture) {
+        qDebug("p_takedMaterial is nullptr\n");
+        return;
+    }
+    PseudoColorSettings settings = picture->getPseudoColorSettings();
+    if (std::fabs(settings.spanMax - right) < 0.01 && std::fabs(settings.spanMin - left) < 0.01)
+        return;
+    settings.spanMax = settings.value4 = float(right);
+    settings.spanMin = settings.value12 = float(left);
+    picture->setPseudoColorSettings(settings);
+    rebuildImages(picture);
+    ui.m_pWorkWidget->updatePseudoColorBar(takedId);
+    emit signalUpdateFreqHist(takedId, selectedRuleId());
+}
+
+void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
+{
+    if (!picture)
+        return;
+    PicTempStatisticAlgo *statistic = picture->tempStatisticAlgo();
+    if (!statistic)
+        return;
+    const MeasureParameters parameters = picture->getMeasureParameters();
+    RuleComputeContext context;
+    context.statisticAlgo = statistic;
+    context.convertAlgo = picture->tempConvertAlgo();
+    context.ambientTemperature = parameters.ambientTemperature;
+    context.humidity = parameters.humidity;
+    context.conversionFlag = parameters.conversionFlag;
+    context.conversionValue = parameters.conversionValue;
+
+    const std::map<int, Rule *> rules = picture->rules();
+    std::vector<RuleMeasureRecord> records;
+    records.reserve(rules.size());
+    for (const auto &entry : rules) {
+        if (!entry.second)
+            continue;
+        records.emplace_back();
+        prepareMeasureRecord(records.back(), entry.first, entry.second->type(), entry.second->getSettings());
+    }
+    if (records.empty() || !statistic->measureRules(records))
+        return;
+
+    for (const RuleMeasureRecord &record : records) {
+        Rule *rule = picture->rule(record.resultId);
+        if (!rule)
+            rule = picture->rule(record.ruleId);
+        if (!rule)
+            continue;
+        RuleResult result;
+        rule->getResult(result);
+        // A failed conversion leaves this rule and every later one as it was.
+        if (!fillRuleResult(record, context, rule->getSettings(), rule->type(), result))
+            return;
+        takeRecordPositions(record, result);
+        result.pixelCacheId = 0;
+        result.maxCondition = picture->clampToRange(result.maxTemperature, result.maxTemperature);
+        result.minCondition = picture->clampToRange(result.minTemperature, result.minTemperature);
+        result.averageCondition = picture->clampToRange(result.averageTemperature, result.averageTemperature);
+        result.centreCondition = picture->clampToRange(result.centreTemperature, result.centreTemperature);
+        result.differenceCondition = picture->clampToRange(result.difference, result.difference);
+        rule->setResult(result);
+        rule->cachePixels();
+    }
+}
+
+namespace {
+
+// Per mille of a pixel coordinate; a point outside the frame is held at its
+// edge instead of wrapping around in the unsigned conversion.
+std::int32_t perMilleOf(int pixel, int size)
+{
+    const double value = (pixel + 0.5) / size * 1000.0;
+    return std::int32_t(unsigned(std::clamp(value, 0.0, 1000.0)));
+}
+
+} // namespace
+
+void WorkAreaWidget::measureRuleGeometry(Rule *rule, MeasureItem *item)
+{
+    if (!rule || !item || !currentRadiometricPicture())
+        return;
+    const FrameGeometry geometry = currentRadiometricPicture()->getFrameGeometry();
+    const int width = geometry.word(10);
+    const int height = geometry.word(11);
+    if (width <= 0 || height <= 0)
+        return;
+
+    QVector<QPoint> points;
+    switch (item->type()) {
+    case ItemType::PointMeasure:
+        points << item->pos().toPoint();
+        break;
+    case ItemType::LineMeasure:
+        if (auto *line = dynamic_cast<LineMeasureItem *>(item))
+            points << line->parentLine().p1().toPoint() << line->parentLine().p2().toPoint();
+        break;
+    case ItemType::RectMeasure:
+    case ItemType::EggMeasure:
+    case ItemType::CircleMeasure: {
+        QRectF box;
+        if (auto *rect = dynamic_cast<RectMeasureItem *>(item))
+            box = rect->parentRect();
+        else if (auto *ellipse = dynamic_cast<EggMeasureItem *>(item))
+            box = ellipse->parentEllipseRect();
+        const QRect r = box.toRect();
+        points << r.topLeft() << r.topRight() << r.bottomRight() << r.bottomLeft();
+        break;
+    }
+    case ItemType::PolygonMeasure:
+        if (auto *polygon = dynamic_cast<PolygonMeasureItem *>(item))
+            for (const QPointF &p : polygon->parentPolygon())
+                points << p.toPoint();
+        break;
+    case ItemType::PolyLineMeasure:
+        if (auto *polyline = dynamic_cast<PolyLineMeasureItem *>(item))
+            for (const QPointF &p : polyline->parentPolygon())
+                points << p.toPoint();
+        break;
+    default:
+        break;
+    }
+
+    RuleSettings settings = rule->getSettings();
+    settings.pointCount = 0;
+    std::fill(std::begin(settings.points), std::end(settings.points), RulePoint());
+    const int count = std::min(points.size(), RuleSettings::MaxPoints);
+    for (int i = 0; i < count; ++i) {
+        settings.points[i].x = perMilleOf(points[i].x(), width);
+        settings.points[i].y = perMilleOf(points[i].y(), height);
+    }
+    settings.pointCount = count;
+    rule->setSettings(settings);
+}
+
+namespace {
+
+// The grey of a temperature on the picture's own scale; a failed request
+// leaves whatever grey the record holds.
+std::int32_t greyOf(IRTakedMaterial *picture, PicTempAnlyzAlgo *convert, float temperature, const char *failure)
+{
+    if (!convert) {
+        auto *camera = dynamic_cast<HotPicTakedMaterial *>(picture);
+        return camera ? camera->temperatureToGray(temperature) : 0;
+    }
+    const MeasureParameters parameters = picture->getMeasureParameters();
+    TempGrayRecord request;
+    request.temperature = temperature;
+    request.p1 = parameters.ambientTemperature;
+    request.p2 = parameters.reflectedTemperature;
+    request.p3 = parameters.humidity;
+    request.p4 = parameters.distance;
+    request.p5 = parameters.emissivity;
+    request.flag = parameters.conversionFlag;
+    request.p6 = parameters.conversionValue;
+    if (!convert->temperatureToGray(request))
+        qDebug("%s", failure);
+    return request.grayValue;
+}
+
+} // namespace
+
+// value8/value16 hold the greys of the active range (the processing stage
+// writes back the limits it used), value104/value112 those of the band.
+void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
+{
+    if (!picture)
+        return;
+    const std::shared_ptr<PicImgAnlyzAlgo> algo = picture->imageAlgo();
+    if (!algo)
+        return;
+    PseudoColorSettings settings = picture->getPseudoColorSettings();
+    if (settings.rangeMode == 2 && std::fabs(settings.spanMax) < 0.001f && std::fabs(settings.spanMin) < 0.001f) {
+        settings.spanMax = settings.value4;
+        settings.spanMin = settings.value12;
+    }
+    PicTempAnlyzAlgo *convert = picture->tempConvertAlgo();
+    settings.value8 = greyOf(picture, convert, settings.value4, "HighTemperature pointGrayMeasure error");
+    settings.value16 = greyOf(picture, convert, settings.value12, "LowTemperature pointGrayMeasure error");
+    settings.value104 = greyOf(picture, convert, settings.highlightFirst, "ColorationHighTemp pointGrayMeasure error");
+    settings.value112 = greyOf(picture, convert, settings.highlightSecond, "ColorationLowTemp pointGrayMeasure error");
+    picture->setPseudoColorSettings(settings);
+
+    IspRunRecord run;
+    run.rangeMode = settings.rangeMode;
+    run.ispMode = settings.rangeModeCode;
+    run.upperLimit = settings.value8;
+    run.lowerLimit = settings.value16;
+    run.offlineValue = picture->getMeasureParameters().rangeIndex;
+    std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), run.ispValues);
+    if (!algo->process(run)) {
+        showImageAnalysisFailure();
+        return;
+    }
+    TakedDataBlock grey = picture->getGrayImageBlock();
+    grey.kind = 2;
+    grey.cacheId = 0;
+    grey.width = std::uint16_t(run.width);
+    grey.height = std::uint16_t(run.height);
+    grey.bytes.assign(run.grayImage.begin(), run.grayImage.end());
+    picture->setGrayImageBlock(grey);
+    settings.value8 = run.ispOut2;
+    settings.value16 = run.ispOut1;
+    settings.grayToLevel = run.grayToLevel;
+    picture->setPseudoColorSettings(settings);
+
+    ColorizeRecord colour;
+    colour.displayMode = picture->getDisplayMode();
+    colour.width = std::uint16_t(run.width);
+    colour.height = std::uint16_t(run.height);
+    colour.grayImage = std::move(run.grayImage);
+    colour.highlight = settings.highlightOn;
+    colour.paletteCode = settings.colourCode;
+    colour.alarmLevelA = std::uint16_t(settings.value104);
+    colour.alarmLevelB = std::uint16_t(settings.value112);
+    colour.ispValues[0] = settings.rangeMode;
+    colour.ispValues[1] = settings.rangeModeCode;
+    colour.ispValues[2] = settings.value8;
+    colour.ispValues[3] = settings.value16;
+    std::copy(std::begin(settings.imageAdjustments) + 1, std::end(settings.imageAdjustments), colour.ispValues + 4);
+    if (!algo->colorize(colour)) {
+        showImageAnalysisFailure();
+        return;
+    }
+    if (!colour.colorImage.empty()) {
+        TakedDataBlock block;
+        block.kind = TakedDataBlock::DecodedImage;
+        block.width = colour.outWidth;
+        block.height = colour.outHeight;
+        block.formatBytes[0] = colour.bytesPerPixel;
+        block.bytes.assign(colour.colorImage.begin(), colour.colorImage.end());
+        picture->setColorImageBlock(block);
+    }
+    picture->cacheMemory();
+
+    QImage image;
+    if (colour.outWidth > 0 && colour.outHeight > 0
+        && colour.colorImage.size() >= std::size_t(colour.outWidth) * colour.outHeight * 3)
+        image = QImage(colour.colorImage.data(), colour.outWidth, colour.outHeight, colour.outWidth * 3,
+                       QImage::Format_RGB888)
+                    .copy();
+    if (image.isNull()) {
+        showImageAnalysisFailure();
+        return;
+    }
+    if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
+        diagram->setImage(image);
+}
+void WorkAreaWidget::onAdvancedEdit() {}
+
+} // namespace Ovrana

@@ -1,0 +1,256 @@
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+
+#include "app/TServer.h"
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/ModalRun.h"
+#include "senv/svc/cache/PixmapKeyCache.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/util/FileChooser.h"
+#include "senv/svc/util/FileHelpers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+namespace Ovrana {
+
+namespace {
+
+constexpr std::int32_t largestFullRemark = 1024;
+
+std::string tagName(ColorTag tag)
+{
+    switch (tag) {
+    case ColorTagRed:
+        return "Red";
+    case ColorTagYellow:
+        return "Yellow";
+    case ColorTagGreen:
+        return "Green";
+    default:
+        return "NONE";
+    }
+}
+
+// The canvas rendering as the picture's JPEG image, W x H.
+void storeAnalysedView(InfraredDiagram *diagram, TakedMaterial *picture, int width, int height)
+{
+    if (!diagram || !picture)
+        return;
+    QImage image = diagram->renderPicture();
+    if (image.isNull() || width <= 0 || height <= 0)
+        return;
+    image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", 100))
+        return;
+    TakedDataBlock block;
+    block.kind = TakedDataBlock::FileBytes;
+    block.width = std::uint16_t(image.width());
+    block.height = std::uint16_t(image.height());
+    block.formatBytes[3] = 255;
+    block.bytes.assign(jpeg.constBegin(), jpeg.constEnd());
+    picture->setPictureBytes(block);
+}
+
+QSize frameSaveSize(TakedMaterial *picture)
+{
+    auto *radiometric = dynamic_cast<IRTakedMaterial *>(picture);
+    if (!radiometric)
+        return QSize();
+    const FrameGeometry geometry = radiometric->getFrameGeometry();
+    return QSize(geometry.word(2), geometry.word(3));
+}
+
+void dropModifiedThumbnail(FileListItem *item)
+{
+    TServer *server = TServer::instance();
+    if (item && server && server->thumbnailCache().contains(item->modifiedKey()))
+        server->thumbnailCache().remove(item->modifiedKey());
+    if (item)
+        item->update();
+}
+
+} // namespace
+
+// Asked before a remark longer than the file keeps is written shortened.
+static bool confirmShortenedRemark(QWidget *parent, TakedMaterial *picture)
+{
+    if (unsigned(picture->getTextRemark().value) <= unsigned(largestFullRemark))
+        return true;
+    TesselControl::CModalTipDialog dialog(parent);
+    dialog.setCloseBtnVisible(true);
+    dialog.setDialogSize(1);
+    dialog.setDialogModel(2);
+    dialog.setContentTitle(WorkAreaWidget::tr("Caution"));
+    dialog.setContentText(WorkAreaWidget::tr("TheSizeOfTheOriginaltmscAskw"));
+    dialog.SetConfirmBtnVisible(true);
+    dialog.SetConfirmBtnText(WorkAreaWidget::tr("Yes"));
+    dialog.SetCancelBtnText(WorkAreaWidget::tr("No"));
+    return TesselControl::runModal(&dialog) == QDialog::Accepted;
+}
+
+void WorkAreaWidget::onSave()
+{
+    FileListItem *item = ui.m_pThumbnailWidget->currentItem();
+    MaterialTakedManager *pictures = findMaterialTakedManager();
+    if (!item || !pictures)
+        return;
+    const PictureEntry entry = pictures->materialTakedWithType(int(item->takedId()));
+    if (!entry.picture || (entry.pictureType != 2 && entry.pictureType != 3)) {
+        showMessage(2, tr("SaveFailed%1").arg(tr("PicturesWithoutDatagenaucfh"), 0, QLatin1Char(' ')), true);
+        return;
+    }
+    if (!isPathWritable(QString::fromStdString(entry.picture->getInfo().fullPath))) {
+        showMessage(2, tr("SaveFailed%1").arg(tr("NoneWritePermissionTckMXDXsG"), 0, QLatin1Char(' ')), true);
+        return;
+    }
+    if (!confirmShortenedRemark(this, entry.picture))
+        return;
+    const QSize size = frameSaveSize(entry.picture);
+    storeAnalysedView(ui.m_pWorkWidget->infraredDiagram(), entry.picture, size.width(), size.height());
+    if (!entry.picture->saveToFile(std::string())) {
+        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        return;
+    }
+    showMessage(0, tr("SaveSuccess"), true);
+    dropModifiedThumbnail(item);
+}
+
+void WorkAreaWidget::onSaveAs()
+{
+    FileListItem *item = ui.m_pThumbnailWidget->currentItem();
+    MaterialTakedManager *pictures = findMaterialTakedManager();
+    const PictureEntry entry = item && pictures ? pictures->materialTakedWithType(int(item->takedId())) : PictureEntry();
+    if (!entry.picture) {
+        showMessage(2, tr("SaveFailed%1").arg(tr("PicturesWithoutDatagenaucfh"), 0, QLatin1Char(' ')), true);
+        return;
+    }
+    const bool radiometric = entry.pictureType == 2 || entry.pictureType == 3;
+    if (radiometric) {
+        const QSize size = frameSaveSize(entry.picture);
+        storeAnalysedView(ui.m_pWorkWidget->infraredDiagram(), entry.picture, size.width(), size.height());
+    }
+    const QString folder = LocationsSetting::saveAsFolder();
+    QDir().mkpath(folder);
+    QString filter = tr("Picture") + QStringLiteral(" (*.jpeg)");
+    if (entry.pictureType == 3)
+        filter += QStringLiteral(";;") + tr("ElectricHeatMapMWjFjLDOX") + QStringLiteral(" (*.thm.jpeg)");
+    QString path = FileChooser::getSaveFileName(this, tr("SaveAs"), folder, filter);
+    if (path.isEmpty())
+        return;
+    // The chooser of this platform adds no suffix of its own.
+    if (!path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
+        && !path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+        path += QStringLiteral(".jpeg");
+    const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!confirmShortenedRemark(this, entry.picture))
+        return;
+
+    const QStringList sections = fileName.split(QLatin1Char('.'));
+    const bool cameraCopy = entry.pictureType == 3 && sections.size() >= 3
+                            && sections.mid(sections.size() - 2).join(QLatin1Char('.')) == QLatin1String("thm.jpeg");
+    bool saved = false;
+    if (cameraCopy) {
+        auto *picture = dynamic_cast<IRTakedMaterial *>(entry.picture);
+        saved = picture && picture->savePictureCopy(path.toStdString());
+    } else if (radiometric) {
+        saved = entry.picture->saveToFile(path.toStdString());
+    }
+    if (!saved) {
+        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        return;
+    }
+    const QString folderPart = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString link = QStringLiteral("<a style='color: #90ee90;' href=\"%1\">%2</a>")
+                             .arg(QUrl::fromLocalFile(folderPart).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                  tr("OpenFolder").toHtmlEscaped());
+    showMessage(0, tr("SaveSuccess") + link, true);
+    if (!cameraCopy) {
+        item->setText(fileName);
+        item->update();
+    }
+}
+
+void WorkAreaWidget::onWillRemovedMaterial(FileListItem *item)
+{
+    MaterialTakedManager *pictures = findMaterialTakedManager();
+    if (!item || !findWorkCollection() || !pictures)
+        return;
+    const PictureEntry entry = pictures->materialTakedWithType(int(item->takedId()));
+    if (entry.pictureType != 3 || !entry.picture || !entry.picture->isModified()) {
+        ui.m_pThumbnailWidget->removeItem(item);
+        return;
+    }
+    QPointer<FileListItem> guarded(item);
+    TesselControl::CModalTipDialog dialog(this);
+    dialog.setCloseBtnVisible(true);
+    dialog.setDialogSize(1);
+    dialog.setDialogModel(2);
+    dialog.setContentTitle(tr("Caution"));
+    dialog.SetCancelBtnText(tr("UndoMerge"));
+    dialog.SetConfirmBtnVisible(true);
+    dialog.SetConfirmBtnText(tr("Yes"));
+    dialog.setContentText(tr("DoYouWantToSaveYourCQFFlwqKq"));
+    bool removed = false;
+    QPushButton *no = dialog.NewCustomBtn(tr("No"));
+    connect(no, &QPushButton::clicked, &dialog, [&] {
+        removed = true;
+        dialog.reject();
+    });
+    const int answer = TesselControl::runModal(&dialog);
+    if (removed) {
+        // Removed after the dialog has ended, so nothing runs on a deleted card.
+        if (guarded)
+            ui.m_pThumbnailWidget->removeItem(guarded);
+        return;
+    }
+    if (answer != QDialog::Accepted || !guarded)
+        return;
+    const TakedDataBlock current = entry.picture->getPictureBytes();
+    storeAnalysedView(ui.m_pWorkWidget->infraredDiagram(), entry.picture, current.width, current.height);
+    if (!entry.picture->saveToFile(std::string())) {
+        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        return;
+    }
+    showMessage(0, tr("SaveSuccess"), true);
+    ui.m_pThumbnailWidget->removeItem(guarded);
+}
+
+void WorkAreaWidget::onSelectTag(ColorTag colorTag)
+{
+    FileListItem *item = ui.m_pThumbnailWidget->currentItem();
+    MaterialTakedManager *pictures = findMaterialTakedManager();
+    const PictureEntry entry = item && pictures ? pictures->materialTakedWithType(int(item->takedId())) : PictureEntry();
+    if (!entry.picture || (entry.pictureType != 2 && entry.pictureType != 3)) {
+        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        return;
+    }
+    std::string texts[2];
+    entry.picture->getFileRemarkTexts(texts);
+    const std::string name = tagName(colorTag);
+    if (texts[0] == name) {
+        showMessage(0, tr("SaveSuccess"), true);
+        return;
+    }
+    texts[0] = name;
+    if (!entry.picture->setColorTag(texts)) {
+        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        return;
+    }
+    showMessage(0, tr("SaveSuccess"), true);
+    emit signalColorTagSelected(colorTag);
+}
+
+} // namespace Ovrana

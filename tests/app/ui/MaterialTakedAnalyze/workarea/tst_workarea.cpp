@@ -1,0 +1,841 @@
+#include "tests/app/control/takedMaterial/TakedTestServer.h"
+#include "tests/app/ui/MaterialTakedAnalyze/canvas/CanvasFixture.h"
+
+#include "app/control/collection/CollectionManager.h"
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/material/MaterialRefreshParam.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/control/algo/PicTempStatisticAlgo.h"
+#include "app/control/algo/RuleMeasureRecord.h"
+#include "app/report/editor/ProgressWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/CircleMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/LineMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/PointMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
+#include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
+#include "senv/svc/settings/InternationalSetting.h"
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/ModalRun.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Ovrana;
+
+namespace {
+
+QByteArray jpegOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+// The picture manager and the working collection under the application
+// object; each path names the kind of picture the collection opens for it.
+struct Managers
+{
+    std::unique_ptr<MaterialTakedManager> pictures = std::make_unique<MaterialTakedManager>();
+    std::unique_ptr<CollectionManager> collections;
+
+    explicit Managers(bool withCollections = true)
+    {
+        TakedPictureMakers makers;
+        const TakedPictureMakers defaults = defaultTakedPictureMakers();
+        makers.parse = defaults.parse;
+        makers.createOfType = defaults.createOfType;
+        makers.createForPath = [defaults](const std::string &path) -> TakedMaterial * {
+            // Files on disk are opened as the program opens them.
+            if (QFile::exists(QString::fromStdString(path)))
+                return defaults.createForPath(path);
+            if (path.find("plain") != std::string::npos) {
+                auto *plain = new GenericTakedMaterial(path, -1);
+                plain->setPictureType(4);
+                TakedDataBlock block;
+                block.kind = TakedDataBlock::FileBytes;
+                const QByteArray jpeg = jpegOf(40, 30);
+                block.bytes.assign(jpeg.constBegin(), jpeg.constEnd());
+                plain->setPictureBytes(block);
+                return plain;
+            }
+            TakedMaterial *picture = nullptr;
+            if (path.find("off") != std::string::npos)
+                picture = new OfflinePicTakedMaterial(canvasFixture::offlineRecord());
+            else
+                picture = irFixtures::cameraPicture(canvasFixture::cameraRecord());
+            TakedMaterialInfo info = picture->getInfo();
+            info.fileName = path.substr(path.rfind('/') + 1);
+            info.fullPath = path;
+            picture->setInfo(info);
+            return picture;
+        };
+        pictures->setPictureMakers(makers);
+        if (withCollections) {
+            collections = std::make_unique<CollectionManager>();
+            collections->createTakedCollections(0);
+        }
+    }
+
+    TakedCollection *work() const { return collections ? collections->getWorkCollection() : nullptr; }
+
+    int open(const std::string &path)
+    {
+        int takedId = -1;
+        work()->addTakedMaterial(takedId, path);
+        return takedId;
+    }
+};
+
+// A work area set up without a main window, with a strip card for every id
+// as the collection's parse signals would give it.
+struct Area
+{
+    WorkAreaWidget widget;
+
+    Area()
+    {
+        widget.init(nullptr);
+        widget.show();
+    }
+
+    void addCards(TakedCollection *work, const QList<int> &ids)
+    {
+        for (int id : ids)
+            emit work->signalMaterialParseFinish(muint32(id), false);
+        emit work->signalMaterialsBatchParseEnd(muint32(ids.size()));
+    }
+};
+
+// Statistics of a camera picture as the measurement library gives them:
+// temperatures x 100 over 100.
+class FixedStatistic : public PicTempStatisticAlgo
+{
+public:
+    bool fail = false;
+    int calls = 0;
+
+    bool measureRule(RuleMeasureRecord &record) override
+    {
+        record.resultId = record.ruleId;
+        record.maxNumerator = 2345;
+        record.maxDenominator = 100;
+        record.minNumerator = -550;
+        record.minDenominator = 100;
+        record.averageNumerator = 1000;
+        record.averageDenominator = 100;
+        record.differenceNumerator = 2895;
+        record.differenceDenominator = 100;
+        record.maxX = 10 + record.ruleId;
+        return !fail;
+    }
+    bool measureRules(std::vector<RuleMeasureRecord> &records) override
+    {
+        ++calls;
+        for (RuleMeasureRecord &record : records)
+            measureRule(record);
+        return !fail;
+    }
+    bool temperatureAt(std::pair<int, int> &, int, int) override { return false; }
+    void cacheInput() override {}
+};
+
+} // namespace
+
+class TestWorkArea : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void constructionAndButton();
+    void initWithoutCollection_data();
+    void initWithoutCollection();
+    void messagePopup();
+    void batchProgress_data();
+    void batchProgress();
+    void quitGuard_data();
+    void quitGuard();
+    void firstBatchShowsFirstCard();
+    void laterDropsAppend();
+    void refusedDrop();
+    void plainJpegNotice();
+    void removingLastCardResets();
+    void clearAllRulesKeepsWholePicture();
+    void refreshCallbackOnlyForCurrent();
+    void rangeModeSwitches();
+    void manualRangeFromRuler();
+    void ruleGeometry_data();
+    void ruleGeometry();
+    void cameraResultsAreFractions();
+    void failedStatisticKeepsResults();
+    void save_data();
+    void save();
+    void selectTag();
+    void removeUnmodifiedAtOnce();
+};
+
+void TestWorkArea::cleanup()
+{
+    TesselControl::setSuppressedModalHandler({});
+    TesselControl::clearModalLog();
+}
+
+void TestWorkArea::constructionAndButton()
+{
+    WorkAreaWidget area;
+    QCOMPARE(area.objectName(), QStringLiteral("WorkAreaWidgetClass"));
+    QCOMPARE(area.size(), QSize(998, 613));
+    QCOMPARE(area.thumbnailWidget()->maximumWidth(), 146);
+    QCOMPARE(area.thumbnailWidget()->minimumWidth(), 146);
+    QVERIFY(!area.showHideButton());
+
+    WorkAreaWidget named;
+    named.setObjectName("mine");
+    QCOMPARE(named.objectName(), QStringLiteral("mine"));
+
+    area.init(nullptr);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QPushButton *button = area.showHideButton();
+    QVERIFY(button);
+    QCOMPARE(button->objectName(), QStringLiteral("m_pShowHideBtn"));
+    QCOMPARE(button->size(), QSize(15, 46));
+    QVERIFY(button->isCheckable() && !button->isChecked());
+    QCOMPARE(area.thumbnailWidget()->width(), 146);
+    const int y = (area.thumbnailWidget()->height() - 46) / 2;
+    QTRY_COMPARE(button->pos(), QPoint(146, y));
+
+    PseudoColorBarWidget *bar = area.workWidget()->pseudoColorBar();
+    QVERIFY(bar->isHidden());
+    QCOMPARE(bar->maxTempLabel()->text(), PseudoColorBarWidget::temperatureText(0, 0));
+    QCOMPARE(bar->minTempLabel()->text(), PseudoColorBarWidget::temperatureText(0, 0));
+
+    // Without the working collection the button is not connected; the slot
+    // is run as its click would.
+    QVERIFY(QMetaObject::invokeMethod(&area, "onShowHideThumbnail"));
+    QVERIFY(!area.isThumbnailVisible());
+    QVERIFY(area.thumbnailWidget()->isHidden());
+    QCOMPARE(button->pos(), QPoint(0, y));
+    QVERIFY(QMetaObject::invokeMethod(&area, "onShowHideThumbnail"));
+    QVERIFY(area.isThumbnailVisible());
+    QVERIFY(area.thumbnailWidget()->isVisible());
+    QCOMPARE(button->pos(), QPoint(146, y));
+
+    // The button follows a change of size.
+    area.resize(900, 401);
+    QTRY_COMPARE(button->pos(), QPoint(146, (area.thumbnailWidget()->height() - 46) / 2));
+    QCOMPARE(WorkAreaWidget::cursorPoint(QPointF(3, 4), nullptr), QPointF());
+    QVERIFY(WorkAreaWidget::cursorPoint(QPointF(), nullptr).isNull());
+}
+
+void TestWorkArea::initWithoutCollection_data()
+{
+    QTest::addColumn<bool>("withManager");
+    QTest::newRow("no collection manager") << false;
+    QTest::newRow("no working collection") << true;
+}
+
+void TestWorkArea::initWithoutCollection()
+{
+    QFETCH(bool, withManager);
+    Managers managers(false);
+    std::unique_ptr<CollectionManager> bare;
+    if (withManager) {
+        bare = std::make_unique<CollectionManager>();
+        QVERIFY(!bare->getWorkCollection());
+        QTest::ignoreMessage(QtCriticalMsg, "[FAIL] takedCollection is null.");
+    }
+    WorkAreaWidget area;
+    area.init(nullptr);
+    // No connection was made: disconnecting finds nothing to break.
+    QVERIFY(!QObject::disconnect(area.thumbnailWidget(), &ThumbnailWidget::signalItemChanged, &area, nullptr));
+    QVERIFY(!QObject::disconnect(area.workWidget(), &WorkWidget::signalWorkModeChanged, &area, nullptr));
+    QVERIFY(!QObject::disconnect(area.showHideButton(), &QPushButton::clicked, &area, nullptr));
+    QList<QUrl> files{QUrl::fromLocalFile("/pictures/cam.jpg")};
+    emit area.thumbnailWidget()->signalFilesBeDragedIn(files);
+    QCOMPARE(area.thumbnailWidget()->count(), 0);
+    QVERIFY(!area.messageTip());
+}
+
+void TestWorkArea::messagePopup()
+{
+    WorkAreaWidget area;
+    area.move(40, 30);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.showMessage(0, "first", true);
+    QPointer<TesselControl::CNomalMessage> tip = area.messageTip();
+    QVERIFY(tip);
+    QVERIFY(tip->shadowIsShow());
+    QCOMPARE(tip->state(), 0);
+    QCOMPARE(tip->msgText(), QStringLiteral("first"));
+    const QRect frame = area.window()->geometry();
+    QCOMPARE(tip->pos(), QPoint(frame.left() + (frame.width() - tip->width()) / 2, frame.top() + 64));
+
+    // Reused while open.
+    area.onShowMessage(2, "second");
+    QCOMPARE(area.messageTip(), tip.data());
+    QCOMPARE(tip->state(), 2);
+    QCOMPARE(tip->msgText(), QStringLiteral("second"));
+
+    // Closing drops it (later, not from inside its own signal); the next
+    // message makes a new one.
+    emit tip->nomalMessageClose();
+    QVERIFY(!area.messageTip());
+    QTRY_VERIFY(!tip);
+    area.showMessage(3, "third", false);
+    QVERIFY(area.messageTip());
+    QCOMPARE(area.messageTip()->msgText(), QStringLiteral("third"));
+}
+
+void TestWorkArea::batchProgress_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("succeeded");
+    QTest::addColumn<int>("lastNumber");
+    QTest::addColumn<bool>("overlay");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+
+    const QString done = WorkAreaWidget::tr("ImageParametersAreApLMpWHmqi") + " " + WorkAreaWidget::tr("Finished");
+    QTest::newRow("one picture") << 1 << 1 << 0 << false << -1 << QString();
+    QTest::newRow("all succeeded") << 5 << 5 << 4 << true << 0 << done;
+    QTest::newRow("two failed") << 5 << 3 << 4 << true << 0
+                                << done + "," + WorkAreaWidget::tr("NumberOfFailures") + ":" + "2";
+    QTest::newRow("none succeeded") << 4 << 0 << 3 << true << 2 << WorkAreaWidget::tr("FailureRRQXzfopMPoYkZmm");
+    QTest::newRow("not the last picture") << 5 << 3 << 2 << true << -1 << QString();
+}
+
+void TestWorkArea::batchProgress()
+{
+    QFETCH(int, total);
+    QFETCH(int, succeeded);
+    QFETCH(int, lastNumber);
+    QFETCH(bool, overlay);
+    QFETCH(int, state);
+    QFETCH(QString, text);
+
+    WorkAreaWidget area;
+    area.show();
+    area.materialBatchParseBegin(muint32(total));
+    QCOMPARE(area.progressWidget() != nullptr, overlay);
+    if (overlay) {
+        QCOMPARE(area.progressWidget()->total(), total);
+        QCOMPARE(area.progressWidget()->parentWidget(), area.workWidget());
+    }
+    area.materialParseStart(muint32(lastNumber));
+    area.setSuccessCount(succeeded);
+    area.materialsBatchParseEnd(muint32(succeeded));
+    if (state < 0) {
+        QVERIFY(!area.messageTip());
+        QCOMPARE(area.progressWidget() != nullptr, overlay);
+        return;
+    }
+    QVERIFY(!area.progressWidget());
+    QVERIFY(area.messageTip());
+    QCOMPARE(area.messageTip()->state(), state);
+    QCOMPARE(area.messageTip()->msgText(), text);
+}
+
+void TestWorkArea::quitGuard_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("quits");
+
+    const QStringList offline{"/p/off1.jpg", "/p/off2.jpg"};
+    QTest::newRow("two modified offline, no") << offline << true << false << 1 << false;
+    QTest::newRow("two modified offline, yes") << offline << true << true << 1 << true;
+    QTest::newRow("unmodified offline") << offline << false << false << 0 << true;
+    QTest::newRow("modified camera") << QStringList{"/p/cam1.jpg", "/p/cam2.jpg"} << true << false << 0 << true;
+}
+
+void TestWorkArea::quitGuard()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(bool, modified);
+    QFETCH(bool, answerYes);
+    QFETCH(int, questions);
+    QFETCH(bool, quits);
+
+    Managers managers;
+    Area area;
+    for (const QString &path : paths) {
+        const int id = managers.open(path.toStdString());
+        managers.pictures->materialTaked(id)->setModified(modified, false);
+        emit managers.work()->signalMaterialParseFinish(muint32(id), false);
+    }
+    QCOMPARE(area.widget.thumbnailWidget()->count(), paths.size());
+    int asked = 0;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        ++asked;
+        auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
+        QVERIFY(tip);
+        QCOMPARE(tip->dialogSize(), 1);
+        QCOMPARE(tip->dialogModel(), 2);
+        QCOMPARE(tip->contentTitle(), WorkAreaWidget::tr("Caution"));
+        QCOMPARE(tip->contentText(), WorkAreaWidget::tr("UnsavedDataWillBeLosvfxLfsck"));
+        QCOMPARE(tip->GetConfirmBtn()->text(), WorkAreaWidget::tr("Yes"));
+        QCOMPARE(tip->GetCancelBtn()->text(), WorkAreaWidget::tr("No"));
+        (answerYes ? tip->GetConfirmBtn() : tip->GetCancelBtn())->click();
+    });
+    QCOMPARE(area.widget.canQuit(), quits);
+    QCOMPARE(asked, questions);
+}
+
+void TestWorkArea::firstBatchShowsFirstCard()
+{
+    Managers managers;
+    Area area;
+    const int first = managers.open("/p/cam_a.jpg");
+    const int second = managers.open("/p/off_b.jpg");
+    QSignalSpy updates(&area.widget, &WorkAreaWidget::signalUpdate);
+    managers.pictures->materialTaked(first)->setChangeCount(7);
+    area.addCards(managers.work(), {first, second});
+
+    ThumbnailWidget *strip = area.widget.thumbnailWidget();
+    QCOMPARE(strip->count(), 2);
+    QCOMPARE(strip->itemAt(0)->takedId(), unsigned(first));
+    QCOMPARE(strip->itemAt(0)->toolTip(), QStringLiteral("cam_a"));
+    QCOMPARE(strip->itemAt(1)->toolTip(), QStringLiteral("off_b"));
+    QCOMPARE(strip->currentItem(), strip->itemAt(0));
+    QCOMPARE(area.widget.workWidget()->currentTakedId(), first);
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates.first(), (QVariantList{first, 0}));
+    QCOMPARE(managers.pictures->materialTaked(first)->changeCount(), 1);
+    // The rebuild coloured the picture and left its grey lookup for the
+    // histogram colours.
+    QVERIFY(!area.widget.messageTip());
+    auto *camera = dynamic_cast<IRTakedMaterial *>(managers.pictures->materialTaked(first));
+    QVERIFY(!camera->getPseudoColorSettings().grayToLevel.empty());
+
+    // Switching to the offline card shows it and updates once more.
+    strip->selectItemAt(1);
+    QCOMPARE(strip->currentItem(), strip->itemAt(1));
+    QCOMPARE(area.widget.workWidget()->currentTakedId(), second);
+    QCOMPARE(updates.count(), 2);
+    QCOMPARE(updates.last(), (QVariantList{second, 0}));
+
+    // Activating the tab again shows the current picture afresh.
+    area.widget.reselectCurrentMaterial();
+    QCOMPARE(updates.count(), 3);
+    QCOMPARE(updates.last(), (QVariantList{second, 0}));
+}
+
+void TestWorkArea::laterDropsAppend()
+{
+    Managers managers;
+    Area area;
+    const int first = managers.open("/p/cam_a.jpg");
+    area.addCards(managers.work(), {first});
+    const int later = managers.open("/p/cam_c.jpg");
+    area.addCards(managers.work(), {later});
+    ThumbnailWidget *strip = area.widget.thumbnailWidget();
+    QCOMPARE(strip->count(), 2);
+    QCOMPARE(strip->itemAt(1)->takedId(), unsigned(later));
+    QCOMPARE(strip->currentItem(), strip->itemAt(0));
+    // A parse finish for an id the collection does not hold adds nothing.
+    emit managers.work()->signalMaterialParseFinish(muint32(later + 100), true);
+    QCOMPARE(strip->count(), 2);
+}
+
+void TestWorkArea::refusedDrop()
+{
+    Managers managers;
+    Area area;
+    // More than the collection's limit of 256 is refused as a whole.
+    QList<QUrl> files;
+    for (int i = 0; i < 257; ++i)
+        files << QUrl::fromLocalFile(QStringLiteral("/p/cam%1.jpg").arg(i));
+    emit area.widget.workWidget()->signalFilesBeDragedInWork(files);
+    QVERIFY(area.widget.messageTip());
+    QCOMPARE(area.widget.messageTip()->state(), 2);
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SomeFilesCannotBeAnaPFZgLvzn"));
+    QCOMPARE(managers.work()->getMaterialCount(), 0);
+
+    // An empty drop does nothing.
+    TesselControl::CNomalMessage *tip = area.widget.messageTip();
+    tip->setMsgText("kept");
+    QList<QUrl> none;
+    emit area.widget.thumbnailWidget()->signalFilesBeDragedIn(none);
+    QCOMPARE(area.widget.messageTip()->msgText(), QStringLiteral("kept"));
+}
+
+void TestWorkArea::plainJpegNotice()
+{
+    Managers managers;
+    Area area;
+    const int plain = managers.open("/p/plain.jpg");
+    QSignalSpy updates(&area.widget, &WorkAreaWidget::signalUpdate);
+    area.addCards(managers.work(), {plain});
+    QVERIFY(area.widget.messageTip());
+    QCOMPARE(area.widget.messageTip()->state(), 3);
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("NormalImagesDoNotSupFjoXJtqt"));
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates.first(), (QVariantList{plain, 0}));
+}
+
+void TestWorkArea::removingLastCardResets()
+{
+    Managers managers;
+    Area area;
+    const int a = managers.open("/p/cam_a.jpg");
+    const int b = managers.open("/p/cam_b.jpg");
+    area.addCards(managers.work(), {a, b});
+    QSignalSpy resets(&area.widget, &WorkAreaWidget::signalReset);
+    emit area.widget.thumbnailWidget()->signalItemRemoved(a);
+    QCOMPARE(resets.count(), 0);
+    QVERIFY(!managers.pictures->containsTakedId(a));
+    emit area.widget.thumbnailWidget()->signalItemRemoved(b);
+    QCOMPARE(resets.count(), 1);
+    QVERIFY(managers.work()->isEmpty());
+    QCOMPARE(area.widget.workWidget()->currentTakedId(), -1);
+}
+
+void TestWorkArea::clearAllRulesKeepsWholePicture()
+{
+    Managers managers;
+    Area area;
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<IRTakedMaterial *>(managers.pictures->materialTaked(id));
+    QVERIFY(picture);
+    QVERIFY(picture->addRule(new Rule(5, Rule::Rectangle,
+                                      canvasFixture::ruleSettings("R1", {{100, 100}, {300, 100}, {300, 300}, {100, 300}}))));
+    area.addCards(managers.work(), {id});
+    QSignalSpy updates(&area.widget, &WorkAreaWidget::signalUpdate);
+    area.widget.onClearAllRules();
+    QCOMPARE(picture->rules().size(), std::size_t(1));
+    QVERIFY(picture->rule(0));
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates.first(), (QVariantList{id, 0}));
+}
+
+void TestWorkArea::refreshCallbackOnlyForCurrent()
+{
+    Managers managers;
+    Area area;
+    const int a = managers.open("/p/cam_a.jpg");
+    const int b = managers.open("/p/cam_b.jpg");
+    area.addCards(managers.work(), {a, b});
+    QSignalSpy updates(&area.widget, &WorkAreaWidget::signalUpdate);
+    QSignalSpy resets(&area.widget, &WorkAreaWidget::signalReset);
+    MaterialRefreshParam request;
+    request.kind = MaterialRefreshParam::TextRemark;
+    // The refresh of a picture that is not shown says nothing.
+    QVERIFY(managers.work()->setMaterialRefreshParam(0, "/p/cam_b.jpg", request));
+    QCOMPARE(updates.count(), 0);
+    QVERIFY(managers.work()->setMaterialRefreshParam(0, "/p/cam_a.jpg", request));
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates.first(), (QVariantList{a, 0}));
+
+    managers.work()->clear();
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(area.widget.thumbnailWidget()->count(), 0);
+    QCOMPARE(area.widget.workWidget()->currentTakedId(), -1);
+}
+
+void TestWorkArea::rangeModeSwitches()
+{
+    Managers managers;
+    Area area;
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<IRTakedMaterial *>(managers.pictures->materialTaked(id));
+    PseudoColorSettings settings = picture->getPseudoColorSettings();
+    settings.rangeMode = 1;
+    settings.value4 = 40;
+    settings.value12 = 20;
+    settings.spanMax = settings.spanMin = 0;
+    picture->setPseudoColorSettings(settings);
+    area.addCards(managers.work(), {id});
+    QSignalSpy hist(&area.widget, &WorkAreaWidget::signalUpdateFreqHist);
+
+    // The mode already set: nothing at all.
+    const PseudoColorSettings before = picture->getPseudoColorSettings();
+    area.widget.onChangeAGCMode(AgcAutomatic);
+    QCOMPARE(hist.count(), 0);
+    QCOMPARE(picture->getPseudoColorSettings().value4, before.value4);
+
+    // To manual with no manual range: the automatic range becomes it.
+    const float autoHigh = before.value4, autoLow = before.value12;
+    area.widget.onChangeAGCMode(AgcManual);
+    settings = picture->getPseudoColorSettings();
+    QCOMPARE(settings.rangeMode, std::uint8_t(2));
+    QCOMPARE(settings.spanMax, autoHigh);
+    QCOMPARE(settings.spanMin, autoLow);
+    QCOMPARE(hist.count(), 1);
+    QCOMPARE(hist.first(), (QVariantList{id, 0}));
+
+    area.widget.onChangeManualAGCValues(25, 35);
+    QCOMPARE(hist.count(), 2);
+    // Back to automatic: the manual range is kept, the automatic one returns.
+    area.widget.onChangeAGCMode(AgcAutomatic);
+    settings = picture->getPseudoColorSettings();
+    QCOMPARE(settings.rangeMode, std::uint8_t(1));
+    QCOMPARE(settings.spanMax, 35.0f);
+    QCOMPARE(settings.spanMin, 25.0f);
+    QCOMPARE(settings.value4, autoHigh);
+    QCOMPARE(settings.value12, autoLow);
+    QCOMPARE(hist.count(), 3);
+    QVERIFY(!settings.grayToLevel.empty());
+}
+
+void TestWorkArea::manualRangeFromRuler()
+{
+    Managers managers;
+    Area area;
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<IRTakedMaterial *>(managers.pictures->materialTaked(id));
+    area.addCards(managers.work(), {id});
+    QSignalSpy hist(&area.widget, &WorkAreaWidget::signalUpdateFreqHist);
+    area.widget.onChangeManualAGCValues(21.5, 33.25);
+    PseudoColorSettings settings = picture->getPseudoColorSettings();
+    QCOMPARE(settings.spanMax, 33.25f);
+    QCOMPARE(settings.spanMin, 21.5f);
+    QCOMPARE(settings.value4, 33.25f);
+    QCOMPARE(settings.value12, 21.5f);
+    QCOMPARE(hist.count(), 1);
+    // Less than 0.01 degrees away: no rebuild, no signal.
+    area.widget.onChangeManualAGCValues(21.505, 33.245);
+    QCOMPARE(hist.count(), 1);
+
+    // The ruler speaks the display unit.
+    InternationalSetting units;
+    const int unit = units.tempUnit();
+    units.setTempUnit(InternationalSetting::Fahrenheit);
+    area.widget.onChangeManualAGCValues(50, 212);
+    units.setTempUnit(InternationalSetting::TempUnitEnum(unit));
+    settings = picture->getPseudoColorSettings();
+    QCOMPARE(settings.spanMin, 10.0f);
+    QCOMPARE(settings.spanMax, 100.0f);
+    QCOMPARE(hist.count(), 2);
+}
+
+void TestWorkArea::ruleGeometry_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVector<QPoint>>("points");
+
+    auto pm = [](int x, int y) { return QPoint(int((x + 0.5) / 160 * 1000), int((y + 0.5) / 120 * 1000)); };
+    QTest::newRow("rectangle") << int(ItemType::RectMeasure)
+                               << QVector<QPoint>{QPoint(65, 170), pm(29, 20), pm(29, 39), pm(10, 39)};
+    QTest::newRow("circle box") << int(ItemType::CircleMeasure)
+                                << QVector<QPoint>{QPoint(65, 170), pm(29, 20), pm(29, 39), pm(10, 39)};
+    QTest::newRow("line") << int(ItemType::LineMeasure) << QVector<QPoint>{pm(10, 20), pm(30, 40)};
+    QTest::newRow("point") << int(ItemType::PointMeasure) << QVector<QPoint>{pm(10, 20)};
+    // Left of and below the picture: held at the edges.
+    QTest::newRow("outside") << int(ItemType::LineMeasure) << QVector<QPoint>{QPoint(0, 170), QPoint(1000, 1000)};
+}
+
+void TestWorkArea::ruleGeometry()
+{
+    QFETCH(int, kind);
+    QFETCH(QVector<QPoint>, points);
+    Managers managers;
+    Area area;
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<IRTakedMaterial *>(managers.pictures->materialTaked(id));
+    FrameGeometry frame = picture->getFrameGeometry();
+    frame.values[2][2] = 160;
+    frame.values[2][3] = 120;
+    picture->setFrameGeometry(frame);
+    area.addCards(managers.work(), {id});
+
+    std::unique_ptr<MeasureItem> item;
+    const QRectF box(10, 20, 20, 20);
+    switch (kind) {
+    case ItemType::RectMeasure: {
+        auto *rect = new RectMeasureItem(4, nullptr);
+        rect->setRect(box);
+        item.reset(rect);
+        break;
+    }
+    case ItemType::CircleMeasure: {
+        auto *circle = new CircleMeasureItem(4, nullptr);
+        circle->setEllipseRect(box);
+        item.reset(circle);
+        break;
+    }
+    case ItemType::LineMeasure: {
+        auto *line = new LineMeasureItem(4, nullptr);
+        line->setLine(QTest::currentDataTag() == QByteArray("outside") ? QLineF(-30, 20, 400, 300)
+                                                                        : QLineF(10, 20, 30, 40));
+        item.reset(line);
+        break;
+    }
+    default: {
+        auto *point = new PointMeasureItem(4, nullptr);
+        point->setPos(10, 20);
+        item.reset(point);
+        break;
+    }
+    }
+    Rule rule(4, Rule::Rectangle, RuleSettings());
+    area.widget.measureRuleGeometry(&rule, item.get());
+    const RuleSettings settings = rule.getSettings();
+    QCOMPARE(settings.pointCount, points.size());
+    for (int i = 0; i < points.size(); ++i)
+        QCOMPARE(QPoint(settings.points[i].x, settings.points[i].y), points[i]);
+
+    // A frame without size writes nothing.
+    frame.values[2][2] = 0;
+    picture->setFrameGeometry(frame);
+    Rule untouched(5, Rule::Rectangle, RuleSettings());
+    area.widget.measureRuleGeometry(&untouched, item.get());
+    QCOMPARE(untouched.getSettings().pointCount, 0);
+}
+
+void TestWorkArea::cameraResultsAreFractions()
+{
+    Managers managers;
+    Area area;
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<IRTakedMaterial *>(managers.pictures->materialTaked(id));
+    QVERIFY(picture->addRule(new Rule(3, Rule::Point, canvasFixture::ruleSettings("P1", {{500, 500}}))));
+    auto *statistic = new FixedStatistic;
+    picture->setTempStatisticAlgo(statistic);
+    area.widget.remeasureAllRules(picture);
+    QCOMPARE(statistic->calls, 1); // one call for all rules
+    RuleResult result;
+    picture->rule(3)->getResult(result);
+    QCOMPARE(result.maxTemperature, 23.45f);
+    QCOMPARE(result.minTemperature, -5.5f);
+    QCOMPARE(result.averageTemperature, 10.0f);
+    QCOMPARE(result.difference, 28.95f);
+    QCOMPARE(result.maxX, 13);
+    QCOMPARE(result.maxCondition, picture->rangeCheck(result.maxTemperature, 23.45f));
+}
+
+void TestWorkArea::failedStatisticKeepsResults()
+{
+    Managers managers;
+    Area area;
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<IRTakedMaterial *>(managers.pictures->materialTaked(id));
+    RuleResult old;
+    old.maxTemperature = 77;
+    picture->rule(0)->setResult(old);
+    auto *statistic = new FixedStatistic;
+    statistic->fail = true;
+    picture->setTempStatisticAlgo(statistic);
+    area.widget.remeasureAllRules(picture);
+    RuleResult now;
+    picture->rule(0)->getResult(now);
+    QCOMPARE(now.maxTemperature, 77.0f);
+    // No picture: nothing happens.
+    area.widget.remeasureAllRules(nullptr);
+    area.widget.rebuildImages(nullptr);
+}
+
+void TestWorkArea::save_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain picture") << "/p/plain.jpg" << 2
+                                   << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("PicturesWithoutDatagenaucfh"));
+    QTest::newRow("no write permission")
+        << "/nonexistent-folder/cam.jpg" << 2
+        << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("NoneWritePermissionTckMXDXsG"));
+    QTest::newRow("own file") << "TEMP/cam.jpg" << 0 << WorkAreaWidget::tr("SaveSuccess");
+}
+
+void TestWorkArea::save()
+{
+    QFETCH(QString, path);
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    path.replace("TEMP", dir.path());
+    if (path.startsWith(dir.path()))
+        QVERIFY(irFixtures::writeCameraFile(path.toStdString()));
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    Managers managers;
+    Area area;
+    const int id = managers.open(path.toStdString());
+    QVERIFY(id >= 0);
+    area.addCards(managers.work(), {id});
+    TesselControl::CNomalMessage *tip = area.widget.messageTip();
+    if (tip)
+        tip->setMsgText(QString());
+    area.widget.onSave();
+    QVERIFY(area.widget.messageTip());
+    QCOMPARE(area.widget.messageTip()->msgText(), text);
+    QCOMPARE(area.widget.messageTip()->state(), state);
+    if (state == 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        QVERIFY(after != before);
+        // The file's image is now the rendering, still a readable JPEG.
+        QVERIFY(!QImage::fromData(after, "JPG").isNull());
+    }
+}
+
+void TestWorkArea::selectTag()
+{
+    Managers managers;
+    Area area;
+    const int id = managers.open("/nonexistent-folder/cam.jpg");
+    area.addCards(managers.work(), {id});
+    TakedMaterial *picture = managers.pictures->materialTaked(id);
+    std::string texts[2] = {"Red", ""};
+    picture->setFileRemarkTexts(texts);
+    QSignalSpy tags(&area.widget, &WorkAreaWidget::signalColorTagSelected);
+    // The tag it has: success, nothing written (the file could not be).
+    area.widget.onSelectTag(ColorTagRed);
+    QCOMPARE(area.widget.messageTip()->state(), 0);
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveSuccess"));
+    QCOMPARE(tags.count(), 0);
+    // Another tag goes to the file, which is missing here.
+    area.widget.onSelectTag(ColorTagGreen);
+    QCOMPARE(area.widget.messageTip()->state(), 2);
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveFailedNJOLQ1E0"));
+    QCOMPARE(tags.count(), 0);
+}
+
+void TestWorkArea::removeUnmodifiedAtOnce()
+{
+    Managers managers;
+    Area area;
+    const int a = managers.open("/p/off_a.jpg");
+    const int b = managers.open("/p/cam_b.jpg");
+    area.addCards(managers.work(), {a, b});
+    managers.pictures->materialTaked(a)->setModified(false, false);
+    managers.pictures->materialTaked(b)->setModified(true, false);
+    int asked = 0;
+    TesselControl::setSuppressedModalHandler([&](QDialog *) { ++asked; });
+    ThumbnailWidget *strip = area.widget.thumbnailWidget();
+    emit strip->signalWillRemovedItem(strip->itemAt(1));
+    emit strip->signalWillRemovedItem(strip->itemAt(0));
+    QCOMPARE(asked, 0);
+    QCOMPARE(strip->count(), 0);
+    QVERIFY(managers.work()->isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    TestWorkArea test;
+    return runTakedTestWithServer(argc, argv, &test);
+}
+
+#include "tst_workarea.moc"
