@@ -100,7 +100,8 @@ void ReportCellItem::setConfigUI(ConfigUI *ui)
 
 QSizeF ReportCellItem::toPageSize(const QSize &grid)
 {
-    return QSizeF(grid.width() * GridWidth, grid.height() * GridHeight);
+    // Grid sizes read from templates may be anything; int products would wrap.
+    return QSizeF(double(grid.width()) * GridWidth, double(grid.height()) * GridHeight);
 }
 
 bool ReportCellItem::setMaximumGridSize(int width, int height)

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <climits>
+
 #include <memory>
 #include <vector>
 
@@ -147,6 +149,16 @@ private slots:
             const QSizeF page = maximum ? cell.layoutMaximumSize() : cell.layoutMinimumSize();
             QCOMPARE(page, ReportCellItem::toPageSize(size));
         }
+    }
+
+    void hugeGridSizesDoNotWrap()
+    {
+        // A loaded template once took a maximum of -2^31 columns.
+        QCOMPARE(ReportCellItem::toPageSize(QSize(INT_MIN, INT_MAX)),
+                 QSizeF(double(INT_MIN) * 26, double(INT_MAX) * 58));
+        TestCell cell(4);
+        QVERIFY(cell.setMaximumGridSize(INT_MIN, 2));
+        QCOMPARE(cell.layoutMaximumSize().height(), 116.0);
     }
 
     void dragSizing()
