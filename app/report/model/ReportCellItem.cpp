@@ -106,7 +106,8 @@ QSizeF ReportCellItem::toPageSize(const QSize &grid)
 
 bool ReportCellItem::setMaximumGridSize(int width, int height)
 {
-    if (width > MaxGrid || height > MaxGrid)
+    // Templates are outside input: a size outside the grid is refused.
+    if (width < 1 || height < 1 || width > MaxGrid || height > MaxGrid)
         return false;
     m_maxGridSize = QSize(width, height);
     setLayoutMaximumSize(toPageSize(m_maxGridSize));
@@ -115,7 +116,7 @@ bool ReportCellItem::setMaximumGridSize(int width, int height)
 
 bool ReportCellItem::setMinimumGridSize(int width, int height)
 {
-    if (width < 1 || height < 1)
+    if (width < 1 || height < 1 || width > MaxGrid || height > MaxGrid)
         return false;
     m_minGridSize = QSize(width, height);
     setLayoutMinimumSize(toPageSize(m_minGridSize));
