@@ -1,10 +1,9 @@
 // The text cell's attribute panel beside a report row with the cell selected,
 // and the picture painters: a colour bar, a radiometric picture being
 // smoothed, and the placeholders.
+#include "ReportShotFixtures.h"
 #include "ScreenshotRegistry.h"
 
-#include "app/CommandLineOptions.h"
-#include "app/TServer.h"
 #include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/editor/WidthAndHeightSettingWidget.h"
 #include "app/report/model/ReportLineItemObj.h"
@@ -26,14 +25,6 @@
 #include <cmath>
 
 namespace {
-
-bool initServer(Ovrana::TServer &app)
-{
-    Ovrana::CommandLineOptions options;
-    options.toolFlag = 1;
-    options.mode = 1;
-    return app.init(options);
-}
 
 QImage ironPalette()
 {
@@ -74,7 +65,7 @@ struct HeatProvider : Ovrana::OutputPixmap
 
 static ScreenshotRegistration textPanelShot("report_text_panel", [](int argc, char **argv, const QString &out) {
     Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    if (!initServer(app))
+    if (!initShotServer(app))
         return 1;
     int result = 1;
     {
@@ -156,7 +147,7 @@ protected:
 
 static ScreenshotRegistration paintersShot("report_painters", [](int argc, char **argv, const QString &out) {
     Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    if (!initServer(app))
+    if (!initShotServer(app))
         return 1;
     int result = 1;
     {

@@ -1,9 +1,10 @@
 // A report row with a text cell beside a 2 x 3 table with a title; the
 // table is selected and one of its cells chosen for editing.
+#include "ReportShotFixtures.h"
 #include "ScreenshotRegistry.h"
 #include "app/report/model/ReportPageRows.h"
 
-#include "app/report/editor/ConfigUI.h"
+#include "app/report/editor/ConfigUIForTable.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/TableGrid.h"
 #include "app/report/model/TableUnitItem.h"
@@ -16,24 +17,11 @@
 
 namespace {
 
-// The table only asks whether it has a panel.
-class EmptyPanel : public Ovrana::ConfigUI
+// The table needs a panel before a press chooses a cell.
+class ShotTablePanel : public Ovrana::ConfigUIForTable
 {
 public:
     void buildPanel(QWidget *) override {}
-};
-
-class ShotTable : public Ovrana::TableUnitItem
-{
-public:
-    ShotTable()
-        : TableUnitItem(2, 3)
-    {
-    }
-    void save(QDataStream &) override {}
-    void load(QDataStream &) override {}
-    void update(Ovrana::ISubject<Ovrana::RadiometricCellItem> *) override {}
-    using TableUnitItem::update;
 };
 
 } // namespace
@@ -54,7 +42,7 @@ static ScreenshotRegistration reportTablesShot("report_tables", [](int argc, cha
     lines[0]->appendCell(text);
 
     auto *table = new ShotTable;
-    table->setConfigUI(new EmptyPanel);
+    table->setConfigUI(new ShotTablePanel);
     lines[0]->appendCell(table);
     table->setTitleText("Measurement results");
     const char *texts[2][3] = {{"Rule", "Max", "Emissivity"},

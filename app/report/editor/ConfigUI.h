@@ -5,12 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
-class QGraphicsWidget;
 class QLayout;
 
 namespace Ovrana {
 
 class ReportCellItem;
+class ReportPageItemObj;
 
 // Attribute panel of a report cell, owned by the cell. Its widgets exist
 // only between build and release.
@@ -22,8 +22,8 @@ public:
     ~ConfigUI() override;
 
     ReportCellItem *cell() const { return m_cell; }
-    QGraphicsWidget *page() const { return m_page; }
-    void setPage(QGraphicsWidget *page) { m_page = page; }
+    ReportPageItemObj *page() const { return m_page; }
+    void setPage(ReportPageItemObj *page) { m_page = page; }
 
     // Builds the widgets into the container, fills them from the cell and
     // connects them; a null container builds nothing.
@@ -44,7 +44,7 @@ public:
 
 private:
     ReportCellItem *m_cell = nullptr;
-    QGraphicsWidget *m_page = nullptr;
+    ReportPageItemObj *m_page = nullptr;
     QPointer<QWidget> m_builtContainer;
 };
 

@@ -1,11 +1,10 @@
 #include "app/report/model/RadiometricCellItem.h"
 
 #include "app/report/output/RadioPictureContentGenerator.h"
-#include "senv/svc/model/graphicsItem/shapeEntity/RectAreaEntity.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/RadioMetricItemEntity.h"
 
 #include <QDataStream>
 #include <QGraphicsWidget>
-#include <QPainter>
 
 #include <cmath>
 
@@ -15,33 +14,13 @@ namespace {
 
 constexpr int ContentPageType = 66082;
 
-// Grey area with the cell's picture, until the picture painter takes over.
-class RadiometricAreaEntity : public RectAreaEntity
-{
-public:
-    explicit RadiometricAreaEntity(OutputPixmap *source)
-        : m_source(source)
-    {
-    }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        const QRectF rect = boundingRect();
-        painter->fillRect(rect, QColor(0xE6, 0xE6, 0xE6));
-        const QPixmap pixmap = m_source ? m_source->cachedOutputPixmap() : QPixmap();
-        if (!pixmap.isNull())
-            painter->drawPixmap(rect.topLeft(), pixmap);
-    }
-
-private:
-    OutputPixmap *m_source;
-};
-
 } // namespace
 
 RadiometricCellItem::RadiometricCellItem(int width, int height, QGraphicsItem *parent)
     : ReportCellItem(width - ColorBarColumns, height, 4, new RadioPictureContentGenerator,
-                     new RadiometricAreaEntity(this), parent)
+                     new RadioMetricItemEntity(this), parent)
 {
+    static_cast<RadioMetricItemEntity *>(shapeEntity())->setMainCellQuery([this] { return isMain(); });
     setMaximumGridSize(61, 61);
     setMinimumGridSize(6, 6);
 }

@@ -100,12 +100,14 @@ void ReportCellItem::setConfigUI(ConfigUI *ui)
 
 QSizeF ReportCellItem::toPageSize(const QSize &grid)
 {
-    return QSizeF(grid.width() * GridWidth, grid.height() * GridHeight);
+    // Grid sizes read from templates may be anything; int products would wrap.
+    return QSizeF(double(grid.width()) * GridWidth, double(grid.height()) * GridHeight);
 }
 
 bool ReportCellItem::setMaximumGridSize(int width, int height)
 {
-    if (width > MaxGrid || height > MaxGrid)
+    // Templates are outside input: a size outside the grid is refused.
+    if (width < 1 || height < 1 || width > MaxGrid || height > MaxGrid)
         return false;
     m_maxGridSize = QSize(width, height);
     setLayoutMaximumSize(toPageSize(m_maxGridSize));
@@ -114,7 +116,7 @@ bool ReportCellItem::setMaximumGridSize(int width, int height)
 
 bool ReportCellItem::setMinimumGridSize(int width, int height)
 {
-    if (width < 1 || height < 1)
+    if (width < 1 || height < 1 || width > MaxGrid || height > MaxGrid)
         return false;
     m_minGridSize = QSize(width, height);
     setLayoutMinimumSize(toPageSize(m_minGridSize));

@@ -1,31 +1,12 @@
 #include "app/report/model/ReportCellItemWithLinkedPic.h"
 
 #include "app/report/model/RadiometricCellItem.h"
-#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/ReportPageItemObj.h"
 
 #include <QDataStream>
 #include <QtGlobal>
 
 namespace Ovrana {
-
-namespace {
-
-ReportCellItem *cellOfPage(QGraphicsWidget *page, int row, int index)
-{
-    if (!page)
-        return nullptr;
-    const QList<QGraphicsItem *> children = page->childItems();
-    for (QGraphicsItem *child : children) {
-        if (child->type() != ReportLineItemObj::Type)
-            continue;
-        auto *line = static_cast<ReportLineItemObj *>(static_cast<QGraphicsWidget *>(child));
-        if (line->lineIndex() == row)
-            return line->cellAt(index);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 ReportCellItemWithLinkedPic::ReportCellItemWithLinkedPic(int width, int height, int nodeFlags,
                                                          DocContentGenerator *generator, ShapeEntity *painter,
@@ -47,8 +28,13 @@ void ReportCellItemWithLinkedPic::setLinkedPic(RadiometricCellItem *cell)
     if (m_linkedPic)
         m_linkedPic->ISubject<RadiometricCellItem>::detach(this);
     m_linkedPic = cell;
-    if (m_linkedPic)
-        m_linkedPic->ISubject<RadiometricCellItem>::attach(this);
+    if (!m_linkedPic)
+        return;
+    // The page remembers the last picture any of its cells was linked to.
+    auto *page = qobject_cast<ReportPageItemObj *>(pageObj());
+    if (page && page->currentRadiometricCell() != m_linkedPic)
+        page->setCurrentRadiometricCell(m_linkedPic);
+    m_linkedPic->ISubject<RadiometricCellItem>::attach(this);
 }
 
 void ReportCellItemWithLinkedPic::subjectDestroyed(ISubject<RadiometricCellItem> *subject)
@@ -68,7 +54,8 @@ void ReportCellItemWithLinkedPic::restoreLink(qint32 row, qint32 index)
 {
     if (row == -1 || index == -1)
         return;
-    ReportCellItem *cell = cellOfPage(pageObj(), row, index);
+    auto *page = qobject_cast<ReportPageItemObj *>(pageObj());
+    ReportCellItem *cell = page ? page->cellAt(row, index) : nullptr;
     if (!cell) {
         qWarning("pReportCellItem is nullptr");
         return;

@@ -3,6 +3,7 @@
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
+#include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TextUnitItem.h"
 #include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
@@ -468,7 +469,7 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
     if (!cell)
         return nullptr;
     if (ConfigUI *ui = cell->configUI())
-        ui->setPage(pageObj());
+        ui->setPage(qobject_cast<ReportPageItemObj *>(pageObj()));
     QList<ReportCellItem *> lost;
     insertCells({cell}, -1, &lost);
     if (lost.isEmpty())

@@ -1,5 +1,6 @@
 #include "app/report/model/TableUnitItem.h"
 
+#include "app/report/editor/ConfigUIForTable.h"
 #include "app/report/model/TableGrid.h"
 #include "app/report/model/TableTextCellItem.h"
 #include "app/report/output/TableContentGenerator.h"
@@ -174,6 +175,8 @@ void TableUnitItem::onCellPressed(AbstractTableItem *cell)
         if (other->isSelectable())
             other->setCellSelected(false);
     cell->setCellSelected(true);
+    if (auto *panel = dynamic_cast<ConfigUIForTable *>(configUI()))
+        panel->onTableCellSelected(cell->row(), cell->column());
 }
 
 AbstractTableItem *TableUnitItem::selectedCell() const

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <climits>
+
 #include <memory>
 #include <vector>
 
@@ -129,6 +131,11 @@ private slots:
         QTest::newRow("min 0x5") << false << QSize(0, 5) << false;
         QTest::newRow("min 3x0") << false << QSize(3, 0) << false;
         QTest::newRow("min 1x1") << false << QSize(1, 1) << true;
+        // Sizes read from templates may be anything.
+        QTest::newRow("max 0x5") << true << QSize(0, 5) << false;
+        QTest::newRow("max -2^31") << true << QSize(INT_MIN, 2) << false;
+        QTest::newRow("min 65x1") << false << QSize(65, 1) << false;
+        QTest::newRow("min 1x2^30") << false << QSize(1, 1 << 30) << false;
     }
 
     void gridLimits()
@@ -147,6 +154,13 @@ private slots:
             const QSizeF page = maximum ? cell.layoutMaximumSize() : cell.layoutMinimumSize();
             QCOMPARE(page, ReportCellItem::toPageSize(size));
         }
+    }
+
+    void hugeGridSizesDoNotWrap()
+    {
+        // A loaded template once took a maximum of -2^31 columns.
+        QCOMPARE(ReportCellItem::toPageSize(QSize(INT_MIN, INT_MAX)),
+                 QSizeF(double(INT_MIN) * 26, double(INT_MAX) * 58));
     }
 
     void dragSizing()

@@ -1,12 +1,14 @@
 // Table cells (grid sizing, display texts, rows, title, editing presses),
 // links to radiometric cells and the first radiometric cell.
-#include "app/report/editor/ConfigUI.h"
+#include "app/report/editor/ConfigUIForTable.h"
+#include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/TableGrid.h"
 #include "app/report/model/TableTextCellItem.h"
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TextUnitItem.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/RadioMetricItemEntity.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
 #include <QApplication>
@@ -32,13 +34,6 @@ using namespace Ovrana;
 
 namespace {
 
-// A panel with no widgets: the table only asks whether it has one.
-class EmptyPanel : public ConfigUI
-{
-public:
-    void buildPanel(QWidget *) override {}
-};
-
 // The table base has no payload; a kind of its own counts its refreshes.
 class TestTable : public TableUnitItem
 {
@@ -63,6 +58,15 @@ public:
     using TableUnitItem::update;
     int refreshes = 0;
     ISubject<RadiometricCellItem> *lastSubject = reinterpret_cast<ISubject<RadiometricCellItem> *>(1);
+};
+
+// A table panel that remembers which grid cells it was told of.
+class RecordingTablePanel : public ConfigUIForTable
+{
+public:
+    void buildPanel(QWidget *) override {}
+    void onTableCellSelected(int row, int column) override { chosen.append(QPoint(column, row)); }
+    QList<QPoint> chosen;
 };
 
 // A page of rows in a vertical layout, as the pages build them.
@@ -187,6 +191,19 @@ private slots:
         // The row reserves the picture and its colour bar.
         if (code == 3)
             QCOMPARE(cell->layoutGeometry().width(), 32 * 26.0);
+    }
+
+    void factoryCellsTellTheirPanelThePage()
+    {
+        ContentPageItemObj page;
+        ReportCellItem *cell = page.lineAt(0)->createCell(15);
+        QVERIFY(cell && cell->configUI());
+        QCOMPARE(cell->configUI()->page(), static_cast<ReportPageItemObj *>(&page));
+        // Rows outside a report page give the panel no page.
+        Page loose(1);
+        cell = loose.lines[0]->createCell(15);
+        QVERIFY(cell && cell->configUI());
+        QVERIFY(!cell->configUI()->page());
     }
 
     void columnWidths_data()
@@ -421,7 +438,8 @@ private slots:
         QGraphicsScene scene;
         auto *table = new TestTable(2, 2);
         scene.addItem(table);
-        table->setConfigUI(new EmptyPanel);
+        auto *panel = new RecordingTablePanel;
+        table->setConfigUI(panel);
         table->setCellData(1, 0, true, TableUnitItem::SelectableRole);
         table->setCellData(1, 1, true, TableUnitItem::SelectableRole);
         TableTextCellItem *cell = textCell(*table, 1, 0);
@@ -445,6 +463,8 @@ private slots:
         press(scene, textCell(*table, 0, 0));
         QVERIFY(!textCell(*table, 0, 0)->isCellSelected());
         QCOMPARE(table->refreshes, 2);
+        // The panel hears of each chosen cell, (row, column); never of a fixed one.
+        QCOMPARE(panel->chosen, QList<QPoint>({QPoint(0, 1), QPoint(1, 1)}));
 
         table->setSelected(false);
         QVERIFY(!table->selectedCell());
@@ -495,7 +515,8 @@ private slots:
         QGraphicsScene scene;
         auto *table = new TestTable(1, 2);
         scene.addItem(table);
-        table->setConfigUI(new EmptyPanel);
+        auto *panel = new RecordingTablePanel;
+        table->setConfigUI(panel);
         table->setCellData(0, 1, true, TableUnitItem::SelectableRole);
         TableTextCellItem *cell = textCell(*table, 0, 1);
         const QPointF inside = cell->mapToScene(cell->boundingRect().center());
@@ -515,9 +536,11 @@ private slots:
         click();
         QVERIFY(table->isSelected());
         QVERIFY(!cell->isCellSelected());
+        QVERIFY(panel->chosen.isEmpty());
         click();
         QVERIFY(table->isSelected());
         QVERIFY(cell->isCellSelected());
+        QCOMPARE(panel->chosen, QList<QPoint>({QPoint(1, 0)}));
     }
 
     void linkingFollowsTheRadiometricCell()
@@ -548,13 +571,15 @@ private slots:
 
     void savedLinksAreRestored()
     {
-        Page page(3);
-        page.lines[0]->appendCell(new TextUnitItem(10, 2, 4));
+        QGraphicsScene scene;
+        auto *page = new ContentPageItemObj;
+        scene.addItem(page);
+        page->lineAt(0)->appendCell(new TextUnitItem(10, 2, 4));
         auto *radiometric = new RadiometricCellItem(32, 9);
-        page.lines[1]->appendCell(new TextUnitItem(10, 2, 4));
-        page.lines[1]->appendCell(radiometric);
+        page->lineAt(1)->appendCell(new TextUnitItem(10, 2, 4));
+        page->lineAt(1)->appendCell(radiometric);
         auto *table = new TestTable(1, 2);
-        page.lines[2]->appendCell(table);
+        page->lineAt(2)->appendCell(table);
         QCOMPARE(radiometric->lineIndex(), 1);
         QCOMPARE(radiometric->indexInLine(), 1);
 
@@ -573,8 +598,11 @@ private slots:
         QVERIFY(!table->linkedPic());
         roundTrip(-1, -1);
         QVERIFY(!table->linkedPic());
+        QVERIFY(!page->currentRadiometricCell());
         roundTrip(1, 1);
         QCOMPARE(table->linkedPic(), radiometric);
+        // Linking makes the picture the page's current one.
+        QCOMPARE(page->currentRadiometricCell(), radiometric);
 
         QByteArray saved;
         QDataStream out(&saved, QIODevice::WriteOnly);
@@ -632,6 +660,18 @@ private slots:
         untouched->load(cut);
         QCOMPARE(untouched->heatMapKind(), 0);
         QCOMPARE(untouched->maximumGridSize(), QSize(61, 61));
+    }
+
+    void radiometricCellPaintsThroughThePicturePainter()
+    {
+        RadiometricCellItem cell(32, 9);
+        auto *painter = dynamic_cast<RadioMetricItemEntity *>(cell.shapeEntity());
+        QVERIFY(painter);
+        QVERIFY(!painter->isMainCell());
+        cell.setMain(true);
+        QVERIFY(painter->isMainCell());
+        cell.setMain(false);
+        QVERIFY(!painter->isMainCell());
     }
 
     void radiometricLoadKeepsSizesInTheGrid()
