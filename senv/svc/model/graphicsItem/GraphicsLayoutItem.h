@@ -34,6 +34,10 @@ public:
     // coordinates), sized for a view with `transform`.
     static QPixmap dragPicture(QGraphicsItem *item, const QPointF &contentTopLeft, const QTransform &transform);
 
+protected:
+    // Set around the drag's run; a cell paints its drop shade meanwhile.
+    void setDragging(bool on) { m_dragging = on; }
+
 private:
     bool m_dragging = false;
 };

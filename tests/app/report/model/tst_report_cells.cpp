@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QIODevice>
 #include <QPainter>
+#include <QSet>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 #include <climits>
@@ -27,6 +29,35 @@
 using namespace Ovrana;
 
 namespace {
+
+// A text cell whose drag state a test can set, as a running drag does.
+class DraggedText : public TextUnitItem
+{
+public:
+    DraggedText()
+        : TextUnitItem(10, 2, 4)
+    {
+    }
+    void setDraggingForTest(bool on) { setDragging(on); }
+};
+
+// Colours other than white that the cell drew.
+QSet<QRgb> drawnColours(ReportCellItem &cell)
+{
+    QImage image(cell.boundingRect().size().toSize() + QSize(2, 2), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-cell.boundingRect().topLeft());
+    QStyleOptionGraphicsItem option;
+    cell.paint(&painter, &option, nullptr);
+    painter.end();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                colours.insert(image.pixel(x, y));
+    return colours;
+}
 
 class PlainPainter : public RectAreaEntity
 {
@@ -104,6 +135,19 @@ class TestReportCells : public QObject
     Q_OBJECT
 
 private slots:
+    void draggedCellPaintsOnlyItsShade()
+    {
+        const QRgb shade = QColor(QStringLiteral("#e6f3fe")).rgb();
+        DraggedText cell;
+        cell.setText(QStringLiteral("Hot spot"));
+        QVERIFY(!drawnColours(cell).contains(shade));
+
+        cell.setDraggingForTest(true);
+        QCOMPARE(drawnColours(cell), QSet<QRgb>{shade});
+        cell.setDraggingForTest(false);
+        QVERIFY(!drawnColours(cell).contains(shade));
+    }
+
     void typesAndCodes()
     {
         TestCell cell(3);
