@@ -1486,6 +1486,193 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ToolBar</name>
+    <message>
+        <source>LFpJCOmYVrLwmbjIjr</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>RBxVoafXsFOEAhaIFT</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>TheCustomPointXxcMEBunXwYHVn</source>
+        <translation>Custom point</translation>
+    </message>
+    <message>
+        <source>LineCMNS82I1</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>BrokenLineCxbMGmJAhY</source>
+        <translation>Polyline</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>PolygonPoWzHAfyYZuybcKQ</source>
+        <translation>Polygon</translation>
+    </message>
+    <message>
+        <source>PtgKWJYczWLecpXHRj</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>ClearRulesDeQkUYcvYe</source>
+        <translation>Clear rules</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>DisplayOverlayConfigsKPWWlab</source>
+        <translation>Display overlay settings</translation>
+    </message>
+    <message>
+        <source>SaveThePictureAsOnVyMtEt</source>
+        <translation>Save picture as...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>TheCustomPointXxcMEBunXwYHVn </source>
+        <translation>Custom point</translation>
+    </message>
+    <message>
+        <source>RounddljcVfQyzJgIZHGN</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>HighTemperatureFocusZuWNKiXU</source>
+        <translation>High temperature focus</translation>
+    </message>
+    <message>
+        <source>LowTemperatureOnCveFsAYWQD</source>
+        <translation>Low temperature focus</translation>
+    </message>
+    <message>
+        <source>RangeFocusingQTdHRJEuu</source>
+        <translation>Range focus</translation>
+    </message>
+    <message>
+        <source>HighTemperatureHighlHehmumj</source>
+        <translation>High temperature highlight</translation>
+    </message>
+    <message>
+        <source>LowTemperatureHighlioiWsgBkr</source>
+        <translation>Low temperature highlight</translation>
+    </message>
+    <message>
+        <source>IntervalHighlightndLpVfBmWl</source>
+        <translation>Interval highlight</translation>
+    </message>
+    <message>
+        <source>HeatPreservationHighePwvZzZM</source>
+        <translation>Heat preservation highlight</translation>
+    </message>
+    <message>
+        <source>Incandescent</source>
+        <translation>Incandescent</translation>
+    </message>
+    <message>
+        <source>AndCold</source>
+        <translation>Cold</translation>
+    </message>
+    <message>
+        <source>TheColoursOfTheRainbow</source>
+        <translation>Rainbow</translation>
+    </message>
+    <message>
+        <source>BlackHot</source>
+        <translation>Black hot</translation>
+    </message>
+    <message>
+        <source>RedES9CC4FA</source>
+        <translation>Red hot</translation>
+    </message>
+    <message>
+        <source>GreenHot</source>
+        <translation>Green hot</translation>
+    </message>
+    <message>
+        <source>Mix</source>
+        <translation>Mixed</translation>
+    </message>
+    <message>
+        <source>FusionOfBjVjssxdzOPANqSS</source>
+        <translation>Fusion</translation>
+    </message>
+    <message>
+        <source>ColourqNBTwQjclxIaLVx</source>
+        <translation>Colour 1</translation>
+    </message>
+    <message>
+        <source>ColourFlXBKemEfgxJNXn</source>
+        <translation>Colour 2</translation>
+    </message>
+    <message>
+        <source>DeepBrownrTKMuGsoLZLSKFSR</source>
+        <translation>Deep brown</translation>
+    </message>
+    <message>
+        <source>DarkBlue</source>
+        <translation>Dark blue</translation>
+    </message>
+    <message>
+        <source>IronOxideRed1</source>
+        <translation>Iron red 1</translation>
+    </message>
+    <message>
+        <source>IronOxideRed2</source>
+        <translation>Iron red 2</translation>
+    </message>
+    <message>
+        <source>TheRain</source>
+        <translation>Rain</translation>
+    </message>
+    <message>
+        <source>ThermalImaging</source>
+        <translation>Thermal image</translation>
+    </message>
+    <message>
+        <source>TheFusion</source>
+        <translation>Fusion</translation>
+    </message>
+    <message>
+        <source>PictureInPicture</source>
+        <translation>Picture in picture</translation>
+    </message>
+    <message>
+        <source>VisibleLight</source>
+        <translation>Visible light</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>TheInputRangeIs</source>
+        <translation>Input range</translation>
+    </message>
+    <message>
+        <source>TheNumberOfRulesReachesAnUpperLimit</source>
+        <translation>The number of rules has reached the upper limit.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::UnitCellWidget</name>
     <message>
         <source>PleaseEnterThe</source>
