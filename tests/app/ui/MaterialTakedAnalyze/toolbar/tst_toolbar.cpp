@@ -11,6 +11,7 @@
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/UnitConversion.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -571,7 +572,7 @@ void ToolBarTest::fahrenheitBounds()
     QDoubleSpinBox *lower = edit(*bar, "m_pMinTempEdit");
     QVERIFY(lower->isVisible());
     QVERIFY(!edit(*bar, "m_pMaxTempEdit")->isVisible());
-    QCOMPARE(lower->text(), QStringLiteral("32.0 ") + Ovrana::ToolBar::tr("DegreeF"));
+    QCOMPARE(lower->text(), QStringLiteral("32.0 ") + Ovrana::temperatureUnitText(2));
     QSignalSpy spy(bar.bar, &ToolBar::signalPseudoColorChanged);
     lower->setFocus();
     QTest::keyClick(lower, Qt::Key_Return);
@@ -740,7 +741,7 @@ void ToolBarTest::inputRange()
     QCOMPARE(lower->maximum(), 150.0);
     QCOMPARE(lower->value(), -15.0);
     QCOMPARE(lower->toolTip(), ToolBar::tr("TheInputRangeIs") + QStringLiteral(": -20.0~150.0"));
-    QCOMPARE(lower->suffix(), QStringLiteral(" ") + ToolBar::tr("DegreeC"));
+    QCOMPARE(lower->suffix(), QStringLiteral(" ") + Ovrana::temperatureUnitText(0));
     QCOMPARE(lower->decimals(), 1);
     QCOMPARE(lower->buttonSymbols(), QAbstractSpinBox::NoButtons);
 }
