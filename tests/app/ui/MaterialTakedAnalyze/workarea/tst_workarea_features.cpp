@@ -142,6 +142,7 @@ private slots:
     // Synchronisation.
     void synchOrder_data();
     void synchOrder();
+    void synchClosedTarget();
     void synchStopsWithArea();
 };
 
@@ -1186,6 +1187,26 @@ void TestWorkAreaFeatures::synchOrder()
                 QCOMPARE(int(picture->getPseudoColorSettings().colourCode), 7);
         }
     }
+}
+
+void TestWorkAreaFeatures::synchClosedTarget()
+{
+    Managers managers;
+    Area area;
+    QList<int> ids;
+    for (const char *path : {"/p/cam1.jpg", "/p/cam2.jpg", "/p/cam3.jpg"})
+        ids << managers.open(path);
+    area.addCards(managers.work(), ids);
+    ThumbnailWidget *strip = area.widget.thumbnailWidget();
+    QCOMPARE(strip->currentTakedId(), ids.first());
+    emit strip->signalSynchImgParam(0);
+    // The second picture goes away before its step runs: not counted, no crash.
+    QVERIFY(managers.work()->releaseTakedMaterial(ids.at(1)));
+    QTRY_VERIFY(strip->isEnabled());
+    QCOMPARE(strip->currentTakedId(), ids.first());
+    QCOMPARE(messageText(area.widget), WorkAreaWidget::tr("ImageParametersAreApLMpWHmqi") + " "
+                                           + WorkAreaWidget::tr("Finished") + ","
+                                           + WorkAreaWidget::tr("NumberOfFailures") + ":1");
 }
 
 void TestWorkAreaFeatures::synchStopsWithArea()
