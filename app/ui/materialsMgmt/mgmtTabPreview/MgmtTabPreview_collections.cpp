@@ -133,15 +133,12 @@ bool MgmtTabPreview::createCustomCollection()
     if (!collections->addCustomCollection(&id, name.toStdString())) {
         // No row may stand for a collection that does not exist.
         collectionModel->removeRow(0);
-        if (checkedId != -1) {
+        const QList<QStandardItem *> found = collectionModel->findItems(previousName, Qt::MatchExactly, 1);
+        if (checkedId != -1)
             checkOnlySystemButton(checkedId);
-        } else {
-            const QList<QStandardItem *> found =
-                collectionModel->findItems(previousName, Qt::MatchExactly, 1);
-            if (!found.isEmpty())
-                ui.listView->setCurrentIndex(collectionModel->index(found.first()->row(), 0));
-        }
-        if (collectionModel->rowCount() == 0)
+        else if (!found.isEmpty())
+            ui.listView->setCurrentIndex(collectionModel->index(found.first()->row(), 0));
+        else
             checkOnlySystemButton(AllId);
         return refuse();
     }
@@ -163,7 +160,7 @@ void MgmtTabPreview::editCurrentCollectionName(Collection *collection)
     if (!collection || !collectionModel)
         return;
     const QModelIndex current = ui.listView->currentIndex();
-    collectionModel->setData(current, collection->getMaterialCount(), collectionCountRole());
+    collectionModel->setData(current, static_cast<int>(collection->getMaterialIds().size()), collectionCountRole());
     ui.listView->edit(current);
 }
 

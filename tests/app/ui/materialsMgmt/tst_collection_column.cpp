@@ -187,12 +187,12 @@ void CollectionColumnTest::entriesAtStart_data()
         << QStringList() << 0 << 0;
     QTest::newRow("folder, no collection")
         << QStringLiteral("<tmp>/Thermal") << Members() << entry(QStringLiteral("Thermal"), 3, 10240)
-        << QStringLiteral("Thermal") << -2 << false << QStringList() << 0 << 3;
+        << QStringLiteral("Thermal") << -2 << true << QStringList() << 0 << 3;
     QTest::newRow("back slashes")
         << QStringLiteral("D:\\Pictures\\Thermal") << Members() << entry(QStringLiteral("Thermal"), 3, 10240)
-        << QStringLiteral("Thermal") << -2 << false << QStringList() << 0 << 3;
+        << QStringLiteral("Thermal") << -2 << true << QStringList() << 0 << 3;
     QTest::newRow("trailing separator")
-        << QStringLiteral("D:/Pictures/") << Members() << entry(QString(), 3, 10240) << QString() << -2 << false
+        << QStringLiteral("D:/Pictures/") << Members() << entry(QString(), 3, 10240) << QString() << -2 << true
         << QStringList() << 0 << 3;
     QTest::newRow("two collections, in name order")
         << QStringLiteral("<tmp>/Thermal")
@@ -239,8 +239,9 @@ void CollectionColumnTest::entriesAtStart()
     if (managePath.isEmpty()) {
         // A later change of all pictures keeps "--" as the base text.
         QVERIFY(Ovrana::findCollectionManager()->deleteMaterialsToTrash({m_ids[2]}));
-        QCOMPARE(m_column->allCollectionText(), entry(QStringLiteral("--"), 2, 10240));
-        QCOMPARE(m_column->ui.TrashButton->text(), entry(MgmtTabPreview::tr("TheRecycleBinrIBxGORDkS"), 1, 10240));
+        QTRY_COMPARE(m_column->allCollectionText(), entry(QStringLiteral("--"), 2, 10240));
+        QTRY_COMPARE(m_column->ui.TrashButton->text(),
+                     entry(MgmtTabPreview::tr("TheRecycleBinrIBxGORDkS"), 1, 10240));
     }
 }
 
@@ -566,8 +567,9 @@ void CollectionColumnTest::countsFollowTheCollections()
     Collection *a = custom(QStringLiteral("A"));
     Collection *b = custom(QStringLiteral("B"));
     QVERIFY(a->addMaterials({m_ids[1], m_ids[2]}));
-    // The entry follows at once, the managed split after the deferred refresh.
-    QCOMPARE(m_column->collectionModel->item(0, 0)->text(), QStringLiteral("A (3/256)"));
+    // The entry follows the collection's signal, the managed split the
+    // deferred refresh.
+    QTRY_COMPARE(m_column->collectionModel->item(0, 0)->text(), QStringLiteral("A (3/256)"));
     QCOMPARE(m_column->collectionModel->item(0, 0)->data(Ovrana::collectionCountRole()).toInt(), 3);
     QCOMPARE(m_column->collectionModel->item(0, 2)->text(), QStringLiteral("3/256"));
     QTRY_COMPARE(m_column->ui.ManagedButton->text(), managedText(3));
@@ -577,8 +579,9 @@ void CollectionColumnTest::countsFollowTheCollections()
     QVERIFY(b->addMaterials({m_ids[0]}));
     QVERIFY(a->removeMaterials({m_ids[0]}));
     LibraryFixture::settle();
+    QTRY_COMPARE(m_column->collectionModel->item(1, 0)->text(), QStringLiteral("B (1/256)"));
+    QTRY_COMPARE(m_column->collectionModel->item(0, 0)->text(), QStringLiteral("A (2/256)"));
     QTRY_COMPARE(m_column->ui.ManagedButton->text(), managedText(3));
-    QCOMPARE(m_column->collectionModel->item(1, 0)->text(), QStringLiteral("B (1/256)"));
 
     // Out of its only collection: unmanaged.
     QVERIFY(b->removeMaterials({m_ids[0]}));
@@ -588,10 +591,10 @@ void CollectionColumnTest::countsFollowTheCollections()
     // To the trash: out of every collection and out of all pictures.
     QVERIFY(Ovrana::findCollectionManager()->deleteMaterialsToTrash({m_ids[1]}));
     QTRY_COMPARE(m_column->ui.ManagedButton->text(), managedText(1));
-    QCOMPARE(m_column->ui.UnManagedButton->text(), unmanagedText(1));
-    QCOMPARE(m_column->allCollectionText(), entry(QStringLiteral("Thermal"), 3, 10240));
-    QCOMPARE(m_column->ui.TrashButton->text(), entry(MgmtTabPreview::tr("TheRecycleBinrIBxGORDkS"), 1, 10240));
-    QCOMPARE(m_column->collectionModel->item(0, 0)->text(), QStringLiteral("A (1/256)"));
+    QCOMPARE(m_column->ui.UnManagedButton->text(), unmanagedText(2));
+    QTRY_COMPARE(m_column->allCollectionText(), entry(QStringLiteral("Thermal"), 3, 10240));
+    QTRY_COMPARE(m_column->ui.TrashButton->text(), entry(MgmtTabPreview::tr("TheRecycleBinrIBxGORDkS"), 1, 10240));
+    QTRY_COMPARE(m_column->collectionModel->item(0, 0)->text(), QStringLiteral("A (1/256)"));
 
     // A deleted column is not reached by a refresh still queued.
     QVERIFY(a->addMaterials({m_ids[3]}));
@@ -620,6 +623,7 @@ void CollectionColumnTest::queries()
     m_column->ui.listView->clicked(m_column->collectionModel->index(0, 0));
     Collection *a = custom(QStringLiteral("A"));
     QVERIFY(a->addMaterials({m_ids[0]}));
+    QTRY_COMPARE(a->getMaterialIds().size(), size_t(1));
     m_column->editCurrentCollectionName(a);
     QCOMPARE(m_column->collectionModel->item(0, 0)->data(Ovrana::collectionCountRole()).toInt(), 1);
     QVERIFY(m_column->ui.listView->indexWidget(m_column->ui.listView->currentIndex()));

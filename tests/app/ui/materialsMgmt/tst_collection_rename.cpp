@@ -318,7 +318,7 @@ void CollectionRenameTest::editorPlaceAndClearButton()
     QCOMPARE(clear->toolTip(), Ovrana::CollectionDelegate::tr("Clear"));
     clear->click();
     QCOMPARE(field->text(), QString());
-    QVERIFY(list->indexWidget(list->currentIndex()));
+    QCOMPARE(list->indexWidget(index), static_cast<QWidget *>(field));
     QTRY_VERIFY(field->hasFocus());
 }
 
