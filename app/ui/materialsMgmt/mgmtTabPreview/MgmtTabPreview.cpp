@@ -61,11 +61,6 @@ void fixEntryHeight(QWidget *button, QSizePolicy::Policy vertical)
     button->setMaximumSize(16777215, 32);
 }
 
-QString formText(const char *text)
-{
-    return QCoreApplication::translate("MgmtTabPreview", text);
-}
-
 } // namespace
 
 MgmtTabPreview::MgmtTabPreview(QWidget *parent)
@@ -181,12 +176,12 @@ void MgmtTabPreview::setupUi()
 
 void MgmtTabPreview::retranslateUi()
 {
-    setWindowTitle(formText("MgmtTabPreview"));
-    ui.AllButton->setText(formText("AllButton"));
-    ui.ManagedButton->setText(formText("ManagedButton"));
-    ui.UnManagedButton->setText(formText("UnManagedButton"));
-    ui.TrashButton->setText(formText("TrashButton"));
-    ui.collectionsLabel->setText(formText("collectionsLabel"));
+    setWindowTitle(QCoreApplication::translate("MgmtTabPreview", "MgmtTabPreview"));
+    ui.AllButton->setText(QCoreApplication::translate("MgmtTabPreview", "AllButton"));
+    ui.ManagedButton->setText(QCoreApplication::translate("MgmtTabPreview", "ManagedButton"));
+    ui.UnManagedButton->setText(QCoreApplication::translate("MgmtTabPreview", "UnManagedButton"));
+    ui.TrashButton->setText(QCoreApplication::translate("MgmtTabPreview", "TrashButton"));
+    ui.collectionsLabel->setText(QCoreApplication::translate("MgmtTabPreview", "collectionsLabel"));
     for (QWidget *widget : {static_cast<QWidget *>(ui.AllButton), static_cast<QWidget *>(ui.ManagedButton),
                             static_cast<QWidget *>(ui.UnManagedButton), static_cast<QWidget *>(ui.TrashButton)})
         widget->setToolTip(QString());
