@@ -60,10 +60,24 @@
     </message>
 </context>
 <context>
+    <name>AllCollectionRename</name>
+    <message>
+        <source>AllCollectionRename</source>
+        <translation>Rename library folder</translation>
+    </message>
+</context>
+<context>
     <name>ColorTagOperate</name>
     <message>
         <source>ColorTagOperate</source>
         <translation>Colour tag</translation>
+    </message>
+</context>
+<context>
+    <name>CustomDialog</name>
+    <message>
+        <source>CustomDialog</source>
+        <translation>Choose collection</translation>
     </message>
 </context>
 <context>
@@ -151,6 +165,33 @@
     </message>
 </context>
 <context>
+    <name>MgmtTabPreview</name>
+    <message>
+        <source>MgmtTabPreview</source>
+        <translation>Collections</translation>
+    </message>
+    <message>
+        <source>AllButton</source>
+        <translation>All pictures</translation>
+    </message>
+    <message>
+        <source>ManagedButton</source>
+        <translation>Managed</translation>
+    </message>
+    <message>
+        <source>UnManagedButton</source>
+        <translation>Unmanaged</translation>
+    </message>
+    <message>
+        <source>TrashButton</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <source>collectionsLabel</source>
+        <translation>Collections</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::AdvancedEditDialog</name>
     <message>
         <source>SeniorEditornOlyJLpXlj</source>
@@ -219,6 +260,33 @@
     <message>
         <source>NoiseReductionLevel</source>
         <translation>Noise reduction level</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::AllCollectionRename</name>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>NameCanNotBeEmpty</source>
+        <translation>The name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>TheNameAlreadyExists</source>
+        <translation>The name already exists.</translation>
+    </message>
+    <message>
+        <source>RenameFailedjTPJxaxxtS</source>
+        <translation>Renaming failed.</translation>
     </message>
 </context>
 <context>
@@ -299,6 +367,25 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::CollectionDelegate</name>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>SOWyhvdKINcvnmHUcG</source>
+        <translation>The name is already taken. Use &quot;%1&quot; instead?</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ColorTagOperate</name>
     <message>
         <source>Tag</source>
@@ -332,6 +419,29 @@
     <message>
         <source>AHbBcAzq</source>
         <translation>Temperature (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::CustomDialog</name>
+    <message>
+        <source>NewMaterialSetQaqrkuOqbv</source>
+        <translation>New collection</translation>
+    </message>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>PleaseSelectASetOfMarJqnSwW</source>
+        <translation>Choose a collection</translation>
+    </message>
+    <message>
+        <source>NumberOfSelectedMatettqhtieq</source>
+        <translation>Pictures in the chosen collection: %1</translation>
     </message>
 </context>
 <context>
@@ -589,6 +699,61 @@
     <message>
         <source>Unknown</source>
         <translation>Unknown</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::MgmtTabPreview</name>
+    <message>
+        <source>Managed</source>
+        <translation>Managed</translation>
+    </message>
+    <message>
+        <source>NotManagementRVdnlpcpWP</source>
+        <translation>Unmanaged</translation>
+    </message>
+    <message>
+        <source>MaterialSetFpveFzRHpB</source>
+        <translation>Collections</translation>
+    </message>
+    <message>
+        <source>ClickToCreateAFolderUZvJlKeqE</source>
+        <translation>Click + to create a collection</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>NumberOfAddedavailabvetKunjy</source>
+        <translation>Pictures added / capacity</translation>
+    </message>
+    <message>
+        <source>CreationDateRFBhqPFGmI</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>TheRecycleBinrIBxGORDkS</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <source>TheMaterialSetHasReaxGkXzePV</source>
+        <translation>There can be at most %1 collections.</translation>
+    </message>
+    <message>
+        <source>MoveToThekbjgJbPkrG</source>
+        <translation>Move to</translation>
+    </message>
+    <message>
+        <source>NewMaterialSetirHjqXDPRK</source>
+        <translation>New collection</translation>
+    </message>
+    <message>
+        <source>DoYouWantToDeleteThiIYMeabQy</source>
+        <translation>Delete this collection?</translation>
+    </message>
+    <message>
+        <source>ThereAreStoriesInThefCRXvHPI</source>
+        <translation>The collection holds pictures. Delete it anyway?</translation>
     </message>
 </context>
 <context>
