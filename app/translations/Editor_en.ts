@@ -60,6 +60,13 @@
     </message>
 </context>
 <context>
+    <name>CheckBoxDialogWithButton</name>
+    <message>
+        <source>CheckBoxDialogWithButton</source>
+        <translation>Question</translation>
+    </message>
+</context>
+<context>
     <name>ColorTagOperate</name>
     <message>
         <source>ColorTagOperate</source>
@@ -113,6 +120,13 @@
     </message>
 </context>
 <context>
+    <name>EmptyMaterialLibView</name>
+    <message>
+        <source>EmptyMaterialLibView</source>
+        <translation>Empty library</translation>
+    </message>
+</context>
+<context>
     <name>FeedbackDialog</name>
     <message>
         <source>FeedbackhiicnNpIpOiwscvV</source>
@@ -148,6 +162,13 @@
     <message>
         <source>InfraredDiagram</source>
         <translation>Infrared diagram</translation>
+    </message>
+</context>
+<context>
+    <name>MgmtStatusBar</name>
+    <message>
+        <source>MgmtStatusBar</source>
+        <translation>Library status bar</translation>
     </message>
 </context>
 <context>
@@ -299,6 +320,17 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::CheckBoxDialogWithButton</name>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ColorTagOperate</name>
     <message>
         <source>Tag</source>
@@ -388,6 +420,17 @@
     <message>
         <source>OpeningUserManualFaiLoqtGRv</source>
         <translation>The user manual could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::EmptyMaterialLibView</name>
+    <message>
+        <source>ClickOnThisAreaOrDraxUiICVSg</source>
+        <translation>Click this area or drag pictures here to import them</translation>
+    </message>
+    <message>
+        <source>YouCanImportSingleFiKJSGfMQk</source>
+        <translation>You can import single files or several at once; JPEG pictures (.jpg, .jpeg) are supported.</translation>
     </message>
 </context>
 <context>
@@ -589,6 +632,13 @@
     <message>
         <source>Unknown</source>
         <translation>Unknown</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::MgmtStatusBar</name>
+    <message>
+        <source>NumberOfMaterialChecoRrsoNP</source>
+        <translation>Pictures selected:</translation>
     </message>
 </context>
 <context>
