@@ -60,6 +60,13 @@
     </message>
 </context>
 <context>
+    <name>AllCollectionRename</name>
+    <message>
+        <source>AllCollectionRename</source>
+        <translation>Rename library</translation>
+    </message>
+</context>
+<context>
     <name>CheckBoxDialogWithButton</name>
     <message>
         <source>CheckBoxDialogWithButton</source>
@@ -71,6 +78,13 @@
     <message>
         <source>ColorTagOperate</source>
         <translation>Colour tag</translation>
+    </message>
+</context>
+<context>
+    <name>CustomDialog</name>
+    <message>
+        <source>CustomDialog</source>
+        <translation>Choose collection</translation>
     </message>
 </context>
 <context>
@@ -165,6 +179,13 @@
     </message>
 </context>
 <context>
+    <name>MaterialsMgmt</name>
+    <message>
+        <source>MaterialsMgmt</source>
+        <translation>Picture library</translation>
+    </message>
+</context>
+<context>
     <name>MgmtStatusBar</name>
     <message>
         <source>MgmtStatusBar</source>
@@ -240,6 +261,33 @@
     <message>
         <source>NoiseReductionLevel</source>
         <translation>Noise reduction level</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::AllCollectionRename</name>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>NameCanNotBeEmpty</source>
+        <translation>The name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>TheNameAlreadyExists</source>
+        <translation>The name already exists.</translation>
+    </message>
+    <message>
+        <source>RenameFailedjTPJxaxxtS</source>
+        <translation>Renaming failed.</translation>
     </message>
 </context>
 <context>
@@ -331,6 +379,25 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::CollectionDelegate</name>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>SOWyhvdKINcvnmHUcG</source>
+        <translation>A collection of that name already exists. Name it %1 instead?</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ColorTagOperate</name>
     <message>
         <source>Tag</source>
@@ -364,6 +431,29 @@
     <message>
         <source>AHbBcAzq</source>
         <translation>Temperature (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::CustomDialog</name>
+    <message>
+        <source>NewMaterialSetQaqrkuOqbv</source>
+        <translation>New collection</translation>
+    </message>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>PleaseSelectASetOfMarJqnSwW</source>
+        <translation>Please choose a collection</translation>
+    </message>
+    <message>
+        <source>NumberOfSelectedMatettqhtieq</source>
+        <translation>Pictures in the collection: %1</translation>
     </message>
 </context>
 <context>
@@ -635,10 +725,84 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::MaterialsMgmt</name>
+    <message>
+        <source>SelectAll</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>TheFolderWhereTheMatIVkwicNA</source>
+        <translation>The folder where the picture library is kept, %1, cannot be found. Restore the folder &quot;%2&quot; or choose another library folder in the preferences.</translation>
+    </message>
+    <message>
+        <source>MaterialManagement</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>PathDoesNotExistukhSQzcfsa</source>
+        <translation>The path %1 does not exist.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::MgmtStatusBar</name>
     <message>
         <source>NumberOfMaterialChecoRrsoNP</source>
         <translation>Pictures selected:</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::MgmtTabPreview</name>
+    <message>
+        <source>Managed</source>
+        <translation>Managed</translation>
+    </message>
+    <message>
+        <source>NotManagementRVdnlpcpWP</source>
+        <translation>Not managed</translation>
+    </message>
+    <message>
+        <source>MaterialSetFpveFzRHpB</source>
+        <translation>Collections</translation>
+    </message>
+    <message>
+        <source>ClickToCreateAFolderUZvJlKeqE</source>
+        <translation>Click + to create a collection</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>NumberOfAddedavailabvetKunjy</source>
+        <translation>Pictures (added/available)</translation>
+    </message>
+    <message>
+        <source>CreationDateRFBhqPFGmI</source>
+        <translation>Creation date</translation>
+    </message>
+    <message>
+        <source>TheRecycleBinrIBxGORDkS</source>
+        <translation>Recycle bin</translation>
+    </message>
+    <message>
+        <source>TheMaterialSetHasReaxGkXzePV</source>
+        <translation>The number of collections has reached its limit of %1.</translation>
+    </message>
+    <message>
+        <source>MoveToThekbjgJbPkrG</source>
+        <translation>Move to</translation>
+    </message>
+    <message>
+        <source>NewMaterialSetirHjqXDPRK</source>
+        <translation>New collection</translation>
+    </message>
+    <message>
+        <source>DoYouWantToDeleteThiIYMeabQy</source>
+        <translation>Do you want to delete this collection?</translation>
+    </message>
+    <message>
+        <source>ThereAreStoriesInThefCRXvHPI</source>
+        <translation>The collection holds pictures. Delete the collection?</translation>
     </message>
 </context>
 <context>
@@ -902,6 +1066,13 @@
     <message>
         <source>InsufficientDiskSpacevbnDqtcm</source>
         <translation>Not enough disk space</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ScrollAreaItemWgt</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
     </message>
 </context>
 <context>
@@ -1543,6 +1714,41 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ViewWidget</name>
+    <message>
+        <source>InTheLoad</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>OnlyPreviewsAreSuppoASOaVpBI</source>
+        <translation>Only the first %1 pictures can be previewed.</translation>
+    </message>
+    <message>
+        <source>ElectricHeatMapMWjFjLDOX</source>
+        <translation>Radiometric picture</translation>
+    </message>
+    <message>
+        <source>TheLithographicHeatMzFpMGFQx</source>
+        <translation>Offline radiometric picture</translation>
+    </message>
+    <message>
+        <source>OrdinaryImagesrXaHHLRFiM</source>
+        <translation>Ordinary picture</translation>
+    </message>
+    <message>
+        <source>DZJTRPgNuGhmHIFNvw</source>
+        <translation>A picture of that name already exists. Rename it to </translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::WorkAreaWidget</name>
     <message>
         <source>FailureRRQXzfopMPoYkZmm</source>
@@ -1706,6 +1912,13 @@
     </message>
 </context>
 <context>
+    <name>ScrollAreaItemWgt</name>
+    <message>
+        <source>ScrollAreaItemWgt</source>
+        <translation>Picture group</translation>
+    </message>
+</context>
+<context>
     <name>TempDiffWarnSettingWidget</name>
     <message>
         <source>TempDiffWarnSettingWidget</source>
@@ -1746,6 +1959,13 @@
     <message>
         <source>UnitCellWidget</source>
         <translation>Cell</translation>
+    </message>
+</context>
+<context>
+    <name>ViewWidget</name>
+    <message>
+        <source>ViewWidget</source>
+        <translation>Pictures</translation>
     </message>
 </context>
 <context>
