@@ -37,6 +37,10 @@ MaterialsMgmt::MaterialsMgmt(QWidget *parent)
 
 MaterialsMgmt::~MaterialsMgmt()
 {
+    // Children die after this body; their last signals must not reach a
+    // half-destroyed tab.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     if (!m_curCollectionName.isEmpty()) {
         UIRecord record;
         record.setCollection(m_curCollectionType, m_curCollectionName);

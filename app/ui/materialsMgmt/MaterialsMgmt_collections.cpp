@@ -98,6 +98,10 @@ void MaterialsMgmt::initConnections()
     connect(this, &MaterialsMgmt::signalMaterialUpdated, this, &MaterialsMgmt::onReMoveOrignalPath);
 
     MgmtTabPreview *column = m_collectionColumn;
+    connect(column, &MgmtTabPreview::signalMoveToMenuRename, this, [this](const QString &strName) {
+        if (m_moveToMenu)
+            m_moveToMenu->setTitle(strName);
+    });
     connect(column, &MgmtTabPreview::signalPreviewCollection, this, &MaterialsMgmt::showCurrentCollection);
     connect(column, &MgmtTabPreview::signalCusCollectionEmpty, this, [this](bool bTrue) {
         if (libraryColumnShown())

@@ -12,6 +12,7 @@
 #include "platform/tesselcontrol/CCheckBox.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
@@ -94,6 +95,8 @@ private slots:
     void pages();
     void sameEntryTwiceAndManagedViews();
     void selectAll();
+    void emptyPageOnRequest();
+    void messageTip();
     void rememberedCollection_data();
     void rememberedCollection();
 
@@ -304,6 +307,40 @@ void LibraryTabTest::selectAll()
     QCOMPARE(box->checkState(), Qt::Unchecked);
     QVERIFY(model->checkedMaterialIds().empty());
     QCOMPARE(t.shownCount(), QStringLiteral("0"));
+}
+
+void LibraryTabTest::emptyPageOnRequest()
+{
+    Tab t;
+    QVERIFY(t.finished());
+    t.tab->SelectAllCheckBox->setCheckState(Qt::Checked);
+    QVERIFY(QMetaObject::invokeMethod(t.tab.get(), "onShowMaterialLibEmptyView", Q_ARG(bool, true)));
+    QCOMPARE(t.page(), 2);
+    QVERIFY(t.tab->CheckAllWidget->isHidden());
+    QCOMPARE(t.tab->SelectAllCheckBox->checkState(), Qt::Unchecked);
+    QVERIFY(QMetaObject::invokeMethod(t.tab.get(), "onShowMaterialLibEmptyView", Q_ARG(bool, false)));
+    QCOMPARE(t.page(), 0);
+    QVERIFY(t.tab->CheckAllWidget->isVisible());
+    QCOMPARE(t.shownIds(), m_ids);
+}
+
+void LibraryTabTest::messageTip()
+{
+    Tab t;
+    QVERIFY(t.finished());
+    // Centred on the window, 64 pixels below its top, a child of the anchor.
+    QWidget *anchor = t.tab->previewTabWidget;
+    t.tab->showMessageTip(anchor, 2, QStringLiteral("Refused"));
+    auto *tip = anchor->findChild<TesselControl::CNomalMessage *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(tip);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->msgText(), QStringLiteral("Refused"));
+    QCOMPARE(tip->state(), 2);
+    const QPoint inWindow = tip->mapTo(t.tab.get(), QPoint(0, 0));
+    QCOMPARE(inWindow.y(), 64);
+    QVERIFY(qAbs(inWindow.x() + tip->width() / 2 - t.tab->width() / 2) <= 1);
+    // No anchor: nothing is shown.
+    t.tab->showMessageTip(nullptr, 1, QStringLiteral("Lost"));
 }
 
 void LibraryTabTest::rememberedCollection_data()
