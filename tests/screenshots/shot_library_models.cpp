@@ -1,5 +1,6 @@
 // The library grid: a list view in icon mode with the picture cell delegate
 // over a small fixture library.
+#include "LibraryShotPictures.h"
 #include "ScreenshotRegistry.h"
 
 #include "app/control/material/LibraryFixture.h"
@@ -15,8 +16,6 @@
 
 #include <QDateTime>
 #include <QListView>
-#include <QPainter>
-#include <QRadialGradient>
 
 namespace {
 
@@ -29,23 +28,6 @@ struct ShotPicture
     bool reference;
     int hue;
 };
-
-// A thermal-looking picture: a warm spot on a cool background.
-QImage heatPicture(int hue)
-{
-    QImage image(360, 272, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient background(0, 0, 0, image.height());
-    background.setColorAt(0, QColor::fromHsv((hue + 230) % 360, 200, 90));
-    background.setColorAt(1, QColor::fromHsv((hue + 250) % 360, 220, 40));
-    painter.fillRect(image.rect(), background);
-    QRadialGradient spot(QPointF(140 + hue % 90, 120), 110);
-    spot.setColorAt(0, QColor(255, 250, 200));
-    spot.setColorAt(0.3, QColor::fromHsv(hue % 60, 255, 255));
-    spot.setColorAt(1, QColor(0, 0, 0, 0));
-    painter.fillRect(image.rect(), spot);
-    return image;
-}
 
 } // namespace
 

@@ -42,6 +42,7 @@ public:
     int dateLevel() const { return m_dateLevel; }
     bool isColorTagGrouping() const { return m_groupKind != 0; }
     int managedMode() const { return m_managedMode; }
+    MaterialInfoListModel *sourceModel() const { return m_source; }
     int sortMode() const { return m_sortMode; }
 
 signals:

@@ -1,27 +1,190 @@
 #ifndef APP_UI_MATERIALSMGMT_MATERIALSMGMT_H
 #define APP_UI_MATERIALSMGMT_MATERIALSMGMT_H
 
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/material/MaterialEnums.h"
+#include "app/control/material/MaterialInfo.h"
+#include "app/model/materialInfoListModel/FilterStateData.h"
+#include "app/model/materialInfoListModel/ShootDateKey.h"
+
+#include <QMap>
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <vector>
+
+class QAction;
+class QClipboard;
+class QFileSystemModel;
+class QFrame;
+class QGridLayout;
+class QTabWidget;
+
+namespace TesselControl {
+class CCheckBox;
+class CLabel;
+class CMenu;
+} // namespace TesselControl
 
 namespace Ovrana {
 
-// The picture library window, the content of the library tab.
+class Collection;
+class EmptyMaterialLibView;
+class FilterStateWidget;
+class LocalFileToolBar;
+class LocalFileView;
+class LocalTabPreview;
+class MaterialInfoListModel;
+class MgmtTabPreview;
+class MgmtToolBar;
+class ProgressWidget;
+class ViewWidget;
+
+// The picture library window, the content of the library tab. It owns and
+// wires every widget of the window, keeps the identity of the current
+// collection, picks the page shown and keeps the select-all box and the
+// selected count in step. Managers are looked up by name at each use.
 class MaterialsMgmt : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit MaterialsMgmt(QWidget *parent = nullptr);
+    ~MaterialsMgmt() override;
 
     void initUi();
+    // Ends by posting finishInit as a free-time task.
     void initPanels();
     // The local-folder tab; built late, after the analysis tab.
     void initLocalFileTab();
 
+    void showMessageTip(QWidget *anchor, int state, const QString &text);
+    bool isLibraryFolderPresent() const;
+    void showLibraryFolderMissing(const QString &folderName, const QString &folderPath);
+    void showCurrentCollection();
+    void refreshPageState();
+    void refreshActions(int selectedCount);
+    static bool isNegativeId(int value);
+
+    MaterialInfoListModel *listModel() const { return m_listModel; }
+    ViewWidget *materialView() const { return m_materialView; }
+    MgmtTabPreview *collectionColumn() const { return m_collectionColumn; }
+    EmptyMaterialLibView *emptyView() const { return m_emptyView; }
+    int curCollectionType() const { return m_curCollectionType; }
+    QString curCollectionName() const { return m_curCollectionName; }
+    int curSystemButtonId() const { return m_curSystemButtonId; }
+    // True once the deferred part of the set-up has run.
+    bool isInitFinished() const { return m_initFinished; }
+
+    // The generated form.
+    QGridLayout *gridLayout = nullptr;
+    QWidget *materialsWidget = nullptr;
+    QTabWidget *tabWidget = nullptr;
+    QFrame *frame_3 = nullptr;
+    QWidget *operateWidget = nullptr;
+    QTabWidget *toolBarTabWidget = nullptr;
+    QFrame *ToolBarDividerFrame = nullptr;
+    QWidget *FilterWidget = nullptr;
+    QWidget *previewWidget = nullptr;
+    QWidget *CheckAllWidget = nullptr;
+    TesselControl::CCheckBox *SelectAllCheckBox = nullptr;
+    TesselControl::CLabel *SelectAllLabel = nullptr;
+    QTabWidget *previewTabWidget = nullptr;
+
 signals:
     void signalSelectedNumChanged(int newNum);
+    void signalMaterialAnalyzeFinished(const Ovrana::Collection *pCustomCollection, Ovrana::MaterialInfo materialInfo,
+                                       int id, bool bNeedCopyFile);
+    void signalMaterialUpdated();
+
+private slots:
+    void onRenameChoose();
+    void onMaterialAnalyzeFinished(const Ovrana::Collection *pCustomCollection, Ovrana::MaterialInfo materialInfo,
+                                   int id, bool bNeedCopyFile);
+    void onTabWidgetChanged(int index);
+    void onBaseInfoCheck();
+    void onSelectAllStateChanged();
+    void onSetSelectAllCheckBoxState(int state);
+    void onSetCheckAllWidgetHide(bool bShow);
+    void onLocalViewSelNumModified(int iNum);
+    void onLocalTabIndexChanged(QModelIndex selIndex);
+    void onDirLoadFinised(QString qstrPath);
+    void onLead();
+    void onDragMaterials(QStringList materialsList);
+    bool onDeletematerial(int id);
+    void onClearnCollection();
+    void onMaterialsChecked();
+    void onAppendtoCollections(QAction *action);
+    void onMovetoCollections(QAction *action);
+    void onCurrentCollectionChanged(Ovrana::Collection *pNewCollection);
+    void onDoubleClick(int id);
+    void onChangeFilterWidgetShowState();
+    void onFilterStatePreview(Ovrana::FilterStateData filterData);
+    void onColorTagGroupPreview();
+    void onTimeGroupPreview(Ovrana::DateFilterFlag dateFilterFlag);
+    void onSortPreview(Ovrana::SortMode sortMode, Qt::SortOrder sortOrder);
+    void onSystemBtnClicked(int id);
+    void onCustomBtnClicked();
+    void onColorTagClicked(Ovrana::ColorTag colorTag);
+    void onLocalFilePreview(QString strNewPath);
+    void onLocalFilePreviewWithIndex(QModelIndex index);
+    void onEmptyPathInput(QString strEmptyPath);
+    void onCurrentCollectionCountChanged();
+    void onShowMaterialLibEmptyView(bool bTrue);
+    void onLocalPathEdit(QAction *action);
+    void onCopyLocalEditPath();
+    void onEditLocalPath();
+    void onMaterialBatchParseBegin(muint32 iMaterialsCount);
+    void onMaterialParseStart(muint32 iCurrentMaterialNumb);
+    void onMaterialParseFinish(muint32 takedID, bool isFailed);
+    void onMaterialsBatchParseEnd(muint32 iSuccessedCount);
+    void onReMoveOrignalPath();
+
+private:
+    void setupUi();
+    void finishInit(const QString &managePath);
+    void initConnections();
+    // The checked id of the column's fixed entries; -1 when none is checked
+    // or the column does not exist yet.
+    int checkedSystemButtonId() const;
+    bool hasSystemButtonGroup() const;
+    bool libraryColumnShown() const;
+    int checkedMaterialCount() const;
+    // File-menu actions by id; null until they are registered.
+    void setFileActionEnabled(int id, bool enabled);
+
+    MaterialInfoListModel *m_listModel = nullptr;
+    FilterStateWidget *m_filterPanel = nullptr;
+    EmptyMaterialLibView *m_emptyView = nullptr;
+    TesselControl::CMenu *m_moveToMenu = nullptr;
+    TesselControl::CMenu *m_appendToMenu = nullptr;
+    QFileSystemModel *m_fileSystemModel = nullptr;
+    MgmtTabPreview *m_collectionColumn = nullptr;
+    LocalTabPreview *m_localTree = nullptr;
+    ViewWidget *m_materialView = nullptr;
+    LocalFileView *m_localFileView = nullptr;
+    MgmtToolBar *m_toolBar = nullptr;
+    LocalFileToolBar *m_localToolBar = nullptr;
+    QMap<int, QAction *> m_fileActions;
+    std::vector<MaterialInfo> m_pendingImportRecords;
+    int m_pendingImportCount = 0;
+    QClipboard *m_clipboard = nullptr;
+    ProgressWidget *m_progressWidget = nullptr;
+    int m_curCollectionType = 1;
+    QString m_curCollectionName;
+    int m_curSystemButtonId = -2;
+    bool m_cutImportPending = false;
+    bool m_resolvingDuplicates = false;
+    int m_duplicateAccepted = 0;
+    bool m_initFinished = false;
 };
 
 } // namespace Ovrana
+
+// Carried by the read tasks' queued signal.
+Q_DECLARE_METATYPE(const Ovrana::Collection *)
 
 #endif // APP_UI_MATERIALSMGMT_MATERIALSMGMT_H

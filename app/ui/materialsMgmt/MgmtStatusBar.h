@@ -3,11 +3,14 @@
 
 #include <QWidget>
 
-class QLabel;
+namespace TesselControl {
+class CLabel;
+} // namespace TesselControl
 
 namespace Ovrana {
 
-// Status bar of the picture library.
+// Status line under the library tab: a caption and the number of selected
+// entries, updated whenever the tab's selection count changes.
 class MgmtStatusBar : public QWidget
 {
     Q_OBJECT
@@ -15,13 +18,18 @@ class MgmtStatusBar : public QWidget
 public:
     explicit MgmtStatusBar(QWidget *parent = nullptr);
 
-    int selectedNum() const;
+    int selectedNum() const { return m_selectedNum; }
+
+    TesselControl::CLabel *selectName = nullptr;
+    TesselControl::CLabel *selectNum = nullptr;
 
 public slots:
     void onUpdateSelectedNum(int newNum);
 
 private:
-    QLabel *m_selectedLabel = nullptr;
+    void setupUi();
+    void initUi();
+
     int m_selectedNum = 0;
 };
 

@@ -62,4 +62,13 @@ bool areAllJpegUrls(const QList<QUrl> &urls)
     return true;
 }
 
+bool areAllLocalJpegUrls(const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            return false;
+    }
+    return areAllJpegUrls(urls);
+}
+
 } // namespace Ovrana

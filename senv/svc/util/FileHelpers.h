@@ -27,6 +27,10 @@ bool appendFloatMatrixCsv(const float *values, int columns, int rows, const std:
 // its last '.', in "jpg" or "jpeg" (any case); the test of dropped pictures.
 bool areAllJpegUrls(const QList<QUrl> &urls);
 
+// The same, and every URL names a local file (drops from outside the
+// computer's file system would import as empty paths).
+bool areAllLocalJpegUrls(const QList<QUrl> &urls);
+
 } // namespace Ovrana
 
 #endif // SENV_SVC_UTIL_FILEHELPERS_H

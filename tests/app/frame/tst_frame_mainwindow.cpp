@@ -152,8 +152,9 @@ void FrameMainWindowTest::startUp()
 void FrameMainWindowTest::menuButtonsFollowVisibleActions()
 {
     EditorMainFrame &frame = *m_frame;
-    // The library shows quit, language, preferences and About of its menus.
-    QCOMPARE(visibleMenuButtons(frame), (QStringList{"FilesBtn", "SetBtn", "HelpBtn"}));
+    // The library shows quit, language, preferences and About of its menus,
+    // and the grouped view's fold and unfold in the View menu.
+    QCOMPARE(visibleMenuButtons(frame), (QStringList{"FilesBtn", "ViewBtn", "SetBtn", "HelpBtn"}));
     TabWindow *library = tab(frame, "MATERIAL_MGMT");
     QCOMPARE(button(frame, "FilesBtn")->menu(), library->getMenu<TabWindow::FileMenu>());
     QCOMPARE(library->getAction<TabWindow::FileMenu>(30)->shortcut(), QKeySequence(QKeySequence::Quit));
@@ -168,7 +169,7 @@ void FrameMainWindowTest::menuButtonsFollowVisibleActions()
     QCOMPARE(visibleMenuButtons(frame), (QStringList{"FilesBtn", "MeasureBtn", "ImageBtn", "ViewBtn", "SetBtn", "HelpBtn"}));
     QCOMPARE(button(frame, "ImageBtn")->menu(), tab(frame, "FILE_ANALYSIS")->getMenu<TabWindow::DisplayMenu>());
     frame.switchToTab(QStringLiteral("MATERIAL_MGMT"));
-    QCOMPARE(visibleMenuButtons(frame), (QStringList{"FilesBtn", "SetBtn", "HelpBtn"}));
+    QCOMPARE(visibleMenuButtons(frame), (QStringList{"FilesBtn", "ViewBtn", "SetBtn", "HelpBtn"}));
 }
 
 void FrameMainWindowTest::unknownTabsGiveNothing()

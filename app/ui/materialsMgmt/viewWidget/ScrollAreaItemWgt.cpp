@@ -1,0 +1,306 @@
+#include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
+
+#include "app/model/materialInfoListModel/MaterialItemRoles.h"
+#include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
+#include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
+#include "platform/tesselcontrol/CIconPushButton.h"
+#include "platform/tesselcontrol/CLabel.h"
+#include "senv/svc/settings/UIRecord.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMetaType>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace Ovrana {
+
+namespace {
+
+const char *const noTagIcon = ":/Editor/Label/Images/label/label_no.svg";
+
+QIcon normalOffIcon(const QString &file)
+{
+    QIcon icon;
+    icon.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
+    return icon;
+}
+
+} // namespace
+
+ScrollAreaItemWgt::ScrollAreaItemWgt(QWidget *parent)
+    : QWidget(parent)
+{
+    qRegisterMetaType<QVector<int>>("QVector<int>");
+    setAttribute(Qt::WA_StyledBackground);
+    setContentsMargins(0, 0, 0, 0);
+    buildForm();
+    connect(m_foldBtn, SIGNAL(clicked(bool)), this, SLOT(onFoldBtnClicked(bool)));
+    connectCheckBox(true);
+}
+
+void ScrollAreaItemWgt::buildForm()
+{
+    setObjectName(QStringLiteral("ScrollAreaItemWgt"));
+    resize(717, 460);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_verticalLayout = new QVBoxLayout(this);
+    m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    m_verticalLayout->setSpacing(0);
+    m_verticalLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_headerLayout = new QHBoxLayout();
+    m_headerLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
+    m_headerLayout->setSpacing(8);
+    // Negative top and bottom: the style's default margins.
+    m_headerLayout->setContentsMargins(16, -1, 16, -1);
+
+    m_titleLayout = new QHBoxLayout();
+    m_titleLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    m_titleLayout->setSpacing(0);
+
+    m_multiSelCheckBox = new QCheckBox(this);
+    m_multiSelCheckBox->setObjectName(QStringLiteral("multiSelCheckBox"));
+    m_multiSelCheckBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_multiSelCheckBox->setFixedSize(24, 24);
+    m_multiSelCheckBox->setTristate(false);
+    m_titleLayout->addWidget(m_multiSelCheckBox);
+
+    m_dateLabel = new TesselControl::CLabel(this);
+    m_dateLabel->setObjectName(QStringLiteral("dateLabel"));
+    m_dateLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_dateLabel->setFixedHeight(32);
+    m_dateLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_titleLayout->addWidget(m_dateLabel);
+    m_headerLayout->addLayout(m_titleLayout);
+
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("frame"));
+    m_frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_frame->setFixedHeight(1);
+    m_frame->setFrameShape(QFrame::StyledPanel);
+    m_frame->setFrameShadow(QFrame::Raised);
+    m_frame->setStyleSheet(QString());
+    m_headerLayout->addWidget(m_frame);
+
+    m_foldBtn = new TesselControl::CIconPushButton(this);
+    m_foldBtn->setObjectName(QStringLiteral("foldBtn"));
+    m_foldBtn->setFixedSize(24, 24);
+    m_foldBtn->setCheckable(true);
+    m_foldBtn->setChecked(true);
+    const QString up = QStringLiteral(":/Editor/Button/Images/Button/common_angle_up_sm.svg");
+    const QString down = QStringLiteral(":/Editor/Button/Images/Button/common_angle_down_sm.svg");
+    m_foldBtn->setProperty("m_normalIcon", normalOffIcon(up));
+    m_foldBtn->setProperty("m_hoverIcon", normalOffIcon(down));
+    m_foldBtn->setProperty("m_checkedNormalIcon", normalOffIcon(down));
+    m_foldBtn->setProperty("m_checkedHoverIcon", normalOffIcon(up));
+    m_headerLayout->addWidget(m_foldBtn);
+    m_verticalLayout->addLayout(m_headerLayout);
+
+    m_listView = new MaterialListView(this);
+    m_listView->setObjectName(QStringLiteral("listView"));
+    m_listView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_listView->setFrameShape(QFrame::NoFrame);
+    m_listView->setFrameShadow(QFrame::Plain);
+    m_listView->setLineWidth(0);
+    m_listView->setContentsMargins(0, 0, 0, 0);
+    m_verticalLayout->addWidget(m_listView);
+
+    setWindowTitle(QCoreApplication::translate("ScrollAreaItemWgt", "ScrollAreaItemWgt"));
+}
+
+void ScrollAreaItemWgt::connectCheckBox(bool on)
+{
+    if (on)
+        connect(m_multiSelCheckBox, SIGNAL(stateChanged(int)), this, SLOT(onMultiSelCheckBox(int)));
+    else
+        disconnect(m_multiSelCheckBox, SIGNAL(stateChanged(int)), this, SLOT(onMultiSelCheckBox(int)));
+}
+
+MaterialSortFilterProxyModel *ScrollAreaItemWgt::proxyModel() const
+{
+    return qobject_cast<MaterialSortFilterProxyModel *>(m_listView->model());
+}
+
+void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
+{
+    MaterialSortFilterProxyModel *current = proxyModel();
+    if (proxy == current) {
+        if (!proxy) {
+            hide();
+            return;
+        }
+        setVisible(proxy->rowCount() > 0);
+        refreshTitle(proxy);
+        m_listView->fitHeightToModel();
+        return;
+    }
+    if (current)
+        disconnect(current, nullptr, this, nullptr);
+    if (proxy) {
+        connect(proxy, &MaterialSortFilterProxyModel::signalMaterialCountChanged, this,
+                &ScrollAreaItemWgt::onModelNumberChanged);
+        connect(proxy, &QAbstractItemModel::dataChanged, this, &ScrollAreaItemWgt::onModelCheckStateChanged);
+        setVisible(proxy->rowCount() > 0);
+        m_listView->setModel(proxy);
+        refreshTitle(proxy);
+        decideCheckStateQuietly(proxy);
+        return;
+    }
+    hide();
+    m_listView->setModel(nullptr);
+    if (UIRecord().groupMode() != 0)
+        setTitleIcon(QString::fromLatin1(noTagIcon));
+    else
+        setTitleText(QString());
+    m_foldBtn->setChecked(true);
+    m_listView->show();
+}
+
+QString ScrollAreaItemWgt::colorTagIconPath(int tag)
+{
+    switch (tag) {
+    case 2:
+        return QStringLiteral(":/Editor/Label/Images/label/label_red.svg");
+    case 3:
+        return QStringLiteral(":/Editor/Label/Images/label/label_yellow.svg");
+    case 4:
+        return QStringLiteral(":/Editor/Label/Images/label/label_green.svg");
+    default:
+        return QString::fromLatin1(noTagIcon);
+    }
+}
+
+void ScrollAreaItemWgt::refreshTitle(MaterialSortFilterProxyModel *proxy)
+{
+    if (proxy->isColorTagGroup()) {
+        setTitleIcon(colorTagIconPath(proxy->groupColorTag()));
+        return;
+    }
+    const QString title = proxy->groupTitle();
+    // The year of the no-date sentinel.
+    setTitleText(title.startsWith(QLatin1String("2106")) ? tr("Unknown") : title);
+}
+
+void ScrollAreaItemWgt::setTitleIcon(const QString &path)
+{
+    m_titleIcon = path;
+    m_dateLabel->setText(QString());
+    m_dateLabel->setPixmap(normalOffIcon(path).pixmap(QSize(20, 20), QIcon::Normal, QIcon::Off));
+}
+
+void ScrollAreaItemWgt::setTitleText(const QString &text)
+{
+    m_titleIcon.clear();
+    m_dateLabel->setText(text);
+}
+
+QString ScrollAreaItemWgt::titleText() const
+{
+    return m_dateLabel->text();
+}
+
+void ScrollAreaItemWgt::setFoldButtonChecked(bool checked)
+{
+    m_foldBtn->setChecked(checked);
+}
+
+bool ScrollAreaItemWgt::foldButtonChecked() const
+{
+    return m_foldBtn->isChecked();
+}
+
+int ScrollAreaItemWgt::checkState() const
+{
+    return m_multiSelCheckBox->checkState();
+}
+
+void ScrollAreaItemWgt::setCheckState(int state)
+{
+    m_multiSelCheckBox->setCheckState(Qt::CheckState(state));
+}
+
+void ScrollAreaItemWgt::decideCheckState(MaterialSortFilterProxyModel *pModel)
+{
+    if (!pModel)
+        return;
+    const int rows = pModel->rowCount();
+    if (rows < 1) {
+        m_multiSelCheckBox->setCheckState(Qt::Unchecked);
+        return;
+    }
+    int checked = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (pModel->index(row, 0).data(Qt::CheckStateRole).toBool())
+            ++checked;
+    }
+    if (checked == 0)
+        m_multiSelCheckBox->setCheckState(Qt::Unchecked);
+    else if (checked == rows)
+        m_multiSelCheckBox->setCheckState(Qt::Checked);
+    else
+        m_multiSelCheckBox->setCheckState(Qt::PartiallyChecked);
+}
+
+void ScrollAreaItemWgt::decideCheckStateQuietly(MaterialSortFilterProxyModel *proxy)
+{
+    connectCheckBox(false);
+    decideCheckState(proxy);
+    connectCheckBox(true);
+}
+
+void ScrollAreaItemWgt::onFoldBtnClicked(bool isChecked)
+{
+    m_listView->setVisible(isChecked);
+}
+
+void ScrollAreaItemWgt::onMultiSelCheckBox(int state)
+{
+    if (state == Qt::PartiallyChecked) {
+        // Arrives here again as Checked.
+        m_multiSelCheckBox->setCheckState(Qt::Checked);
+        return;
+    }
+    MaterialSortFilterProxyModel *proxy = proxyModel();
+    if (!proxy)
+        return;
+    disconnect(proxy, &QAbstractItemModel::dataChanged, this, &ScrollAreaItemWgt::onModelCheckStateChanged);
+    std::vector<int> ids;
+    const int rows = proxy->rowCount();
+    ids.reserve(std::size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        ids.push_back(proxy->index(row, 0).data(MaterialIdRole).toInt());
+    proxy->forwardToSource(state, ids);
+    connect(proxy, &QAbstractItemModel::dataChanged, this, &ScrollAreaItemWgt::onModelCheckStateChanged);
+}
+
+void ScrollAreaItemWgt::onModelCheckStateChanged(QModelIndex, QModelIndex, QVector<int> roles)
+{
+    auto *proxy = qobject_cast<MaterialSortFilterProxyModel *>(sender());
+    if (!proxy)
+        return;
+    connectCheckBox(false);
+    if (roles.isEmpty())
+        decideCheckState(proxy);
+    for (int role : roles) {
+        if (role == Qt::CheckStateRole)
+            decideCheckState(proxy);
+    }
+    connectCheckBox(true);
+}
+
+void ScrollAreaItemWgt::onModelNumberChanged()
+{
+    auto *proxy = qobject_cast<MaterialSortFilterProxyModel *>(sender());
+    if (!proxy)
+        return;
+    setVisible(proxy->rowCount() > 0);
+    decideCheckStateQuietly(proxy);
+}
+
+} // namespace Ovrana

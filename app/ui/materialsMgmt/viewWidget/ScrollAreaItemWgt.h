@@ -1,0 +1,82 @@
+#ifndef APP_UI_MATERIALSMGMT_VIEWWIDGET_SCROLLAREAITEMWGT_H
+#define APP_UI_MATERIALSMGMT_VIEWWIDGET_SCROLLAREAITEMWGT_H
+
+#include <QModelIndex>
+#include <QVector>
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace TesselControl {
+class CIconPushButton;
+class CLabel;
+}
+
+namespace Ovrana {
+
+class MaterialListView;
+class MaterialSortFilterProxyModel;
+
+// One foldable group of the library view: a header with the group's check
+// box, its title (a date or a colour-tag icon), a separator and a fold
+// button, over a list view exactly as high as its rows. Visible exactly
+// while its proxy has rows.
+class ScrollAreaItemWgt : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ScrollAreaItemWgt(QWidget *parent = nullptr);
+
+    // Null shows nothing and hides the group.
+    void setProxyModel(MaterialSortFilterProxyModel *proxy);
+    MaterialSortFilterProxyModel *proxyModel() const;
+
+    MaterialListView *listView() const { return m_listView; }
+    void setTitleText(const QString &text);
+    QString titleText() const;
+    // The colour-tag icon the title shows, empty for a date title.
+    QString titleIconPath() const { return m_titleIcon; }
+    void setFoldButtonChecked(bool checked);
+    bool foldButtonChecked() const;
+    int checkState() const;
+    void setCheckState(int state);
+    QCheckBox *multiSelCheckBox() const { return m_multiSelCheckBox; }
+    TesselControl::CIconPushButton *foldButton() const { return m_foldBtn; }
+
+    static QString colorTagIconPath(int tag);
+
+public slots:
+    void onFoldBtnClicked(bool isChecked);
+    void onMultiSelCheckBox(int state);
+    void onModelCheckStateChanged(QModelIndex topLeft, QModelIndex bottomRight, QVector<int> roles);
+    void decideCheckState(Ovrana::MaterialSortFilterProxyModel *pModel);
+
+protected slots:
+    void onModelNumberChanged();
+
+private:
+    void buildForm();
+    void refreshTitle(MaterialSortFilterProxyModel *proxy);
+    void setTitleIcon(const QString &path);
+    // Recomputes the box without reporting the change back to the proxy.
+    void decideCheckStateQuietly(MaterialSortFilterProxyModel *proxy);
+    void connectCheckBox(bool on);
+
+    QVBoxLayout *m_verticalLayout = nullptr;
+    QHBoxLayout *m_headerLayout = nullptr;
+    QHBoxLayout *m_titleLayout = nullptr;
+    QCheckBox *m_multiSelCheckBox = nullptr;
+    TesselControl::CLabel *m_dateLabel = nullptr;
+    QFrame *m_frame = nullptr;
+    TesselControl::CIconPushButton *m_foldBtn = nullptr;
+    MaterialListView *m_listView = nullptr;
+    QString m_titleIcon;
+};
+
+} // namespace Ovrana
+
+#endif // APP_UI_MATERIALSMGMT_VIEWWIDGET_SCROLLAREAITEMWGT_H
