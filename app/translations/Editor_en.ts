@@ -855,6 +855,13 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ScrollAreaItemWgt</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::SelecColorDialog</name>
     <message>
         <source>SelecColorDialog</source>
@@ -1493,6 +1500,41 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ViewWidget</name>
+    <message>
+        <source>InTheLoad</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>OnlyPreviewsAreSuppoASOaVpBI</source>
+        <translation>Only previews of up to %1 pictures are supported</translation>
+    </message>
+    <message>
+        <source>ElectricHeatMapMWjFjLDOX</source>
+        <translation>Radiometric picture</translation>
+    </message>
+    <message>
+        <source>TheLithographicHeatMzFpMGFQx</source>
+        <translation>Offline radiometric picture</translation>
+    </message>
+    <message>
+        <source>OrdinaryImagesrXaHHLRFiM</source>
+        <translation>Ordinary picture</translation>
+    </message>
+    <message>
+        <source>DZJTRPgNuGhmHIFNvw</source>
+        <translation>A picture with this name already exists. Rename it to </translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::WorkAreaWidget</name>
     <message>
         <source>FailureRRQXzfopMPoYkZmm</source>
@@ -1656,6 +1698,13 @@
     </message>
 </context>
 <context>
+    <name>ScrollAreaItemWgt</name>
+    <message>
+        <source>ScrollAreaItemWgt</source>
+        <translation>Picture group</translation>
+    </message>
+</context>
+<context>
     <name>TempDiffWarnSettingWidget</name>
     <message>
         <source>TempDiffWarnSettingWidget</source>
@@ -1696,6 +1745,13 @@
     <message>
         <source>UnitCellWidget</source>
         <translation>Cell</translation>
+    </message>
+</context>
+<context>
+    <name>ViewWidget</name>
+    <message>
+        <source>ViewWidget</source>
+        <translation>Picture view</translation>
     </message>
 </context>
 <context>
