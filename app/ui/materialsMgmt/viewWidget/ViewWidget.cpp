@@ -321,8 +321,13 @@ void ViewWidget::onClearAllSelection()
 
 void ViewWidget::groupByColorTag()
 {
-    if (groupMode == 1 || !proxyModelMgr)
+    if (groupMode == 1)
         return;
+    if (!proxyModelMgr) {
+        // Kept for the first list model.
+        groupMode = 1;
+        return;
+    }
     clearAllSelection();
     groupMode = 1;
     resetGroups();
@@ -333,11 +338,11 @@ void ViewWidget::groupByColorTag()
 
 void ViewWidget::groupByDate(DateFilterFlag granularity)
 {
-    if (!proxyModelMgr)
-        return;
     clearAllSelection();
     groupMode = 0;
     dateGranularity = granularity;
+    if (!proxyModelMgr)
+        return;
     resetGroups();
     if (!proxyModelMgr->setGrouping(granularity))
         return;

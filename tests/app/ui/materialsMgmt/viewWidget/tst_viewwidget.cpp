@@ -5,6 +5,7 @@
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 #include "app/model/materialInfoListModel/ProxyModelManager.h"
+#include "app/ui/MaterialTakedAnalyze/dock/VoiceRemark.h"
 #include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
 #include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
@@ -101,6 +102,8 @@ private slots:
     void typeTipTexts();
     void scrollingToBottomAddsTenGroups();
     void foldAndUnfoldAll();
+    void sortKeepsSelectionAndRebindKeepsManager();
+    void remarkTipAndVoicePopupAtIcon();
     void rowChangesPostCountUpdate();
 
 private:
@@ -457,10 +460,13 @@ void TestViewWidget::nameCollisionProposesUniqueName()
 {
     QVERIFY(makeView({PictureSpec("Site.jpg", localTime(2024, 1, 1)), PictureSpec("Trip.jpg", localTime(2024, 1, 2))}));
     QSize dialogSize;
-    TesselControl::setSuppressedModalHandler([&dialogSize](QDialog *dialog) {
+    int dialogModel = -1;
+    TesselControl::setSuppressedModalHandler([&dialogSize, &dialogModel](QDialog *dialog) {
         dialogSize = dialog->size();
-        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog))
+        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog)) {
+            dialogModel = tip->dialogModel();
             tip->GetConfirmBtn()->click();
+        }
     });
     std::string oldName = "Trip.jpg";
     std::string newName = "Site.jpg";
@@ -469,6 +475,7 @@ void TestViewWidget::nameCollisionProposesUniqueName()
     QCOMPARE(log.size(), 1);
     QCOMPARE(log.at(0).text, m_view->tr("DZJTRPgNuGhmHIFNvw") + "Site (2).jpg?");
     QCOMPARE(dialogSize, QSize(400, 184));
+    QCOMPARE(dialogModel, 5);
     QCOMPARE(QString::fromStdString(m_library.picture(m_ids[1])->fileName()), QString("Site (2).jpg"));
 
     // Declining renames nothing.
@@ -573,6 +580,53 @@ void TestViewWidget::rowChangesPostCountUpdate()
     QCOMPARE(counts.count(), 0); // deferred
     QTRY_VERIFY(counts.count() >= 1);
     QTRY_COMPARE(m_view->materialCount(), 4);
+}
+
+void TestViewWidget::sortKeepsSelectionAndRebindKeepsManager()
+{
+    QVERIFY(makeView(fivePictures()));
+    m_model->setCheckStates(Qt::Checked, {m_ids[2]});
+    QSignalSpy changed(m_view.get(), &ViewWidget::signalSelctAllCheckBoxChanged);
+    m_view->sortMaterials(Ovrana::SortByShootTime, Qt::AscendingOrder);
+    QCOMPARE(shownTitles(*m_view), (QStringList{"2023/05/03:1", "2023/05/20:1", "2024/01/02:2", "Unknown:1"}));
+    // Sorting by another key keeps the group order.
+    m_view->sortMaterials(Ovrana::SortByName, Qt::DescendingOrder);
+    QCOMPARE(shownTitles(*m_view).first(), QString("2023/05/03:1"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_view->getCheckedMaterialIds(), std::vector<int>{m_ids[2]});
+
+    // The same list model keeps the manager; another one gets a new manager.
+    Ovrana::ProxyModelManager *manager = m_view->proxyModelManager();
+    m_view->setSourceModel(m_model.get(), 0);
+    QCOMPARE(m_view->proxyModelManager(), manager);
+    QCOMPARE(changed.count(), 1); // the rebind cleared the selection
+    MaterialInfoListModel other;
+    QVERIFY(other.setCurrentCollection(m_library.all()));
+    QPointer<Ovrana::ProxyModelManager> old(manager);
+    m_view->setSourceModel(&other, 0);
+    QVERIFY(m_view->proxyModelManager() != manager);
+    QCOMPARE(m_view->proxyModelManager()->sourceModel(), &other);
+    QTRY_VERIFY(!old);
+    QCOMPARE(m_view->materialCount(), 5);
+    m_view->setSourceModel(m_model.get(), 0);
+}
+
+void TestViewWidget::remarkTipAndVoicePopupAtIcon()
+{
+    QVERIFY(makeView({PictureSpec("noted.jpg", localTime(2024, 1, 1), 4, 1, 1, QString(), false,
+                                  "  \tFirst line\nSecond line \r\n")}));
+    const QRect rect(300, 400, 24, 24);
+    m_view->onIconRectMod(rect);
+    QCOMPARE(m_view->lastIconRect(), rect);
+    m_view->onShowTextAnnotation(m_ids[0]);
+    QCOMPARE(TesselControl::CToolTip::lastText(), QString("First line\nSecond line"));
+    QCOMPARE(TesselControl::CToolTip::lastPos(), rect.bottomLeft() + QPoint(-4, -12));
+
+    m_view->onShowAudioAnnotation(m_ids[0]);
+    QVERIFY(m_view->voicePopup()->isVisible());
+    // Beside the icon; the window system may nudge a popup by a few pixels.
+    QVERIFY((m_view->voicePopup()->pos() - (rect.bottomLeft() + QPoint(4, 8))).manhattanLength() <= 8);
+    m_view->voicePopup()->hide();
 }
 
 int main(int argc, char *argv[])
