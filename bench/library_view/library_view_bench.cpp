@@ -13,6 +13,7 @@
 #include "app/control/material/MaterialManager.h"
 #include "app/model/materialInfoListModel/MaterialDelegate.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 #include "app/model/materialInfoListModel/ProxyModelManager.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 
@@ -37,6 +38,15 @@ qint64 shootTime(int i)
 {
     // 365 days from 2023-01-01 (UTC), a few minutes apart within a day.
     return 1672531200LL + qint64(i % DayCount) * 86400 + qint64(i / DayCount) * 131;
+}
+
+// Groups that hold rows (the manager keeps surplus proxies detached).
+int liveGroups(const Ovrana::ViewWidget &view)
+{
+    int live = 0;
+    for (Ovrana::MaterialSortFilterProxyModel *proxy : view.proxyModelManager()->groups())
+        live += proxy->sourceModel() && proxy->rowCount() > 0;
+    return live;
 }
 
 // Runs the work, then lets posted layouts and tasks settle.
@@ -81,9 +91,9 @@ int main(int argc, char *argv[])
     view.resize(1200, 800);
     view.show();
     const double binding = timedSettled([&] { view.setSourceModel(&model, 0); });
-    const int dayGroups = view.proxyModelManager()->groups().size();
+    const int dayGroups = liveGroups(view);
     const double grouping = timedSettled([&] { view.groupByDate(Ovrana::DateFilterMonth); });
-    const int monthGroups = view.proxyModelManager()->groups().size();
+    const int monthGroups = liveGroups(view);
     Ovrana::FilterStateData filter;
     filter.active = true;
     filter.colorTag = Ovrana::ColorTagRed;
