@@ -19,13 +19,10 @@
 #include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 #include "app/model/materialInfoListModel/ProxyModelManager.h"
 #include "senv/svc/settings/LocationsSetting.h"
-#include "senv/svc/util/DateTimeText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSortFilterProxyModel>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -51,23 +48,7 @@ qint64 shootTime(int i)
 
 bool fillDatabase(const QString &path, const QString &folder)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-    db.setDatabaseName(path);
-    if (!db.open())
-        return false;
-    QSqlQuery query(db);
-    db.transaction();
-    query.prepare(QStringLiteral("INSERT INTO materials (file_dir, file_name, material_flag, shoot_time, type, color) "
-                                 "VALUES (?, ?, 1, ?, 4, ?)"));
-    for (int i = 0; i < PictureCount; ++i) {
-        query.addBindValue(folder + QLatin1Char('/') + pictureName(i));
-        query.addBindValue(pictureName(i));
-        query.addBindValue(QString::fromStdString(Ovrana::formatDateTime(shootTime(i))));
-        query.addBindValue(1 + i % 4);
-        if (!query.exec())
-            return false;
-    }
-    return db.commit();
+    return fillPictureRows(path, folder, PictureCount, pictureName, shootTime);
 }
 
 double timed(const std::function<void()> &work)

@@ -3,16 +3,12 @@
 #include "LibraryShotPictures.h"
 #include "ScreenshotRegistry.h"
 
-#include "app/control/material/LibraryFixture.h"
+#include "LibraryShotApp.h"
 
-#include "app/CommandLineOptions.h"
-#include "app/TServer.h"
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/model/materialInfoListModel/MaterialDelegate.h"
-#include "app/model/materialInfoListModel/MaterialInfoListModel.h"
-#include "senv/svc/cache/PixmapKeyCache.h"
 
 #include <QDateTime>
 #include <QListView>
@@ -32,14 +28,7 @@ struct ShotPicture
 } // namespace
 
 static ScreenshotRegistration libraryGridShot("library_models", [](int argc, char **argv, const QString &out) {
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    Ovrana::CommandLineOptions options;
-    options.toolFlag = 1;
-    options.mode = 1;
-    if (!app.init(options))
-        return 1;
-    int result = 1;
-    {
+    return runInLibraryApp(argc, argv, [&out]() {
         LibraryFixture fixture;
         if (!fixture.reset())
             return 1;
@@ -68,16 +57,7 @@ static ScreenshotRegistration libraryGridShot("library_models", [](int argc, cha
         model.setCurrentCollection(collections->getAllCollection());
         // One checked picture; the others show empty check boxes.
         model.setData(model.index(2), int(Qt::Checked), Qt::CheckStateRole);
-        for (int row = 0; row < model.rowCount(); ++row)
-            model.data(model.index(row), Qt::DecorationRole);
-        LibraryFixture::waitFor([&] {
-            for (int row = 0; row < model.rowCount(); ++row) {
-                const int id = model.data(model.index(row), Ovrana::MaterialIdRole).toInt();
-                if (!Ovrana::materialThumbnailCache()->contains(Ovrana::PictureCacheKey(id)))
-                    return false;
-            }
-            return true;
-        });
+        waitForThumbnails(model);
 
         QListView view;
         view.setViewMode(QListView::IconMode);
@@ -91,9 +71,6 @@ static ScreenshotRegistration libraryGridShot("library_models", [](int argc, cha
         view.setItemDelegate(&delegate);
         view.setModel(&model);
         view.resize(4 * 188 + 8, 2 * 176 + 8);
-        result = saveWidgetShot(&view, out) ? 0 : 1;
-    }
-    LibraryFixture::dropManagers();
-    app.release();
-    return result;
+        return saveWidgetShot(&view, out) ? 0 : 1;
+    });
 });

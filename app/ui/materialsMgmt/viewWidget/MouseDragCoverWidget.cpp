@@ -49,7 +49,7 @@ bool MouseDragCoverWidget::event(QEvent *event)
         return true;
     const QPoint pos = mapFromGlobal(QCursor::pos());
     if (QWidget *child = childUnder(pos)) {
-        const QPoint local = child->mapFrom(this, pos);
+        const QPoint local = child->mapFrom(parentWidget(), mapToParent(pos));
         QCoreApplication::postEvent(child, new QHoverEvent(event->type(), local, local, Qt::NoModifier));
     }
     return true;
@@ -59,7 +59,7 @@ void MouseDragCoverWidget::mousePressEvent(QMouseEvent *event)
 {
     pressPos = event->pos();
     if (QWidget *child = childUnder(pressPos)) {
-        const QPoint local = child->mapFrom(this, pressPos);
+        const QPoint local = child->mapFrom(parentWidget(), mapToParent(pressPos));
         QCoreApplication::postEvent(child, new QMouseEvent(event->type(), local, event->button(), event->buttons(),
                                                            event->modifiers()));
     }

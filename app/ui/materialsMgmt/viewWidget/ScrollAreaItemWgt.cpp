@@ -3,6 +3,7 @@
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 #include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
+#include "app/ui/materialsMgmt/viewWidget/ViewWidgetResources.h"
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "senv/svc/settings/UIRecord.h"
@@ -23,6 +24,23 @@ namespace {
 
 const char *const noTagIcon = ":/Editor/Label/Images/label/label_no.svg";
 
+// A click on a partly checked box checks it: the group's pictures all
+// become selected instead of none.
+class GroupCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override
+    {
+        if (checkState() == Qt::PartiallyChecked)
+            setCheckState(Qt::Checked);
+        else
+            QCheckBox::nextCheckState();
+    }
+};
+
 QIcon normalOffIcon(const QString &file)
 {
     QIcon icon;
@@ -35,6 +53,7 @@ QIcon normalOffIcon(const QString &file)
 ScrollAreaItemWgt::ScrollAreaItemWgt(QWidget *parent)
     : QWidget(parent)
 {
+    initViewWidgetResources();
     qRegisterMetaType<QVector<int>>("QVector<int>");
     setAttribute(Qt::WA_StyledBackground);
     setContentsMargins(0, 0, 0, 0);
@@ -64,7 +83,7 @@ void ScrollAreaItemWgt::buildForm()
     m_titleLayout->setObjectName(QStringLiteral("horizontalLayout"));
     m_titleLayout->setSpacing(0);
 
-    m_multiSelCheckBox = new QCheckBox(this);
+    m_multiSelCheckBox = new GroupCheckBox(this);
     m_multiSelCheckBox->setObjectName(QStringLiteral("multiSelCheckBox"));
     m_multiSelCheckBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_multiSelCheckBox->setFixedSize(24, 24);
@@ -142,6 +161,9 @@ void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
     }
     if (current)
         disconnect(current, nullptr, this, nullptr);
+    if (m_connectedProxy && m_connectedProxy != current)
+        disconnect(m_connectedProxy, nullptr, this, nullptr);
+    m_connectedProxy = proxy;
     if (proxy) {
         connect(proxy, &MaterialSortFilterProxyModel::signalMaterialCountChanged, this,
                 &ScrollAreaItemWgt::onModelNumberChanged);
@@ -282,7 +304,7 @@ void ScrollAreaItemWgt::onMultiSelCheckBox(int state)
 void ScrollAreaItemWgt::onModelCheckStateChanged(QModelIndex, QModelIndex, QVector<int> roles)
 {
     auto *proxy = qobject_cast<MaterialSortFilterProxyModel *>(sender());
-    if (!proxy)
+    if (!proxy || proxy != proxyModel())
         return;
     connectCheckBox(false);
     if (roles.isEmpty())
@@ -297,7 +319,7 @@ void ScrollAreaItemWgt::onModelCheckStateChanged(QModelIndex, QModelIndex, QVect
 void ScrollAreaItemWgt::onModelNumberChanged()
 {
     auto *proxy = qobject_cast<MaterialSortFilterProxyModel *>(sender());
-    if (!proxy)
+    if (!proxy || proxy != proxyModel())
         return;
     setVisible(proxy->rowCount() > 0);
     decideCheckStateQuietly(proxy);

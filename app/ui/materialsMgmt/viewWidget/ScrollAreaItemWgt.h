@@ -2,6 +2,7 @@
 #define APP_UI_MATERIALSMGMT_VIEWWIDGET_SCROLLAREAITEMWGT_H
 
 #include <QModelIndex>
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
@@ -75,6 +76,9 @@ private:
     TesselControl::CIconPushButton *m_foldBtn = nullptr;
     MaterialListView *m_listView = nullptr;
     QString m_titleIcon;
+    // The proxy whose signals reach the group; the view may take the list
+    // view's model away directly, so the list view cannot tell.
+    QPointer<MaterialSortFilterProxyModel> m_connectedProxy;
 };
 
 } // namespace Ovrana

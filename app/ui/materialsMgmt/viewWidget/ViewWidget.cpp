@@ -12,6 +12,7 @@
 #include "app/ui/MaterialTakedAnalyze/dock/VoiceRemark.h"
 #include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
 #include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
+#include "app/ui/materialsMgmt/viewWidget/ViewWidgetResources.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CScrollArea.h"
 #include "platform/tesselcontrol/CToolTip.h"
@@ -48,6 +49,7 @@ std::string taskKey(const char *what, const void *view)
 ViewWidget::ViewWidget(QWidget *parent)
     : QWidget(parent)
 {
+    initViewWidgetResources();
     setAttribute(Qt::WA_StyledBackground);
 }
 
@@ -140,7 +142,9 @@ void ViewWidget::init()
     limitRow->setContentsMargins(0, 0, 0, 0);
     limitRow->addStretch();
     auto *limitText = new TesselControl::CLabel(m_limitWidget);
-    limitText->setText(tr("OnlyPreviewsAreSuppoASOaVpBI").arg(0));
+    // An untranslated key has no placeholder to fill.
+    const QString limit = tr("OnlyPreviewsAreSuppoASOaVpBI");
+    limitText->setText(limit.contains(QLatin1String("%1")) ? limit.arg(0) : limit);
     limitRow->addWidget(limitText);
     limitRow->addStretch();
     m_limitWidget->hide();
@@ -317,8 +321,13 @@ void ViewWidget::onClearAllSelection()
 
 void ViewWidget::groupByColorTag()
 {
-    if (groupMode == 1 || !proxyModelMgr)
+    if (groupMode == 1)
         return;
+    if (!proxyModelMgr) {
+        // Kept for the first list model.
+        groupMode = 1;
+        return;
+    }
     clearAllSelection();
     groupMode = 1;
     resetGroups();
@@ -329,11 +338,11 @@ void ViewWidget::groupByColorTag()
 
 void ViewWidget::groupByDate(DateFilterFlag granularity)
 {
-    if (!proxyModelMgr)
-        return;
     clearAllSelection();
     groupMode = 0;
     dateGranularity = granularity;
+    if (!proxyModelMgr)
+        return;
     resetGroups();
     if (!proxyModelMgr->setGrouping(granularity))
         return;
@@ -414,12 +423,13 @@ void ViewWidget::onUnfoldAll()
 
 void ViewWidget::onScrollBarValueChanged(int value)
 {
-    if (!proxyModelMgr || !m_scrollArea)
+    if (!proxyModelMgr || !m_scrollArea || growing)
         return;
     QScrollBar *bar = m_scrollArea->verticalScrollBar();
     const QVector<MaterialSortFilterProxyModel *> &proxies = proxyModelMgr->groups();
     if (value < 0 || value != bar->maximum() || proxies.size() <= groups.size())
         return;
+    growing = true;
     m_loadWidget->show();
     loadingMovie->start();
     const int missing = qMin(int(proxies.size() - groups.size()), groupsPerGrowth);
@@ -434,6 +444,7 @@ void ViewWidget::onScrollBarValueChanged(int value)
     loadingMovie->stop();
     bar->setMaximum(extended);
     bar->setValue(extended);
+    growing = false;
 }
 
 void ViewWidget::onSourceModelCountChanged()

@@ -141,6 +141,9 @@ private:
     VoiceRemark *voiceRemarkPopup = nullptr;
     QRect iconRect;
     QMovie *loadingMovie = nullptr;
+    // Set while a scroll step adds groups: its own value changes are no new
+    // scroll to the bottom.
+    bool growing = false;
 };
 
 } // namespace Ovrana

@@ -1,0 +1,45 @@
+#ifndef TESTS_SCREENSHOTS_LIBRARYSHOTAPP_H
+#define TESTS_SCREENSHOTS_LIBRARYSHOTAPP_H
+
+#include "app/control/material/LibraryFixture.h"
+
+#include "app/CommandLineOptions.h"
+#include "app/TServer.h"
+#include "app/control/material/Material.h"
+#include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/model/materialInfoListModel/MaterialItemRoles.h"
+#include "senv/svc/cache/PixmapKeyCache.h"
+
+// Runs `body` (returning the shot's result) under an application object in
+// tool mode, then drops the library managers the body made.
+template<class Body>
+int runInLibraryApp(int argc, char **argv, Body body)
+{
+    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
+    Ovrana::CommandLineOptions options;
+    options.toolFlag = 1;
+    options.mode = 1;
+    if (!app.init(options))
+        return 1;
+    const int result = body();
+    LibraryFixture::dropManagers();
+    app.release();
+    return result;
+}
+
+// Asks for every row's thumbnail and waits until all are cached.
+inline void waitForThumbnails(const Ovrana::MaterialInfoListModel &model)
+{
+    for (int row = 0; row < model.rowCount(); ++row)
+        model.data(model.index(row), Qt::DecorationRole);
+    LibraryFixture::waitFor([&] {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const int id = model.data(model.index(row), Ovrana::MaterialIdRole).toInt();
+            if (!Ovrana::materialThumbnailCache()->contains(Ovrana::PictureCacheKey(id)))
+                return false;
+        }
+        return true;
+    });
+}
+
+#endif // TESTS_SCREENSHOTS_LIBRARYSHOTAPP_H
