@@ -15,7 +15,10 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <vector>
+
 class QHBoxLayout;
+class QImage;
 class QPaintEvent;
 class QPushButton;
 
@@ -171,6 +174,16 @@ private:
     bool storeRendering(TakedMaterial *picture, QSize size, Qt::AspectRatioMode mode);
     // Drops the card's thumbnail of the modified picture and repaints it.
     static void dropModifiedThumbnail(FileListItem *item);
+
+    // ---- rule editing, display, matrix export and synchronisation ----
+    enum RuleMeasureOutcome { RuleMeasured, RuleMeasureFailed, RuleConversionFailed };
+    // Measures one rule and stores its result; a failure keeps the old one.
+    RuleMeasureOutcome measureSingleRule(IRTakedMaterial *picture, Rule *rule);
+    // Colours the picture's grey image again and shows it; the palette's
+    // own colour bar, where it makes one, goes to `paletteBar`.
+    bool recolourPicture(IRTakedMaterial *picture, QImage *paletteBar = nullptr);
+    void synchParamsToAll(bool thermal);
+    void runSynchStep(bool thermal, const std::vector<int> &ids, int source, int position, int progress);
 };
 
 } // namespace Ovrana
