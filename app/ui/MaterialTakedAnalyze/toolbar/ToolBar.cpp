@@ -217,6 +217,7 @@ void ToolBar::initMenuActions(TabWindow *tabWindow)
     ui.m_pDrawEllipseRuleBtn->setPopupMode(QToolButton::InstantPopup);
     ui.m_pDrawEllipseRuleBtn->setIconSize(QSize(ButtonSide, ButtonSide));
     ui.m_pDrawEllipseRuleBtn->setIcon(ellipseToolIcon(false));
+    ui.m_pDrawEllipseRuleBtn->installEventFilter(this);
 
     // 4. The tool group, in its fixed order.
     for (QAbstractButton *button :

@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QHoverEvent>
 #include <QLocale>
+#include <QMouseEvent>
 
 // The right half of the tool bar: palette with its highlight bounds, display
 // mode, colour tag, the picture commands, the more menu and the File and
@@ -502,6 +503,13 @@ bool ToolBar::eventFilter(QObject *watched, QEvent *event)
         m_pColorTagOperate->show();
         m_pColorTagOperate->move(corner);
         ui.m_pTagBtn->setFocus(Qt::ActiveWindowFocusReason);
+        return true;
+    }
+    if (watched == ui.m_pDrawEllipseRuleBtn && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && ui.m_pDrawEllipseRuleBtn->isEnabled()) {
+        // The instant popup of the ellipse menu, run through the library's
+        // menu runner so that unattended runs can answer it.
+        m_pEllipseMenu->exec(ui.m_pDrawEllipseRuleBtn->mapToGlobal(ui.m_pDrawEllipseRuleBtn->rect().bottomLeft()));
         return true;
     }
     if (watched == ui.m_pPseudoColorCob->view() && event->type() == QEvent::Leave) {

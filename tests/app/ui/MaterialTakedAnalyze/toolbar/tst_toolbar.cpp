@@ -242,6 +242,8 @@ void ToolBarTest::workModes_data()
     QTest::newRow("line entry") << "action:3" << 3;
     QTest::newRow("polygon entry") << "action:8" << 8;
     QTest::newRow("delete entry") << "menu:2" << 1;
+    QTest::newRow("circle from the button's menu") << "popup:5" << 5;
+    QTest::newRow("ellipse from the button's menu") << "popup:6" << 6;
 }
 
 void ToolBarTest::workModes()
@@ -255,7 +257,11 @@ void ToolBarTest::workModes()
     QSignalSpy spy(bar.bar, &ToolBar::signalWorkModeSelected);
     if (control.startsWith(QLatin1String("action:")))
         bar->drawAction(control.mid(7).toInt())->trigger();
-    else if (control.startsWith(QLatin1String("menu:")))
+    else if (control.startsWith(QLatin1String("popup:"))) {
+        QAction *chosen = bar->drawAction(control.mid(6).toInt());
+        TesselControl::setSuppressedMenuHandler([chosen](QMenu *) { return chosen; });
+        QTest::mouseClick(button(*bar, "m_pDrawEllipseRuleBtn"), Qt::LeftButton);
+    } else if (control.startsWith(QLatin1String("menu:")))
         bar.tab.getAction<TabWindow::MeasurementMenu>(control.mid(5).toInt())->trigger();
     else
         QTest::mouseClick(button(*bar, control.toLatin1().constData()), Qt::LeftButton);
