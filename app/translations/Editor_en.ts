@@ -1800,6 +1800,98 @@
         <source>DoYouWantToSaveYourCQFFlwqKq</source>
         <translation>Do you want to save your changes to this picture?</translation>
     </message>
+    <message>
+        <source>Statistical</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>MBfYlXQMiYrxAKkNAH</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>TheMinimumValue</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>TheMaximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>FilePath</source>
+        <translation>File path</translation>
+    </message>
+    <message>
+        <source>xYyCxaTr</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>DegreeF</source>
+        <translation>°F</translation>
+    </message>
+    <message>
+        <source>DegreeC</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasurementUnit</source>
+        <translation>Temperature unit</translation>
+    </message>
+    <message>
+        <source>FromTheUnittJoCGSKnIx</source>
+        <translation>Distance unit</translation>
+    </message>
+    <message>
+        <source>Feet</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Emissivity</source>
+        <translation>Emissivity</translation>
+    </message>
+    <message>
+        <source>ReflectingTheTemperaLWgPJKU</source>
+        <translation>Reflected temperature</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>TheEnvironmentTemperCOFDvJQz</source>
+        <translation>Ambient temperature</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>ExportFailure</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>OpenFile</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>ExportSuccessful</source>
+        <translation>Export successful. </translation>
+    </message>
+    <message>
+        <source>GlobalRulePropertynTHuhGzCoq</source>
+        <translation>Global rule properties</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::WorkWidget</name>
