@@ -439,8 +439,12 @@ void TestWorkArea::messagePopup()
     QVERIFY(tip->shadowIsShow());
     QCOMPARE(tip->state(), 0);
     QCOMPARE(tip->msgText(), QStringLiteral("first"));
+    // Centred on the window, 64 below its top, wherever the window is.
     const QRect frame = area.window()->geometry();
-    QCOMPARE(tip->pos(), QPoint(frame.left() + (frame.width() - tip->width()) / 2, frame.top() + 64));
+    QCOMPARE(tip->mapToGlobal(QPoint(0, 0)),
+             QPoint(frame.left() + (frame.width() - tip->width()) / 2, frame.top() + 64));
+    // The text keeps its room beside the close button.
+    QVERIFY(tip->width() >= tip->sizeHint().width());
 
     // Reused while open.
     area.onShowMessage(2, "second");
