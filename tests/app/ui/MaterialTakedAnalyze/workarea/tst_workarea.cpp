@@ -9,6 +9,8 @@
 #include "app/control/algo/PicTempStatisticAlgo.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/TServer.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/frame/TabWindow.h"
 #include "app/control/algo/RuleMeasureRecord.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/CircleMeasureItem.h"
@@ -30,6 +32,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/FileChooser.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -342,6 +345,7 @@ private slots:
     void shortenedRemark_data();
     void shortenedRemark();
     void fullDiskKeepsFile();
+    void analysisActions();
 };
 
 void TestWorkArea::cleanup()
@@ -439,8 +443,12 @@ void TestWorkArea::messagePopup()
     QVERIFY(tip->shadowIsShow());
     QCOMPARE(tip->state(), 0);
     QCOMPARE(tip->msgText(), QStringLiteral("first"));
+    // Centred on the window, 64 below its top, wherever the window is.
     const QRect frame = area.window()->geometry();
-    QCOMPARE(tip->pos(), QPoint(frame.left() + (frame.width() - tip->width()) / 2, frame.top() + 64));
+    QCOMPARE(tip->mapToGlobal(QPoint(0, 0)),
+             QPoint(frame.left() + (frame.width() - tip->width()) / 2, frame.top() + 64));
+    // The text keeps its room beside the close button.
+    QVERIFY(tip->width() >= tip->sizeHint().width());
 
     // Reused while open.
     area.onShowMessage(2, "second");
@@ -1408,6 +1416,57 @@ void TestWorkArea::fullDiskKeepsFile()
     QCOMPARE(fileBytes(shown.path), shown.original);
     // No temporary file is left behind.
     QCOMPARE(QDir(shown.dir.path()).entryList(QDir::Files), QStringList{"cam.jpg"});
+}
+
+void TestWorkArea::analysisActions()
+{
+    Managers managers;
+    EditorMainFrame frame;
+    frame.init();
+    auto *tab = new TabWindow;
+    QVERIFY(frame.addTab(tab, QIcon(), QStringLiteral("FILE_ANALYSIS")));
+    const QList<QAction *> actions{tab->getAction<TabWindow::FileMenu>(26), tab->getAction<TabWindow::DisplayMenu>(6),
+                                   tab->getAction<TabWindow::MeasurementMenu>(9)};
+    QVERIFY(!actions.contains(nullptr));
+    // Shown as the analysis window shows them (a hidden action stays disabled).
+    for (QAction *action : actions)
+        action->setVisible(true);
+    auto setAll = [&](bool enabled) {
+        for (QAction *action : actions)
+            action->setEnabled(enabled);
+    };
+    auto allAre = [&](bool enabled) {
+        return std::all_of(actions.begin(), actions.end(), [&](QAction *a) { return a->isEnabled() == enabled; });
+    };
+    Area area;
+
+    // A refused drop still enables them.
+    setAll(false);
+    QList<QUrl> files;
+    for (int i = 0; i < 257; ++i)
+        files << QUrl::fromLocalFile(QStringLiteral("/p/cam%1.jpg").arg(i));
+    emit area.widget.thumbnailWidget()->signalFilesBeDragedIn(files);
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SomeFilesCannotBeAnaPFZgLvzn"));
+    QVERIFY(allAre(true));
+
+    // A plain JPEG disables them, a radiometric picture enables them again,
+    // no picture at all disables them.
+    const int plain = managers.open("/p/plain.jpg");
+    const int camera = managers.open("/p/cam_a.jpg");
+    area.addCards(managers.work(), {plain, camera});
+    QVERIFY(allAre(false));
+    ThumbnailWidget *strip = area.widget.thumbnailWidget();
+    strip->selectItemAt(1);
+    QVERIFY(allAre(true));
+    QVERIFY(QMetaObject::invokeMethod(&area.widget, "onMaterialChanged", Q_ARG(FileListItem *, strip->itemAt(1)),
+                                      Q_ARG(FileListItem *, nullptr)));
+    QVERIFY(allAre(false));
+
+    // Switches made by a synchronisation run leave them alone.
+    area.widget.setSuccessCount(2);
+    area.widget.reselectCurrentMaterial();
+    QVERIFY(allAre(false));
+    area.widget.setSuccessCount(0);
 }
 
 int main(int argc, char *argv[])
