@@ -745,6 +745,33 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::MateTakedAnlyzWidgetMag</name>
+        <message>
+            <source>RestoreTheDefaultLayoJREpPhi</source>
+            <translation>Restore default layout</translation>
+        </message>
+        <message>
+            <source>ImageInformationiSyPLtIhMm</source>
+            <translation>Image information</translation>
+        </message>
+        <message>
+            <source>TemperatureMeasuremelqprMMLr</source>
+            <translation>Temperature measurement</translation>
+        </message>
+        <message>
+            <source>ParametersConfiguration</source>
+            <translation>Parameters configuration</translation>
+        </message>
+        <message>
+            <source>TheSelectedValidMateJlVHHTzs</source>
+            <translation>The selected pictures were imported</translation>
+        </message>
+        <message>
+            <source>ImportFailed%1</source>
+            <translation>Import failed: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::MaterialDelegate</name>
         <message>
             <source>Unknown</source>

@@ -52,11 +52,18 @@ static ScreenshotRegistration workAreaControllerShot("workarea_saved", [](int ar
         WorkAreaWidget area;
         area.init(nullptr);
         int camera = -1, offline = -1;
-        work->addTakedMaterial(camera, cameraPath);
+        // The camera file is parsed at once, as the collection's background
+        // parse would have left it; the offline picture comes from memory.
+        work->addTakedMaterialByPath(camera, cameraPath);
         work->addTakedMaterial(offline, "/pictures/Switchboard_2.jpg");
-        if (auto *picture = dynamic_cast<IRTakedMaterial *>(pictures->materialTaked(camera)))
+        if (auto *picture = dynamic_cast<IRTakedMaterial *>(pictures->materialTaked(camera))) {
+            PseudoColorSettings colours = picture->getPseudoColorSettings();
+            colours.highlightOn = 0;
+            colours.colourCode = 6; // a colour palette rather than grey
+            picture->setPseudoColorSettings(colours);
             picture->addRule(new Rule(1, Rule::Rectangle,
                                       canvasFixture::ruleSettings("R1", {{300, 250}, {700, 250}, {700, 650}, {300, 650}})));
+        }
         emit work->signalMaterialParseFinish(muint32(camera), false);
         emit work->signalMaterialParseFinish(muint32(offline), false);
         emit work->signalMaterialsBatchParseEnd(2);

@@ -245,12 +245,18 @@ void WorkAreaWidget::showMessage(int state, const QString &text, bool closable)
     m_pMessageTip->setState(state);
     m_pMessageTip->setMsgText(text);
     m_pMessageTip->setCloseEable(closable);
+    // Sized again: the close button takes room from the text.
+    m_pMessageTip->adjustSize();
     QWidget *top = window();
     if (!top)
         return;
     const QRect frame = top->geometry();
-    m_pMessageTip->customMove(QPoint(frame.left() + (frame.width() - m_pMessageTip->width()) / 2,
-                                     frame.top() + 64));
+    QPoint at(frame.left() + (frame.width() - m_pMessageTip->width()) / 2, frame.top() + 64);
+    // The point is on the screen; a popup inside the work area is placed in
+    // the work area's own coordinates.
+    if (!m_pMessageTip->isWindow())
+        at = mapFromGlobal(at);
+    m_pMessageTip->customMove(at);
     m_pMessageTip->show();
 }
 

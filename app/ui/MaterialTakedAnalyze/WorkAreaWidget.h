@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -31,6 +32,7 @@ class ProgressWidget;
 class Rule;
 class TabWindow;
 class TakedCollection;
+class TakedMaterial;
 class ThumbnailWidget;
 class WorkWidget;
 
@@ -165,6 +167,13 @@ private:
     bool m_bThumbnailVisible = true;
     ProgressWidget *m_pProgressWidget = nullptr;
     int m_iSuccessCount = 0;
+
+    // The canvas rendering with its rules as the picture's JPEG bytes, scaled
+    // to `size` (empty: the size of its current JPEG); false when nothing
+    // could be rendered or encoded.
+    bool storeRendering(TakedMaterial *picture, QSize size, Qt::AspectRatioMode mode);
+    // Drops the card's thumbnail of the modified picture and repaints it.
+    static void dropModifiedThumbnail(FileListItem *item);
 
     // ---- rule editing, display, matrix export and synchronisation ----
     enum RuleMeasureOutcome { RuleMeasured, RuleMeasureFailed, RuleConversionFailed };

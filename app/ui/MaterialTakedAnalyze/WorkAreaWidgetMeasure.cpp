@@ -13,6 +13,8 @@
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/takedMaterial/RuleComputation.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/EggMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/AdvancedEditDialog.h"
+#include "platform/tesselcontrol/ModalRun.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/LineMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PolyLineMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PolygonMeasureItem.h"
@@ -25,6 +27,7 @@
 
 #include <QDebug>
 #include <QImage>
+#include <QPushButton>
 #include <QVector>
 
 #include <algorithm>
@@ -335,11 +338,18 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     colour.paletteCode = settings.colourCode;
     colour.alarmLevelA = std::uint16_t(settings.value104);
     colour.alarmLevelB = std::uint16_t(settings.value112);
-    colour.ispValues[0] = settings.rangeMode;
-    colour.ispValues[1] = settings.rangeModeCode;
-    colour.ispValues[2] = settings.value8;
-    colour.ispValues[3] = settings.value16;
-    std::copy(std::begin(settings.imageAdjustments) + 1, std::end(settings.imageAdjustments), colour.ispValues + 4);
+    // The matching values are the first eight imaging parameters, in the
+    // record's own slot order.
+    const ImagingParameters imaging = picture->getImagingParameters();
+    for (int i = 0; i < 8; ++i)
+        colour.matchValues[i] = std::int32_t(imaging.values[i]);
+    // The processor values of the highlight colouring, in its key order:
+    // range greys (524, 525), the processing value (1321), then the seven
+    // values of keys 164 to 769.
+    colour.ispValues[0] = settings.value8;
+    colour.ispValues[1] = settings.value16;
+    colour.ispValues[2] = run.offlineValue;
+    std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), colour.ispValues + 3);
     if (!algo->colorize(colour)) {
         showImageAnalysisFailure();
         return;
@@ -368,6 +378,67 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
         diagram->setImage(image);
 }
-void WorkAreaWidget::onAdvancedEdit() {}
+namespace {
+
+// The adjustment values of the colouring settings on the dialog's 0..100
+// scales and back.
+ImageParam imageParamOf(const PseudoColorSettings &settings)
+{
+    const std::int32_t *values = settings.imageAdjustments;
+    ImageParam param;
+    param.brightness = values[5];
+    param.contrast = std::int32_t(std::lround(values[6] * 0.78125));
+    param.sharpening = std::int32_t(std::lround(values[4] * 0.1953125));
+    param.algorithm = settings.rangeModeCode;
+    param.digitalNoiseReduction = values[1];
+    param.reserved = values[2];
+    param.noiseReductionLevel = values[3];
+    return param;
+}
+
+void takeImageParam(const ImageParam &param, PseudoColorSettings &settings)
+{
+    std::int32_t *values = settings.imageAdjustments;
+    values[5] = param.brightness;
+    values[6] = std::int32_t(std::lround(param.contrast * 1.28));
+    values[4] = std::int32_t(std::lround(param.sharpening * 5.12));
+    settings.rangeModeCode = param.algorithm;
+    values[1] = param.digitalNoiseReduction;
+    values[2] = param.reserved;
+    values[3] = param.noiseReductionLevel;
+}
+
+} // namespace
+
+void WorkAreaWidget::onAdvancedEdit()
+{
+    int takedId = -1;
+    IRTakedMaterial *picture = currentRadiometricPicture(&takedId);
+    if (!picture)
+        return;
+    AdvancedEditDialog dialog(this);
+    const PseudoColorSettings initial = picture->getPseudoColorSettings();
+    PseudoColorSettings working = initial;
+    dialog.setImageParam(imageParamOf(working));
+
+    auto apply = [&](bool fromDialog) {
+        if (fromDialog)
+            takeImageParam(dialog.getImageParam(), working);
+        picture->setPseudoColorSettings(working);
+        rebuildImages(picture);
+        emit signalUpdateFreqHist(takedId, 0);
+    };
+    if (QPushButton *preview = dialog.GetNewCustomBtn(0))
+        connect(preview, &QPushButton::clicked, &dialog, [&] { apply(true); });
+
+    const bool accepted = TesselControl::runModal(&dialog) == QDialog::Accepted;
+    if (!accepted) {
+        dialog.setImageParam(imageParamOf(initial));
+        working = initial;
+    }
+    // A cancel puts the initial values back as they were stored: passing
+    // them through the dialog's scales could round them.
+    apply(accepted);
+}
 
 } // namespace Ovrana

@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
@@ -41,29 +42,6 @@ std::string tagName(ColorTag tag)
     }
 }
 
-// The canvas rendering as the picture's JPEG image, W x H.
-void storeAnalysedView(InfraredDiagram *diagram, TakedMaterial *picture, int width, int height)
-{
-    if (!diagram || !picture)
-        return;
-    QImage image = diagram->renderPicture();
-    if (image.isNull() || width <= 0 || height <= 0)
-        return;
-    image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPEG", 100))
-        return;
-    TakedDataBlock block;
-    block.kind = TakedDataBlock::FileBytes;
-    block.width = std::uint16_t(image.width());
-    block.height = std::uint16_t(image.height());
-    block.formatBytes[3] = 255;
-    block.bytes.assign(jpeg.constBegin(), jpeg.constEnd());
-    picture->setPictureBytes(block);
-}
-
 QSize frameSaveSize(TakedMaterial *picture)
 {
     auto *radiometric = dynamic_cast<IRTakedMaterial *>(picture);
@@ -73,16 +51,52 @@ QSize frameSaveSize(TakedMaterial *picture)
     return QSize(geometry.word(2), geometry.word(3));
 }
 
-void dropModifiedThumbnail(FileListItem *item)
+} // namespace
+
+bool WorkAreaWidget::storeRendering(TakedMaterial *picture, QSize size, Qt::AspectRatioMode mode)
 {
-    TServer *server = TServer::instance();
-    if (item && server && server->thumbnailCache().contains(item->modifiedKey()))
-        server->thumbnailCache().remove(item->modifiedKey());
-    if (item)
-        item->update();
+    InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram();
+    if (!diagram || !picture)
+        return false;
+    if (size.isEmpty()) {
+        // A reader that left the size out: the size of the JPEG itself.
+        const TakedDataBlock current = picture->getPictureBytes();
+        QByteArray bytes = QByteArray::fromRawData(current.bytes.data(), int(current.bytes.size()));
+        QBuffer source(&bytes);
+        size = QImageReader(&source, "JPEG").size();
+    }
+    if (size.isEmpty())
+        return false;
+    QImage image = diagram->renderPicture();
+    if (image.isNull())
+        return false;
+    image = image.scaled(size, mode, Qt::SmoothTransformation);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", 100))
+        return false;
+    // The encoded image's own size: keeping the aspect ratio may make it
+    // smaller than asked.
+    TakedDataBlock block;
+    block.kind = TakedDataBlock::FileBytes;
+    block.width = std::uint16_t(image.width());
+    block.height = std::uint16_t(image.height());
+    block.formatBytes[0] = 255; // rendered by the canvas
+    block.bytes.assign(jpeg.constBegin(), jpeg.constEnd());
+    picture->setPictureBytes(block);
+    return true;
 }
 
-} // namespace
+void WorkAreaWidget::dropModifiedThumbnail(FileListItem *item)
+{
+    if (!item)
+        return;
+    TServer *server = TServer::instance();
+    if (server && server->thumbnailCache().contains(item->modifiedKey()))
+        server->thumbnailCache().remove(item->modifiedKey());
+    item->update();
+}
 
 // Asked before a remark longer than the file keeps is written shortened.
 static bool confirmShortenedRemark(QWidget *parent, TakedMaterial *picture)
@@ -118,8 +132,7 @@ void WorkAreaWidget::onSave()
     }
     if (!confirmShortenedRemark(this, entry.picture))
         return;
-    const QSize size = frameSaveSize(entry.picture);
-    storeAnalysedView(ui.m_pWorkWidget->infraredDiagram(), entry.picture, size.width(), size.height());
+    storeRendering(entry.picture, frameSaveSize(entry.picture), Qt::IgnoreAspectRatio);
     if (!entry.picture->saveToFile(std::string())) {
         showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
         return;
@@ -139,8 +152,7 @@ void WorkAreaWidget::onSaveAs()
     }
     const bool radiometric = entry.pictureType == 2 || entry.pictureType == 3;
     if (radiometric) {
-        const QSize size = frameSaveSize(entry.picture);
-        storeAnalysedView(ui.m_pWorkWidget->infraredDiagram(), entry.picture, size.width(), size.height());
+        storeRendering(entry.picture, frameSaveSize(entry.picture), Qt::IgnoreAspectRatio);
     }
     const QString folder = LocationsSetting::saveAsFolder();
     QDir().mkpath(folder);
@@ -219,7 +231,7 @@ void WorkAreaWidget::onWillRemovedMaterial(FileListItem *item)
     if (answer != QDialog::Accepted || !guarded)
         return;
     const TakedDataBlock current = entry.picture->getPictureBytes();
-    storeAnalysedView(ui.m_pWorkWidget->infraredDiagram(), entry.picture, current.width, current.height);
+    storeRendering(entry.picture, QSize(current.width, current.height), Qt::IgnoreAspectRatio);
     if (!entry.picture->saveToFile(std::string())) {
         showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
         return;

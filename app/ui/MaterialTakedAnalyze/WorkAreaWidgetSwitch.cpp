@@ -8,7 +8,6 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -66,30 +65,13 @@ void WorkAreaWidget::onMaterialChanged(FileListItem *preItem, FileListItem *curI
     if (!pictures)
         return;
 
+    // Leaving a picture keeps the analysed view in its bytes, in memory only.
     if (preItem) {
-        const PictureEntry left = pictures->materialTakedWithType(int(preItem->takedId()));
-        InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram();
-        if (left.picture && diagram && left.picture->isModified()) {
-            TakedDataBlock block = left.picture->getPictureBytes();
-            QImage rendering = diagram->renderPicture();
-            if (!rendering.isNull() && block.width > 0 && block.height > 0)
-                rendering = rendering.scaled(block.width, block.height, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
-            QByteArray jpeg;
-            QBuffer buffer(&jpeg);
-            buffer.open(QIODevice::WriteOnly);
-            if (!rendering.isNull() && rendering.save(&buffer, "JPEG", 100)) {
-                // The encoded image's own size: keeping the aspect ratio may
-                // make it smaller than the block it replaces.
-                block.kind = TakedDataBlock::FileBytes;
-                block.cacheId = 0;
-                block.width = std::uint16_t(rendering.width());
-                block.height = std::uint16_t(rendering.height());
-                block.formatBytes[3] = 255;
-                block.bytes.assign(jpeg.constBegin(), jpeg.constEnd());
-                left.picture->setPictureBytes(block);
-                preItem->update();
-            }
+        TakedMaterial *left = pictures->materialTaked(int(preItem->takedId()));
+        if (left && left->isModified()) {
+            const TakedDataBlock current = left->getPictureBytes();
+            if (storeRendering(left, QSize(current.width, current.height), Qt::KeepAspectRatio))
+                dropModifiedThumbnail(preItem);
         }
     }
 

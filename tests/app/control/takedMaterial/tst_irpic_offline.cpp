@@ -1,6 +1,5 @@
 #include "TakedTestServer.h"
-#include "ThermcalcFixture.h"
-#include "tests/app/control/takedMaterial/IrPictureFixtures.h"
+#include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
 #include "tests/libs/libzerf/DamagedJpeg.h"
 
 #include "app/control/algo/PicTempAnlyzAlgo.h"
@@ -22,67 +21,16 @@ using namespace Ovrana;
 
 namespace {
 
-constexpr int width = irFixtures::width;
-constexpr int height = irFixtures::height;
-constexpr float scene = 25.0f;
-constexpr float hotSpot = 60.0f;
-constexpr float coldSpot = 10.0f;
-
-// The grey of a temperature as thermcalc makes it for the worked camera at
-// 20 degC ambient and 60 % humidity, emissivity 1.
-int grayOf(float temperature)
-{
-    thermcalc_test::Instance inst(width, height);
-    inst.set(MT_KEY_DEVICE_TYPE, 16);
-    inst.set(MT_KEY_AMBIENT_TRACKING, 0);
-    inst.load(thermcalc_test::workedRecord());
-    inst.set(MT_KEY_ATM_TEMP, 20000);
-    inst.set(MT_KEY_HUMIDITY, 60000);
-    MT_PointRecord point = thermcalc_test::tempPoint(temperature);
-    MT_Process(inst.handle, MT_TEMP_TO_GRAY, &point, 1);
-    return point.gray;
-}
-
-RuleSettings thermal(RuleSettings settings, float emissivity = 1.0f)
-{
-    settings.emissivity = emissivity;
-    settings.reflectedTemperature = 20.0f;
-    settings.distance = 0.0f;
-    return settings;
-}
+using offlineIrFixtures::coldSpot;
+using offlineIrFixtures::height;
+using offlineIrFixtures::hotSpot;
+using offlineIrFixtures::scene;
+using offlineIrFixtures::thermal;
+using offlineIrFixtures::width;
 
 OfflinePicTakedMaterialRecord offlineRecord()
 {
-    OfflinePicTakedMaterialRecord record;
-    record.info.pictureType = 3;
-    const QByteArray jpeg = fixtures::plainJpeg(width, height);
-    record.pictureBytes.kind = TakedDataBlock::FileBytes;
-    record.pictureBytes.bytes.assign(jpeg.begin(), jpeg.end());
-    record.rawDataInfo = std::make_shared<RawDataInfo>();
-    record.rawDataInfo->width = width;
-    record.rawDataInfo->height = height;
-    std::vector<std::uint16_t> grays(std::size_t(width * height), std::uint16_t(grayOf(scene)));
-    grays[std::size_t(irFixtures::hotY * width + irFixtures::hotX)] = std::uint16_t(grayOf(hotSpot));
-    grays[std::size_t(irFixtures::coldY * width + irFixtures::coldX)] = std::uint16_t(grayOf(coldSpot));
-    const char *bytes = reinterpret_cast<const char *>(grays.data());
-    record.rawDataInfo->frame = std::make_shared<std::vector<char>>(bytes, bytes + grays.size() * 2);
-    for (int block : {0, 2}) {
-        record.frameGeometry[block][0] = record.frameGeometry[block][2] = width;
-        record.frameGeometry[block][1] = record.frameGeometry[block][3] = height;
-    }
-    const std::vector<unsigned char> calibration = thermcalc_test::workedRecordBytes();
-    record.calibrationData = std::make_shared<std::vector<char>>(calibration.begin(), calibration.end());
-    record.parameterData = std::make_shared<std::vector<char>>();
-    record.measureParameters.emissivity = 1.0f;
-    record.measureParameters.ambientTemperature = 20.0f;
-    record.measureParameters.humidity = 60.0f;
-    record.measureParameters.reflectedTemperature = 20.0f;
-    record.measureParameters.rangeLow = -40.0f;
-    record.measureParameters.rangeHigh = 180.0f;
-    record.measureParameters.conversionValue = 1.0f;
-    record.rules[0] = new Rule(0, Rule::WholePicture, thermal(irFixtures::wholePicture()));
-    record.rules[1] = new Rule(1, Rule::Rectangle, thermal(irFixtures::shape("R1", {{500, 100}, {750, 100}, {750, 350}, {500, 350}})));
-    return record;
+    return offlineIrFixtures::record();
 }
 
 std::unique_ptr<OfflinePicTakedMaterial> offlinePicture(OfflinePicTakedMaterialRecord record = offlineRecord())
@@ -97,11 +45,9 @@ void storeResults(IRTakedMaterial &picture)
         entry.second->setResult(results.count(entry.first) ? results.at(entry.first).result : RuleResult());
 }
 
-// Writes the record as a container file.
 bool writeOfflineFile(const std::string &path, const OfflinePicTakedMaterialRecord &record)
 {
-    const OfflinePictureOutput output = toOfflinePictureRecord(record);
-    return output.record && writeOfflinePicture(output.record.get(), path);
+    return offlineIrFixtures::writeFile(path, record);
 }
 
 bool near(float value, float expected)

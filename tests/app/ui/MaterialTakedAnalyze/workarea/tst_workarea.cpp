@@ -5,7 +5,12 @@
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/material/MaterialRefreshParam.h"
 #include "app/control/takedMaterial/Rule.h"
+#include "app/control/algo/PicImgAnlyzAlgo.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
+#include "app/control/picfile/PictureType.h"
+#include "app/TServer.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/frame/TabWindow.h"
 #include "app/control/algo/RuleMeasureRecord.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/CircleMeasureItem.h"
@@ -22,7 +27,12 @@
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/AdvancedEditDialog.h"
+#include "senv/svc/cache/PixmapKeyCache.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/util/FileChooser.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,6 +40,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Ovrana;
 
@@ -99,6 +112,14 @@ struct Managers
         work()->addTakedMaterial(takedId, path);
         return takedId;
     }
+
+    // A file parsed at once, as the collection's background parse leaves it.
+    int openParsed(const QString &path)
+    {
+        int takedId = -1;
+        work()->addTakedMaterialByPath(takedId, path.toStdString());
+        return takedId;
+    }
 };
 
 // A work area set up without a main window, with a strip card for every id
@@ -154,7 +175,131 @@ public:
     void cacheInput() override {}
 };
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An offline-container picture file. Its raw frame does not convert into
+// temperatures, so it has no camera-format copy.
+bool writeOfflineFile(const QString &path)
+{
+    const OfflinePicTakedMaterialRecord record = canvasFixture::offlineRecord();
+    const QByteArray bytes = offlineFixtures::containerBytes(record);
+    return !bytes.isEmpty() && writeBytes(path, bytes);
+}
+
+// Files may grow no larger than `limit` bytes while it lives, as on a full
+// disk; the signal such a write raises is ignored so the write just fails.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit next = m_old;
+        next.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &next);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
+
+// The picture's image algorithm with its inputs kept; either stage can be
+// made to fail.
+// The questions of the work area: size 1, model 2, "Caution", a text, a
+// "Yes" button and the given cancel text.
+void checkQuestion(TesselControl::CModalTipDialog *tip, const QString &text, const QString &cancel)
+{
+    QVERIFY(tip);
+    QCOMPARE(tip->dialogSize(), 1);
+    QCOMPARE(tip->dialogModel(), 2);
+    QCOMPARE(tip->contentTitle(), WorkAreaWidget::tr("Caution"));
+    QCOMPARE(tip->contentText(), text);
+    QCOMPARE(tip->GetConfirmBtn()->text(), WorkAreaWidget::tr("Yes"));
+    QCOMPARE(tip->GetCancelBtn()->text(), cancel);
+}
+
+class RecordingImageAlgo : public PicImgAnlyzAlgo
+{
+public:
+    explicit RecordingImageAlgo(std::shared_ptr<PicImgAnlyzAlgo> real)
+        : m_real(std::move(real))
+    {
+    }
+    bool failProcess = false;
+    int processes = 0;
+    IspRunRecord run;
+    ColorizeRecord colour;
+
+    bool process(IspRunRecord &record) override
+    {
+        ++processes;
+        run = record;
+        return !failProcess && m_real->process(record);
+    }
+    bool colorize(ColorizeRecord &record) override
+    {
+        colour = record;
+        return m_real->colorize(record);
+    }
+
+private:
+    std::shared_ptr<PicImgAnlyzAlgo> m_real;
+};
+
+RecordingImageAlgo *recordImageAlgo(IRTakedMaterial *picture)
+{
+    auto recorder = std::make_shared<RecordingImageAlgo>(picture->imageAlgo());
+    picture->setImageAlgo(recorder);
+    return recorder.get();
+}
+
 } // namespace
+
+// One picture file ("off..." an offline container, else camera format) in a
+// temporary folder, opened and shown in a work area after `others`.
+struct ShownFile
+{
+    QTemporaryDir dir;
+    QString path;
+    QByteArray original;
+    Managers managers;
+    Area area;
+    int id = -1;
+    bool ok = false;
+
+    explicit ShownFile(const QString &name, const std::vector<std::string> &others = {})
+        : path(dir.filePath(name))
+    {
+        const bool written = name.startsWith("off") ? writeOfflineFile(path)
+                                                    : irFixtures::writeCameraFile(path.toStdString());
+        original = fileBytes(path);
+        id = managers.openParsed(path);
+        QList<int> ids{id};
+        for (const std::string &other : others)
+            ids << managers.open(other);
+        area.addCards(managers.work(), ids);
+        ok = written && id >= 0;
+    }
+
+    TesselControl::CNomalMessage *tip() const { return area.widget.messageTip(); }
+};
 
 class TestWorkArea : public QObject
 {
@@ -187,6 +332,20 @@ private slots:
     void save();
     void selectTag();
     void removeUnmodifiedAtOnce();
+    void advancedEdit_data();
+    void advancedEdit();
+    void colouringInputs();
+    void leavingPictureKeepsRendering_data();
+    void leavingPictureKeepsRendering();
+    void saveAs_data();
+    void saveAs();
+    void saveAsOwnFormatThenSave();
+    void removeGuard_data();
+    void removeGuard();
+    void shortenedRemark_data();
+    void shortenedRemark();
+    void fullDiskKeepsFile();
+    void analysisActions();
 };
 
 void TestWorkArea::cleanup()
@@ -284,8 +443,12 @@ void TestWorkArea::messagePopup()
     QVERIFY(tip->shadowIsShow());
     QCOMPARE(tip->state(), 0);
     QCOMPARE(tip->msgText(), QStringLiteral("first"));
+    // Centred on the window, 64 below its top, wherever the window is.
     const QRect frame = area.window()->geometry();
-    QCOMPARE(tip->pos(), QPoint(frame.left() + (frame.width() - tip->width()) / 2, frame.top() + 64));
+    QCOMPARE(tip->mapToGlobal(QPoint(0, 0)),
+             QPoint(frame.left() + (frame.width() - tip->width()) / 2, frame.top() + 64));
+    // The text keeps its room beside the close button.
+    QVERIFY(tip->width() >= tip->sizeHint().width());
 
     // Reused while open.
     area.onShowMessage(2, "second");
@@ -387,13 +550,7 @@ void TestWorkArea::quitGuard()
     TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
         ++asked;
         auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
-        QVERIFY(tip);
-        QCOMPARE(tip->dialogSize(), 1);
-        QCOMPARE(tip->dialogModel(), 2);
-        QCOMPARE(tip->contentTitle(), WorkAreaWidget::tr("Caution"));
-        QCOMPARE(tip->contentText(), WorkAreaWidget::tr("UnsavedDataWillBeLosvfxLfsck"));
-        QCOMPARE(tip->GetConfirmBtn()->text(), WorkAreaWidget::tr("Yes"));
-        QCOMPARE(tip->GetCancelBtn()->text(), WorkAreaWidget::tr("No"));
+        checkQuestion(tip, WorkAreaWidget::tr("UnsavedDataWillBeLosvfxLfsck"), WorkAreaWidget::tr("No"));
         (answerYes ? tip->GetConfirmBtn() : tip->GetCancelBtn())->click();
     });
     QCOMPARE(area.widget.canQuit(), quits);
@@ -830,6 +987,486 @@ void TestWorkArea::removeUnmodifiedAtOnce()
     QCOMPARE(asked, 0);
     QCOMPARE(strip->count(), 0);
     QVERIFY(managers.work()->isEmpty());
+}
+
+void TestWorkArea::advancedEdit_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<int>("storedContrast");
+    QTest::addColumn<int>("rebuilds");
+    QTest::addColumn<int>("histograms");
+    QTest::newRow("accept") << "accept" << false << 64 << 1 << 1;
+    QTest::newRow("cancel after preview") << "preview+cancel" << false << 130 << 2 << 2;
+    QTest::newRow("accept after preview") << "preview+accept" << false << 64 << 2 << 2;
+    QTest::newRow("algorithm failure") << "accept" << true << 64 << 1 << 1;
+}
+
+void TestWorkArea::advancedEdit()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, fails);
+    QFETCH(int, storedContrast);
+    QFETCH(int, rebuilds);
+    QFETCH(int, histograms);
+
+    Managers managers;
+    Area area;
+    // Nothing shown: no dialog.
+    area.widget.onAdvancedEdit();
+    QVERIFY(TesselControl::modalLog().isEmpty());
+
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<IRTakedMaterial *>(managers.pictures->materialTaked(id));
+    PseudoColorSettings settings = picture->getPseudoColorSettings();
+    // 130 is beyond the dialog's scale (shown as 100): a cancel must still
+    // put it back as stored.
+    const std::int32_t stored[7] = {1, 2, 3, 45, 512, 40, 130};
+    std::copy(std::begin(stored), std::end(stored), settings.imageAdjustments);
+    settings.rangeModeCode = 1;
+    picture->setPseudoColorSettings(settings);
+    area.addCards(managers.work(), {id});
+    RecordingImageAlgo *algo = recordImageAlgo(picture);
+    algo->failProcess = fails;
+    QSignalSpy hist(&area.widget, &WorkAreaWidget::signalUpdateFreqHist);
+
+    int shown = 0;
+    int contrastInPreview = -1;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        auto *edit = qobject_cast<AdvancedEditDialog *>(dialog);
+        QVERIFY(edit);
+        ++shown;
+        ImageParam param = edit->getImageParam();
+        QCOMPARE(param.brightness, 40);
+        QCOMPARE(param.contrast, 100);
+        QCOMPARE(param.sharpening, 100);
+        QCOMPARE(int(param.algorithm), 1);
+        QCOMPARE(param.digitalNoiseReduction, 2);
+        QCOMPARE(param.reserved, 3);
+        QCOMPARE(param.noiseReductionLevel, 45);
+        param.contrast = 50;
+        edit->setImageParam(param);
+        if (answer.startsWith("preview")) {
+            edit->GetNewCustomBtn(0)->click();
+            contrastInPreview = picture->getPseudoColorSettings().imageAdjustments[6];
+        }
+        (answer.endsWith("cancel") ? edit->GetCancelBtn() : edit->GetConfirmBtn())->click();
+    });
+    area.widget.onAdvancedEdit();
+    QCOMPARE(shown, 1);
+    if (answer.startsWith("preview"))
+        QCOMPARE(contrastInPreview, 64);
+
+    settings = picture->getPseudoColorSettings();
+    QCOMPARE(settings.imageAdjustments[6], storedContrast);
+    QCOMPARE(settings.imageAdjustments[4], 512);
+    QCOMPARE(settings.imageAdjustments[5], 40);
+    QCOMPARE(settings.imageAdjustments[3], 45);
+    QCOMPARE(int(settings.rangeModeCode), 1);
+    QCOMPARE(algo->processes, rebuilds);
+    QCOMPARE(hist.count(), histograms);
+    QCOMPARE(hist.last(), (QVariantList{id, 0}));
+    if (fails) {
+        QVERIFY(area.widget.messageTip());
+        QCOMPARE(area.widget.messageTip()->state(), 2);
+        QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("ImageAnalysisFailurerJyCofHy"));
+    } else {
+        QVERIFY(!area.widget.messageTip());
+        // The processor ran with the stored values.
+        QCOMPARE(algo->run.ispValues[6], storedContrast);
+    }
+}
+
+void TestWorkArea::colouringInputs()
+{
+    Managers managers;
+    Area area;
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<HotPicTakedMaterial *>(managers.pictures->materialTaked(id));
+    QVERIFY(picture);
+    PseudoColorSettings settings = picture->getPseudoColorSettings();
+    settings.rangeMode = 1;
+    settings.value4 = 40;
+    settings.value12 = 20;
+    settings.highlightOn = 1;
+    settings.colourCode = 17; // band between the two thresholds
+    settings.highlightFirst = 30;
+    settings.highlightSecond = 25;
+    picture->setPseudoColorSettings(settings);
+    ImagingParameters imaging;
+    for (int i = 0; i < 40; ++i)
+        imaging.values[i] = std::uint32_t(100 + i);
+    picture->setImagingParameters(imaging);
+    area.addCards(managers.work(), {id});
+    RecordingImageAlgo *algo = recordImageAlgo(picture);
+    area.widget.rebuildImages(picture);
+    QVERIFY(!area.widget.messageTip());
+
+    // Processing: the greys of the active range.
+    QCOMPARE(algo->run.upperLimit, picture->temperatureToGray(40));
+    QCOMPARE(algo->run.lowerLimit, picture->temperatureToGray(20));
+    QCOMPARE(algo->run.offlineValue, picture->getMeasureParameters().rangeIndex);
+    settings = picture->getPseudoColorSettings();
+    QCOMPARE(settings.value104, picture->temperatureToGray(30));
+    QCOMPARE(settings.value112, picture->temperatureToGray(25));
+    QVERIFY(!settings.grayToLevel.empty());
+
+    // Colouring: band greys, palette, then the processor values in the key
+    // order of the highlight record: range greys as processed, the
+    // processing value, the seven image values.
+    const ColorizeRecord &colour = algo->colour;
+    QCOMPARE(int(colour.highlight), 1);
+    QCOMPARE(int(colour.paletteCode), 17);
+    QCOMPARE(int(colour.alarmLevelA), settings.value104);
+    QCOMPARE(int(colour.alarmLevelB), settings.value112);
+    QCOMPARE(colour.ispValues[0], settings.value8);
+    QCOMPARE(colour.ispValues[1], settings.value16);
+    QCOMPARE(colour.ispValues[2], picture->getMeasureParameters().rangeIndex);
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(colour.ispValues[3 + i], settings.imageAdjustments[i]);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(colour.matchValues[i], std::int32_t(100 + i));
+    QCOMPARE(colour.matchValue(7), std::int32_t(103));
+
+    const TakedDataBlock grey = picture->getGrayImageBlock();
+    QCOMPARE(grey.kind, 2);
+    QCOMPARE(int(grey.width), int(colour.width));
+    QCOMPARE(grey.bytes.size(), std::size_t(colour.width) * colour.height);
+}
+
+void TestWorkArea::leavingPictureKeepsRendering_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("modified") << true;
+    QTest::newRow("unchanged") << false;
+}
+
+void TestWorkArea::leavingPictureKeepsRendering()
+{
+    QFETCH(bool, modified);
+    ShownFile shown("cam.jpg", {"/p/cam_b.jpg"});
+    QVERIFY(shown.ok);
+    Area &area = shown.area;
+    TakedMaterial *picture = shown.managers.pictures->materialTaked(shown.id);
+    const TakedDataBlock before = picture->getPictureBytes();
+    QVERIFY(before.width > 0 && before.height > 0);
+    picture->setModified(modified, false);
+
+    ThumbnailWidget *strip = area.widget.thumbnailWidget();
+    FileListItem *card = strip->itemAt(0);
+    PixmapKeyCache &thumbnails = TServer::instance()->thumbnailCache();
+    QPixmap stale(8, 8);
+    stale.fill(Qt::red);
+    thumbnails.insert(card->modifiedKey(), stale);
+    strip->selectItemAt(1);
+    QCOMPARE(strip->currentItem(), strip->itemAt(1));
+
+    const TakedDataBlock after = picture->getPictureBytes();
+    QCOMPARE(fileBytes(shown.path), shown.original);
+    if (!modified) {
+        QCOMPARE(after.bytes, before.bytes);
+        QVERIFY(thumbnails.contains(card->modifiedKey()));
+        return;
+    }
+    QVERIFY(after.bytes != before.bytes);
+    QCOMPARE(after.kind, int(TakedDataBlock::FileBytes));
+    QCOMPARE(int(after.formatBytes[0]), 255);
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar *>(after.bytes.data()),
+                                          int(after.bytes.size()), "JPG");
+    QVERIFY(!image.isNull());
+    // Scaled into the old block keeping its aspect ratio; the block records
+    // the size of what it holds.
+    QCOMPARE(QSize(after.width, after.height), image.size());
+    QVERIFY(image.width() <= before.width && image.height() <= before.height);
+    QVERIFY(image.width() == before.width || image.height() == before.height);
+    QVERIFY(!thumbnails.contains(card->modifiedKey()));
+    thumbnails.remove(card->modifiedKey());
+}
+
+void TestWorkArea::saveAs_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("writtenType");
+    QTest::addColumn<QString>("cardText");
+
+    // writtenType: the format of the written file; 0 nothing written.
+    QTest::newRow("camera, own format") << "cam.jpg" << "copy.jpeg" << 2 << "copy.jpeg";
+    QTest::newRow("camera, no suffix") << "cam.jpg" << "copy" << 2 << "copy.jpeg";
+    QTest::newRow("camera, thm name") << "cam.jpg" << "copy.thm.jpeg" << 2 << "copy.thm.jpeg";
+    // The camera copy is tried (the own format would have been written) and
+    // refused: the fixture's temperatures do not convert.
+    QTest::newRow("offline, camera copy") << "off.jpg" << "x.thm.jpeg" << 0 << "off";
+    QTest::newRow("offline, upper case") << "off.jpg" << "X.THM.JPEG" << 3 << "X.THM.JPEG";
+    QTest::newRow("offline, own format") << "off.jpg" << "x.jpeg" << 3 << "x.jpeg";
+    QTest::newRow("offline, jpg suffix") << "off.jpg" << "x.jpg" << 3 << "x.jpg";
+    QTest::newRow("camera, cancelled") << "cam.jpg" << "" << 0 << "cam";
+    QTest::newRow("offline, cancelled") << "off.jpg" << "" << 0 << "off";
+    QTest::newRow("missing folder") << "off.jpg" << "missing/x.jpeg" << 0 << "off";
+}
+
+void TestWorkArea::saveAs()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, answer);
+    QFETCH(int, writtenType);
+    QFETCH(QString, cardText);
+
+    QDir(LocationsSetting::saveAsFolder()).removeRecursively();
+    const bool offline = source.startsWith("off");
+    ShownFile shown(source);
+    QVERIFY(shown.ok);
+    QCOMPARE(shown.managers.pictures->pictureTypeOf(shown.id), offline ? 3 : 2);
+    Area &area = shown.area;
+    auto *picture = dynamic_cast<IRTakedMaterial *>(shown.managers.pictures->materialTaked(shown.id));
+    const TakedDataBlock before = picture->getPictureBytes();
+
+    QTemporaryDir target;
+    const QString chosen = answer.isEmpty() ? QString() : target.filePath(answer);
+    int asked = 0;
+    FileChooser::setAnswer([&](const FileChooser::Request &request) {
+        ++asked;
+        [&] {
+            QCOMPARE(request.kind, FileChooser::Kind::SaveFileName);
+            QCOMPARE(request.caption, WorkAreaWidget::tr("SaveAs"));
+            QCOMPARE(request.dir, LocationsSetting::saveAsFolder());
+            QString filter = WorkAreaWidget::tr("Picture") + " (*.jpeg)";
+            if (offline)
+                filter += ";;" + WorkAreaWidget::tr("ElectricHeatMapMWjFjLDOX") + " (*.thm.jpeg)";
+            QCOMPARE(request.filter, filter);
+        }();
+        return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+    });
+    area.widget.onSaveAs();
+    FileChooser::setAnswer({});
+    QCOMPARE(asked, 1);
+    QVERIFY(QDir(LocationsSetting::saveAsFolder()).exists());
+
+    // The analysed view is in the picture whatever the answer.
+    const TakedDataBlock after = picture->getPictureBytes();
+    QVERIFY(after.bytes != before.bytes);
+    QCOMPARE(int(after.formatBytes[0]), 255);
+    const FrameGeometry frame = picture->getFrameGeometry();
+    QCOMPARE(QSize(after.width, after.height), QSize(frame.word(2), frame.word(3)));
+    QCOMPARE(fileBytes(shown.path), shown.original);
+    QCOMPARE(area.widget.thumbnailWidget()->currentItem()->text(), cardText);
+
+    const QString written = answer.contains('.') ? chosen : chosen + ".jpeg";
+    if (answer.isEmpty()) {
+        QVERIFY(!area.widget.messageTip());
+    } else if (writtenType == 0) {
+        QCOMPARE(area.widget.messageTip()->state(), 2);
+        QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveFailedNJOLQ1E0"));
+        QVERIFY(!QFile::exists(written));
+    } else {
+        QCOMPARE(detectPictureType(written.toStdString()), writtenType);
+        const QString link = QStringLiteral("<a style='color: #90ee90;' href=\"%1\">%2</a>")
+                                 .arg(QUrl::fromLocalFile(target.path() + "/").toString().toHtmlEscaped(),
+                                      WorkAreaWidget::tr("OpenFolder"));
+        QVERIFY(link.contains("href=\"file:///"));
+        QCOMPARE(area.widget.messageTip()->state(), 0);
+        QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveSuccess") + link);
+    }
+}
+
+void TestWorkArea::saveAsOwnFormatThenSave()
+{
+    ShownFile shown("off.jpg");
+    QVERIFY(shown.ok);
+    Area &area = shown.area;
+    const QString &path = shown.path;
+    const QByteArray &original = shown.original;
+    const QString copy = shown.dir.filePath("renamed.jpeg");
+    FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{copy}; });
+    area.widget.onSaveAs();
+    FileChooser::setAnswer({});
+    QCOMPARE(area.widget.thumbnailWidget()->currentItem()->text(), QStringLiteral("renamed.jpeg"));
+    const QByteArray copyBytes = fileBytes(copy);
+    QVERIFY(!copyBytes.isEmpty());
+    QCOMPARE(fileBytes(path), original);
+
+    // Save still writes the file the picture was opened from.
+    area.widget.onSave();
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveSuccess"));
+    QVERIFY(fileBytes(path) != original);
+    QCOMPARE(detectPictureType(path.toStdString()), 3);
+    QCOMPARE(fileBytes(copy), copyBytes);
+}
+
+void TestWorkArea::removeGuard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("undo") << "cancel" << false << false << false << -1 << QString();
+    QTest::newRow("close button") << "close" << false << false << false << -1 << QString();
+    QTest::newRow("no") << "No" << false << true << false << -1 << QString();
+    QTest::newRow("yes") << "confirm" << false << true << true << 0 << WorkAreaWidget::tr("SaveSuccess");
+    QTest::newRow("yes, save fails") << "confirm" << true << false << false << 2
+                                     << WorkAreaWidget::tr("SaveFailedNJOLQ1E0");
+}
+
+void TestWorkArea::removeGuard()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, diskFull);
+    QFETCH(bool, removed);
+    QFETCH(bool, written);
+    QFETCH(int, state);
+    QFETCH(QString, text);
+
+    ShownFile shown("off.jpg");
+    QVERIFY(shown.ok);
+    shown.managers.pictures->materialTaked(shown.id)->setModified(true, false);
+    ThumbnailWidget *strip = shown.area.widget.thumbnailWidget();
+
+    int asked = 0;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        ++asked;
+        auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
+        checkQuestion(tip, WorkAreaWidget::tr("DoYouWantToSaveYourCQFFlwqKq"), WorkAreaWidget::tr("UndoMerge"));
+        QPushButton *no = tip->GetNewCustomBtn(0);
+        QVERIFY(no);
+        QCOMPARE(no->text(), WorkAreaWidget::tr("No"));
+        if (button == "cancel")
+            tip->GetCancelBtn()->click();
+        else if (button == "confirm")
+            tip->GetConfirmBtn()->click();
+        else if (button == "No")
+            no->click();
+        else
+            tip->reject();
+    });
+    {
+        std::unique_ptr<FileSizeLimit> full(diskFull ? new FileSizeLimit(4096) : nullptr);
+        emit strip->signalWillRemovedItem(strip->itemAt(0));
+    }
+    QCOMPARE(asked, 1);
+    QCOMPARE(strip->count(), removed ? 0 : 1);
+    QCOMPARE(shown.managers.work()->isEmpty(), removed);
+    QCOMPARE(fileBytes(shown.path) != shown.original, written);
+    if (written)
+        QCOMPARE(detectPictureType(shown.path.toStdString()), 3);
+    if (state < 0) {
+        QVERIFY(!shown.tip());
+    } else {
+        QCOMPARE(shown.tip()->state(), state);
+        QCOMPARE(shown.tip()->msgText(), text);
+    }
+}
+
+void TestWorkArea::shortenedRemark_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("1024") << 1024 << false << 0 << true;
+    QTest::newRow("1025, no") << 1025 << false << 1 << false;
+    QTest::newRow("1025, yes") << 1025 << true << 1 << true;
+}
+
+void TestWorkArea::shortenedRemark()
+{
+    QFETCH(int, size);
+    QFETCH(bool, answerYes);
+    QFETCH(int, questions);
+    QFETCH(bool, saved);
+
+    ShownFile shown("cam.jpg");
+    QVERIFY(shown.ok);
+    TakedMaterial *picture = shown.managers.pictures->materialTaked(shown.id);
+    TextRemarkRecord remark = picture->getTextRemark();
+    remark.kind = 1;
+    remark.text = std::string(1024, 'r');
+    remark.value = size;
+    picture->setTextRemark(remark);
+
+    int asked = 0;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        ++asked;
+        auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
+        checkQuestion(tip, WorkAreaWidget::tr("TheSizeOfTheOriginaltmscAskw"), WorkAreaWidget::tr("No"));
+        (answerYes ? tip->GetConfirmBtn() : tip->GetCancelBtn())->click();
+    });
+    shown.area.widget.onSave();
+    QCOMPARE(asked, questions);
+    QCOMPARE(fileBytes(shown.path) != shown.original, saved);
+    if (saved)
+        QCOMPARE(shown.tip()->msgText(), WorkAreaWidget::tr("SaveSuccess"));
+    else
+        QVERIFY(!shown.tip()); // refused silently
+}
+
+void TestWorkArea::fullDiskKeepsFile()
+{
+    ShownFile shown("cam.jpg");
+    QVERIFY(shown.ok);
+    QVERIFY(shown.original.size() > 4096);
+    {
+        FileSizeLimit full(4096);
+        shown.area.widget.onSave();
+    }
+    QCOMPARE(shown.tip()->state(), 2);
+    QCOMPARE(shown.tip()->msgText(), WorkAreaWidget::tr("SaveFailedNJOLQ1E0"));
+    QCOMPARE(fileBytes(shown.path), shown.original);
+    // No temporary file is left behind.
+    QCOMPARE(QDir(shown.dir.path()).entryList(QDir::Files), QStringList{"cam.jpg"});
+}
+
+void TestWorkArea::analysisActions()
+{
+    Managers managers;
+    EditorMainFrame frame;
+    frame.init();
+    auto *tab = new TabWindow;
+    QVERIFY(frame.addTab(tab, QIcon(), QStringLiteral("FILE_ANALYSIS")));
+    const QList<QAction *> actions{tab->getAction<TabWindow::FileMenu>(26), tab->getAction<TabWindow::DisplayMenu>(6),
+                                   tab->getAction<TabWindow::MeasurementMenu>(9)};
+    QVERIFY(!actions.contains(nullptr));
+    // Shown as the analysis window shows them (a hidden action stays disabled).
+    for (QAction *action : actions)
+        action->setVisible(true);
+    auto setAll = [&](bool enabled) {
+        for (QAction *action : actions)
+            action->setEnabled(enabled);
+    };
+    auto allAre = [&](bool enabled) {
+        return std::all_of(actions.begin(), actions.end(), [&](QAction *a) { return a->isEnabled() == enabled; });
+    };
+    Area area;
+
+    // A refused drop still enables them.
+    setAll(false);
+    QList<QUrl> files;
+    for (int i = 0; i < 257; ++i)
+        files << QUrl::fromLocalFile(QStringLiteral("/p/cam%1.jpg").arg(i));
+    emit area.widget.thumbnailWidget()->signalFilesBeDragedIn(files);
+    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SomeFilesCannotBeAnaPFZgLvzn"));
+    QVERIFY(allAre(true));
+
+    // A plain JPEG disables them, a radiometric picture enables them again,
+    // no picture at all disables them.
+    const int plain = managers.open("/p/plain.jpg");
+    const int camera = managers.open("/p/cam_a.jpg");
+    area.addCards(managers.work(), {plain, camera});
+    QVERIFY(allAre(false));
+    ThumbnailWidget *strip = area.widget.thumbnailWidget();
+    strip->selectItemAt(1);
+    QVERIFY(allAre(true));
+    QVERIFY(QMetaObject::invokeMethod(&area.widget, "onMaterialChanged", Q_ARG(FileListItem *, strip->itemAt(1)),
+                                      Q_ARG(FileListItem *, nullptr)));
+    QVERIFY(allAre(false));
+
+    // Switches made by a synchronisation run leave them alone.
+    area.widget.setSuccessCount(2);
+    area.widget.reselectCurrentMaterial();
+    QVERIFY(allAre(false));
+    area.widget.setSuccessCount(0);
 }
 
 int main(int argc, char *argv[])

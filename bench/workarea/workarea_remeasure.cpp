@@ -1,0 +1,149 @@
+// What showing and re-measuring a picture in the analysis work area costs:
+// remeasureAllRules, rebuildImages and a whole picture switch
+// (onMaterialChanged through reselectCurrentMaterial) on 640 x 480 camera-
+// format and offline-container pictures with 32 rules, each printed beside
+// libjpeg decoding the picture's 640 x 480 JPEG. The offline fixture's greys
+// do not convert through its stand-in calibration, so its re-measurement
+// stops after the one statistics call, at the first conversion.
+#include "tests/app/ui/MaterialTakedAnalyze/canvas/CanvasFixture.h"
+#include "tests/codecs/JpegPeer.h"
+
+#include "app/CommandLineOptions.h"
+#include "app/TServer.h"
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using namespace Ovrana;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kRounds = 10;
+
+double meanMs(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int round = 0; round < kRounds; ++round)
+        step();
+    return timer.nsecsElapsed() / 1e6 / kRounds;
+}
+
+// 32 rules in a grid, the shapes taking turns.
+void addRules(std::map<int, Rule *> &rules)
+{
+    const int shapes[] = {Rule::Rectangle, Rule::Point, Rule::Line, Rule::Ellipse, Rule::Polygon, Rule::Circle};
+    for (int i = 1; i <= 32; ++i) {
+        const int left = 20 + ((i - 1) % 8) * 120, top = 30 + ((i - 1) / 8) * 240;
+        RuleSettings settings = canvasFixture::ruleSettings(
+            "B" + std::to_string(i), {{left, top}, {left + 90, top}, {left + 90, top + 180}, {left, top + 180}});
+        const int shape = shapes[i % 6];
+        settings.pointCount = shape == Rule::Point ? 1 : shape == Rule::Line ? 2 : 4;
+        rules[i] = new Rule(i, shape, settings);
+    }
+}
+
+// The JPEG, the frame sizes and the rules of a 640 x 480 picture.
+template<class Record>
+void sizePicture(Record &record, const QByteArray &jpeg)
+{
+    record.pictureBytes.width = kWidth;
+    record.pictureBytes.height = kHeight;
+    record.pictureBytes.bytes.assign(jpeg.begin(), jpeg.end());
+    for (int row : {0, 2}) {
+        record.frameGeometry[row][0] = record.frameGeometry[row][2] = kWidth;
+        record.frameGeometry[row][1] = record.frameGeometry[row][3] = kHeight;
+    }
+    addRules(record.rules);
+}
+
+HotPicTakedMaterialRecord cameraPicture(const QByteArray &jpeg)
+{
+    std::vector<float> map(std::size_t(kWidth) * kHeight);
+    for (std::size_t i = 0; i < map.size(); ++i)
+        map[i] = 15.0f + float((i % kWidth) * 40) / kWidth + float(std::sin(double(i) / 997.0));
+    HotPicTakedMaterialRecord record = canvasFixture::cameraRecord();
+    record.temperatureMap.width = kWidth;
+    record.temperatureMap.height = kHeight;
+    record.temperatureMap.bytes.resize(map.size() * sizeof(float));
+    std::memcpy(record.temperatureMap.bytes.data(), map.data(), record.temperatureMap.bytes.size());
+    sizePicture(record, jpeg);
+    return record;
+}
+
+OfflinePicTakedMaterialRecord offlinePicture(const QByteArray &jpeg)
+{
+    OfflinePicTakedMaterialRecord record = canvasFixture::offlineRecord();
+    std::vector<std::uint16_t> greys(std::size_t(kWidth) * kHeight);
+    for (std::size_t i = 0; i < greys.size(); ++i)
+        greys[i] = std::uint16_t(6000 + (i % kWidth) * 8 + (i / kWidth) % 50);
+    const char *bytes = reinterpret_cast<const char *>(greys.data());
+    record.rawDataInfo->width = kWidth;
+    record.rawDataInfo->height = kHeight;
+    record.rawDataInfo->frame = std::make_shared<std::vector<char>>(bytes, bytes + greys.size() * 2);
+    sizePicture(record, jpeg);
+    return record;
+}
+
+void measure(const char *kind, WorkAreaWidget &area, canvasFixture::Pictures &pictures, int takedId,
+             const QByteArray &jpeg)
+{
+    auto *card = new FileListItem;
+    card->setText(QString::fromLatin1(kind));
+    card->setTakedId(takedId);
+    area.thumbnailWidget()->appendItem(card);
+    area.thumbnailWidget()->selectItemAt(area.thumbnailWidget()->count() - 1);
+    IRTakedMaterial *picture = pictures.picture(takedId);
+    const double remeasure = meanMs([&] { area.remeasureAllRules(picture); });
+    const double rebuild = meanMs([&] { area.rebuildImages(picture); });
+    const double change = meanMs([&] { area.reselectCurrentMaterial(); });
+    const double decode = meanMs([&] { JpegPeer::decodeReference(jpeg); });
+    const bool failed = area.messageTip() && area.messageTip()->state() == 2;
+    std::printf("%-8s %zu rules: remeasureAllRules %7.2f ms, rebuildImages %7.2f ms, onMaterialChanged %7.2f ms; "
+                "libjpeg decode %6.2f ms%s\n",
+                kind, picture->rules().size(), remeasure, rebuild, change, decode,
+                failed ? " (the image algorithm failed on this picture)" : "");
+    if (area.messageTip())
+        area.messageTip()->close();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TServer app(argc, argv, QStringLiteral("vuruvazuza-bench"), QStringLiteral("Korvessa"));
+    CommandLineOptions options;
+    options.toolFlag = 1;
+    options.mode = 1;
+    if (!app.init(options))
+        return 1;
+    {
+        JpegPeer::EncodeOptions encode;
+        encode.width = kWidth;
+        encode.height = kHeight;
+        encode.quality = 90;
+        const QByteArray jpeg = JpegPeer::encode(encode);
+        canvasFixture::Pictures pictures;
+        WorkAreaWidget area;
+        area.init(nullptr);
+        area.show();
+        std::printf("Work area, %dx%d pictures, mean of %d rounds, beside libjpeg decoding their JPEG\n", kWidth,
+                    kHeight, kRounds);
+        measure("camera", area, pictures, pictures.addCamera(cameraPicture(jpeg)), jpeg);
+        measure("offline", area, pictures, pictures.add(new OfflinePicTakedMaterial(offlinePicture(jpeg))), jpeg);
+    }
+    app.release();
+    return 0;
+}

@@ -1,0 +1,530 @@
+#include "FrameTestApp.h"
+#include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
+
+#include "app/TServer.h"
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/TakedPictureMakers.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/frame/TabWindow.h"
+#include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagramGraphicsView.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
+#include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
+#include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "app/ui/MaterialTakedAnalyze/dock/CustomTableView.h"
+#include "app/ui/MaterialTakedAnalyze/dock/ParamSettingDock.h"
+#include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
+#include "platform/chartkit/XYChart.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/ModalRun.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/util/FileChooser.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QGraphicsPixmapItem>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+using namespace Ovrana;
+
+namespace {
+
+// The two picture kinds of the road, each with only its whole-picture rule
+// G and palette 1, so that choosing palette 3 changes something.
+bool writeOfflinePicture(const QString &path)
+{
+    OfflinePicTakedMaterialRecord record = offlineIrFixtures::record(true);
+    record.pseudoColorSettings.colourCode = 1;
+    return offlineIrFixtures::writeFile(path.toStdString(), record);
+}
+
+bool writeCameraPicture(const QString &path)
+{
+    HotPicTakedMaterialRecord record = irFixtures::cameraRecord();
+    for (auto &entry : record.rules)
+        delete entry.second;
+    record.rules.clear();
+    record.rules[0] = new Rule(0, Rule::WholePicture, irFixtures::wholePicture());
+    record.pseudoColorSettings.colourCode = 1;
+    VexoPictureRecordPtr vexo = toVexoPictureRecord(record);
+    return vexo && writeZerfData(vexo.get(), path.toStdString());
+}
+
+} // namespace
+
+// A new user's road through the analysis tab of the real main window: drop
+// a picture, draw one rule of every kind with the tool bar, change the
+// emissivity, the palette, save, close, reopen and export the matrix.
+class FrameAnalysisRoadTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FrameAnalysisRoadTest(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void road_data();
+    void road();
+
+private:
+    MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
+    WorkAreaWidget *area() const { return window()->workArea(); }
+    DiagramScene *scene() const { return area()->workWidget()->infraredDiagram()->scene(); }
+    QGraphicsView *view() const { return area()->workWidget()->infraredDiagram()->graphicsView(); }
+    IRTakedMaterial *currentPicture() const;
+    QPoint at(double fx, double fy) const;
+    void dropFile(const QString &path);
+    void click(const QPoint &pos, Qt::MouseButton button = Qt::LeftButton);
+    void drag(const QPoint &from, const QPoint &to);
+    bool drawRule(int workMode, const QList<QPoint> &points);
+    QString messageText() const;
+    int rowOf(const QString &name) const;
+    bool selectResultRow(const QString &name);
+    std::map<int, RuleSettings> ruleSettings() const;
+
+    QString m_folder;
+    QString m_matrixName;
+    std::unique_ptr<EditorMainFrame> m_frame;
+};
+
+IRTakedMaterial *FrameAnalysisRoadTest::currentPicture() const
+{
+    MaterialTakedManager *pictures = WorkAreaWidget::findMaterialTakedManager();
+    const int takedId = area()->thumbnailWidget()->currentTakedId();
+    if (!pictures || takedId < 0)
+        return nullptr;
+    const PictureEntry entry = pictures->materialTakedWithType(takedId);
+    if (entry.pictureType != 2 && entry.pictureType != 3)
+        return nullptr;
+    return dynamic_cast<IRTakedMaterial *>(entry.picture);
+}
+
+// A point of the picture as a fraction of its width and height, on the view.
+QPoint FrameAnalysisRoadTest::at(double fx, double fy) const
+{
+    const QRectF picture = scene()->pictureItem()->sceneBoundingRect();
+    return view()->mapFromScene(QPointF(picture.left() + fx * picture.width(), picture.top() + fy * picture.height()));
+}
+
+void FrameAnalysisRoadTest::dropFile(const QString &path)
+{
+    QWidget *viewport = view()->viewport();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint pos = viewport->rect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+}
+
+void FrameAnalysisRoadTest::click(const QPoint &pos, Qt::MouseButton button)
+{
+    QWidget *viewport = view()->viewport();
+    QTest::mouseMove(viewport, pos);
+    QTest::mousePress(viewport, button, Qt::NoModifier, pos);
+    QTest::mouseRelease(viewport, button, Qt::NoModifier, pos);
+}
+
+// A move with the left button held, as the window system delivers it.
+void FrameAnalysisRoadTest::drag(const QPoint &from, const QPoint &to)
+{
+    QWidget *viewport = view()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    for (const QPoint &pos : {(from + to) / 2, to}) {
+        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// Chooses the tool in the tool bar and draws with the mouse: a click for a
+// point, a drag for two-point shapes, clicks and a right click for the
+// polyline and polygon. True once the tool bar is back in select mode.
+bool FrameAnalysisRoadTest::drawRule(int workMode, const QList<QPoint> &points)
+{
+    ToolBar *bar = window()->toolBar();
+    const char *buttons[] = {nullptr, nullptr, "m_pDrawPtRuleBtn", "m_pDrawLineRuleBtn", "m_pDrawFoldLineRuleBtn",
+                             nullptr, nullptr, "m_pDrawRectRuleBtn", "m_pDrawPolygonRuleBtn"};
+    if (workMode == 5 || workMode == 6) {
+        // The circle and ellipse entries of the ellipse menu.
+        QAction *entry = bar->drawAction(workMode);
+        if (!entry || entry->data().toInt() != workMode)
+            return false;
+        entry->trigger();
+    } else {
+        auto *button = bar->findChild<QAbstractButton *>(QLatin1String(buttons[workMode]));
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (!QTest::qWaitFor([&] { return scene()->workMode() == 2; }, 2000))
+        return false;
+    if (workMode == 2) {
+        click(points.first());
+    } else if (workMode == 4 || workMode == 8) {
+        for (const QPoint &point : points)
+            click(point);
+        click(points.last(), Qt::RightButton);
+    } else {
+        drag(points.at(0), points.at(1));
+    }
+    return QTest::qWaitFor([&] { return bar->workMode() == 0 && scene()->workMode() == 0; }, 2000);
+}
+
+QString FrameAnalysisRoadTest::messageText() const
+{
+    TesselControl::CNomalMessage *tip = area()->messageTip();
+    return tip ? tip->msgText() : QString();
+}
+
+int FrameAnalysisRoadTest::rowOf(const QString &name) const
+{
+    QStandardItemModel *model = window()->resultDock()->resultModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->item(row, 0)->text() == name)
+            return row;
+    }
+    return -1;
+}
+
+bool FrameAnalysisRoadTest::selectResultRow(const QString &name)
+{
+    QTableView *table = window()->resultDock()->resultView();
+    const int row = rowOf(name);
+    if (row < 0) {
+        QStringList names;
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            names << table->model()->index(r, 0).data().toString();
+        qWarning() << "no row" << name << "among" << names;
+        return false;
+    }
+    table->scrollTo(table->model()->index(row, 0));
+    const QRect cell = table->visualRect(table->model()->index(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    return true;
+}
+
+std::map<int, RuleSettings> FrameAnalysisRoadTest::ruleSettings() const
+{
+    std::map<int, RuleSettings> settings;
+    if (IRTakedMaterial *picture = currentPicture()) {
+        for (const auto &entry : picture->rules())
+            settings[entry.first] = entry.second->getSettings();
+    }
+    return settings;
+}
+
+void FrameAnalysisRoadTest::initTestCase()
+{
+    TServer *server = TServer::instance();
+    QVERIFY(server);
+    QVERIFY(server->createManagers());
+    m_frame = std::make_unique<EditorMainFrame>();
+    m_frame->init();
+    m_frame->resize(1600, 1000);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
+    // Modal dialogs are answered here: the matrix export names its file and
+    // folder and confirms; everything else is cancelled.
+    TesselControl::setSuppressedModalHandler([this](QDialog *dialog) {
+        if (auto *matrix = qobject_cast<ExportTempMatrix *>(dialog)) {
+            FileChooser::setAnswer([this](const FileChooser::Request &) { return QStringList{m_folder + "/export"}; });
+            matrix->onSelectFilePath();
+            ExportTempMatrix::OptionRecord option = matrix->getExportOption();
+            option.fileName = m_matrixName;
+            option.globalMatrix = true;
+            option.ruleMatrix = true;
+            matrix->setExportOption(option);
+            matrix->onConfirmButtonClicked();
+            FileChooser::setAnswer({});
+            return;
+        }
+        // A save does not clear the modified flag, so closing the saved
+        // card asks again; the user declines to save once more.
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == WorkAreaWidget::tr("No")) {
+                button->click();
+                return;
+            }
+        }
+    });
+    QVERIFY(QDir().mkpath(m_folder + "/export"));
+}
+
+// Each picture kind starts with an empty strip.
+void FrameAnalysisRoadTest::init()
+{
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    while (strip->count() > 0)
+        strip->removeItem(strip->itemAt(0));
+}
+
+void FrameAnalysisRoadTest::cleanup()
+{
+    TesselControl::clearModalLog();
+}
+
+void FrameAnalysisRoadTest::cleanupTestCase()
+{
+    TesselControl::setSuppressedModalHandler({});
+    m_frame.reset();
+}
+
+void FrameAnalysisRoadTest::road_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("offline container") << true;
+    QTest::newRow("camera format") << false;
+}
+
+void FrameAnalysisRoadTest::road()
+{
+    QFETCH(bool, offline);
+    const QString path = m_folder + (offline ? "/site_offline.jpg" : "/site_camera.jpg");
+    QVERIFY(offline ? writeOfflinePicture(path) : writeCameraPicture(path));
+
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    AnalysisResultDock *results = window()->resultDock();
+    ToolBar *bar = window()->toolBar();
+
+    // 1. The dropped picture becomes the current card with its rule G.
+    dropFile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
+    QTRY_VERIFY(strip->currentItem());
+    QTRY_VERIFY(currentPicture());
+    QTRY_COMPARE(results->resultModel()->rowCount(), 1);
+    QCOMPARE(results->resultModel()->item(0, 0)->text(), QStringLiteral("G"));
+    QCOMPARE(bar->materialIndex(), strip->currentTakedId());
+    QVERIFY(scene()->pictureItem());
+
+    // 2. One rule of every kind, drawn with the mouse.
+    struct Drawing
+    {
+        int workMode;
+        QList<QPoint> points;
+        QString name;
+    };
+    const QList<Drawing> drawings{
+        {2, {at(0.3, 0.3)}, "P1"},
+        {3, {at(0.1, 0.8), at(0.9, 0.8)}, "L1"},
+        {4, {at(0.1, 0.1), at(0.4, 0.2), at(0.2, 0.5)}, "FL1"},
+        {7, {at(0.5, 0.1), at(0.9, 0.5)}, "R1"},
+        {5, {at(0.05, 0.55), at(0.35, 0.95)}, "Cr1"},
+        {6, {at(0.55, 0.55), at(0.95, 0.75)}, "Ep1"},
+        {8, {at(0.6, 0.2), at(0.8, 0.3), at(0.7, 0.45)}, "Po1"},
+    };
+    for (const Drawing &drawing : drawings) {
+        QVERIFY2(drawRule(drawing.workMode, drawing.points), qPrintable(drawing.name));
+        QTRY_VERIFY2(rowOf(drawing.name) >= 0, qPrintable(drawing.name));
+        QVERIFY(bar->toolGroup()->checkedButton() == bar->findChild<QAbstractButton *>("m_pArrowModeBtn"));
+    }
+    QCOMPARE(results->resultModel()->rowCount(), 8);
+    QCOMPARE(scene()->measureItems().size(), 7);
+    for (const Drawing &drawing : drawings) {
+        const int row = rowOf(drawing.name);
+        for (int column = 1; column <= 3; ++column)
+            QVERIFY2(!results->resultModel()->item(row, column)->text().trimmed().isEmpty(),
+                     qPrintable(drawing.name + QString::number(column)));
+    }
+
+    // 3. The line shows its curve, the rectangle its histogram.
+    QVERIFY(selectResultRow("L1"));
+    QTRY_COMPARE(results->chartStack()->currentIndex(), 1);
+    QVERIFY(results->chartStack()->currentWidget()->isVisible());
+    QVERIFY(selectResultRow("R1"));
+    QTRY_COMPARE(results->chartStack()->currentIndex(), 0);
+    QTRY_VERIFY(results->histogramWidget()->chart());
+
+    // 4. Emissivity 0.90 (offline) or an alarm type (camera) for rule 0
+    // re-measures every rule.
+    ParamSettingDock *param = window()->paramDock();
+    IRTakedMaterial *picture = currentPicture();
+    QVERIFY(picture);
+    // Results nobody measured: every rule must be measured again.
+    for (const auto &entry : picture->rules()) {
+        RuleResult stale;
+        entry.second->getResult(stale);
+        stale.maxTemperature = stale.minTemperature = stale.averageTemperature = -999.0f;
+        entry.second->setResult(stale);
+    }
+    QVERIFY(selectResultRow("G"));
+    QTRY_COMPARE(param->ruleId(), 0);
+    if (offline) {
+        QLineEdit *emissivity = param->findChild<QComboBox *>("EmissivityComboBox")->lineEdit();
+        emissivity->setText(QStringLiteral("0.90"));
+        emit emissivity->editingFinished();
+        QCOMPARE(picture->rule(0)->getSettings().emissivity, 0.9f);
+    } else {
+        param->findChild<QComboBox *>("AlarmTypeComboBox")->setCurrentIndex(1);
+        QCOMPARE(picture->rule(0)->getSettings().alarmMode, 1);
+    }
+    for (const auto &entry : picture->rules()) {
+        RuleResult result;
+        entry.second->getResult(result);
+        QVERIFY2(result.maxTemperature >= result.averageTemperature
+                     && result.averageTemperature >= result.minTemperature && result.minTemperature > -270.0f,
+                 entry.second->getSettings().name.c_str());
+    }
+
+    // 5. Palette 3 in the tool bar recolours the picture and the histogram.
+    QVERIFY(selectResultRow("R1"));
+    QTRY_VERIFY(results->histogramWidget()->chart());
+    const QImage imageBefore = scene()->pictureItem()->pixmap().toImage();
+    const QImage histogramBefore = results->histogramWidget()->chart()->makeImage();
+    auto *palettes = bar->findChild<QComboBox *>("m_pPseudoColorCob");
+    QVERIFY(palettes);
+    int paletteRow = -1;
+    for (int row = 0; row < palettes->count(); ++row) {
+        if (palettes->itemData(row).toInt() == 3)
+            paletteRow = row;
+    }
+    QVERIFY(paletteRow >= 0);
+    palettes->setCurrentIndex(paletteRow);
+    QTRY_COMPARE(picture->getPseudoColorSettings().colourCode, 3);
+    QTRY_VERIFY(scene()->pictureItem()->pixmap().toImage() != imageBefore);
+    QTRY_VERIFY(results->histogramWidget()->chart());
+    QTRY_VERIFY(results->histogramWidget()->chart()->makeImage() != histogramBefore);
+
+    // 6. Save writes the file.
+    const QByteArray bytesBefore = fixtures::readBytes(path);
+    QTest::mouseClick(bar->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
+    QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SaveSuccess"));
+    QVERIFY(fixtures::readBytes(path) != bytesBefore);
+    const std::map<int, RuleSettings> saved = ruleSettings();
+    QCOMPARE(int(saved.size()), 8);
+
+    // 7. The temperature matrix: header, the global block, a block per rule.
+    TabWindow *tab = qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("FILE_ANALYSIS")));
+    m_matrixName = QFileInfo(path).completeBaseName() + " matrix";
+    QAction *exportMatrix = tab->getAction<TabWindow::FileMenu>(19);
+    QVERIFY(exportMatrix && exportMatrix->isEnabled());
+    exportMatrix->trigger();
+    QTRY_VERIFY(messageText().startsWith(WorkAreaWidget::tr("ExportSuccessful")));
+    QVERIFY(messageText().contains(QUrl::fromLocalFile(m_folder + "/export/" + m_matrixName + ".csv").toEncoded()));
+    QFile csv(m_folder + "/export/" + m_matrixName + ".csv");
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLocal8Bit(csv.readAll()).split('\n');
+    QVERIFY(lines.first().startsWith(WorkAreaWidget::tr("FilePath") + ":,"));
+    const int global = lines.indexOf(QRegularExpression(QStringLiteral("^Global.*")));
+    QVERIFY(global > 0);
+    const int frameWidth = offline ? offlineIrFixtures::width : irFixtures::width;
+    const int frameHeight = offline ? offlineIrFixtures::height : irFixtures::height;
+    // The frame's values follow the global block's header lines.
+    int first = global + 1;
+    while (first < lines.size() && lines.at(first).count(',') != frameWidth)
+        ++first;
+    QVERIFY(first + frameHeight < lines.size());
+    for (int row = 0; row < frameHeight; ++row)
+        QCOMPARE(lines.at(first + row).count(','), frameWidth);
+    QVERIFY(lines.at(first + frameHeight).count(',') != frameWidth);
+    for (const char *name : {"P1", "L1", "FL1", "R1", "Cr1", "Ep1", "Po1"})
+        QVERIFY2(lines.indexOf(QRegularExpression(QStringLiteral("^%1\\b.*").arg(QLatin1String(name)))) > global, name);
+
+    // 8. Closing the card and dropping the file again brings it all back.
+    strip->currentItem()->setSelected(true);
+    QAction *close = tab->getAction<TabWindow::FileMenu>(26);
+    QVERIFY(close && close->isEnabled());
+    close->trigger();
+    QTRY_COMPARE(strip->count(), 0);
+    QTRY_COMPARE(results->resultModel()->rowCount(), 0);
+    dropFile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
+    QTRY_VERIFY(currentPicture());
+    QTRY_VERIFY(results->resultModel()->rowCount() > 0);
+    const std::map<int, RuleSettings> reopened = ruleSettings();
+    QEXPECT_FAIL("", "drawn rules are added with `enabled` false (WorkAreaWidget::onRuleInsert), "
+                     "so the picture writers store them as regions not in use and the readers drop them",
+                 Abort);
+    QCOMPARE(int(reopened.size()), 8);
+    QCOMPARE(results->resultModel()->rowCount(), 8);
+    // The reader numbers the rules anew; they are matched by name.
+    std::map<std::string, RuleSettings> savedByName;
+    for (const auto &entry : saved)
+        savedByName[entry.second.name] = entry.second;
+    QStringList names;
+    for (const auto &entry : reopened) {
+        const QString name = QString::fromStdString(entry.second.name);
+        names << name;
+        QVERIFY2(savedByName.count(entry.second.name), qPrintable(name));
+        const RuleSettings &before = savedByName.at(entry.second.name);
+        QCOMPARE(entry.second.pointCount, before.pointCount);
+        for (int i = 0; i < before.pointCount; ++i) {
+            QVERIFY2(std::abs(int(entry.second.points[i].x) - int(before.points[i].x)) <= 1, qPrintable(name));
+            QVERIFY2(std::abs(int(entry.second.points[i].y) - int(before.points[i].y)) <= 1, qPrintable(name));
+        }
+    }
+    names.sort();
+    QCOMPARE(names, (QStringList{"Cr1", "Ep1", "FL1", "G", "L1", "P1", "Po1", "R1"}));
+    QCOMPARE(currentPicture()->getPseudoColorSettings().colourCode, 3);
+    if (offline)
+        QCOMPARE(reopened.at(0).emissivity, 0.9f);
+    QCOMPARE(scene()->measureItems().size(), 7);
+
+    // Leave the strip empty for the next picture kind.
+    strip->currentItem()->setSelected(true);
+    close->trigger();
+    QTRY_COMPARE(strip->count(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    // A temporary home of its own: a fresh library, settings and records.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    // The library database starts as the template that ships beside the
+    // program, as on a first start.
+    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
+    const QString database = LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"));
+    if (!QDir().mkpath(QFileInfo(database).path())
+        || !QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/CollectionDatabase.db", database))
+        return 2;
+    const QString folder = home.path() + "/pictures";
+    if (!QDir().mkpath(folder))
+        return 2;
+    return runUnderApplication(argc, argv, QStringList{QStringLiteral("Korvessa")}, [folder](int count, char **values) {
+        FrameAnalysisRoadTest test(folder);
+        return QTest::qExec(&test, count, values);
+    });
+}
+
+#include "tst_frame_analysis_road.moc"
+
+
+
