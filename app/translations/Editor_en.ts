@@ -74,6 +74,35 @@
         </message>
     </context>
     <context>
+        <name>ChooseHotPicDialog</name>
+        <message>
+            <source>ChooseHotPicDialog</source>
+            <translation>Choose heat picture</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChoosePictureWgt</name>
+        <message>
+            <source>ChoosePictureWgt</source>
+            <translation>Choose picture</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChoosePictureWgtWithLabel</name>
+        <message>
+            <source>ChoosePictureWgtWithLabel</source>
+            <translation>Choose picture</translation>
+        </message>
+        <message>
+            <source>Select</source>
+            <translation>Select</translation>
+        </message>
+    </context>
+    <context>
         <name>ColorTagOperate</name>
         <message>
             <source>ColorTagOperate</source>
@@ -403,6 +432,32 @@
         <message>
             <source>UndoMerge</source>
             <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::ChooseHotPicDialog</name>
+        <message>
+            <source>Confirm</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>UndoMerge</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>PleaseSelectAHeatMapCkUZhqEZ</source>
+            <translation>Please select a heat map</translation>
+        </message>
+        <message>
+            <source>PleaseEnterTheNameForSearch</source>
+            <translation>Enter a name to search</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::ChoosePictureWgt</name>
+        <message>
+            <source>SelectUploadMaterial</source>
+            <translation>Select a picture to upload</translation>
         </message>
     </context>
     <context>
@@ -927,6 +982,17 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::PictureCoverWgt</name>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>Modify</source>
+            <translation>Modify</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::PictureInfoDock</name>
         <message>
             <source>CapturedTime</source>
@@ -995,6 +1061,17 @@
         <message>
             <source>BasedOnTheMirrorRqooRUBWIB</source>
             <translation>Standard lens</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::RadioMetricConfigUI</name>
+        <message>
+            <source>TheTargetHeatMapTtyBqZWkzA</source>
+            <translation>Target heat map</translation>
+        </message>
+        <message>
+            <source>BenchmarkHeatMapFkZWWkQdQh</source>
+            <translation>Benchmark heat map</translation>
         </message>
     </context>
     <context>
@@ -2199,6 +2276,13 @@
         </message>
     </context>
     <context>
+        <name>PictureCoverWgt</name>
+        <message>
+            <source>PictureCoverWgt</source>
+            <translation>Picture cover</translation>
+        </message>
+    </context>
+    <context>
         <name>PseudoColorBarWidget</name>
         <message>
             <source>PseudoColorBarWidget</source>
@@ -2242,6 +2326,51 @@
         <message>
             <source>SelectTheCellToAddTefEFakPIp</source>
             <translation>Select the cell to add text</translation>
+        </message>
+    </context>
+    <context>
+        <name>RadioMetricConfigUI</name>
+        <message>
+            <source>RadioMetricConfigUI</source>
+            <translation>Heat map cell</translation>
+        </message>
+        <message>
+            <source>HeatMapUnitConfigurajCkLAmSm</source>
+            <translation>Heat map cell settings</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>TheTemperatureInformEAfpviLO</source>
+            <translation>Temperature information</translation>
+        </message>
+        <message>
+            <source>PseudoColorBarPNcrBkzPFZ</source>
+            <translation>Colour bar</translation>
+        </message>
+    </context>
+    <context>
+        <name>RelatedPicSelectWidget</name>
+        <message>
+            <source>RelatedPicSelectWidget</source>
+            <translation>Linked heat map</translation>
+        </message>
+        <message>
+            <source>AssociatedHeatMapDMbVPDrOuZ</source>
+            <translation>Linked heat map</translation>
+        </message>
+    </context>
+    <context>
+        <name>RelatedTempRuleSelectWidget</name>
+        <message>
+            <source>RelatedTempRuleSelectWidget</source>
+            <translation>Linked rule</translation>
+        </message>
+        <message>
+            <source>AssociationRulesqQRYggAqjc</source>
+            <translation>Linked rule</translation>
         </message>
     </context>
     <context>

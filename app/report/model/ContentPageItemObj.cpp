@@ -1,9 +1,12 @@
 #include "app/report/model/ContentPageItemObj.h"
 
+#include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportPageResources.h"
 
 #include <QDataStream>
+#include <QPointer>
+#include <QtDebug>
 
 namespace Ovrana {
 
@@ -76,8 +79,70 @@ void ContentPageItemObj::load(QDataStream &stream)
     }
 }
 
+RadiometricCellItem *ContentPageItemObj::mainRadiometricCell() const
+{
+    for (ReportCellItem *cell : radiometricCells()) {
+        auto *radiometric = static_cast<RadiometricCellItem *>(cell);
+        if (radiometric->isMain())
+            return radiometric;
+    }
+    return nullptr;
+}
+
+void ContentPageItemObj::setMainRadiometricCell(RadiometricCellItem *cell)
+{
+    if (cell) {
+        for (ReportCellItem *other : radiometricCells())
+            static_cast<RadiometricCellItem *>(other)->setMain(false);
+        cell->setMain(true);
+        const int id = cell->pictureTakedId();
+        if (id != m_mainPictureId)
+            m_mainPictureId = id;
+    } else {
+        m_mainPictureId = 0;
+    }
+    ISubject<ContentPageItemObj>::notify();
+}
+
+bool ContentPageItemObj::isReady()
+{
+    RadiometricCellItem *cell = mainRadiometricCell();
+    if (!cell)
+        return true;
+    if (!cell->isPictureValid())
+        return false;
+    if (cell->observersNotified())
+        qDebug("HOLD");
+    else
+        cell->notifyObservers();
+    return true;
+}
+
+bool ContentPageItemObj::refresh(std::function<void()> done)
+{
+    RadiometricCellItem *cell = mainRadiometricCell();
+    if (!cell)
+        return false;
+    m_refreshCallback = std::move(done);
+    QPointer<ContentPageItemObj> page(this);
+    // The queue's job only marks the moment; the completion runs on the GUI
+    // thread and skips a page that is gone.
+    return cell->runOnPicture([page] {
+        RadiometricCellItem::postToMain([page] {
+            if (page)
+                page->onMainCellRefreshed();
+        });
+    });
+}
+
 void ContentPageItemObj::onMainCellRefreshed()
 {
+    if (RadiometricCellItem *cell = mainRadiometricCell()) {
+        if (cell->observersNotified())
+            qDebug("HOLD");
+        else
+            cell->notifyObservers();
+    }
     if (m_refreshCallback)
         m_refreshCallback();
 }

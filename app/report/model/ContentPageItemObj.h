@@ -8,6 +8,8 @@
 
 namespace Ovrana {
 
+class RadiometricCellItem;
+
 // The page of one analysed picture: 16 rows filled from a template stream
 // or by the editor.
 class ContentPageItemObj : public ReportPageItemObj, public ISubject<ContentPageItemObj>
@@ -34,6 +36,17 @@ public:
     int mainPictureId() const { return m_mainPictureId; }
     void setMainPictureId(int id) { m_mainPictureId = id; }
 
+    // The first radiometric cell marked main, or null.
+    RadiometricCellItem *mainRadiometricCell() const;
+    // Marks the cell main (unmarking the others) and takes its picture id;
+    // null only resets the id. Observers are told in both cases.
+    void setMainRadiometricCell(RadiometricCellItem *cell);
+
+    // False while the main cell's picture data are missing.
+    bool isReady() override;
+    // Queues a job on the main cell's picture whose completion tells the
+    // cell's observers and calls `done`; false without a main picture.
+    bool refresh(std::function<void()> done) override;
     // Completion of a refresh: calls the stored callback, which stays stored.
     void onMainCellRefreshed();
 

@@ -1,10 +1,34 @@
 #include "app/report/model/RadiometricCellItem.h"
 
+#include "app/TServer.h"
+#include "app/control/algo/PicTempAnlyzAlgo.h"
+#include "app/control/takedMaterial/ArithmeticRule.h"
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/TakedMaterial.h"
+#include "app/report/editor/RadioMetricConfigUI.h"
+#include "app/report/model/ContentPageItemObj.h"
+#include "app/report/model/PseudoColorCellItem.h"
+#include "app/report/model/ReportLineItemObj.h"
 #include "app/report/output/RadioPictureContentGenerator.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/CanvasResources.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
+#include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/PseudoColorEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/RadioMetricItemEntity.h"
+#include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/task/MainThreadRunner.h"
+#include "senv/svc/util/ImageConversion.h"
+#include "senv/svc/util/LocaleText.h"
+#include "senv/svc/util/UnitConversion.h"
 
 #include <QDataStream>
-#include <QGraphicsWidget>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
@@ -12,7 +36,26 @@ namespace Ovrana {
 
 namespace {
 
-constexpr int ContentPageType = 66082;
+constexpr int CameraPictureType = 2;
+constexpr int OfflinePictureType = 3;
+constexpr int FirstPageListEntryType = 65824;
+constexpr int LastPageListEntryType = 65828;
+
+bool isRadiometricType(int type)
+{
+    return type == CameraPictureType || type == OfflinePictureType;
+}
+
+bool decodeJpeg(const TakedDataBlock &block, QPixmap &out)
+{
+    if (block.kind != TakedDataBlock::FileBytes || block.bytes.empty())
+        return false;
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(reinterpret_cast<const uchar *>(block.bytes.data()), uint(block.bytes.size()), "JPG"))
+        return false;
+    out = pixmap;
+    return true;
+}
 
 } // namespace
 
@@ -21,11 +64,25 @@ RadiometricCellItem::RadiometricCellItem(int width, int height, QGraphicsItem *p
                      new RadioMetricItemEntity(this), parent)
 {
     static_cast<RadioMetricItemEntity *>(shapeEntity())->setMainCellQuery([this] { return isMain(); });
+    m_colorBar = new PseudoColorCellItem(height, this);
     setMaximumGridSize(61, 61);
     setMinimumGridSize(6, 6);
+    setConfigUI(new RadioMetricConfigUI(this));
+    m_colorBar->setLinkedPic(this);
+    placeColorBar();
 }
 
-RadiometricCellItem::~RadiometricCellItem() = default;
+RadiometricCellItem::~RadiometricCellItem()
+{
+    // Queued jobs find the token gone.
+    m_lifeGuard.release();
+    if (auto *page = qobject_cast<ReportPageItemObj *>(pageObj())) {
+        if (page->currentRadiometricCell() == this)
+            page->setCurrentRadiometricCell(nullptr);
+    }
+    delete m_colorBar;
+    m_colorBar = nullptr;
+}
 
 QSize RadiometricCellItem::gridSize() const
 {
@@ -42,7 +99,7 @@ void RadiometricCellItem::setMain(bool main)
 
 void RadiometricCellItem::save(QDataStream &stream)
 {
-    stream << m_isMain << m_colorBarVisible << m_heatMapKind << maximumGridSize() << minimumGridSize()
+    stream << m_isMain << isColorBarVisible() << m_heatMapKind << maximumGridSize() << minimumGridSize()
            << entityGeometry();
 }
 
@@ -57,9 +114,11 @@ void RadiometricCellItem::load(QDataStream &stream)
     if (stream.status() != QDataStream::Ok)
         return;
     // Only a content page has a main cell.
-    if (main && pageObj() && pageObj()->type() == ContentPageType)
-        setMain(true);
-    m_colorBarVisible = barVisible;
+    if (main) {
+        if (auto *page = qobject_cast<ContentPageItemObj *>(pageObj()))
+            page->setMainRadiometricCell(this);
+    }
+    setColorBarVisible(barVisible);
     m_heatMapKind = kind;
     setMaximumGridSize(maximum.width(), maximum.height());
     setMinimumGridSize(minimum.width(), minimum.height());
@@ -72,6 +131,484 @@ void RadiometricCellItem::load(QDataStream &stream)
                             qBound(lower.height(), rect.height(), qMax(lower.height(), upper.height()))));
         setItemRect(rect, true);
     }
+}
+
+void RadiometricCellItem::onTempUnitChanged(int previous, int current)
+{
+    ReportCellItem::onTempUnitChanged(previous, current);
+    if (m_colorBar)
+        m_colorBar->refreshTexts(current);
+}
+
+void RadiometricCellItem::postToMain(std::function<void()> body)
+{
+    if (TServer *server = TServer::instance())
+        server->runOnMain(std::move(body));
+    else
+        runOnMainThread(std::move(body));
+}
+
+// ---- picture and identity ----
+
+void RadiometricCellItem::setTakedMaterial(TakedMaterial *picture)
+{
+    if (picture == m_picture)
+        return;
+    m_picture = picture;
+    m_hasPicture = picture != nullptr;
+    m_reloadRequested = false;
+    if (m_isMain) {
+        if (auto *page = qobject_cast<ContentPageItemObj *>(pageObj()))
+            page->setMainPictureId(pictureTakedId());
+    }
+    if (auto *painter = static_cast<RadioMetricItemEntity *>(shapeEntity()))
+        painter->clearPixmaps();
+    if (scene()) {
+        ISubject<RadiometricCellItem>::notify();
+        QGraphicsItem::update();
+    }
+    m_observersNotified = scene() != nullptr;
+}
+
+int RadiometricCellItem::pictureTakedId() const
+{
+    if (!m_picture)
+        return 0;
+    MaterialTakedManager *manager = findMaterialTakedManager();
+    return manager ? manager->takedIdOf(m_picture) : 0;
+}
+
+void RadiometricCellItem::pictureInfo(TakedMaterialInfo &out) const
+{
+    if (m_picture)
+        out = m_picture->getInfo();
+}
+
+QString RadiometricCellItem::pictureName() const
+{
+    return m_picture ? QString::fromStdString(m_picture->fileName()) : QString();
+}
+
+QString RadiometricCellItem::pictureNameOrNull() const
+{
+    return m_picture ? pictureName() : QStringLiteral("NULL");
+}
+
+bool RadiometricCellItem::isPictureValid() const
+{
+    return !m_picture || m_picture->isValid();
+}
+
+bool RadiometricCellItem::shootTime(std::int64_t &out) const
+{
+    if (!m_picture)
+        return false;
+    out = m_picture->getCaptureInfo().shootTime;
+    return true;
+}
+
+bool RadiometricCellItem::runOnPicture(std::function<void()> job)
+{
+    if (!m_picture || !job)
+        return false;
+    m_picture->queueTask(std::move(job));
+    return true;
+}
+
+// ---- reads ----
+
+bool RadiometricCellItem::ensurePictureLoaded()
+{
+    if (!m_picture)
+        return false;
+    if (m_picture->isValid())
+        return true;
+    if (!m_reloadRequested) {
+        m_reloadRequested = true;
+        const LifeGuardObserver alive = m_lifeGuard.observer();
+        RadiometricCellItem *self = this;
+        // The job only marks that the picture's earlier jobs are done; the
+        // body runs on the GUI thread and skips a cell that is gone.
+        m_picture->queueTask([alive, self] {
+            postToMain([alive, self] {
+                if (alive.isAlive())
+                    self->onPictureJobDone();
+            });
+        });
+    }
+    return false;
+}
+
+void RadiometricCellItem::onPictureJobDone()
+{
+    if (scene()) {
+        ISubject<RadiometricCellItem>::notify();
+        QGraphicsItem::update();
+    } else {
+        // Off the scene only the page-list entry wants to hear of it.
+        for (IObserver<RadiometricCellItem> *observer : ISubject<RadiometricCellItem>::observers()) {
+            auto *item = dynamic_cast<QGraphicsItem *>(observer);
+            if (item && item->type() >= FirstPageListEntryType && item->type() <= LastPageListEntryType) {
+                observer->update(this);
+                break;
+            }
+        }
+    }
+    m_reloadRequested = false;
+    m_observersNotified = scene() != nullptr;
+}
+
+IRTakedMaterial *RadiometricCellItem::radiometricPicture() const
+{
+    if (!m_picture || !isRadiometricType(m_picture->pictureType()))
+        return nullptr;
+    return dynamic_cast<IRTakedMaterial *>(m_picture);
+}
+
+bool RadiometricCellItem::readyRadiometric(IRTakedMaterial *&picture)
+{
+    if (!ensurePictureLoaded())
+        return false;
+    picture = radiometricPicture();
+    return picture != nullptr;
+}
+
+bool RadiometricCellItem::maxTemperature(float &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    picture->maxTemperature(out);
+    return true;
+}
+
+bool RadiometricCellItem::minTemperature(float &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    picture->minTemperature(out);
+    return true;
+}
+
+bool RadiometricCellItem::rules(std::map<int, Rule *> &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    out = picture->rules();
+    return true;
+}
+
+bool RadiometricCellItem::lineRules(std::map<int, Rule *> &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    out.clear();
+    for (const auto &entry : picture->rules()) {
+        if (entry.second && (entry.second->type() == 3 || entry.second->type() == 8))
+            out.insert(entry);
+    }
+    return true;
+}
+
+bool RadiometricCellItem::ruleList(std::vector<Rule *> &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    for (const auto &entry : picture->rules())
+        out.push_back(entry.second);
+    return true;
+}
+
+bool RadiometricCellItem::arithmeticRules(std::map<int, ArithmeticRule *> &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    picture->computeArithmeticRules();
+    out = picture->arithmeticRules();
+    return true;
+}
+
+bool RadiometricCellItem::rulePixelTemperatures(int ruleId, std::vector<double> &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    Rule *rule = picture->rule(ruleId);
+    if (!rule)
+        return false;
+    if (picture->pictureType() == CameraPictureType) {
+        RuleResult result;
+        rule->getResult(result);
+        out = result.pixels;
+        return true;
+    }
+    bool ok = false;
+    std::vector<double> temperatures = AnalysisResultDock::rulePixelTemperatures(picture, rule, ok);
+    if (!ok)
+        return false;
+    out = std::move(temperatures);
+    return true;
+}
+
+bool RadiometricCellItem::measureParameters(MeasureParameters &out)
+{
+    if (!ensurePictureLoaded())
+        return false;
+    if (IRTakedMaterial *picture = radiometricPicture())
+        out = picture->getMeasureParameters();
+    return true;
+}
+
+bool RadiometricCellItem::measureParameterValues(QList<double> &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    const MeasureParameters parameters = picture->getMeasureParameters();
+    for (float level : parameters.differenceLevels)
+        out.append(double(level));
+    return true;
+}
+
+bool RadiometricCellItem::paletteIndex(unsigned int &out)
+{
+    if (!ensurePictureLoaded())
+        return false;
+    if (IRTakedMaterial *picture = radiometricPicture())
+        out = picture->getPseudoColorSettings().colourCode;
+    return true;
+}
+
+bool RadiometricCellItem::deviceTexts(std::string out[3])
+{
+    if (!ensurePictureLoaded())
+        return false;
+    m_picture->getDeviceTexts(out);
+    return true;
+}
+
+bool RadiometricCellItem::textRemark(QString &out)
+{
+    if (!ensurePictureLoaded())
+        return false;
+    const TextRemarkRecord remark = m_picture->getTextRemark();
+    if (remark.kind != 0 && remark.kind != 7)
+        return false;
+    out = QString::fromStdString(remark.text);
+    return true;
+}
+
+bool RadiometricCellItem::picturePixmap(QPixmap &out)
+{
+    if (!ensurePictureLoaded())
+        return false;
+    return decodeJpeg(m_picture->getPictureBytes(), out);
+}
+
+bool RadiometricCellItem::thermalImage(QPixmap &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    const TakedDataBlock block = picture->getColorImageBlock();
+    const int width = block.width;
+    const int height = block.height;
+    if (width == 0 && height == 0)
+        return false;
+    if (block.bytes.size() < std::size_t(width) * std::size_t(height) * 3 / 2)
+        return false;
+    QImage image(width, height, QImage::Format_RGB888);
+    if (image.isNull())
+        return false;
+    std::vector<uchar> rgb(std::size_t(width) * std::size_t(height) * 3);
+    if (!yuv420ToRgbFast(1, reinterpret_cast<const uchar *>(block.bytes.data()), rgb.data(), width, height))
+        return false;
+    for (int y = 0; y < height; ++y)
+        memcpy(image.scanLine(y), rgb.data() + std::size_t(y) * std::size_t(width) * 3, std::size_t(width) * 3);
+    out = QPixmap::fromImage(image);
+    return true;
+}
+
+bool RadiometricCellItem::visibleImage(QPixmap &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    TakedDataBlock block = picture->getVisibleJpegBlock();
+    block.kind = TakedDataBlock::FileBytes;
+    return decodeJpeg(block, out);
+}
+
+// ---- output pixmaps ----
+
+QPixmap RadiometricCellItem::outputPixmap()
+{
+    QPixmap pixmap;
+    picturePixmap(pixmap);
+    return pixmap;
+}
+
+QPixmap RadiometricCellItem::cachedOutputPixmap()
+{
+    QPixmap pixmap;
+    if (ensurePictureLoaded())
+        decodeJpeg(m_picture->getSecondBlock(), pixmap);
+    return pixmap;
+}
+
+QPixmap RadiometricCellItem::outputPixmapOrPlaceholder()
+{
+    const QPixmap picture = outputPixmap();
+    if (picture.isNull())
+        return QPixmap();
+    const bool withBar = isColorBarVisible();
+    const QPixmap bar = m_colorBar ? m_colorBar->colorEntity()->pixmap() : QPixmap();
+    const int unit = InternationalSetting().tempUnit();
+    float value = 0;
+    const QString maxText = maxTemperature(value) ? temperatureText(value, unit) : QString();
+    const QString minText = minTemperature(value) ? temperatureText(value, unit) : QString();
+    int extra = 0;
+    if (withBar)
+        extra = 12 * int(qMax(maxText.size(), minText.size())) + 20;
+
+    QImage image(picture.width() + extra, picture.height(), QImage::Format_RGB888);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(QStringLiteral("#1F242C")));
+    painter.drawRect(image.rect());
+    painter.drawPixmap(0, 0, picture);
+    if (withBar) {
+        QFont font = painter.font();
+        font.setPixelSize(18);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        const QFontMetrics metrics(font);
+        const int fontHeight = metrics.height();
+        painter.drawText(QRect(picture.width() + 10, 10, metrics.horizontalAdvance(maxText), fontHeight),
+                         Qt::AlignLeft, maxText);
+        if (!bar.isNull())
+            painter.drawPixmap(QRect(picture.width() + (extra - bar.width()) / 2, fontHeight + 10, bar.width(),
+                                     picture.height() - 2 * fontHeight - 20),
+                               bar);
+        painter.drawText(QRect(picture.width() + 10, picture.height() - fontHeight - 10,
+                               metrics.horizontalAdvance(minText), fontHeight),
+                         Qt::AlignLeft, minText);
+    }
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// ---- display ----
+
+bool RadiometricCellItem::isColorBarVisible() const
+{
+    return m_colorBar && m_colorBar->isVisibleTo(this);
+}
+
+void RadiometricCellItem::setColorBarVisible(bool visible)
+{
+    if (m_colorBar)
+        m_colorBar->setVisible(visible);
+}
+
+int RadiometricCellItem::indexInPage() const
+{
+    auto *page = qobject_cast<ReportPageItemObj *>(pageObj());
+    if (!page)
+        return -1;
+    return page->radiometricCells().indexOf(const_cast<RadiometricCellItem *>(this));
+}
+
+void RadiometricCellItem::setSerialNumber(int number)
+{
+    static_cast<RadioMetricItemEntity *>(shapeEntity())->setSerialNumber(number);
+}
+
+void RadiometricCellItem::setSerialShown(bool shown)
+{
+    static_cast<RadioMetricItemEntity *>(shapeEntity())->setSerialShown(shown);
+    QGraphicsItem::update();
+}
+
+bool RadiometricCellItem::isSerialShown() const
+{
+    return static_cast<RadioMetricItemEntity *>(shapeEntity())->serialShown();
+}
+
+int RadiometricCellItem::serialNumber() const
+{
+    return static_cast<RadioMetricItemEntity *>(shapeEntity())->serialNumber();
+}
+
+void RadiometricCellItem::notifyObservers()
+{
+    ISubject<RadiometricCellItem>::notify();
+    QGraphicsItem::update();
+    if (scene())
+        m_observersNotified = true;
+}
+
+QString RadiometricCellItem::temperatureText(double celsius, int unit)
+{
+    return localeDoubleText(convertTemperature(celsius, InternationalSetting::Celsius, unit, false), 'f', 1) +
+           temperatureUnitText(unit);
+}
+
+QPixmap RadiometricCellItem::paletteImage(unsigned int index)
+{
+    if ((index >= 19 && index <= 21) || index > 22)
+        return QPixmap();
+    initCanvasResources();
+    // 15 to 18 and 22 fall back to the first palette.
+    return QPixmap(PseudoColorBarWidget::paletteImagePath(index <= 14 ? int(index) : 0));
+}
+
+// ---- scene ----
+
+void RadiometricCellItem::placeColorBar()
+{
+    if (!m_colorBar || !shapeEntity())
+        return;
+    const QRectF painterRect = shapeEntity()->boundingRect();
+    const QRectF barRect(QPointF(0, 0), QSizeF(ColorBarColumns * GridWidth, painterRect.height()));
+    m_colorBar->setItemRect(barRect.translated(painterRect.topRight()), true);
+}
+
+QVariant RadiometricCellItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemPositionHasChanged) {
+        placeColorBar();
+    } else if (change == ItemSceneHasChanged) {
+        if (scene()) {
+            if (!m_observersNotified) {
+                ISubject<RadiometricCellItem>::notify();
+                m_observersNotified = true;
+            }
+        } else {
+            m_observersNotified = false;
+            if (m_picture)
+                m_picture->cancelRunningTask();
+        }
+    }
+    return ReportCellItem::itemChange(change, value);
+}
+
+void RadiometricCellItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!isDragDistanceReached(event)) {
+        ReportCellItem::mouseMoveEvent(event);
+        return;
+    }
+    // The drag picture shows the cell without its colour bar.
+    const bool barVisible = isColorBarVisible();
+    setColorBarVisible(false);
+    ReportCellItem::mouseMoveEvent(event);
+    setColorBarVisible(barVisible);
 }
 
 } // namespace Ovrana

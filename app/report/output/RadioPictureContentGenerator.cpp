@@ -1,5 +1,6 @@
 #include "app/report/output/RadioPictureContentGenerator.h"
 
+#include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/output/PictureContentGenerator.h"
 #include "app/report/output/ReportWriter.h"

@@ -38,6 +38,10 @@ class AnalysisResultDock : public QWidget
 public:
     enum Roles { RuleIdRole = 307, SortKeyRole = 308 };
 
+    // Celsius per pixel of a rule: offline grey values converted in one
+    // batch; `ok` false when the conversion failed. Also read by report cells.
+    static std::vector<double> rulePixelTemperatures(IRTakedMaterial *picture, Rule *rule, bool &ok);
+
     explicit AnalysisResultDock(QWidget *parent = nullptr);
     ~AnalysisResultDock() override;
 
@@ -94,7 +98,6 @@ private:
     void fillDifferenceRows(IRTakedMaterial *picture, int tempUnit);
     QString fillRuleRows(IRTakedMaterial *picture, int iRuleId, int tempUnit);
     void updateSelectedRule(IRTakedMaterial *picture, int pictureType, Rule *rule);
-    std::vector<double> rulePixelTemperatures(IRTakedMaterial *picture, Rule *rule, bool &ok);
     void updateHistogramColours(IRTakedMaterial *picture, int pictureType, float minimum, float maximum);
     void showMoreInfoTip();
     // The difference-rule id of the row under the last context menu.

@@ -551,14 +551,17 @@ private slots:
         table.setLinkedPic(radiometric.get());
         table.setLinkedPic(radiometric.get());
         QCOMPARE(table.linkedPic(), radiometric.get());
-        QCOMPARE(radiometric->ISubject<RadiometricCellItem>::observers().size(), size_t(1));
+        // The radiometric cell's own colour bar observes it first.
+        QCOMPARE(radiometric->ISubject<RadiometricCellItem>::observers().size(), size_t(2));
+        QCOMPARE(radiometric->ISubject<RadiometricCellItem>::observers().back(),
+                 static_cast<IObserver<RadiometricCellItem> *>(&table));
         radiometric->ISubject<RadiometricCellItem>::notify();
         QCOMPARE(table.refreshes, 1);
         QCOMPARE(table.lastSubject, static_cast<ISubject<RadiometricCellItem> *>(radiometric.get()));
 
         table.setLinkedPic(other.get());
-        QVERIFY(radiometric->ISubject<RadiometricCellItem>::observers().empty());
-        QCOMPARE(other->ISubject<RadiometricCellItem>::observers().size(), size_t(1));
+        QCOMPARE(radiometric->ISubject<RadiometricCellItem>::observers().size(), size_t(1));
+        QCOMPARE(other->ISubject<RadiometricCellItem>::observers().size(), size_t(2));
         other.reset();
         QVERIFY(!table.linkedPic());
 
@@ -566,7 +569,7 @@ private slots:
             TestTable linked(1, 1);
             linked.setLinkedPic(radiometric.get());
         }
-        QVERIFY(radiometric->ISubject<RadiometricCellItem>::observers().empty());
+        QCOMPARE(radiometric->ISubject<RadiometricCellItem>::observers().size(), size_t(1));
     }
 
     void savedLinksAreRestored()

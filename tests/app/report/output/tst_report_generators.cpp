@@ -1,4 +1,5 @@
 // The content generators of the report cells, writing into a real writer.
+#include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/TableUnitItem.h"
@@ -219,14 +220,25 @@ private slots:
         }
     }
 
+    void radiometricCell_data()
+    {
+        QTest::addColumn<bool>("barShown");
+        QTest::newRow("colour bar shown") << true;
+        QTest::newRow("colour bar hidden") << false;
+    }
+
     void radiometricCell()
     {
+        QFETCH(bool, barShown);
         RadiometricCellItem cell(32, 9);
         cell.setItemRect(QRectF(0, 0, 1200, 900), true);
+        cell.colorBarItem()->setItemRect(QRectF(1200, 0, 120, 900), true);
+        cell.setColorBarVisible(barShown);
         QVERIFY(cell.contentGenerator()->generateContent(m_writer.get(), &cell));
         const ReportWriter::Cell &added = m_writer->onlyCell();
-        QCOMPARE(added.format->size, QSizeF(12, 9));
-        QCOMPARE(m_writer->sizes.first(), QSizeF(12, 9));
+        // The export image carries the colour bar's width, shown or not.
+        QCOMPARE(added.format->size, QSizeF(13.2, 9));
+        QCOMPARE(m_writer->sizes.first(), QSizeF(13.2, 9));
         QCOMPARE(contentOf<ReportWriter::ImageContent>(added).url, m_writer->urls.first());
 
         // Only the radiometric cell itself.

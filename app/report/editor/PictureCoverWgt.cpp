@@ -1,0 +1,64 @@
+#include "app/report/editor/PictureCoverWgt.h"
+
+#include "app/report/editor/ReportEditorResources.h"
+#include "platform/tesselcontrol/CIconTextPushButton.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QSpacerItem>
+
+namespace Ovrana {
+
+namespace {
+
+TesselControl::CIconTextPushButton *coverButton(QWidget *parent, const char *name)
+{
+    auto *button = new TesselControl::CIconTextPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setMinimumWidth(64);
+    button->setLayoutExpand(true);
+    return button;
+}
+
+} // namespace
+
+PictureCoverWgt::PictureCoverWgt(QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+    initReportEditorResources();
+    setAttribute(Qt::WA_StyledBackground);
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("PictureCoverWgt"));
+    resize(400, 300);
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->addItem(new QSpacerItem(20, 120, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1);
+    grid->addItem(new QSpacerItem(146, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
+    auto *buttons = new QHBoxLayout();
+    buttons->setSpacing(16);
+    buttons->setObjectName(QStringLiteral("horizontalLayout"));
+    m_deleteBtn = coverButton(this, "deleteBtn");
+    m_modifyBtn = coverButton(this, "modifyBtn");
+    buttons->addWidget(m_deleteBtn);
+    buttons->addWidget(m_modifyBtn);
+    grid->addLayout(buttons, 1, 1);
+    grid->addItem(new QSpacerItem(146, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
+    grid->addItem(new QSpacerItem(20, 119, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1);
+    setWindowTitle(QCoreApplication::translate("PictureCoverWgt", "PictureCoverWgt"));
+
+    QIcon deleteIcon;
+    deleteIcon.addFile(QStringLiteral(":/Editor/Button/Images/Button/common_close_sm.svg"), QSize(24, 24));
+    m_deleteBtn->setIcon(deleteIcon);
+    m_modifyBtn->setIcon(QIcon(QStringLiteral(":/Editor/Button/Images/Button/common_add.svg")));
+    m_deleteBtn->setText(tr("Delete"));
+    m_modifyBtn->setText(tr("Modify"));
+    connect(m_deleteBtn, &QPushButton::clicked, this, &PictureCoverWgt::signalDeleteBtnClicked);
+    connect(m_modifyBtn, &QPushButton::clicked, this, &PictureCoverWgt::signalModifyBtnClicked);
+}
+
+} // namespace Ovrana
