@@ -103,6 +103,8 @@ void WorkAreaWidget::onRuleInsert(MeasureItem *item)
     const OverlaySettings overlay = picture->getOverlaySettings();
     RuleSettings settings;
     settings.name = prefix + std::to_string(number);
+    // Every existing rule is in use; the picture writers keep only those.
+    settings.enabled = 1;
     settings.emissivity = wholeSettings.emissivity;
     settings.distance = wholeSettings.distance;
     settings.reflectedTemperature = wholeSettings.reflectedTemperature;

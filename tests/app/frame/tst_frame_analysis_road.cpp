@@ -466,9 +466,6 @@ void FrameAnalysisRoadTest::road()
     QTRY_VERIFY(currentPicture());
     QTRY_VERIFY(results->resultModel()->rowCount() > 0);
     const std::map<int, RuleSettings> reopened = ruleSettings();
-    QEXPECT_FAIL("", "drawn rules are added with `enabled` false (WorkAreaWidget::onRuleInsert), "
-                     "so the picture writers store them as regions not in use and the readers drop them",
-                 Abort);
     QCOMPARE(int(reopened.size()), 8);
     QCOMPARE(results->resultModel()->rowCount(), 8);
     // The reader numbers the rules anew; they are matched by name.

@@ -680,8 +680,10 @@ void TestWorkArea::clearAllRulesKeepsWholePicture()
     area.widget.onClearAllRules();
     QCOMPARE(picture->rules().size(), std::size_t(1));
     QVERIFY(picture->rule(0));
-    QCOMPARE(updates.count(), 1);
-    QCOMPARE(updates.first(), (QVariantList{id, 0}));
+    // The removed canvas item reports its deletion, then the clear itself.
+    QCOMPARE(updates.count(), 2);
+    for (const QVariantList &update : updates)
+        QCOMPARE(update, (QVariantList{id, 0}));
 }
 
 void TestWorkArea::refreshCallbackOnlyForCurrent()

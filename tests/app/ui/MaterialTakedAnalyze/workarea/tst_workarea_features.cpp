@@ -201,6 +201,8 @@ void TestWorkAreaFeatures::insertNamesTheRule()
     QCOMPARE(rule->type(), int(Rule::Rectangle));
     const RuleSettings settings = rule->getSettings();
     QCOMPARE(QString::fromStdString(settings.name), expected);
+    // A drawn rule is in use, or the picture writers would drop it.
+    QCOMPARE(int(settings.enabled), 1);
     QCOMPARE(settings.emissivity, 0.93f);
     QCOMPARE(settings.distance, 4.5f);
     QCOMPARE(settings.reflectedTemperature, 21.0f);
