@@ -3,6 +3,7 @@
 #include "app/CommandLineOptions.h"
 #include "app/TServer.h"
 
+#include <QFileInfo>
 #include <QMutex>
 
 namespace {
@@ -26,9 +27,10 @@ void keepMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 int runUnderApplication(int argc, char **argv, const QStringList &arguments,
                         const std::function<int(int, char **)> &runTests)
 {
-    // Its own organisation keeps the single-instance guard apart from the
-    // program's and other tests'.
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza-frame-tests"), QStringLiteral("Korvessa"));
+    // A name of its own per test program keeps the single-instance guard
+    // apart from the program's and from frame tests running beside it.
+    const QString program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
+    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza-frame-tests-") + program, QStringLiteral("Korvessa"));
     Ovrana::CommandLineOptions options;
     QStringList commandLine = arguments;
     options.parse(commandLine);
