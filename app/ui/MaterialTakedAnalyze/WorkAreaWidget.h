@@ -174,6 +174,10 @@ private:
     bool storeRendering(TakedMaterial *picture, QSize size, Qt::AspectRatioMode mode);
     // Drops the card's thumbnail of the modified picture and repaints it.
     static void dropModifiedThumbnail(FileListItem *item);
+    // The grey of a temperature on the picture's own scale; a failed
+    // request logs `failure` (when given) and answers the request's grey.
+    static std::int32_t temperatureGrey(IRTakedMaterial *picture, float temperature,
+                                        const char *failure = nullptr);
 
     // ---- rule editing, display, matrix export and synchronisation ----
     enum RuleMeasureOutcome { RuleMeasured, RuleMeasureFailed, RuleConversionFailed };

@@ -46,29 +46,6 @@ bool makesOwnColourBar(int palette)
     return palette >= 19 && palette <= 21;
 }
 
-// The grey of a band temperature on the picture's own scale: the camera map
-// answers it directly, offline pictures through their conversion.
-std::int32_t bandGrey(IRTakedMaterial *picture, float temperature)
-{
-    if (auto *camera = dynamic_cast<HotPicTakedMaterial *>(picture))
-        return camera->temperatureToGray(temperature);
-    PicTempAnlyzAlgo *convert = picture->tempConvertAlgo();
-    if (!convert)
-        return 0;
-    const MeasureParameters parameters = picture->getMeasureParameters();
-    TempGrayRecord request;
-    request.temperature = temperature;
-    request.p1 = parameters.ambientTemperature;
-    request.p2 = parameters.reflectedTemperature;
-    request.p3 = parameters.humidity;
-    request.p4 = parameters.distance;
-    request.p5 = parameters.emissivity;
-    request.flag = parameters.conversionFlag;
-    request.p6 = parameters.conversionValue;
-    convert->temperatureToGray(request);
-    return request.grayValue;
-}
-
 // Per mille to the nearest pixel, halves upwards.
 int nearestPixel(std::int32_t perMille, int size)
 {
@@ -126,9 +103,9 @@ void WorkAreaWidget::onPseudoColorChanged(PseudoColorMode pseudoColorMode)
     if (usesBand(palette)) {
         settings.highlightOn = 1;
         settings.highlightFirst = pseudoColorMode.maxTemp;
-        settings.value104 = bandGrey(picture, pseudoColorMode.maxTemp);
+        settings.value104 = temperatureGrey(picture, pseudoColorMode.maxTemp);
         settings.highlightSecond = pseudoColorMode.minTemp;
-        settings.value112 = bandGrey(picture, pseudoColorMode.minTemp);
+        settings.value112 = temperatureGrey(picture, pseudoColorMode.minTemp);
     } else {
         settings.highlightOn = 0;
     }

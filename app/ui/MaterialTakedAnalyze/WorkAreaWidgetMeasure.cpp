@@ -258,12 +258,9 @@ void WorkAreaWidget::measureRuleGeometry(Rule *rule, MeasureItem *item)
     rule->setSettings(settings);
 }
 
-namespace {
-
-// The grey of a temperature on the picture's own scale; a failed request
-// leaves whatever grey the record holds.
-std::int32_t greyOf(IRTakedMaterial *picture, PicTempAnlyzAlgo *convert, float temperature, const char *failure)
+std::int32_t WorkAreaWidget::temperatureGrey(IRTakedMaterial *picture, float temperature, const char *failure)
 {
+    PicTempAnlyzAlgo *convert = picture ? picture->tempConvertAlgo() : nullptr;
     if (!convert) {
         auto *camera = dynamic_cast<HotPicTakedMaterial *>(picture);
         return camera ? camera->temperatureToGray(temperature) : 0;
@@ -278,12 +275,10 @@ std::int32_t greyOf(IRTakedMaterial *picture, PicTempAnlyzAlgo *convert, float t
     request.p5 = parameters.emissivity;
     request.flag = parameters.conversionFlag;
     request.p6 = parameters.conversionValue;
-    if (!convert->temperatureToGray(request))
+    if (!convert->temperatureToGray(request) && failure)
         qDebug("%s", failure);
     return request.grayValue;
 }
-
-} // namespace
 
 // value8/value16 hold the greys of the active range (the processing stage
 // writes back the limits it used), value104/value112 those of the band.
@@ -299,11 +294,10 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
         settings.spanMax = settings.value4;
         settings.spanMin = settings.value12;
     }
-    PicTempAnlyzAlgo *convert = picture->tempConvertAlgo();
-    settings.value8 = greyOf(picture, convert, settings.value4, "HighTemperature pointGrayMeasure error");
-    settings.value16 = greyOf(picture, convert, settings.value12, "LowTemperature pointGrayMeasure error");
-    settings.value104 = greyOf(picture, convert, settings.highlightFirst, "ColorationHighTemp pointGrayMeasure error");
-    settings.value112 = greyOf(picture, convert, settings.highlightSecond, "ColorationLowTemp pointGrayMeasure error");
+    settings.value8 = temperatureGrey(picture, settings.value4, "HighTemperature pointGrayMeasure error");
+    settings.value16 = temperatureGrey(picture, settings.value12, "LowTemperature pointGrayMeasure error");
+    settings.value104 = temperatureGrey(picture, settings.highlightFirst, "ColorationHighTemp pointGrayMeasure error");
+    settings.value112 = temperatureGrey(picture, settings.highlightSecond, "ColorationLowTemp pointGrayMeasure error");
     picture->setPseudoColorSettings(settings);
 
     IspRunRecord run;
