@@ -5,7 +5,8 @@
 
 namespace Ovrana {
 
-// Palette choice of the tool bar with its two bounds (display unit).
+// Palette choice of the tool bar with its two band bounds, in degrees Celsius
+// whatever unit the user sees.
 struct PseudoColorMode
 {
     int pseudoColor = 0;
