@@ -1,5 +1,6 @@
 #include "tests/app/control/takedMaterial/TakedTestServer.h"
 #include "tests/app/ui/MaterialTakedAnalyze/canvas/CanvasFixture.h"
+#include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
 
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
@@ -287,8 +288,10 @@ struct ShownFile
     explicit ShownFile(const QString &name, const std::vector<std::string> &others = {})
         : path(dir.filePath(name))
     {
-        const bool written = name.startsWith("off") ? writeOfflineFile(path)
-                                                    : irFixtures::writeCameraFile(path.toStdString());
+        // "real…": an offline picture whose greys convert to temperatures.
+        const bool written = name.startsWith("real") ? offlineIrFixtures::writeFile(path.toStdString(), offlineIrFixtures::record())
+                             : name.startsWith("off") ? writeOfflineFile(path)
+                                                      : irFixtures::writeCameraFile(path.toStdString());
         original = fileBytes(path);
         id = managers.openParsed(path);
         QList<int> ids{id};
@@ -1199,6 +1202,8 @@ void TestWorkArea::saveAs_data()
     // The camera copy is tried (the own format would have been written) and
     // refused: the fixture's temperatures do not convert.
     QTest::newRow("offline, camera copy") << "off.jpg" << "x.thm.jpeg" << 0 << "off";
+    // A copy in the other format leaves the card on the picture it shows.
+    QTest::newRow("converting offline, camera copy") << "real.jpg" << "x.thm.jpeg" << 2 << "real";
     QTest::newRow("offline, upper case") << "off.jpg" << "X.THM.JPEG" << 3 << "X.THM.JPEG";
     QTest::newRow("offline, own format") << "off.jpg" << "x.jpeg" << 3 << "x.jpeg";
     QTest::newRow("offline, jpg suffix") << "off.jpg" << "x.jpg" << 3 << "x.jpg";
@@ -1215,7 +1220,7 @@ void TestWorkArea::saveAs()
     QFETCH(QString, cardText);
 
     QDir(LocationsSetting::saveAsFolder()).removeRecursively();
-    const bool offline = source.startsWith("off");
+    const bool offline = !source.startsWith("cam");
     ShownFile shown(source);
     QVERIFY(shown.ok);
     QCOMPARE(shown.managers.pictures->pictureTypeOf(shown.id), offline ? 3 : 2);
