@@ -16,10 +16,7 @@
 #include "senv/svc/settings/UIRecord.h"
 #include "senv/svc/util/DateTimeText.h"
 
-#if __has_include("app/ui/materialsMgmt/CustomIconPushBtn.h")
 #include "app/ui/materialsMgmt/CustomIconPushBtn.h"
-#define KORVESSA_HAS_CUSTOM_ICON_PUSH_BTN 1
-#endif
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -47,11 +44,7 @@ const QString trashIcon = QStringLiteral(":/Editor/Button/Images/Button/common_d
 // The fixed entries are the library's icon-and-count buttons.
 TesselControl::CIconTextPushButton *newEntryButton(QWidget *parent)
 {
-#ifdef KORVESSA_HAS_CUSTOM_ICON_PUSH_BTN
     return new CustomIconPushBtn(parent);
-#else
-    return new TesselControl::CIconTextPushButton(parent);
-#endif
 }
 
 void fixEntryHeight(QWidget *button, QSizePolicy::Policy vertical)

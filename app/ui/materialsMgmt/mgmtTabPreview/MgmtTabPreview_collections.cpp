@@ -10,10 +10,7 @@
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 
-#if __has_include("app/ui/materialsMgmt/CheckBoxDialogWithButton.h")
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
-#define KORVESSA_HAS_CHECK_BOX_DIALOG 1
-#endif
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -41,24 +38,12 @@ int showModalTip(QWidget *parent, int model, const QString &text)
 
 int askQuestion(int icon, bool checkBoxVisible, const QString &checkBoxText, bool checked, const QString &message)
 {
-#ifdef KORVESSA_HAS_CHECK_BOX_DIALOG
     CheckBoxDialogWithButton dialog(false, nullptr);
     dialog.setTipIcon(icon);
     dialog.setCheckBoxInfo(checkBoxVisible, checkBoxText);
     dialog.setChecked(checked);
     dialog.setMessage(message);
     return dialog.exec();
-#else
-    // Until the library's question box is there: the widget library's own.
-    Q_UNUSED(icon)
-    Q_UNUSED(checkBoxVisible)
-    Q_UNUSED(checkBoxText)
-    Q_UNUSED(checked)
-    TesselControl::CModalTipDialog dialog;
-    dialog.setDialogModel(TesselControl::CModalTipDialog::QuestionModel);
-    dialog.setContentText(message);
-    return dialog.exec();
-#endif
 }
 
 Collection *senderCollection(QObject *sender)
