@@ -96,6 +96,17 @@
     </message>
 </context>
 <context>
+    <name>CoverPageTableConfigUI</name>
+    <message>
+        <source>CoverPageTableConfigUI</source>
+        <translation>Cover table</translation>
+    </message>
+    <message>
+        <source>TextRemarksUnitConfiAKNDkoQj</source>
+        <translation>Cover table settings</translation>
+    </message>
+</context>
+<context>
     <name>DockHeader</name>
     <message>
         <source>Form</source>
@@ -1427,6 +1438,17 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::TempResultWidget</name>
+    <message>
+        <source>SomeRulesBhYEMrrbCy</source>
+        <translation>Point rules</translation>
+    </message>
+    <message>
+        <source>TemperatureDifference</source>
+        <translation>Temperature difference</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::TempRuleDisplayTableModel</name>
     <message>
         <source>Name</source>
@@ -1738,6 +1760,58 @@
         <source>SelectTheCellToAddTefEFakPIp</source>
         <translation>Select the cell to add text</translation>
     </message>
+    <message>
+        <source>CUSTOMER/SITE: </source>
+        <translation>CUSTOMER/SITE: </translation>
+    </message>
+    <message>
+        <source>ADDRESS: </source>
+        <translation>ADDRESS: </translation>
+    </message>
+    <message>
+        <source>THERMOGRAPHY DATA: </source>
+        <translation>THERMOGRAPHY DATE: </translation>
+    </message>
+    <message>
+        <source>THERMOGRAPHER: </source>
+        <translation>THERMOGRAPHER: </translation>
+    </message>
+    <message>
+        <source>[CUSTOMER/SITE]</source>
+        <translation>[CUSTOMER/SITE]</translation>
+    </message>
+    <message>
+        <source>[ADDRESS]</source>
+        <translation>[ADDRESS]</translation>
+    </message>
+    <message>
+        <source>[THERMOGRAPHER]</source>
+        <translation>[THERMOGRAPHER]</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremelqprMMLr</source>
+        <translation>Temperature measurements</translation>
+    </message>
+    <message>
+        <source>TheHighTemperatureUJTTMQCHkZ</source>
+        <translation>Maximum temperature</translation>
+    </message>
+    <message>
+        <source>TheLowTemperatureneVDMxkXB</source>
+        <translation>Minimum temperature</translation>
+    </message>
+    <message>
+        <source>TheAverageTemperatureLrWRIyq</source>
+        <translation>Average temperature</translation>
+    </message>
+    <message>
+        <source>TheCenterTemperaturexoAZtzJd</source>
+        <translation>Centre temperature</translation>
+    </message>
+    <message>
+        <source>TemperatureDifference</source>
+        <translation>Temperature difference</translation>
+    </message>
 </context>
 <context>
     <name>RadioMetricConfigUI</name>
@@ -1789,6 +1863,48 @@
     <message>
         <source>TempDiffWarnSettingWidget</source>
         <translation>Temperature difference warning levels</translation>
+    </message>
+</context>
+<context>
+    <name>TempResConfigUI</name>
+    <message>
+        <source>TempResConfigUI</source>
+        <translation>Rule results</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremeqMLYZJvh</source>
+        <translation>Temperature measurement table settings</translation>
+    </message>
+</context>
+<context>
+    <name>TempResultWidget</name>
+    <message>
+        <source>TempResultWidget</source>
+        <translation>Listed values</translation>
+    </message>
+    <message>
+        <source>AccordingToItemYQVaqjdvcZ</source>
+        <translation>Values to list</translation>
+    </message>
+    <message>
+        <source>TheHighTemperatureUJTTMQCHkZ</source>
+        <translation>Maximum temperature</translation>
+    </message>
+    <message>
+        <source>TheLowTemperatureneVDMxkXB</source>
+        <translation>Minimum temperature</translation>
+    </message>
+    <message>
+        <source>TheAverageTemperatureLrWRIyq</source>
+        <translation>Average temperature</translation>
+    </message>
+    <message>
+        <source>TheCenterTemperaturexoAZtzJd</source>
+        <translation>Centre temperature</translation>
+    </message>
+    <message>
+        <source>TemperatureDifference</source>
+        <translation>Temperature difference</translation>
     </message>
 </context>
 <context>
