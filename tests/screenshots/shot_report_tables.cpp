@@ -1,157 +1,67 @@
-// A content page with a radiometric cell and its rule-result table, the
-// table's panel beside it, and the cover page with its cover table.
+// A report row with a text cell beside a 2 x 3 table with a title; the
+// table is selected and one of its cells chosen for editing.
 #include "ReportShotFixtures.h"
 #include "ScreenshotRegistry.h"
+#include "app/report/model/ReportPageRows.h"
 
-#include "app/control/takedMaterial/HotPicTakedMaterial.h"
-#include "app/control/takedMaterial/Rule.h"
-#include "app/control/takedMaterial/RuleResult.h"
-#include "app/report/editor/ConfigUiContentWidget.h"
-#include "app/report/model/ContentPageItemObj.h"
-#include "app/report/model/CoverPageItemObj.h"
-#include "app/report/model/CoverPageTableItem.h"
-#include "app/report/model/RadiometricCellItem.h"
+#include "app/report/editor/ConfigUIForTable.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/TableGrid.h"
-#include "app/report/model/TempResTableItem.h"
-#include "tests/app/control/takedMaterial/IrPictureFixtures.h"
+#include "app/report/model/TableUnitItem.h"
+#include "app/report/model/TextUnitItem.h"
 
+#include <QApplication>
+#include <QGraphicsLinearLayout>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QHBoxLayout>
 
 namespace {
 
-// The camera fixture with measured rules.
-class RulePicture : public Ovrana::HotPicTakedMaterial
+// The table needs a panel before a press chooses a cell.
+class ShotTablePanel : public Ovrana::ConfigUIForTable
 {
 public:
-    RulePicture()
-        : HotPicTakedMaterial(irFixtures::cameraRecord())
-    {
-        setFileName("IR_0108.jpg");
-        measure(0, 80.5f, -5.3f, 21.4f, 20.0f, true);
-        measure(1, 80.5f, 80.5f, 80.5f, 0, false);
-        measure(2, 24.8f, 19.6f, 21.1f, 0, false);
-    }
-    bool isValid() const override { return true; }
-    void maxTemperature(float &out) override { out = 80.5f; }
-    void minTemperature(float &out) override { out = -5.3f; }
-
-private:
-    void measure(int id, float high, float low, float average, float centre, bool whole)
-    {
-        Ovrana::Rule *target = rule(id);
-        Ovrana::RuleSettings settings = target->getSettings();
-        settings.showMax = 1;
-        settings.showMin = whole;
-        settings.showAverage = 1;
-        settings.showCentre = whole;
-        settings.showDifference = whole;
-        target->setSettings(settings);
-        Ovrana::RuleResult result;
-        result.maxTemperature = high;
-        result.minTemperature = low;
-        result.averageTemperature = average;
-        result.centreTemperature = centre;
-        result.difference = high - low;
-        target->setResult(result);
-    }
+    void buildPanel(QWidget *) override {}
 };
-
-QGraphicsView *pageView(QGraphicsScene *scene, const QRectF &area, double scale)
-{
-    auto *view = new QGraphicsView(scene);
-    view->setSceneRect(area);
-    view->scale(scale, scale);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setRenderHint(QPainter::SmoothPixmapTransform);
-    return view;
-}
 
 } // namespace
 
-static ScreenshotRegistration ruleTableShot("report_rule_table", [](int argc, char **argv, const QString &out) {
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    if (!initShotServer(app))
-        return 1;
-    int result = 1;
-    {
-        RulePicture picture;
-        QGraphicsScene scene;
-        scene.setBackgroundBrush(QColor("#1A1F26"));
-        auto *page = new Ovrana::ContentPageItemObj;
-        scene.addItem(page);
-        page->resize(2100, 2970);
-        auto *cell = new Ovrana::RadiometricCellItem(48, 14);
-        page->insertCell(cell, 0, 0);
-        cell->setTakedMaterial(&picture);
-        auto *table = new Ovrana::TempResTableItem;
-        page->insertCell(table, 0, 1);
-        table->setLinkedPic(cell);
-        table->setSelected(true);
-        if (Ovrana::ConfigUI *ui = table->configUI())
-            ui->setPage(page);
+static ScreenshotRegistration reportTablesShot("report_tables", [](int argc, char **argv, const QString &out) {
+    QApplication app(argc, argv);
+    QGraphicsScene scene;
+    scene.setBackgroundBrush(QColor("#F0F0F0"));
+    scene.addRect(QRectF(0, 0, 2100, 1000), QPen(Qt::NoPen), Qt::white);
+    auto *page = new QGraphicsWidget;
+    scene.addItem(page);
+    page->setPos(200, 150);
+    const QList<Ovrana::ReportLineItemObj *> lines = addReportRows(page, 2);
+    page->layout()->setContentsMargins(0, 0, 0, 0);
 
-        QWidget window;
-        window.setObjectName(QStringLiteral("window"));
-        window.setStyleSheet(QStringLiteral("QWidget#window{background:#1A1F26;}"));
-        auto *row = new QHBoxLayout(&window);
-        auto *view = pageView(&scene, QRectF(0, 0, 2100, 1900), 0.34);
-        view->setMinimumSize(740, 660);
-        row->addWidget(view, 1);
-        auto *panel = new Ovrana::ConfigUiContentWidget;
-        panel->setFixedWidth(340);
-        panel->setConfigUI(table->configUI());
-        row->addWidget(panel);
-        window.resize(1120, 700);
-        window.show();
-        QCoreApplication::processEvents();
-        result = saveWidgetShot(&window, out) ? 0 : 1;
-        panel->setConfigUI(nullptr);
-        scene.removeItem(page);
-        delete page;
-    }
-    app.release();
-    return result;
-});
+    auto *text = new Ovrana::TextUnitItem(30, 4, 4);
+    text->setText("Hot spot on the left contact of breaker Q3; clean and retighten.");
+    lines[0]->appendCell(text);
 
-static ScreenshotRegistration coverTableShot("report_cover_table", [](int argc, char **argv, const QString &out) {
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    if (!initShotServer(app))
-        return 1;
-    int result = 1;
-    {
-        QGraphicsScene scene;
-        scene.setBackgroundBrush(QColor("#1A1F26"));
-        auto *page = new Ovrana::CoverPageItemObj;
-        scene.addItem(page);
-        page->resize(2100, 2970);
-        auto *table = static_cast<Ovrana::CoverPageTableItem *>(page->lineAt(2)->cells().first());
-        table->setCellData(0, 1, QStringLiteral("Harbour district substation"), 0);
-        table->setSelected(true);
-        table->onCellPressed(table->grid()->cellAt(0, 1));
+    auto *table = new ShotTable;
+    table->setConfigUI(new ShotTablePanel);
+    lines[0]->appendCell(table);
+    table->setTitleText("Measurement results");
+    const char *texts[2][3] = {{"Rule", "Max", "Emissivity"},
+                               {"Contact L1 upper clamp, phase side", "87.4 \u00b0C", "0.95"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            table->setCellData(r, c, QString::fromUtf8(texts[r][c]), 0);
+            table->setCellData(r, c, r == 1, 4);
+        }
+    table->setCellData(1, 2, 2, 3);
+    page->layout()->activate();
+    table->setSelected(true);
+    table->onCellPressed(table->grid()->cellAt(1, 1));
 
-        QWidget window;
-        window.setObjectName(QStringLiteral("window"));
-        window.setStyleSheet(QStringLiteral("QWidget#window{background:#1A1F26;}"));
-        auto *row = new QHBoxLayout(&window);
-        auto *view = pageView(&scene, QRectF(0, 0, 2100, 2970), 0.24);
-        view->setMinimumSize(540, 740);
-        row->addWidget(view, 1);
-        auto *panel = new Ovrana::ConfigUiContentWidget;
-        panel->setFixedWidth(340);
-        panel->setConfigUI(table->configUI());
-        table->onCellPressed(table->grid()->cellAt(0, 1));
-        row->addWidget(panel);
-        window.resize(920, 780);
-        window.show();
-        QCoreApplication::processEvents();
-        result = saveWidgetShot(&window, out) ? 0 : 1;
-        panel->setConfigUI(nullptr);
-        scene.removeItem(page);
-        delete page;
-    }
-    app.release();
-    return result;
+    QGraphicsView view(&scene);
+    view.setSceneRect(0, 0, 2100, 1000);
+    view.resize(800, 400);
+    view.scale(0.37, 0.37);
+    view.setRenderHint(QPainter::Antialiasing);
+    view.setRenderHint(QPainter::TextAntialiasing);
+    return saveWidgetShot(&view, out) ? 0 : 1;
 });
