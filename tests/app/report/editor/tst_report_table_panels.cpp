@@ -114,6 +114,15 @@ private slots:
         QCOMPARE(fixture.table->rowCount(), 3);
         tree->onTempResModelChanged(QModelIndex());
         QCOMPARE(fixture.table->rowCount(), 3);
+        // A rule id the cell does not know changes nothing.
+        auto *stranger = new QStandardItem(QStringLiteral("gone"));
+        stranger->setCheckable(true);
+        stranger->setData(99, TempResultWidget::IdRole);
+        stranger->setData(3, TempResultWidget::ValueKindRole);
+        points->appendRow(stranger);
+        tree->onTempResModelChanged(stranger->index());
+        QCOMPARE(fixture.table->rowCount(), 3);
+        QVERIFY(!fixture.table->ruleColumnOptions().contains(99));
 
         // Alignment from the panel reaches every text cell.
         emit panel->alignSettingWidget()->signalAlignmentChanged(2);

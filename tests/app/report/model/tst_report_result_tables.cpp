@@ -1,5 +1,6 @@
 // The rule-result table and the cover table: rows from the picture's rules,
 // unit texts, payloads and the cover page's table.
+#include "app/control/takedMaterial/GenericTakedMaterial.h"
 #include "app/report/model/CoverPageItemObj.h"
 #include "app/report/model/CoverPageTableItem.h"
 #include "app/report/model/ReportLineItemObj.h"
@@ -276,6 +277,28 @@ private slots:
         third->load(cut);
         QCOMPARE(third->rowCount(), 1);
         QCOMPARE(third->textAlignment(), 1);
+    }
+
+    void nonRadiometricPicture()
+    {
+        // A plain picture in memory: no rules, no temperature-difference rules.
+        struct PlainPicture : GenericTakedMaterial
+        {
+            PlainPicture()
+                : GenericTakedMaterial(TakedMaterialRecord())
+            {
+            }
+            bool isValid() const override { return true; }
+        } plain;
+        ResultPage fixture;
+        setRule(fixture.picture, 0, true, true, true, true, true);
+        fixture.linkPicture();
+        QCOMPARE(fixture.table->rowCount(), 5);
+        fixture.radiometric->setTakedMaterial(&plain);
+        fixture.table->refreshFromPicture();
+        QCOMPARE(fixture.table->rowCount(), 0);
+        QVERIFY(fixture.table->ruleColumnOptions().isEmpty());
+        fixture.radiometric->setTakedMaterial(nullptr);
     }
 
     void coverTable()
