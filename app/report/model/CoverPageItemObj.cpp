@@ -1,8 +1,10 @@
 #include "app/report/model/CoverPageItemObj.h"
 
+#include "app/report/model/CoverPageTableItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportPageResources.h"
 #include "app/report/model/TextUnitItem.h"
+#include "app/report/output/DocContentGenerator.h"
 #include "app/report/output/ReportWriter.h"
 #include "senv/svc/util/ReportFont.h"
 
@@ -27,6 +29,7 @@ CoverPageItemObj::CoverPageItemObj(QGraphicsItem *parent)
     title->setTextAlignment(4);
     title->setText(tr("UNSYYxIqvVuFstZGm"));
     lineAt(1)->appendCell(title);
+    lineAt(2)->appendCell(new CoverPageTableItem(64));
 }
 
 CoverPageItemObj::~CoverPageItemObj()
@@ -84,7 +87,12 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
         if (cells.isEmpty())
             continue;
         ReportCellItem *first = cells.first();
-        // The cover table and the logo join here with their cells.
+        // The logo joins here with its cell.
+        if (first->isTypeOf(CoverPageTableItem::Type)) {
+            if (DocContentGenerator *generator = first->contentGenerator())
+                generator->generateContent(writer, first);
+            continue;
+        }
         if (first->itemTypeCode() == TextUnitItem::Code) {
             auto *text = static_cast<TextUnitItem *>(first);
             ReportWriter::TextContent content;

@@ -16,6 +16,8 @@ enum : int {
     Logo = 65801,
     CurveChart = 65805,
     Text = 65807,
+    TempResTable = 65809,
+    CoverPageTable = 65811,
     Prompt = 65812,
     PictureV2 = 65817,
     Line = 66081,
@@ -34,6 +36,7 @@ enum : int {
     Table = 2,
     Radiometric = 3,
     Text = 15,
+    TempResTable = 17,
 };
 }
 

@@ -5,6 +5,7 @@
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
+#include "app/report/model/TempResTableItem.h"
 #include "app/report/model/TextUnitItem.h"
 #include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
 
@@ -458,6 +459,9 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         break;
     case TextUnitItem::Code:
         cell = new TextUnitItem(32, 14, 4);
+        break;
+    case TempResTableItem::Code:
+        cell = new TempResTableItem;
         break;
     case TableUnitItem::Code:
         // Plain, cover and summary tables are made by their pages.

@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(lead.format->alignment, 4);
         QCOMPARE(lead.format->font.pointSize(), 40);
         QCOMPARE(lead.format->font.family(), reportFontFamily());
-        // Rows 0 and 2 have no cells of this issue yet; row 1 has the title.
+        // Row 0 is empty, row 1 has the title, row 2 the cover table.
         QVERIFY(lines[1].cells.isEmpty());
         QCOMPARE(lines[2].cells.size(), 1);
         const ReportWriter::Cell &title = lines[2].cells[0];
@@ -313,7 +313,7 @@ private slots:
         auto *cell = cover.cellAt(1, 0);
         QCOMPARE(title.format->size, cell->entityGeometry().size() / 100);
         QCOMPARE(lines[2].format->height, 0.0);
-        QVERIFY(lines[3].cells.isEmpty());
+        QCOMPARE(lines[3].cells.size(), 1);
     }
 
     void thumbnails()

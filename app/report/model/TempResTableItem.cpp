@@ -1,0 +1,275 @@
+#include "app/report/model/TempResTableItem.h"
+
+#include "app/control/takedMaterial/ArithmeticRule.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/RuleResult.h"
+#include "app/control/takedMaterial/RuleSettings.h"
+#include "app/report/editor/TempResConfigUI.h"
+#include "app/report/model/RadiometricCellItem.h"
+#include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/CodeTables.h"
+#include "senv/svc/util/LocaleText.h"
+#include "senv/svc/util/UnitConversion.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QtGlobal>
+
+#include <cmath>
+
+namespace Ovrana {
+
+namespace {
+
+// How a value converts to the display unit.
+enum ValueMode { Absolute, RuleDifference, ComputedDifference };
+
+TempResStatEntry statEntry(int kind, float value, int condition, bool shown)
+{
+    TempResStatEntry entry;
+    entry.kind = kind;
+    entry.available = true;
+    entry.shown = shown;
+    entry.value = value;
+    entry.condition = condition;
+    return entry;
+}
+
+} // namespace
+
+TempResTableItem::TempResTableItem(QGraphicsItem *parent)
+    : TableUnitItem(1, 2, parent)
+{
+    setConfigUI(new TempResConfigUI(this));
+    setMinimumGridSize(32, 1);
+    setMaximumGridSize(64, 64);
+    setTitleText(QCoreApplication::translate("QObject", "TemperatureMeasuremelqprMMLr"));
+}
+
+TempResTableItem::~TempResTableItem() = default;
+
+QString TempResTableItem::valueLabel(int kind, const char *context)
+{
+    static const char *const keys[] = {
+        QT_TRANSLATE_NOOP("QObject", "TheHighTemperatureUJTTMQCHkZ"),
+        QT_TRANSLATE_NOOP("QObject", "TheLowTemperatureneVDMxkXB"),
+        QT_TRANSLATE_NOOP("QObject", "TheAverageTemperatureLrWRIyq"),
+        QT_TRANSLATE_NOOP("QObject", "TheCenterTemperaturexoAZtzJd"),
+        QT_TRANSLATE_NOOP("QObject", "TemperatureDifference"),
+    };
+    if (kind < TempResStatEntry::Maximum || kind > TempResStatEntry::Difference)
+        return QString();
+    return QCoreApplication::translate(context, keys[kind - 1]);
+}
+
+void TempResTableItem::setLinkedPic(RadiometricCellItem *cell)
+{
+    TableUnitItem::setLinkedPic(cell);
+    refreshFromPicture();
+}
+
+void TempResTableItem::onTempUnitChanged(int previous, int current)
+{
+    Q_UNUSED(previous);
+    Q_UNUSED(current);
+    refreshFromPicture();
+}
+
+void TempResTableItem::update(ISubject<RadiometricCellItem> *subject)
+{
+    Q_UNUSED(subject);
+    refreshFromPicture();
+}
+
+void TempResTableItem::subjectDestroyed(ISubject<RadiometricCellItem> *subject)
+{
+    TableUnitItem::subjectDestroyed(subject);
+    if (linkedPic())
+        return;
+    m_ruleOptions.clear();
+    m_differenceOptions.clear();
+    refill();
+}
+
+void TempResTableItem::refreshFromPicture()
+{
+    RadiometricCellItem *cell = linkedPic();
+    if (!cell || !cell->isTypeOf(RadiometricCellItem::Type))
+        return;
+    m_ruleOptions.clear();
+    m_differenceOptions.clear();
+
+    std::map<int, Rule *> rules;
+    if (cell->rules(rules)) {
+        for (const auto &pair : rules) {
+            Rule *rule = pair.second;
+            if (!rule)
+                continue;
+            const RuleSettings settings = rule->getSettings();
+            RuleResult result;
+            rule->getResult(result);
+            TempResRuleEntry entry;
+            entry.name = QString::fromStdString(settings.name);
+            entry.id = pair.first;
+            entry.shapeType = rule->type();
+            entry.kind = 0;
+            entry.shown = true;
+            entry.values.insert(TempResStatEntry::Maximum,
+                                statEntry(TempResStatEntry::Maximum, result.maxTemperature, result.maxCondition,
+                                          settings.showMax != 0));
+            entry.values.insert(TempResStatEntry::Minimum,
+                                statEntry(TempResStatEntry::Minimum, result.minTemperature, result.minCondition,
+                                          settings.showMin != 0));
+            if (entry.shapeType == Rule::WholePicture)
+                entry.values.insert(TempResStatEntry::Centre,
+                                    statEntry(TempResStatEntry::Centre, result.centreTemperature,
+                                              result.centreCondition, settings.showCentre != 0));
+            entry.values.insert(TempResStatEntry::Average,
+                                statEntry(TempResStatEntry::Average, result.averageTemperature,
+                                          result.averageCondition, settings.showAverage != 0));
+            entry.values.insert(TempResStatEntry::Difference,
+                                statEntry(TempResStatEntry::Difference, result.difference,
+                                          result.differenceCondition, settings.showDifference != 0));
+            if (entry.shapeType == Rule::Point)
+                entry.shown = entry.values.value(TempResStatEntry::Maximum).shown
+                              || entry.values.value(TempResStatEntry::Minimum).shown
+                              || entry.values.value(TempResStatEntry::Average).shown;
+            m_ruleOptions.insert(entry.id, entry);
+        }
+    }
+
+    std::map<int, ArithmeticRule *> differences;
+    if (cell->arithmeticRules(differences)) {
+        for (const auto &pair : differences) {
+            ArithmeticRule *rule = pair.second;
+            if (!rule)
+                continue;
+            const ArithmeticRuleResult result = rule->getResult();
+            TempResRuleEntry entry;
+            entry.name = QString::fromStdString(rule->getSettings().name);
+            entry.id = pair.first;
+            entry.shapeType = 0;
+            entry.kind = rule->kind();
+            entry.shown = true;
+            entry.values.insert(TempResStatEntry::Difference,
+                                statEntry(TempResStatEntry::Difference, result.value, result.resultExtra, true));
+            m_differenceOptions.insert(entry.id, entry);
+        }
+    }
+    refill();
+}
+
+QString TempResTableItem::valueText(float value, int condition, int mode, int unit) const
+{
+    QString number;
+    if (mode == ComputedDifference)
+        number = localeFloatText(value, 'f', 1);
+    else
+        number = localeDoubleText(convertTemperature(value, InternationalSetting::Celsius, unit,
+                                                     mode == RuleDifference),
+                                  'f', 1);
+    return QString::fromStdString(conditionSymbol(condition)) + number + temperatureUnitText(unit);
+}
+
+void TempResTableItem::refill()
+{
+    int rows = 0;
+    for (const TempResRuleEntry &entry : qAsConst(m_ruleOptions)) {
+        if (entry.shapeType == Rule::Point) {
+            rows += entry.shown ? 1 : 0;
+            continue;
+        }
+        for (const TempResStatEntry &value : entry.values)
+            rows += value.shown ? 1 : 0;
+    }
+    for (const TempResRuleEntry &entry : qAsConst(m_differenceOptions))
+        rows += entry.shown ? 1 : 0;
+
+    if (rows > rowCount())
+        appendRows(rows - rowCount());
+    else if (rows < rowCount())
+        removeLastRows(rowCount() - rows);
+
+    const int unit = InternationalSetting().tempUnit();
+    const QString separator = QStringLiteral(":");
+    int row = 0;
+    for (auto it = m_ruleOptions.begin(); it != m_ruleOptions.end(); ++it) {
+        TempResRuleEntry &entry = it.value();
+        if (entry.shapeType == Rule::Point) {
+            if (!entry.shown)
+                continue;
+            if (!entry.values.contains(TempResStatEntry::Average))
+                entry.values.insert(TempResStatEntry::Average, statEntry(TempResStatEntry::Average, 0, 0, false));
+            const TempResStatEntry &average = entry.values[TempResStatEntry::Average];
+            setCellData(row, 0, entry.name, DisplayTextRole);
+            setCellData(row, 1, valueText(average.value, average.condition, Absolute, unit), DisplayTextRole);
+            ++row;
+            continue;
+        }
+        for (const TempResStatEntry &value : qAsConst(entry.values)) {
+            if (!value.shown)
+                continue;
+            setCellData(row, 0, entry.name + separator + valueLabel(value.kind, "QObject"), DisplayTextRole);
+            const int mode = value.kind == TempResStatEntry::Difference ? RuleDifference : Absolute;
+            setCellData(row, 1, valueText(value.value, value.condition, mode, unit), DisplayTextRole);
+            ++row;
+        }
+    }
+    for (const TempResRuleEntry &entry : qAsConst(m_differenceOptions)) {
+        if (entry.kind != 1 || !entry.shown)
+            continue;
+        const TempResStatEntry value = entry.values.value(TempResStatEntry::Difference);
+        setCellData(row, 0, entry.name + separator + valueLabel(TempResStatEntry::Difference, "QObject"),
+                    DisplayTextRole);
+        setCellData(row, 1, valueText(value.value, value.condition, ComputedDifference, unit), DisplayTextRole);
+        ++row;
+    }
+}
+
+void TempResTableItem::save(QDataStream &stream)
+{
+    if (!pageObj()) {
+        qWarning("pageObj is nullptr");
+        return;
+    }
+    stream << qint32(textAlignment()) << qint32(rowCount()) << qint32(columnCount()) << maximumGridSize()
+           << minimumGridSize() << entityGeometry();
+    writeLink(stream);
+}
+
+void TempResTableItem::load(QDataStream &stream)
+{
+    if (!pageObj()) {
+        qWarning("pageObj is nullptr");
+        return;
+    }
+    qint32 alignment = 0, rows = 0, columns = 0, linkRow = -1, linkIndex = -1;
+    QSize maximum, minimum;
+    QRectF rect;
+    stream >> alignment >> rows >> columns >> maximum >> minimum >> rect >> linkRow >> linkIndex;
+    if (stream.status() != QDataStream::Ok)
+        return;
+    if (linkRow != -1 && linkIndex != -1) {
+        restoreLink(linkRow, linkIndex);
+        if (!linkedPic())
+            return;
+    }
+    setTextAlignment(alignment);
+    // A damaged record must not make thousands of rows.
+    rows = qBound(0, rows, MaxGrid);
+    if (rows > rowCount())
+        appendRows(rows - rowCount());
+    else if (rows < rowCount())
+        removeLastRows(rowCount() - rows);
+    setMaximumGridSize(maximum.width(), maximum.height());
+    setMinimumGridSize(minimum.width(), minimum.height());
+    if (std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) &&
+        std::isfinite(rect.height()) && rect.width() > 0) {
+        const double lower = toPageSize(minimumGridSize()).width();
+        const double upper = toPageSize(maximumGridSize()).width();
+        rect.setWidth(qBound(lower, rect.width(), qMax(lower, upper)));
+        setItemRect(rect, true);
+    }
+}
+
+} // namespace Ovrana
