@@ -151,6 +151,13 @@
     </message>
 </context>
 <context>
+    <name>LocalFileToolBar</name>
+    <message>
+        <source>LocalFileToolBar</source>
+        <translation>Local path bar</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::AdvancedEditDialog</name>
     <message>
         <source>SeniorEditornOlyJLpXlj</source>
@@ -582,6 +589,21 @@
     <message>
         <source>YouCanDirectlyDragAnNiLRzBAm</source>
         <translation>You can drag pictures straight onto this area to open them</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::LocalFileToolBar</name>
+    <message>
+        <source>BackvqqOlSZWptXIlHMR</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>XQjrdQgAwnKPRTKUnL</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>ThePathCannotBeEmpty</source>
+        <translation>The path cannot be empty</translation>
     </message>
 </context>
 <context>
