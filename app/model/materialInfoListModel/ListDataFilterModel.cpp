@@ -1,0 +1,240 @@
+#include "app/model/materialInfoListModel/ListDataFilterModel.h"
+
+#include "app/TServer.h"
+#include "app/model/materialInfoListModel/CustomItemRole.h"
+#include "senv/svc/cache/PictureCacheKey.h"
+#include "senv/svc/cache/PixmapKeyCache.h"
+#include "senv/svc/task/BackgroundWorkGroup.h"
+
+#include <QFileSystemModel>
+#include <QImage>
+#include <QImageReader>
+#include <QPointer>
+
+// Resources of a static library are registered by name, outside namespaces.
+static void registerPlaceholderPictures()
+{
+    Q_INIT_RESOURCE(MaterialImages);
+}
+
+namespace Ovrana {
+
+namespace {
+
+const char PlaceholderPicture[] = ":/Editor/Default/Images/Default/default_picture.svg";
+const char ErrorPicture[] = ":/Editor/Default/Images/Default/default_picture_error.svg";
+const char FolderPicture[] = ":/Editor/Button/Images/Button/bigFolder.png";
+constexpr int AlignLeftVCenter = Qt::AlignLeft | Qt::AlignVCenter;
+
+PictureCacheKey keyOf(const QString &path)
+{
+    return PictureCacheKey(1, path.toUtf8().toStdString(), 0, 0);
+}
+
+} // namespace
+
+int ListDataFilterModel::SelectItemChangedRole()
+{
+    static const int role = nextCustomItemRole();
+    return role;
+}
+
+int ListDataFilterModel::SelIntervalItemRole()
+{
+    static const int role = nextCustomItemRole();
+    return role;
+}
+
+int ListDataFilterModel::LeftBtnSelectRole()
+{
+    static const int role = nextCustomItemRole();
+    return role;
+}
+
+int ListDataFilterModel::RightBtnSelectRole()
+{
+    static const int role = nextCustomItemRole();
+    return role;
+}
+
+int ListDataFilterModel::ItemDBClickedRole()
+{
+    static const int role = nextCustomItemRole();
+    return role;
+}
+
+ListDataFilterModel::ListDataFilterModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{
+    registerPlaceholderPictures();
+    connect(this, &ListDataFilterModel::signalFileImageUpdate, this, &ListDataFilterModel::onFileImageUpdate);
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, &ListDataFilterModel::onUpDateImageCache);
+}
+
+void ListDataFilterModel::setThumbnailCache(PixmapKeyCache *cache)
+{
+    m_cache = cache;
+    m_cacheSet = true;
+}
+
+PixmapKeyCache *ListDataFilterModel::thumbnailCache() const
+{
+    if (m_cacheSet)
+        return m_cache;
+    TServer *server = TServer::instance();
+    return server ? &server->thumbnailCache() : nullptr;
+}
+
+bool ListDataFilterModel::isJpegPath(const QString &path)
+{
+    return path.endsWith(QLatin1String(".jpeg")) || path.endsWith(QLatin1String(".jpg"));
+}
+
+bool ListDataFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+    if (!files)
+        return false;
+    const QModelIndex index = files->index(sourceRow, 0, sourceParent);
+    if (files->isDir(index))
+        return true;
+    const QFileInfo info = files->fileInfo(index);
+    return info.isFile() && isJpegPath(info.filePath());
+}
+
+QVariant ListDataFilterModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    switch (role) {
+    case Qt::DecorationRole: {
+        if (index.column() != 0)
+            return QVariant();
+        const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+        if (isJpegPath(path))
+            return thumbnail(path);
+        return QPixmap(QString::fromLatin1(FolderPicture));
+    }
+    case Qt::TextAlignmentRole:
+        return AlignLeftVCenter;
+    case Qt::CheckStateRole:
+        return QVariant();
+    default:
+        return QSortFilterProxyModel::data(index, role);
+    }
+}
+
+QVariant ListDataFilterModel::thumbnail(const QString &path) const
+{
+    const PictureCacheKey key = keyOf(path);
+    PixmapKeyCache *cache = thumbnailCache();
+    const bool present = cache && cache->contains(key);
+    QPixmap pixmap;
+    if (present && cache->get(key, &pixmap))
+        return pixmap;
+    loadThumbnail(path, !present);
+    return QPixmap(QString::fromLatin1(PlaceholderPicture));
+}
+
+void ListDataFilterModel::loadThumbnail(const QString &path, bool insert) const
+{
+    cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
+    if (!pool)
+        return;
+    // The model may be gone when the task ends; its result is then dropped.
+    QPointer<ListDataFilterModel> model(const_cast<ListDataFilterModel *>(this));
+    pool->enqueue([model, path, insert] {
+        QImage image;
+        if (!image.load(path))
+            image.load(QString::fromLatin1(ErrorPicture));
+        const QPixmap pixmap = QPixmap::fromImage(
+            image.scaled(ThumbnailWidth, ThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        if (model)
+            emit model->signalFileImageUpdate(pixmap, path, insert);
+    });
+}
+
+void ListDataFilterModel::reloadThumbnail(const QString &filePath)
+{
+    loadThumbnail(filePath, false);
+}
+
+void ListDataFilterModel::onFileImageUpdate(QPixmap pixmap, QString strFilePath, bool bInsert)
+{
+    auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+    if (pixmap.isNull() || strFilePath.isEmpty() || !files)
+        return;
+    if (PixmapKeyCache *cache = thumbnailCache()) {
+        const PictureCacheKey key = keyOf(strFilePath);
+        if (bInsert)
+            cache->insert(key, pixmap);
+        else if (cache->contains(key))
+            cache->update(key, pixmap);
+    }
+    const QModelIndex index = mapFromSource(files->index(strFilePath));
+    if (index.isValid())
+        emit dataChanged(index, index, {Qt::DecorationRole});
+}
+
+void ListDataFilterModel::onUpDateImageCache(QModelIndex parentIndex, int first, int last)
+{
+    PixmapKeyCache *cache = thumbnailCache();
+    if (!parentIndex.isValid() || !cache)
+        return;
+    for (int row = first; row <= last; ++row) {
+        const QString path = index(row, 0, parentIndex).data(QFileSystemModel::FilePathRole).toString();
+        const PictureCacheKey key = keyOf(path);
+        if (cache->contains(key))
+            cache->remove(key);
+    }
+}
+
+bool ListDataFilterModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid())
+        return false;
+    const QModelIndex first = index.sibling(index.row(), 0);
+    if (role == SelectItemChangedRole())
+        emit signalSelectItemChanged(first);
+    else if (role == SelIntervalItemRole())
+        emit signalSelIntervalItem(first);
+    else if (role == LeftBtnSelectRole())
+        emit signalSetItemSelectedWithLeftBtn(first);
+    else if (role == RightBtnSelectRole())
+        emit signalSetItemSelectedWithRightBtn(first);
+    else if (role == ItemDBClickedRole())
+        emit signalItemDBClicked(first);
+    else
+        return QSortFilterProxyModel::setData(index, value, role);
+    return true;
+}
+
+QVariant ListDataFilterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    if (!headerTexts.contains(section))
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return headerTexts.value(section);
+    return AlignLeftVCenter;
+}
+
+bool ListDataFilterModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return false;
+    headerTexts.insert(section, value.toString());
+    return true;
+}
+
+Qt::ItemFlags ListDataFilterModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.column() == 0)
+        return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+} // namespace Ovrana

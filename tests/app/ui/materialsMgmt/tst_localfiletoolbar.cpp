@@ -1,0 +1,183 @@
+// Local path bar: back and forward history, the check of typed paths, and the
+// folder and recent folders kept from one run to the next.
+#include "app/ui/materialsMgmt/CusEditComboBox.h"
+#include "app/ui/materialsMgmt/CustomCrumb.h"
+#include "app/ui/materialsMgmt/LocalFileToolBar.h"
+#include "platform/tesselcontrol/CLineEdit.h"
+#include "platform/tesselcontrol/CToolTip.h"
+#include "senv/svc/settings/UIRecord.h"
+#include "senv/svc/util/LocalPathRule.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Ovrana::LocalFileToolBar;
+
+class LocalFileToolBarTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void history();
+    void rejectedPaths_data();
+    void rejectedPaths();
+    void rootAndTrailingSlash();
+    void restartRestoresFolders();
+
+private:
+    QString folder(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    void setUp(LocalFileToolBar &bar);
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+};
+
+void LocalFileToolBarTest::initTestCase()
+{
+    QVERIFY(m_config.isValid() && m_dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    QCoreApplication::setOrganizationName(QStringLiteral("tst_localfiletoolbar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
+    for (const char *name : {"A", "B", "C", "D", "x"})
+        QVERIFY(QDir(m_dir.path()).mkdir(QString::fromLatin1(name)));
+}
+
+void LocalFileToolBarTest::init()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+void LocalFileToolBarTest::setUp(LocalFileToolBar &bar)
+{
+    bar.setUpBar();
+    bar.resize(600, 40);
+    bar.show();
+    QCoreApplication::processEvents();
+}
+
+void LocalFileToolBarTest::history()
+{
+    LocalFileToolBar bar;
+    setUp(bar);
+    QSignalSpy opened(&bar, &LocalFileToolBar::signalEditingFinished);
+    QVERIFY(bar.openPath(folder("A")));
+    QVERIFY(bar.openPath(folder("B")));
+    QVERIFY(bar.openPath(folder("C")));
+    QCOMPARE(bar.currentPathText(), folder("C"));
+    // Opening the shown folder again leaves the history alone.
+    const QStringList before = bar.backHistoryPaths();
+    QVERIFY(bar.openPath(folder("C")));
+    QCOMPARE(bar.backHistoryPaths(), before);
+
+    opened.clear();
+    bar.onBackBtnClicked();
+    bar.onBackBtnClicked();
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(opened.at(0).at(0).toString(), folder("B"));
+    QCOMPARE(opened.at(1).at(0).toString(), folder("A"));
+    QVERIFY(bar.forwardIconPath().endsWith(QLatin1String("common_angle_right_sm.svg")));
+    bar.onBackBtnClicked(); // the start folder
+    QVERIFY(bar.backIconPath().endsWith(QLatin1String("_dis.svg")));
+    bar.onBackBtnClicked();
+    QCOMPARE(bar.backHistoryPaths().size(), 1);
+
+    bar.onAdvanceBtnClicked();
+    QCOMPARE(opened.last().at(0).toString(), folder("A"));
+    QVERIFY(!bar.backIconPath().endsWith(QLatin1String("_dis.svg")));
+    bar.onAdvanceBtnClicked();
+    QCOMPARE(opened.last().at(0).toString(), folder("B"));
+    QCOMPARE(bar.crumbBar()->nodeTexts().last(), QStringLiteral("B"));
+
+    // Opening D from B keeps C ahead.
+    QVERIFY(bar.openPath(folder("D")));
+    QCOMPARE(bar.forwardHistoryPaths(), QStringList{folder("C")});
+    bar.onAdvanceBtnClicked();
+    QCOMPARE(opened.last().at(0).toString(), folder("C"));
+    QVERIFY(bar.forwardIconPath().endsWith(QLatin1String("_dis.svg")));
+    bar.onAdvanceBtnClicked();
+    QCOMPARE(opened.last().at(0).toString(), folder("C"));
+}
+
+void LocalFileToolBarTest::rejectedPaths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("doubled slash") << m_dir.path() + QStringLiteral("//x") << true;
+    QTest::newRow("relative") << QStringLiteral("x") << true;
+    QTest::newRow("missing folder") << folder("missing") << true;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void LocalFileToolBarTest::rejectedPaths()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, reported);
+
+    LocalFileToolBar bar;
+    setUp(bar);
+    QVERIFY(bar.openPath(folder("A")));
+    const QStringList history = bar.backHistoryPaths();
+    QSignalSpy missing(&bar, &LocalFileToolBar::signalEditPathIsNotExsist);
+    QSignalSpy opened(&bar, &LocalFileToolBar::signalEditingFinished);
+    TesselControl::CToolTip::showText(QPoint(), QString());
+
+    bar.pathField()->editLine()->setText(text);
+    bar.onEnterBtnClicked();
+
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(bar.backHistoryPaths(), history);
+    QCOMPARE(missing.count(), reported ? 1 : 0);
+    if (reported) {
+        QCOMPARE(missing.at(0).at(0).toString(), text);
+        QCOMPARE(bar.pathField()->editLine()->selectedText(), text);
+    } else {
+        QCOMPARE(TesselControl::CToolTip::lastText(), LocalFileToolBar::tr("ThePathCannotBeEmpty"));
+    }
+}
+
+void LocalFileToolBarTest::rootAndTrailingSlash()
+{
+    LocalFileToolBar bar;
+    setUp(bar);
+    QSignalSpy opened(&bar, &LocalFileToolBar::signalEditingFinished);
+    QVERIFY(bar.openPath(QStringLiteral("/")));
+    QCOMPARE(opened.last().at(0).toString(), QStringLiteral("/"));
+    QCOMPARE(bar.crumbBar()->nodeTexts(), QStringList{QString()});
+    QVERIFY(bar.openPath(folder("A") + QLatin1Char('/')));
+    QCOMPARE(opened.last().at(0).toString(), folder("A"));
+
+    // Pressing the root node opens "/".
+    bar.crumbBar()->on_PressNode(0);
+    QCOMPARE(opened.last().at(0).toString(), QStringLiteral("/"));
+}
+
+void LocalFileToolBarTest::restartRestoresFolders()
+{
+    {
+        LocalFileToolBar bar;
+        setUp(bar);
+        for (const char *name : {"A", "B", "C", "D"})
+            QVERIFY(bar.openPath(folder(QString::fromLatin1(name))));
+    }
+    Ovrana::UIRecord record;
+    QCOMPARE(record.localSearchPath(), (QStringList{folder("B"), folder("C"), folder("D")}));
+    QCOMPARE(record.localPreviewPath(), folder("D"));
+
+    LocalFileToolBar bar;
+    setUp(bar);
+    QCOMPARE(bar.currentPathText(), folder("D"));
+    QCOMPARE(bar.pathField()->count(), 3);
+    QCOMPARE(bar.pathField()->itemText(0), folder("D"));
+    QCOMPARE(bar.pathField()->itemText(2), folder("B"));
+    QTRY_COMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("D"));
+}
+
+QTEST_MAIN(LocalFileToolBarTest)
+#include "tst_localfiletoolbar.moc"
