@@ -126,11 +126,16 @@ void LocalFileModelsTest::foreignSourceHidesEverything()
 
 void LocalFileModelsTest::thumbnailThroughThePool()
 {
+    QStringList decorationChanges; // outlives the folder's models
     LocalFolder folder;
     QVERIFY(writeJpeg(folder.path("IMG1.jpg"), Qt::red));
     folder.open();
     QTRY_COMPARE(folder.names(), QStringList{"IMG1.jpg"});
-    QSignalSpy changed(&folder.proxy, &QAbstractItemModel::dataChanged);
+    connect(&folder.proxy, &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex &topLeft, const QModelIndex &, const QVector<int> &roles) {
+                if (roles == QVector<int>{Qt::DecorationRole})
+                    decorationChanges << topLeft.data(Qt::DisplayRole).toString();
+            });
     const QModelIndex image = folder.indexOf("IMG1.jpg");
     const PictureCacheKey key = keyOf(folder.path("IMG1.jpg"));
 
@@ -140,11 +145,11 @@ void LocalFileModelsTest::thumbnailThroughThePool()
     // The placeholder, not the picture: a red picture would read red here.
     QVERIFY(first.toImage().pixelColor(first.width() / 2, first.height() / 2).red() < 200);
     QTRY_VERIFY(folder.cache.contains(key));
-    QTRY_VERIFY(!changed.isEmpty());
-    QCOMPARE(changed.last().at(0).value<QModelIndex>(), image);
-    QCOMPARE(changed.last().at(2).value<QVector<int>>(), QVector<int>{Qt::DecorationRole});
+    // The file system model may report its own updates meanwhile and the
+    // proxy may map anew, so the rows are named when they are reported.
+    QTRY_VERIFY(decorationChanges.contains(QStringLiteral("IMG1.jpg")));
 
-    const QPixmap thumb = image.data(Qt::DecorationRole).value<QPixmap>();
+    const QPixmap thumb = folder.indexOf("IMG1.jpg").data(Qt::DecorationRole).value<QPixmap>();
     QCOMPARE(thumb.size(), QSize(180, 136));
     QCOMPARE(thumb.toImage().pixelColor(90, 68).red() > 200, true);
 }
