@@ -17,12 +17,14 @@
 #include "app/ui/MaterialTakedAnalyze/dialogs/DisplayOption.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/SelecColorDialog.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/SetDisplayDialog.h"
+#include "platform/atomicfile/AtomicFileWriter.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/CodeTables.h"
 #include "senv/svc/util/LocaleText.h"
 #include "senv/svc/util/UnitConversion.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -118,10 +120,12 @@ void WorkAreaWidget::onPseudoColorChanged(PseudoColorMode pseudoColorMode)
     if (makesOwnColourBar(palette)) {
         const QString folder = LocationsSetting::tempFolder();
         QDir().mkpath(folder);
-        const QString path = folder + QStringLiteral("colorBar.png");
-        if (QFile::exists(path))
-            QFile::remove(path);
-        if (bar.isNull() || !bar.save(path))
+        // Written whole or not at all: a half-written bar would be read
+        // back as the palette of the next export.
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (bar.isNull() || !buffer.open(QIODevice::WriteOnly) || !bar.save(&buffer, "PNG")
+            || !atomicfile::AtomicFileWriter::writeFile(folder + QStringLiteral("colorBar.png"), png))
             qWarning("colorBar.png could not be written.");
     }
     if (PseudoColorBarWidget *colourBar = ui.m_pWorkWidget->pseudoColorBar())
