@@ -462,7 +462,9 @@ void TestWorkAreaFeatures::globalRuleSetting()
     }
     // Every rule measured again (the offline fixture's frame gives no
     // temperatures to the real conversion, so only the camera shows it).
-    for (int ruleId : parametersChange ? std::initializer_list<int>{} : std::initializer_list<int>{0, 1}) {
+    // (A vector: an initializer list chosen by ?: would outlive its array.)
+    const std::vector<int> remeasured = parametersChange ? std::vector<int>{} : std::vector<int>{0, 1};
+    for (int ruleId : remeasured) {
         RuleResult result;
         picture->rule(ruleId)->getResult(result);
         QVERIFY(result.maxTemperature != -99.0f);
