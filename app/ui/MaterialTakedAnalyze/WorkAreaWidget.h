@@ -30,6 +30,8 @@ class MaterialTakedManager;
 class MeasureItem;
 class ProgressWidget;
 class Rule;
+struct RuleMeasureRecord;
+struct RuleResult;
 class TabWindow;
 class TakedCollection;
 class TakedMaterial;
@@ -183,6 +185,8 @@ private:
     enum RuleMeasureOutcome { RuleMeasured, RuleMeasureFailed, RuleConversionFailed };
     // Measures one rule and stores its result; a failure keeps the old one.
     RuleMeasureOutcome measureSingleRule(IRTakedMaterial *picture, Rule *rule);
+    static void storeRuleResult(IRTakedMaterial *picture, Rule *rule, const RuleMeasureRecord &record,
+                                RuleResult &result);
     // Colours the picture's grey image again and shows it; the palette's
     // own colour bar, where it makes one, goes to `paletteBar`.
     bool recolourPicture(IRTakedMaterial *picture, QImage *paletteBar = nullptr);

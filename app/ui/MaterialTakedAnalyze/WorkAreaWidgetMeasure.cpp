@@ -177,15 +177,7 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
         // A failed conversion leaves this rule and every later one as it was.
         if (!fillRuleResult(record, context, rule->getSettings(), rule->type(), result))
             return;
-        takeRecordPositions(record, result);
-        result.pixelCacheId = 0;
-        result.maxCondition = picture->clampToRange(result.maxTemperature, result.maxTemperature);
-        result.minCondition = picture->clampToRange(result.minTemperature, result.minTemperature);
-        result.averageCondition = picture->clampToRange(result.averageTemperature, result.averageTemperature);
-        result.centreCondition = picture->clampToRange(result.centreTemperature, result.centreTemperature);
-        result.differenceCondition = picture->clampToRange(result.difference, result.difference);
-        rule->setResult(result);
-        rule->cachePixels();
+        storeRuleResult(picture, rule, record, result);
     }
 }
 
@@ -256,6 +248,21 @@ void WorkAreaWidget::measureRuleGeometry(Rule *rule, MeasureItem *item)
     }
     settings.pointCount = count;
     rule->setSettings(settings);
+}
+
+// Positions from the record, conditions against the picture's range.
+void WorkAreaWidget::storeRuleResult(IRTakedMaterial *picture, Rule *rule, const RuleMeasureRecord &record,
+                                     RuleResult &result)
+{
+    takeRecordPositions(record, result);
+    result.pixelCacheId = 0;
+    result.maxCondition = picture->clampToRange(result.maxTemperature, result.maxTemperature);
+    result.minCondition = picture->clampToRange(result.minTemperature, result.minTemperature);
+    result.averageCondition = picture->clampToRange(result.averageTemperature, result.averageTemperature);
+    result.centreCondition = picture->clampToRange(result.centreTemperature, result.centreTemperature);
+    result.differenceCondition = picture->clampToRange(result.difference, result.difference);
+    rule->setResult(result);
+    rule->cachePixels();
 }
 
 std::int32_t WorkAreaWidget::temperatureGrey(IRTakedMaterial *picture, float temperature, const char *failure)

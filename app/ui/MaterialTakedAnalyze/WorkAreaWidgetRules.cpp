@@ -50,15 +50,7 @@ WorkAreaWidget::RuleMeasureOutcome WorkAreaWidget::measureSingleRule(IRTakedMate
     result.name = settings.name;
     if (!fillRuleResult(record, context, settings, rule->type(), result))
         return RuleConversionFailed;
-    takeRecordPositions(record, result);
-    result.pixelCacheId = 0;
-    result.maxCondition = picture->clampToRange(result.maxTemperature, result.maxTemperature);
-    result.minCondition = picture->clampToRange(result.minTemperature, result.minTemperature);
-    result.averageCondition = picture->clampToRange(result.averageTemperature, result.averageTemperature);
-    result.centreCondition = picture->clampToRange(result.centreTemperature, result.centreTemperature);
-    result.differenceCondition = picture->clampToRange(result.difference, result.difference);
-    rule->setResult(result);
-    rule->cachePixels();
+    storeRuleResult(picture, rule, record, result);
     return RuleMeasured;
 }
 
