@@ -2069,6 +2069,17 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ToolBarWidget</name>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>ExportDocumentQcZErtiIMt</source>
+        <translation>Export</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::UnitCellWidget</name>
     <message>
         <source>PleaseEnterThe</source>
