@@ -55,13 +55,12 @@ EntryItem::~EntryItem()
         // scene forgets it before it goes.
         if (QGraphicsScene *scene = m_page->scene()) {
             auto *reportScene = qobject_cast<ReportScene *>(scene);
-            if (reportScene && reportScene->page() == m_page)
+            if (reportScene && reportScene->page() == m_page.data())
                 reportScene->setPage(nullptr);
             else
                 scene->removeItem(m_page);
         }
-        delete m_page;
-        m_page = nullptr;
+        delete m_page.data();
     }
 }
 

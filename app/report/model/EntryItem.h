@@ -2,17 +2,18 @@
 #define APP_REPORT_MODEL_ENTRYITEM_H
 
 #include "senv/svc/model/graphicsItem/GraphicsItem.h"
+#include "app/report/model/ReportPageItemObj.h"
 #include "senv/svc/model/graphicsItem/GraphicsLayoutItem.h"
 
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 
 namespace Ovrana {
 
 class EntryContainer;
-class ReportPageItemObj;
 
 // Scene-item type numbers of the page list.
 namespace PageListItemType {
@@ -89,7 +90,8 @@ private:
     QSizeF m_size;
     QPointF m_layoutPos;
     QString m_caption;
-    ReportPageItemObj *m_page = nullptr;
+    // Guarded: a page deleted behind the entry's back is not deleted twice.
+    QPointer<ReportPageItemObj> m_page;
 };
 
 } // namespace Ovrana

@@ -31,6 +31,7 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
 #include <QSignalSpy>
@@ -159,6 +160,26 @@ QAction *addAction(QMenu *menu, int data)
     return action;
 }
 
+// A cover entry whose drag state the test sets.
+class DraggedCover : public CoverEntryItem
+{
+public:
+    DraggedCover()
+        : CoverEntryItem(new CoverPageItemObj)
+    {
+    }
+    void setDraggedForTest(bool on) { setDragging(on); }
+};
+
+QImage renderScene(QGraphicsScene &scene)
+{
+    QImage image(120, 160, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(image.rect()), QRectF(image.rect()));
+    return image;
+}
+
 void showMenu(QMenu *menu)
 {
     QShowEvent event;
@@ -175,6 +196,7 @@ private slots:
     void entryKinds_data();
     void entryKinds();
     void entriesStackFromTheTop();
+    void entryPainting();
     void insertEntry_data();
     void insertEntry();
     void listHolds515Items();
@@ -292,6 +314,34 @@ void TestReportPageList::entriesStackFromTheTop()
     const QSizeF preferred = list.container->effectiveSizeHint(Qt::PreferredSize);
     QCOMPARE(preferred.height(), 12 + 112 + 16 + 88 + 16 + 112 + 16 + 12.0);
     QCOMPARE(preferred.width(), 82.0);
+}
+
+void TestReportPageList::entryPainting()
+{
+    ListFixture list;
+    auto *cover = new DraggedCover;
+    list.container->appendEntry(cover);
+    list.settle();
+    const QPoint frame(0, 60);
+    const QPoint picture(41, 56);
+
+    QImage image = renderScene(list.scene);
+    QCOMPARE(image.pixelColor(frame), QColor(Qt::black));
+    QVERIFY(image.pixelColor(picture) != QColor(Qt::black));
+
+    list.container->selectEntry(cover, true);
+    image = renderScene(list.scene);
+    const QColor outline = image.pixelColor(frame);
+    QVERIFY2(outline.blue() > 200 && outline.red() < 60, qPrintable(outline.name()));
+    // Dark inside the frame, below the thumbnail, where the caption goes.
+    QVERIFY(image.pixelColor(QPoint(3, 118)) != QColor(Qt::black));
+
+    // The dragged entry leaves its place empty.
+    cover->setDraggedForTest(true);
+    image = renderScene(list.scene);
+    QCOMPARE(image.pixelColor(frame), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(picture), QColor(Qt::black));
+    cover->setDraggedForTest(false);
 }
 
 void TestReportPageList::insertEntry_data()
