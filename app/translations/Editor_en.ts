@@ -2434,6 +2434,22 @@
         <source>TemperatureDifference</source>
         <translation>Temperature difference</translation>
     </message>
+    <message>
+        <source>TheAppendixOnPageClDleEvaGt</source>
+        <translation>Appendix page</translation>
+    </message>
+    <message>
+        <source>ThereIsNoHeatcOvjWepmcj</source>
+        <translation>No thermal picture</translation>
+    </message>
+    <message>
+        <source>TheCoverPagekICbwtNWrg</source>
+        <translation>Cover page</translation>
+    </message>
+    <message>
+        <source>SummaryPageYqpmBgbduR</source>
+        <translation>Summary page</translation>
+    </message>
 </context>
 <context>
     <name>RadioMetricConfigUI</name>

@@ -10,20 +10,17 @@ AutoScroller::AutoScroller(QAbstractSlider *scrollBar, QObject *parent)
     , m_scrollBar(scrollBar)
     , m_timer(new QTimer(this))
 {
-    m_timer->setInterval(IntervalMs);
-    connect(m_timer, &QTimer::timeout, this, &AutoScroller::onScrollTimeOut);
+    m_timer->setInterval(m_interval);
+    connect(m_timer.data(), &QTimer::timeout, this, &AutoScroller::onScrollTimeOut);
 }
 
-void AutoScroller::setDirection(int direction)
-{
-    m_direction = direction;
-}
+AutoScroller::~AutoScroller() = default;
 
 bool AutoScroller::startScrolling()
 {
     if (!m_timer || m_timer->isActive())
         return false;
-    m_timer->start(IntervalMs);
+    m_timer->start(m_interval);
     return true;
 }
 
@@ -40,22 +37,33 @@ bool AutoScroller::isScrolling() const
     return m_timer && m_timer->isActive();
 }
 
+void AutoScroller::setInterval(int milliseconds)
+{
+    if (milliseconds < 0)
+        return;
+    m_interval = milliseconds;
+    if (m_timer)
+        m_timer->setInterval(milliseconds);
+}
+
 void AutoScroller::onScrollTimeOut()
 {
     if (!m_scrollBar)
         return;
     int delta = 0;
     if (m_direction == Down)
-        delta = Step;
+        delta = m_step;
     else if (m_direction == Up)
-        delta = -Step;
+        delta = -m_step;
     else
         return;
+    const int minimum = m_scrollBar->minimum();
+    const int maximum = m_scrollBar->maximum();
     const int value = m_scrollBar->value();
+    if (value < minimum || value > maximum)
+        return;
     const int next = value + delta;
-    // A step that would pass either end is skipped, not clamped.
-    if (value < m_scrollBar->minimum() || value > m_scrollBar->maximum()
-        || next < m_scrollBar->minimum() || next > m_scrollBar->maximum())
+    if (next < minimum || next > maximum)
         return;
     m_scrollBar->setValue(next);
 }

@@ -26,4 +26,10 @@ QString SummaryPageItemObj::pageName() const
     return tr("SummaryPageYqpmBgbduR");
 }
 
+void SummaryPageItemObj::setSummaryPictures(const QList<RadiometricCellItem *> &cells)
+{
+    // The summary table that lists them is not part of the page yet.
+    (void)cells;
+}
+
 } // namespace Ovrana

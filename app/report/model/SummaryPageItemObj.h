@@ -6,6 +6,8 @@
 
 namespace Ovrana {
 
+class RadiometricCellItem;
+
 // The report's summary page: two rows, the summary table in the first.
 class SummaryPageItemObj : public ReportPageItemObj, public ISubject<SummaryPageItemObj>
 {
@@ -21,6 +23,10 @@ public:
     int type() const override { return Type; }
     QPixmap thumbnail() override;
     QString pageName() const override;
+
+    // The main radiometric cells of the content pages, gathered by the page
+    // list, for the summary table.
+    void setSummaryPictures(const QList<RadiometricCellItem *> &cells);
 };
 
 } // namespace Ovrana

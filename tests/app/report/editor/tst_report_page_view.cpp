@@ -127,7 +127,7 @@ private slots:
         QTest::addColumn<int>("direction");
         QTest::newRow("top band") << 10 << true << int(AutoScroller::Up);
         QTest::newRow("top band edge") << 30 << true << int(AutoScroller::Up);
-        QTest::newRow("middle") << 300 << false << int(AutoScroller::None);
+        QTest::newRow("middle") << 300 << false << 0;
         QTest::newRow("bottom band edge") << 670 << true << int(AutoScroller::Down);
         QTest::newRow("bottom band") << 690 << true << int(AutoScroller::Down);
     }
@@ -179,7 +179,7 @@ private slots:
         QApplication::sendEvent(f.view.viewport(), &enter);
         QDragMoveEvent move(QPoint(400, f.view.height() - 5), Qt::MoveAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(f.view.viewport(), &move);
-        QTRY_VERIFY(bar->value() >= bar->minimum() + 2 * AutoScroller::Step);
+        QTRY_VERIFY(bar->value() >= bar->minimum() + 2 * AutoScroller::DefaultStep);
 
         QDragLeaveEvent leave;
         QApplication::sendEvent(f.view.viewport(), &leave);
