@@ -1,5 +1,6 @@
 #include "app/report/editor/ChartCellConfigUI.h"
 
+#include "app/report/editor/PanelFormHead.h"
 #include "app/report/editor/RelatedPicSelectWidget.h"
 #include "app/report/editor/RelatedTempRuleSelectWidget.h"
 #include "app/report/editor/WidthAndHeightSettingWidget.h"
@@ -23,27 +24,11 @@ void ChartCellConfigUI::buildPanel(QWidget *container)
     if (!container)
         return;
     const Form f = form();
-    if (container->objectName().isEmpty())
-        container->setObjectName(QString::fromLatin1(f.context));
-    container->resize(f.size);
-    auto *main = new QVBoxLayout(container);
-    main->setSpacing(20);
-    main->setContentsMargins(11, 11, 11, 11);
-    main->setObjectName(QString::fromLatin1(f.layoutName));
-    main->setContentsMargins(8, main->contentsMargins().top(), 8, main->contentsMargins().bottom());
-    m_titleLabel = new TesselControl::CLabel(container);
-    m_titleLabel->setObjectName(QStringLiteral("pTitleLabel"));
-    main->addWidget(m_titleLabel);
-    m_sizeWidget = new WidthAndHeightSettingWidget(container);
-    m_sizeWidget->setObjectName(QStringLiteral("pWidthHeightSettingWidget"));
-    m_sizeWidget->setMinimumSize(0, 0);
-    m_sizeWidget->setMaximumSize(16777215, 60);
-    main->addWidget(m_sizeWidget);
-    m_picSelectWidget = new RelatedPicSelectWidget(container);
-    m_picSelectWidget->setObjectName(QStringLiteral("pRelatedPicSelectWidget"));
-    m_picSelectWidget->setMinimumSize(0, 0);
-    m_picSelectWidget->setMaximumSize(16777215, 60);
-    main->addWidget(m_picSelectWidget);
+    const PanelFormHead head(container, f.context, f.size, f.layoutName);
+    QVBoxLayout *main = head.layout;
+    m_titleLabel = head.title;
+    m_sizeWidget = head.sizeEditor;
+    m_picSelectWidget = head.pictures;
     m_ruleSelectWidget = new RelatedTempRuleSelectWidget(container);
     m_ruleSelectWidget->setObjectName(QStringLiteral("pRalatedRuleSelectWidget"));
     m_ruleSelectWidget->setMinimumSize(0, 0);
