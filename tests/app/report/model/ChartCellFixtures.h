@@ -91,6 +91,7 @@ private:
             r.secondBlock.width = std::uint16_t(shown.width());
             r.secondBlock.height = std::uint16_t(shown.height());
             r.secondBlock.bytes.assign(displayJpeg.begin(), displayJpeg.end());
+            r.pictureBytes = r.secondBlock;
         }
         if (!withRules) {
             for (auto &entry : r.rules)
