@@ -121,6 +121,17 @@
     </message>
 </context>
 <context>
+    <name>CurveChartItemConfig</name>
+    <message>
+        <source>CurveChartItemConfig</source>
+        <translation>Line temperature chart settings</translation>
+    </message>
+    <message>
+        <source>LineTemperatureChartCanOSjJE</source>
+        <translation>Line temperature chart</translation>
+    </message>
+</context>
+<context>
     <name>CustomDialog</name>
     <message>
         <source>CustomDialog</source>
@@ -209,6 +220,21 @@
     <message>
         <source>FeedbackChannelsBaiBzkeZEHJE</source>
         <translation>Feedback channel:</translation>
+    </message>
+</context>
+<context>
+    <name>HistogramChartConfigUI</name>
+    <message>
+        <source>HistogramChartConfigUI</source>
+        <translation>Temperature histogram settings</translation>
+    </message>
+    <message>
+        <source>TemperatureHistogramlLMXYwZN</source>
+        <translation>Temperature histogram</translation>
+    </message>
+    <message>
+        <source>GroupNumberiTRqXMomM</source>
+        <translation>Number of groups</translation>
     </message>
 </context>
 <context>

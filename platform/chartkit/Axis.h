@@ -34,7 +34,8 @@ public:
     void setLabelStep(int majorTickStep, int minorTickStep = 0, int majorTickLength = -0x7fffffff,
                       int minorTickLength = -0x7fffffff);
     // With indent (the default) a category axis leaves half a slot free at
-    // each end; a linear axis is not affected.
+    // each end, and a linear x axis under bars at x values half a bar; other
+    // linear axes are not affected.
     void setIndent(bool indent);
 
     int axisColor() const { return m_axisColor; }

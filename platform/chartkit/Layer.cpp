@@ -1,5 +1,6 @@
 #include "platform/chartkit/Layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ChartKit {
@@ -59,6 +60,21 @@ double Layer::xValue(int i) const
     if (n <= 1)
         return m_xMin;
     return m_xMin + (m_xMax - m_xMin) * i / double(n - 1);
+}
+
+bool Layer::xRange(double &low, double &high) const
+{
+    if (m_hasXData) {
+        low = std::min(m_xMin, m_xMax);
+        high = std::max(m_xMin, m_xMax);
+        return std::isfinite(low) && std::isfinite(high);
+    }
+    const int n = pointCount();
+    if (n == 0)
+        return false;
+    low = 0;
+    high = n - 1;
+    return true;
 }
 
 int Layer::getXIndexOf(double x, double tolerance) const

@@ -42,6 +42,10 @@ public:
     double xValue(int i) const;
     int pointCount() const;
     bool hasXData() const { return m_hasXData; }
+    // The x values the layer spans: from setXData2 (also without data, so an
+    // empty layer can widen the axis), else the point indexes; false when
+    // it spans nothing.
+    bool xRange(double &low, double &high) const;
     Axis *yAxis() const { return m_yAxis; }
 
 private:

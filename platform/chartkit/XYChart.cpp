@@ -64,6 +64,19 @@ bool XYChart::hasBarLayer() const
                        [](const std::unique_ptr<Layer> &l) { return l->kind() == Layer::BarKind; });
 }
 
+bool XYChart::barsOnLinearX() const
+{
+    bool bars = false;
+    for (const auto &layer : m_layers) {
+        if (layer->kind() != Layer::BarKind)
+            continue;
+        if (!layer->hasXData())
+            return false;
+        bars = true;
+    }
+    return bars;
+}
+
 int XYChart::categoryCount() const
 {
     int n = 0;
@@ -95,18 +108,26 @@ void XYChart::layout()
     }
     m_yAxis.autoScale(low, high, pa.getBottomY(), pa.getTopY());
 
-    if (bars) {
+    if (bars && !barsOnLinearX()) {
         m_xAxis.setCategoryScale(categoryCount(), pa.getLeftX(), pa.getRightX());
         return;
     }
     double xLow = std::numeric_limits<double>::infinity();
     double xHigh = -xLow;
     for (const auto &layer : m_layers) {
-        const int n = layer->pointCount();
-        for (int i = 0; i < n; i += std::max(1, n - 1)) {
-            xLow = std::min(xLow, layer->xValue(i));
-            xHigh = std::max(xHigh, layer->xValue(i));
+        double from = 0;
+        double to = 0;
+        if (!layer->xRange(from, to))
+            continue;
+        if (bars && layer->kind() == Layer::BarKind && m_xAxis.indent()) {
+            // Indented: the outer bars keep their full width inside the axis.
+            const int n = layer->pointCount();
+            const double half = n > 1 ? (to - from) / (n - 1) / 2 : 0.5;
+            from -= half;
+            to += half;
         }
+        xLow = std::min(xLow, from);
+        xHigh = std::max(xHigh, to);
     }
     if (!(xLow <= xHigh)) {
         xLow = 0;
@@ -168,13 +189,20 @@ std::vector<XYChart::BarArea> XYChart::barAreas()
         if (layer->kind() != Layer::BarKind || layer->getDataSetCount() == 0)
             continue;
         const auto *bar = static_cast<const BarLayer *>(layer);
-        const double width = slot / (1.0 + bar->barGap());
+        double spacing = slot;
+        if (!m_xAxis.isCategory()) {
+            // Bars at their x values, as wide as the distance between them.
+            const int n = layer->pointCount();
+            spacing = n > 1 ? std::fabs(m_xAxis.coorOf(layer->xValue(1)) - m_xAxis.coorOf(layer->xValue(0)))
+                            : std::fabs(m_xAxis.coorOf(m_xAxis.maxValue()) - m_xAxis.coorOf(m_xAxis.minValue()));
+        }
+        const double width = spacing / (1.0 + bar->barGap());
         const DataSet *set = layer->getDataSetByZ(0);
         for (int i = 0; i < set->getDataCount(); ++i) {
             const double v = set->getValue(i);
             if (!DataSet::isValue(v))
                 continue;
-            const double centre = m_xAxis.coorOf(i);
+            const double centre = m_xAxis.isCategory() ? m_xAxis.coorOf(i) : m_xAxis.coorOf(layer->xValue(i));
             const double top = m_yAxis.coorOf(v);
             QRect rect(QPoint(int(std::lround(centre - width / 2)), int(std::lround(std::min(top, zero)))),
                        QPoint(int(std::lround(centre + width / 2)) - 1, int(std::lround(std::max(top, zero))) - 1));

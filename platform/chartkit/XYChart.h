@@ -17,8 +17,9 @@
 namespace ChartKit {
 
 // A chart with an x and a y axis and line or bar layers. With a bar layer
-// the x axis is a category axis (one slot per bar); otherwise it is linear
-// over the layers' x values.
+// the x axis is a category axis (one slot per bar), unless every bar layer
+// has x values (setXData2): then, as without bars, it is linear over the
+// layers' x values and each bar stands at its x value.
 class XYChart : public BaseChart
 {
 public:
@@ -67,6 +68,7 @@ protected:
 
 private:
     bool hasBarLayer() const;
+    bool barsOnLinearX() const;
     int categoryCount() const;
     void paintAxes(QPainter &painter);
     void paintLayers(QPainter &painter);

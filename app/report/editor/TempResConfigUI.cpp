@@ -1,6 +1,7 @@
 #include "app/report/editor/TempResConfigUI.h"
 
 #include "app/report/editor/AlignSettingWidget.h"
+#include "app/report/editor/PanelFormHead.h"
 #include "app/report/editor/RelatedPicSelectWidget.h"
 #include "app/report/editor/TempResultWidget.h"
 #include "app/report/editor/WidthAndHeightSettingWidget.h"
@@ -31,27 +32,11 @@ void TempResConfigUI::buildPanel(QWidget *container)
 {
     if (!container)
         return;
-    if (container->objectName().isEmpty())
-        container->setObjectName(QStringLiteral("TempResConfigUI"));
-    container->resize(412, 321);
-    auto *main = new QVBoxLayout(container);
-    main->setSpacing(20);
-    main->setContentsMargins(11, 11, 11, 11);
-    main->setObjectName(QStringLiteral("verticalLayout"));
-    main->setContentsMargins(8, main->contentsMargins().top(), 8, main->contentsMargins().bottom());
-    m_titleLabel = new TesselControl::CLabel(container);
-    m_titleLabel->setObjectName(QStringLiteral("pTitleLabel"));
-    main->addWidget(m_titleLabel);
-    m_sizeWidget = new WidthAndHeightSettingWidget(container);
-    m_sizeWidget->setObjectName(QStringLiteral("pWidthHeightSettingWidget"));
-    m_sizeWidget->setMinimumSize(0, 0);
-    m_sizeWidget->setMaximumSize(16777215, 60);
-    main->addWidget(m_sizeWidget);
-    m_picSelectWidget = new RelatedPicSelectWidget(container);
-    m_picSelectWidget->setObjectName(QStringLiteral("pRelatedPicSelectWidget"));
-    m_picSelectWidget->setMinimumSize(0, 0);
-    m_picSelectWidget->setMaximumSize(16777215, 60);
-    main->addWidget(m_picSelectWidget);
+    const PanelFormHead head(container, "TempResConfigUI", QSize(412, 321), "verticalLayout");
+    QVBoxLayout *main = head.layout;
+    m_titleLabel = head.title;
+    m_sizeWidget = head.sizeEditor;
+    m_picSelectWidget = head.pictures;
     m_alignWidget = new AlignSettingWidget(container);
     m_alignWidget->setObjectName(QStringLiteral("pAlignSettingWidget"));
     m_alignWidget->setMinimumSize(0, 0);

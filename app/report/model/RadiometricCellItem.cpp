@@ -122,15 +122,7 @@ void RadiometricCellItem::load(QDataStream &stream)
     m_heatMapKind = kind;
     setMaximumGridSize(maximum.width(), maximum.height());
     setMinimumGridSize(minimum.width(), minimum.height());
-    // Template files are outside input: keep the size within the grid bounds.
-    const QSizeF lower = toPageSize(minimumGridSize());
-    const QSizeF upper = toPageSize(maximumGridSize());
-    if (std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) &&
-        std::isfinite(rect.height())) {
-        rect.setSize(QSizeF(qBound(lower.width(), rect.width(), qMax(lower.width(), upper.width())),
-                            qBound(lower.height(), rect.height(), qMax(lower.height(), upper.height()))));
-        setItemRect(rect, true);
-    }
+    applyStoredRect(rect);
 }
 
 void RadiometricCellItem::onTempUnitChanged(int previous, int current)

@@ -163,6 +163,18 @@ void ReportCellItem::setHeight(qreal height)
     setItemRect(rect, true);
 }
 
+void ReportCellItem::applyStoredRect(QRectF rect)
+{
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height()))
+        return;
+    const QSizeF lower = toPageSize(m_minGridSize);
+    const QSizeF upper = toPageSize(m_maxGridSize);
+    rect.setSize(QSizeF(qBound(lower.width(), rect.width(), qMax(lower.width(), upper.width())),
+                        qBound(lower.height(), rect.height(), qMax(lower.height(), upper.height()))));
+    setItemRect(rect, true);
+}
+
 void ReportCellItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     if (isDragging()) {

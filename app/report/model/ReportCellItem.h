@@ -74,6 +74,9 @@ public:
 
     void setWidth(qreal width);
     void setHeight(qreal height);
+    // A rectangle read from a stream (templates are outside input): dropped
+    // when not finite, its size kept within the grid bounds.
+    void applyStoredRect(QRectF rect);
 
 protected:
     QSizeF sizeHint(Qt::SizeHint which, const QSizeF &constraint = QSizeF()) const override;

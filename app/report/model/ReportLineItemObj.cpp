@@ -2,6 +2,8 @@
 
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/model/ReportCellItem.h"
+#include "app/report/model/CurveChartItem.h"
+#include "app/report/model/HistogramChartItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
@@ -462,6 +464,12 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         break;
     case TempResTableItem::Code:
         cell = new TempResTableItem;
+        break;
+    case HistogramChartItem::Code:
+        cell = new HistogramChartItem(32, 10);
+        break;
+    case CurveChartItem::Code:
+        cell = new CurveChartItem(32, 10);
         break;
     case TableUnitItem::Code:
         // Plain, cover and summary tables are made by their pages.
