@@ -2,6 +2,9 @@
 
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/model/ReportCellItem.h"
+#include "app/report/model/LogoItem.h"
+#include "app/report/model/PictureUnitItem.h"
+#include "app/report/model/PictureUnitItemV2.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
@@ -462,6 +465,15 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         break;
     case TempResTableItem::Code:
         cell = new TempResTableItem;
+        break;
+    case PictureUnitItem::Code:
+        cell = new PictureUnitItem(32, 9);
+        break;
+    case LogoItem::Code:
+        cell = new LogoItem(25, 2);
+        break;
+    case PictureUnitItemV2::Code:
+        cell = new PictureUnitItemV2(32, 9);
         break;
     case TableUnitItem::Code:
         // Plain, cover and summary tables are made by their pages.
