@@ -252,6 +252,17 @@
     </message>
 </context>
 <context>
+    <name>LogoConfigUI</name>
+    <message>
+        <source>LogoConfigUI</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>LOGOUnitConfiguratioBUKnNLGz</source>
+        <translation>Logo cell settings</translation>
+    </message>
+</context>
+<context>
     <name>MaterialsMgmt</name>
     <message>
         <source>MaterialsMgmt</source>
@@ -859,6 +870,13 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::LogoConfigUI</name>
+    <message>
+        <source>TheFileSizeCannotBeLMOdxODXN</source>
+        <translation>The file size cannot be larger than 1 MB.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::MateTakedAnlyzWidgetMag</name>
     <message>
         <source>RestoreTheDefaultLayoJREpPhi</source>
@@ -1120,6 +1138,25 @@
     <message>
         <source>BasedOnTheMirrorRqooRUBWIB</source>
         <translation>Standard lens</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::PictureTypeSelector</name>
+    <message>
+        <source>AutomaticSelectionoGUUlIrcWB</source>
+        <translation>Automatic selection</translation>
+    </message>
+    <message>
+        <source>OrdinaryImagesrXaHHLRFiM</source>
+        <translation>Ordinary picture</translation>
+    </message>
+    <message>
+        <source>VisibleLightalignmenqtiZlAAU</source>
+        <translation>Visible light (aligned)</translation>
+    </message>
+    <message>
+        <source>VisibleLightpanoramaMLXIihMJ</source>
+        <translation>Visible light (panorama)</translation>
     </message>
 </context>
 <context>
@@ -2357,10 +2394,32 @@
     </message>
 </context>
 <context>
+    <name>PictureConfigUI</name>
+    <message>
+        <source>PictureConfigUI</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>PictureUnitConfiguraXrKkukNr</source>
+        <translation>Picture cell settings</translation>
+    </message>
+</context>
+<context>
     <name>PictureCoverWgt</name>
     <message>
         <source>PictureCoverWgt</source>
         <translation>Picture cover</translation>
+    </message>
+</context>
+<context>
+    <name>PictureTypeSelector</name>
+    <message>
+        <source>PictureTypeSelector</source>
+        <translation>Picture type</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
     </message>
 </context>
 <context>

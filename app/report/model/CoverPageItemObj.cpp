@@ -1,6 +1,7 @@
 #include "app/report/model/CoverPageItemObj.h"
 
 #include "app/report/model/CoverPageTableItem.h"
+#include "app/report/model/LogoItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportPageResources.h"
 #include "app/report/model/TextUnitItem.h"
@@ -24,6 +25,10 @@ CoverPageItemObj::CoverPageItemObj(QGraphicsItem *parent)
     addLines(LineCount);
     // A second stretch above the rows keeps them in the vertical middle.
     pageLayout()->insertStretch(0, 1);
+    lineAt(0)->appendCell(new LogoItem(25, 2));
+    // Rows holding only cells of bounded size would bound the page layout
+    // below the page width, and the centred rows would drift left.
+    pageLayout()->setMaximumWidth(PageWidth);
     setAlignment(Qt::AlignCenter);
     auto *title = new TextUnitItem(64, 3, 1);
     title->setTextAlignment(4);
@@ -87,7 +92,17 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
         if (cells.isEmpty())
             continue;
         ReportCellItem *first = cells.first();
-        // The logo joins here with its cell.
+        if (first->itemTypeCode() == LogoItem::Code) {
+            auto *logo = static_cast<LogoItem *>(first);
+            const QSizeF size = logo->entityGeometry().size() / 100;
+            ReportWriter::ImageContent content;
+            content.url = writer->addResource(size, logo->logoPixmap().toImage());
+            ReportWriter::Format imageFormat;
+            imageFormat.alignment = Qt::AlignCenter;
+            imageFormat.size = size;
+            writer->addImage(content, imageFormat);
+            continue;
+        }
         if (first->isTypeOf(CoverPageTableItem::Type)) {
             if (DocContentGenerator *generator = first->contentGenerator())
                 generator->generateContent(writer, first);

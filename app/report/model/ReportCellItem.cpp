@@ -123,6 +123,21 @@ bool ReportCellItem::setMinimumGridSize(int width, int height)
     return true;
 }
 
+void ReportCellItem::applyStoredGeometry(const QSize &maximum, const QSize &minimum, QRectF rect)
+{
+    setMaximumGridSize(maximum.width(), maximum.height());
+    setMinimumGridSize(minimum.width(), minimum.height());
+    // Template files are outside input: keep the size within the grid bounds.
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height()))
+        return;
+    const QSizeF lower = toPageSize(m_minGridSize);
+    const QSizeF upper = toPageSize(m_maxGridSize);
+    rect.setSize(QSizeF(qBound(lower.width(), rect.width(), qMax(lower.width(), upper.width())),
+                        qBound(lower.height(), rect.height(), qMax(lower.height(), upper.height()))));
+    setItemRect(rect, true);
+}
+
 ReportLineItemObj *ReportCellItem::lineObj() const
 {
     QGraphicsItem *parent = parentItem();

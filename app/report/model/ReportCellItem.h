@@ -60,6 +60,9 @@ public:
     QSize maximumGridSize() const { return m_maxGridSize; }
     QSize minimumGridSize() const { return m_minGridSize; }
     static QSizeF toPageSize(const QSize &grid);
+    // Applies the sizes of a loaded payload: the grid bounds (refused ones
+    // keep the old), then the rectangle held within them.
+    void applyStoredGeometry(const QSize &maximum, const QSize &minimum, QRectF rect);
 
     ReportLineItemObj *lineObj() const;
     QGraphicsWidget *pageObj() const;

@@ -50,21 +50,22 @@ void ReportCellItemWithLinkedPic::writeLink(QDataStream &stream) const
            << qint32(m_linkedPic ? m_linkedPic->indexInLine() : -1);
 }
 
-void ReportCellItemWithLinkedPic::restoreLink(qint32 row, qint32 index)
+bool ReportCellItemWithLinkedPic::restoreLink(qint32 row, qint32 index)
 {
     if (row == -1 || index == -1)
-        return;
+        return true;
     auto *page = qobject_cast<ReportPageItemObj *>(pageObj());
     ReportCellItem *cell = page ? page->cellAt(row, index) : nullptr;
     if (!cell) {
         qWarning("pReportCellItem is nullptr");
-        return;
+        return false;
     }
     if (!cell->isTypeOf(RadiometricCellItem::Type)) {
         qWarning("pRadioMetricCellItem is nullptr");
-        return;
+        return false;
     }
     setLinkedPic(static_cast<RadiometricCellItem *>(cell));
+    return true;
 }
 
 } // namespace Ovrana

@@ -34,8 +34,9 @@ public:
     // linked cell, -1 and -1 without a link.
     void writeLink(QDataStream &stream) const;
     // Links the cell stored at (row, index) of this cell's page; logs and
-    // stays unlinked when there is none or it is no radiometric cell.
-    void restoreLink(qint32 row, qint32 index);
+    // stays unlinked when there is none or it is no radiometric cell. False
+    // only when a stored link could not be made.
+    bool restoreLink(qint32 row, qint32 index);
 
 private:
     RadiometricCellItem *m_linkedPic = nullptr;

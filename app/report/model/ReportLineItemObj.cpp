@@ -4,6 +4,9 @@
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/model/CurveChartItem.h"
 #include "app/report/model/HistogramChartItem.h"
+#include "app/report/model/LogoItem.h"
+#include "app/report/model/PictureUnitItem.h"
+#include "app/report/model/PictureUnitItemV2.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
@@ -470,6 +473,15 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         break;
     case CurveChartItem::Code:
         cell = new CurveChartItem(32, 10);
+        break;
+    case PictureUnitItem::Code:
+        cell = new PictureUnitItem(32, 9);
+        break;
+    case LogoItem::Code:
+        cell = new LogoItem(25, 2);
+        break;
+    case PictureUnitItemV2::Code:
+        cell = new PictureUnitItemV2(32, 9);
         break;
     case TableUnitItem::Code:
         // Plain, cover and summary tables are made by their pages.

@@ -302,8 +302,9 @@ private slots:
         QCOMPARE(lead.format->alignment, 4);
         QCOMPARE(lead.format->font.pointSize(), 40);
         QCOMPARE(lead.format->font.family(), reportFontFamily());
-        // Row 0 is empty, row 1 has the title, row 2 the cover table.
-        QVERIFY(lines[1].cells.isEmpty());
+        // Row 0 has the logo, row 1 the title, row 2 the cover table.
+        QCOMPARE(lines[1].cells.size(), 1);
+        QCOMPARE(lines[1].cells[0].content->type, 2);
         QCOMPARE(lines[2].cells.size(), 1);
         const ReportWriter::Cell &title = lines[2].cells[0];
         QCOMPARE(static_cast<const ReportWriter::TextContent &>(*title.content).text,

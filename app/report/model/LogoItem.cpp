@@ -1,0 +1,104 @@
+#include "app/report/model/LogoItem.h"
+
+#include "app/frame/FrameResources.h"
+#include "app/report/editor/LogoConfigUI.h"
+#include "app/report/output/PictureContentGenerator.h"
+#include "platform/atomicfile/AtomicFileWriter.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/LogoItemEntity.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/settings/UserDataRecord.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Ovrana {
+
+LogoItem::LogoItem(int width, int height, QGraphicsItem *parent)
+    : ReportCellItem(width, height, 4, new PictureContentGenerator, new LogoItemEntity(this), parent)
+{
+    initFrameResources();
+    logoEntity()->setFileExistsQuery([this] { return logoFileExists(); });
+    setConfigUI(new LogoConfigUI(this));
+    QDir().mkpath(logoFolder());
+    const QString file = logoFile();
+    m_logoPath = QFileInfo::exists(file) ? file : QString::fromLatin1(BuiltInLogo);
+}
+
+LogoItem::~LogoItem() = default;
+
+LogoItemEntity *LogoItem::logoEntity() const
+{
+    return static_cast<LogoItemEntity *>(shapeEntity());
+}
+
+QString LogoItem::logoFolder()
+{
+    return LocationsSetting::publicRoot(QCoreApplication::applicationName()) + QStringLiteral("Logo");
+}
+
+QString LogoItem::logoFile()
+{
+    return logoFolder() + QStringLiteral("/Logo.png");
+}
+
+QPixmap LogoItem::outputPixmap()
+{
+    return m_logoPath.isEmpty() ? QPixmap() : QPixmap(m_logoPath);
+}
+
+bool LogoItem::logoFileExists() const
+{
+    return !m_logoPath.isEmpty() && QFileInfo::exists(m_logoPath);
+}
+
+void LogoItem::setLogoFile(const QString &path)
+{
+    if (path == m_logoPath)
+        return;
+    // Read before the old logo goes: the chosen file may be that very file.
+    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    resetLogo();
+    QDir().mkpath(logoFolder());
+    const QString file = logoFile();
+    if (!picture.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG", 100))
+            atomicfile::AtomicFileWriter::writeFile(file, png);
+    }
+    m_logoPath = file;
+    UserDataRecord().setLogoPath(path);
+    QGraphicsItem::update();
+}
+
+void LogoItem::resetLogo()
+{
+    m_logoPath.clear();
+    const QString file = logoFile();
+    if (QFileInfo::exists(file))
+        QFile::remove(file);
+    UserDataRecord().setLogoPath(QString());
+    logoEntity()->releaseCachedPixmap();
+    QGraphicsItem::update();
+}
+
+void LogoItem::save(QDataStream &stream)
+{
+    stream << maximumGridSize() << minimumGridSize() << entityGeometry();
+}
+
+void LogoItem::load(QDataStream &stream)
+{
+    QSize maximum, minimum;
+    QRectF rect;
+    stream >> maximum >> minimum >> rect;
+    if (stream.status() != QDataStream::Ok)
+        return;
+    applyStoredGeometry(maximum, minimum, rect);
+}
+
+} // namespace Ovrana
