@@ -128,6 +128,17 @@
     </message>
 </context>
 <context>
+    <name>DeviceInfoConfigUI</name>
+    <message>
+        <source>DeviceInformationUniCPdiJPSv</source>
+        <translation>Device information</translation>
+    </message>
+    <message>
+        <source>DeviceInfoConfigUI</source>
+        <translation>DeviceInfoConfigUI</translation>
+    </message>
+</context>
+<context>
     <name>DockHeader</name>
     <message>
         <source>Form</source>
@@ -216,6 +227,17 @@
     <message>
         <source>InfraredDiagram</source>
         <translation>Infrared diagram</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentInfoConfigUI</name>
+    <message>
+        <source>InstrumentInformatiodnrtMdQH</source>
+        <translation>Instrument information</translation>
+    </message>
+    <message>
+        <source>InstrumentInfoConfigUI</source>
+        <translation>InstrumentInfoConfigUI</translation>
     </message>
 </context>
 <context>
@@ -557,6 +579,13 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::DeviceInfoWgt</name>
+    <message>
+        <source>AccordingToItemYQVaqjdvcZ</source>
+        <translation>Values to list</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::DeviceMoreInfoTip</name>
     <message>
         <source>DeviceMoreInfoTip</source>
@@ -815,6 +844,13 @@
     <message>
         <source>YouCanDirectlyDragAnNiLRzBAm</source>
         <translation>You can drag pictures straight onto this area to open them</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::InstrumentInfoWgt</name>
+    <message>
+        <source>AccordingToItemYQVaqjdvcZ</source>
+        <translation>Values to list</translation>
     </message>
 </context>
 <context>
@@ -2422,6 +2458,86 @@
     <message>
         <source>TemperatureDifference</source>
         <translation>Temperature difference</translation>
+    </message>
+    <message>
+        <source>PlaceZqdKwAWwZX</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>DeviceName</source>
+        <translation>Device name</translation>
+    </message>
+    <message>
+        <source>PictureNumber</source>
+        <translation>Picture number</translation>
+    </message>
+    <message>
+        <source>RatedCurrentFMztikPJfl</source>
+        <translation>Rated current</translation>
+    </message>
+    <message>
+        <source>LoadCurrentSHrReoWzJl</source>
+        <translation>Load current</translation>
+    </message>
+    <message>
+        <source>InstrumentSerialNumbylYnyDkh</source>
+        <translation>Instrument serial number</translation>
+    </message>
+    <message>
+        <source>TestEquipmentoktBBSvPSL</source>
+        <translation>Test equipment</translation>
+    </message>
+    <message>
+        <source>TheRadiationCoefficingGlMsgn</source>
+        <translation>Emissivity</translation>
+    </message>
+    <message>
+        <source>TheTestDistancevYIthlNLCq</source>
+        <translation>Test distance</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>TheEnvironmentTemperCOFDvJQz</source>
+        <translation>Ambient temperature</translation>
+    </message>
+    <message>
+        <source>TheWeather</source>
+        <translation>Weather</translation>
+    </message>
+    <message>
+        <source>WindSpeed</source>
+        <translation>Wind speed</translation>
+    </message>
+    <message>
+        <source>TestingConditionwKLeZnYHuf</source>
+        <translation>Testing conditions</translation>
+    </message>
+    <message>
+        <source>ImageInformationiSyPLtIhMm</source>
+        <translation>Image information</translation>
+    </message>
+    <message>
+        <source>InstrumentModelgIjAkWrhgo</source>
+        <translation>Instrument model</translation>
+    </message>
+    <message>
+        <source>InstrumentSerialNumbhFPKCCjK</source>
+        <translation>Instrument serial number</translation>
+    </message>
+    <message>
+        <source>ShootingTimemNWeGOCiNp</source>
+        <translation>Shooting time</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
     </message>
 </context>
 <context>
