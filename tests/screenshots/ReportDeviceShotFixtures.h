@@ -18,12 +18,15 @@
 
 namespace deviceShot {
 
-// An offline picture held in memory as if it had been parsed.
+// An offline picture held in memory as if it had been parsed, with a
+// fixed span for its colour bar.
 class ShotOfflinePicture : public Ovrana::OfflinePicTakedMaterial
 {
 public:
     using OfflinePicTakedMaterial::OfflinePicTakedMaterial;
     bool isValid() const override { return true; }
+    void maxTemperature(float &out) override { out = 62.4f; }
+    void minTemperature(float &out) override { out = 18.9f; }
 };
 
 // The offline fixture picture with a shot-sized thermal image, its device

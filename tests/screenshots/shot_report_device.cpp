@@ -6,7 +6,7 @@
 
 #include <QGraphicsScene>
 
-static ScreenshotRegistration deviceShot("report_device", [](int argc, char **argv, const QString &out) {
+static ScreenshotRegistration deviceTablesShot("report_device", [](int argc, char **argv, const QString &out) {
     Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
     if (!initShotServer(app))
         return 1;

@@ -12,6 +12,7 @@
 #include "tests/app/report/model/DeviceCellFixtures.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -692,6 +693,50 @@ private slots:
         QCOMPARE(device->linkedPic(), copy.cellAt(0, 0));
         QCOMPARE(static_cast<TableUnitItem *>(copy.cellAt(3, 1))->linkedPic(), copy.cellAt(0, 1));
         QCOMPARE(pageBytes(copy), bytes);
+    }
+
+    // A whole stored page as older versions wrote it: current cells in row
+    // 1, older ones in row 2.
+    void storedPageWithOlderCells()
+    {
+        QFile file(qEnvironmentVariable("KORVESSA_SOURCE_DIR") +
+                   QStringLiteral("/tests/fuzz/corpus/report_page_stream/device_cells"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ContentPageItemObj page;
+        QDataStream in(bytes);
+        page.load(in);
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(in.atEnd());
+        auto *device = static_cast<DeviceInfoItem *>(page.cellAt(1, 0));
+        auto *instrument = static_cast<InstrumentInfoItem *>(page.cellAt(1, 1));
+        auto *oldDevice = static_cast<DeviceInfoItem *>(page.cellAt(2, 0));
+        auto *oldInstrument = static_cast<InstrumentInfoItem *>(page.cellAt(2, 1));
+        QCOMPARE(device->type(), 65816);
+        QCOMPARE(instrument->type(), 65813);
+        QCOMPARE(oldDevice->type(), 65797);
+        QCOMPARE(oldInstrument->type(), 65798);
+        QCOMPARE(device->rowCount(), 6);
+        QCOMPARE(device->rowVisibleMap().values().count(false), 3);
+        QCOMPARE(device->linkedPic(), page.cellAt(0, 0));
+        QCOMPARE(instrument->rowVisibleMap().value(0), false);
+        QCOMPARE(instrument->textAlignment(), 4);
+        QCOMPARE(oldDevice->textAlignment(), 2);
+        QCOMPARE(oldDevice->linkedPic(), page.cellAt(0, 0));
+        QCOMPARE(oldInstrument->linkedPic(), nullptr);
+        QCOMPARE(oldInstrument->rowCount(), 3);
+        // Saved again, every table is written as a current one.
+        QByteArray saved;
+        {
+            QDataStream out(&saved, QIODevice::WriteOnly);
+            page.save(out);
+        }
+        ContentPageItemObj copy;
+        QDataStream again(saved);
+        copy.load(again);
+        QCOMPARE(copy.cellAt(2, 0)->type(), 65816);
+        QCOMPARE(copy.cellAt(2, 1)->type(), 65813);
+        QCOMPARE(static_cast<TableUnitItem *>(copy.cellAt(2, 0))->textAlignment(), 2);
     }
 
 private:
