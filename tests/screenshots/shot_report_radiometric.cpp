@@ -13,47 +13,14 @@
 #include "app/report/model/TextUnitItem.h"
 #include "tests/app/control/takedMaterial/IrPictureFixtures.h"
 
-#include <QBuffer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 
-#include <cmath>
 #include <memory>
 
 namespace {
-
-// A warm spot on a cool background, coloured like the iron palette.
-QByteArray heatJpeg(const QSize &size, double spotX, double spotY)
-{
-    QLinearGradient gradient(0, 0, 0, 256);
-    gradient.setColorAt(0, QColor(255, 255, 230));
-    gradient.setColorAt(0.25, QColor(255, 200, 0));
-    gradient.setColorAt(0.5, QColor(230, 60, 30));
-    gradient.setColorAt(0.75, QColor(120, 0, 140));
-    gradient.setColorAt(1, QColor(10, 0, 40));
-    QImage palette(1, 256, QImage::Format_RGB32);
-    {
-        QPainter painter(&palette);
-        painter.fillRect(palette.rect(), gradient);
-    }
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const double dx = double(x) / size.width() - spotX;
-            const double dy = double(y) / size.height() - spotY;
-            const double heat = std::exp(-(dx * dx + dy * dy) * 16.0);
-            image.setPixel(x, y, palette.pixel(0, 255 - int(heat * 235)));
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
-}
 
 // The camera fixture with a larger picture and fixed span.
 class ShotPicture : public Ovrana::HotPicTakedMaterial

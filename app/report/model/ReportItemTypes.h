@@ -11,6 +11,8 @@ enum : int {
     Table = 65794,
     Radiometric = 65795,
     PseudoColor = 65796,
+    DeviceInfo = 65797,
+    InstrumentInfo = 65798,
     Histogram = 65799,
     Picture = 65800,
     Logo = 65801,
@@ -19,6 +21,8 @@ enum : int {
     TempResTable = 65809,
     CoverPageTable = 65811,
     Prompt = 65812,
+    InstrumentInfoV2 = 65813,
+    DeviceInfoV2 = 65816,
     PictureV2 = 65817,
     Line = 66081,
     Page = 66080,
@@ -35,8 +39,12 @@ enum : int {
     None = 0,
     Table = 2,
     Radiometric = 3,
+    DeviceInfo = 5,
+    InstrumentInfo = 6,
     Text = 15,
     TempResTable = 17,
+    InstrumentInfoV2 = 21,
+    DeviceInfoV2 = 24,
 };
 }
 

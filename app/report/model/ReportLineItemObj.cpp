@@ -1,6 +1,8 @@
 #include "app/report/model/ReportLineItemObj.h"
 
 #include "app/report/editor/ConfigUI.h"
+#include "app/report/model/DeviceInfoItemV2.h"
+#include "app/report/model/InstrumentInfoItemV2.h"
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/model/CurveChartItem.h"
 #include "app/report/model/HistogramChartItem.h"
@@ -482,6 +484,18 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         break;
     case PictureUnitItemV2::Code:
         cell = new PictureUnitItemV2(32, 9);
+        break;
+    case DeviceInfoItem::Code:
+        cell = new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns);
+        break;
+    case DeviceInfoItemV2::Code:
+        cell = new DeviceInfoItemV2(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns);
+        break;
+    case InstrumentInfoItem::Code:
+        cell = new InstrumentInfoItem(1, 2);
+        break;
+    case InstrumentInfoItemV2::Code:
+        cell = new InstrumentInfoItemV2(1, 2);
         break;
     case TableUnitItem::Code:
         // Plain, cover and summary tables are made by their pages.

@@ -6,6 +6,8 @@
 #include "app/report/output/TableContentGenerator.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/TableAreaEntity.h"
 
+#include <QDataStream>
+
 #include <cmath>
 
 namespace Ovrana {
@@ -128,6 +130,67 @@ void TableUnitItem::removeLastRows(int count)
 {
     for (int i = 0; i < count; ++i)
         removeLastRow();
+}
+
+void TableUnitItem::setRowCount(int rows)
+{
+    rows = qBound(0, rows, int(MaxGrid));
+    if (rows > rowCount())
+        appendRows(rows - rowCount());
+    else if (rows < rowCount())
+        removeLastRows(rowCount() - rows);
+}
+
+void TableUnitItem::applyStoredRect(QRectF rect)
+{
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height()) || rect.width() <= 0)
+        return;
+    const double lower = toPageSize(minimumGridSize()).width();
+    const double upper = toPageSize(maximumGridSize()).width();
+    rect.setWidth(qBound(lower, rect.width(), qMax(lower, upper)));
+    setItemRect(rect, true);
+}
+
+void TableUnitItem::writeHead(QDataStream &stream, bool withRect) const
+{
+    stream << qint32(textAlignment()) << qint32(rowCount()) << qint32(columnCount()) << maximumGridSize()
+           << minimumGridSize();
+    if (withRect)
+        stream << entityGeometry();
+    writeLink(stream);
+}
+
+TableUnitItem::StoredHead TableUnitItem::readHead(QDataStream &stream, bool withRect)
+{
+    StoredHead head;
+    stream >> head.alignment >> head.rows >> head.columns >> head.maximum >> head.minimum;
+    if (withRect)
+        stream >> head.rect;
+    stream >> head.linkRow >> head.linkIndex;
+    return head;
+}
+
+bool TableUnitItem::applyStoredHead(const StoredHead &head)
+{
+    if (head.linkRow != -1 && head.linkIndex != -1) {
+        restoreLink(head.linkRow, head.linkIndex);
+        if (!linkedPic())
+            return false;
+    }
+    setTextAlignment(head.alignment);
+    setRowCount(head.rows);
+    setMaximumGridSize(head.maximum.width(), head.maximum.height());
+    setMinimumGridSize(head.minimum.width(), head.minimum.height());
+    return true;
+}
+
+bool TableUnitItem::checkPage() const
+{
+    if (pageObj())
+        return true;
+    qWarning("pageObj is nullptr");
+    return false;
 }
 
 void TableUnitItem::setTitleText(const QString &text)

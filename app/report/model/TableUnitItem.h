@@ -3,6 +3,7 @@
 
 #include "app/report/model/ReportCellItemWithLinkedPic.h"
 
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 
@@ -43,6 +44,36 @@ public:
     void appendRows(int count);
     void removeLastRow();
     void removeLastRows(int count);
+    // Appends rows or removes them from the end until there are `rows`
+    // (bounded to 0..MaxGrid, so a damaged count cannot make thousands).
+    void setRowCount(int rows);
+    // A rectangle read from a stream: applied when finite, its width kept
+    // within the grid size limits.
+    void applyStoredRect(QRectF rect);
+
+    // The head the table payloads share: alignment, rows, columns, the
+    // grid size limits, the rectangle (in some payloads) and the link.
+    struct StoredHead
+    {
+        qint32 alignment = 0;
+        qint32 rows = 0;
+        qint32 columns = 0;
+        QSize maximum;
+        QSize minimum;
+        QRectF rect;
+        qint32 linkRow = -1;
+        qint32 linkIndex = -1;
+    };
+    void writeHead(QDataStream &stream, bool withRect) const;
+    static StoredHead readHead(QDataStream &stream, bool withRect);
+    // For a head read with an Ok stream: restores the link (when one was
+    // stored), then alignment, rows and size limits; the rectangle is left
+    // to the caller. False, applying nothing more, when the stored link
+    // cannot be restored.
+    bool applyStoredHead(const StoredHead &head);
+    // False, with the warning "pageObj is nullptr", off a page: a payload is
+    // then neither written nor read.
+    bool checkPage() const;
 
     void setTitleText(const QString &text);
     QString titleText() const;

@@ -15,8 +15,6 @@
 #include <QDataStream>
 #include <QtGlobal>
 
-#include <cmath>
-
 namespace Ovrana {
 
 namespace {
@@ -228,48 +226,18 @@ void TempResTableItem::refill()
 
 void TempResTableItem::save(QDataStream &stream)
 {
-    if (!pageObj()) {
-        qWarning("pageObj is nullptr");
-        return;
-    }
-    stream << qint32(textAlignment()) << qint32(rowCount()) << qint32(columnCount()) << maximumGridSize()
-           << minimumGridSize() << entityGeometry();
-    writeLink(stream);
+    if (checkPage())
+        writeHead(stream, true);
 }
 
 void TempResTableItem::load(QDataStream &stream)
 {
-    if (!pageObj()) {
-        qWarning("pageObj is nullptr");
+    if (!checkPage())
         return;
-    }
-    qint32 alignment = 0, rows = 0, columns = 0, linkRow = -1, linkIndex = -1;
-    QSize maximum, minimum;
-    QRectF rect;
-    stream >> alignment >> rows >> columns >> maximum >> minimum >> rect >> linkRow >> linkIndex;
-    if (stream.status() != QDataStream::Ok)
+    const StoredHead head = readHead(stream, true);
+    if (stream.status() != QDataStream::Ok || !applyStoredHead(head))
         return;
-    if (linkRow != -1 && linkIndex != -1) {
-        restoreLink(linkRow, linkIndex);
-        if (!linkedPic())
-            return;
-    }
-    setTextAlignment(alignment);
-    // A damaged record must not make thousands of rows.
-    rows = qBound(0, rows, MaxGrid);
-    if (rows > rowCount())
-        appendRows(rows - rowCount());
-    else if (rows < rowCount())
-        removeLastRows(rowCount() - rows);
-    setMaximumGridSize(maximum.width(), maximum.height());
-    setMinimumGridSize(minimum.width(), minimum.height());
-    if (std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) &&
-        std::isfinite(rect.height()) && rect.width() > 0) {
-        const double lower = toPageSize(minimumGridSize()).width();
-        const double upper = toPageSize(maximumGridSize()).width();
-        rect.setWidth(qBound(lower, rect.width(), qMax(lower, upper)));
-        setItemRect(rect, true);
-    }
+    applyStoredRect(head.rect);
 }
 
 } // namespace Ovrana
