@@ -3,6 +3,8 @@
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
+#include "app/report/model/ExpertMeasureItemV2.h"
+#include "app/report/model/GlobalMeasureItemV2.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TempResTableItem.h"
@@ -462,6 +464,18 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         break;
     case TempResTableItem::Code:
         cell = new TempResTableItem;
+        break;
+    case GlobalMeasureItem::Code:
+        cell = new GlobalMeasureItem(1, 2);
+        break;
+    case ExpertMeasureItem::Code:
+        cell = new ExpertMeasureItem(1, 2);
+        break;
+    case ExpertMeasureItemV2::Code:
+        cell = new ExpertMeasureItemV2(1, 2);
+        break;
+    case GlobalMeasureItemV2::Code:
+        cell = new GlobalMeasureItemV2(1, 2);
         break;
     case TableUnitItem::Code:
         // Plain, cover and summary tables are made by their pages.
