@@ -58,36 +58,6 @@ private:
     }
 };
 
-QGraphicsView *pageView(QGraphicsScene *scene, const QRectF &area, double scale)
-{
-    auto *view = new QGraphicsView(scene);
-    view->setSceneRect(area);
-    view->scale(scale, scale);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setRenderHint(QPainter::SmoothPixmapTransform);
-    return view;
-}
-
-// The page view beside the panel container showing the cell's panel; saved.
-bool saveBesidePanel(QGraphicsView *view, Ovrana::ReportCellItem *cell, const QSize &size, const QString &out)
-{
-    QWidget window;
-    window.setObjectName(QStringLiteral("window"));
-    window.setStyleSheet(QStringLiteral("QWidget#window{background:#1A1F26;}"));
-    auto *row = new QHBoxLayout(&window);
-    row->addWidget(view, 1);
-    auto *panel = new Ovrana::ConfigUiContentWidget;
-    panel->setFixedWidth(340);
-    panel->setConfigUI(cell->configUI());
-    row->addWidget(panel);
-    window.resize(size);
-    window.show();
-    QCoreApplication::processEvents();
-    const bool saved = saveWidgetShot(&window, out);
-    panel->setConfigUI(nullptr);
-    return saved;
-}
-
 } // namespace
 
 static ScreenshotRegistration ruleTableShot("report_rule_table", [](int argc, char **argv, const QString &out) {
