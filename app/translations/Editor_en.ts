@@ -203,6 +203,17 @@
         </message>
     </context>
     <context>
+        <name>ExpertMeasureConfigUI</name>
+        <message>
+            <source>ExpertMeasureConfigUI</source>
+            <translation>Expert measurement</translation>
+        </message>
+        <message>
+            <source>ExpertTemperatureMeaTTyPeECT</source>
+            <translation>Expert temperature measurement</translation>
+        </message>
+    </context>
+    <context>
         <name>FeedbackDialog</name>
         <message>
             <source>FeedbackhiicnNpIpOiwscvV</source>
@@ -231,6 +242,17 @@
         <message>
             <source>FeedbackChannelsBaiBzkeZEHJE</source>
             <translation>Feedback channel:</translation>
+        </message>
+    </context>
+    <context>
+        <name>GlobalMeasureConfigUI</name>
+        <message>
+            <source>GlobalMeasureConfigUI</source>
+            <translation>Global measurement</translation>
+        </message>
+        <message>
+            <source>GlobalTemperatureMeaDGMddxSv</source>
+            <translation>Global temperature measurement</translation>
         </message>
     </context>
     <context>
@@ -690,6 +712,29 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::ExpertMeasureWgt</name>
+        <message>
+            <source>AccordingToItemYQVaqjdvcZ</source>
+            <translation>Values to list</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>Emissivity</source>
+            <translation>Emissivity</translation>
+        </message>
+        <message>
+            <source>ReflectingTheTemperaLWgPJKU</source>
+            <translation>Reflected temperature</translation>
+        </message>
+        <message>
+            <source>Distance</source>
+            <translation>Distance</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::ExportFolderChecks</name>
         <message>
             <source>TheSavePathCannotBeEriGCTdR</source>
@@ -874,6 +919,37 @@
         <message>
             <source>FreqHistogramWidget</source>
             <translation>Histogram</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::GlobalMeasureWgt</name>
+        <message>
+            <source>AccordingToItemYQVaqjdvcZ</source>
+            <translation>Values to list</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>Distance</source>
+            <translation>Distance</translation>
+        </message>
+        <message>
+            <source>Humidity</source>
+            <translation>Humidity</translation>
+        </message>
+        <message>
+            <source>Emissivity</source>
+            <translation>Emissivity</translation>
+        </message>
+        <message>
+            <source>ReflectingTheTemperaLWgPJKU</source>
+            <translation>Reflected temperature</translation>
+        </message>
+        <message>
+            <source>TheEnvironmentTemperCOFDvJQz</source>
+            <translation>Ambient temperature</translation>
         </message>
     </context>
     <context>
@@ -2651,6 +2727,38 @@
             <source>Unknown</source>
             <translation>Unknown</translation>
         </message>
+        <message>
+            <source>Emissivity</source>
+            <translation>Emissivity</translation>
+        </message>
+        <message>
+            <source>ReflectingTheTemperaLWgPJKU</source>
+            <translation>Reflected temperature</translation>
+        </message>
+        <message>
+            <source>Distance</source>
+            <translation>Distance</translation>
+        </message>
+        <message>
+            <source>ExpertTemperatureMeauLYJtgMv</source>
+            <translation>Expert temperature measurement</translation>
+        </message>
+        <message>
+            <source>GlobalTemperatureMeaqtUaepwX</source>
+            <translation>Global temperature measurement</translation>
+        </message>
+        <message>
+            <source>TheFileName</source>
+            <translation>File name</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Date</translation>
+        </message>
+        <message>
+            <source>Remark</source>
+            <translation>Remark</translation>
+        </message>
     </context>
     <context>
         <name>RadioMetricConfigUI</name>
@@ -2702,6 +2810,17 @@
         <message>
             <source>ScrollAreaItemWgt</source>
             <translation>Picture group</translation>
+        </message>
+    </context>
+    <context>
+        <name>SummaryItemConfigUI</name>
+        <message>
+            <source>SummaryItemConfigUI</source>
+            <translation>Summary table</translation>
+        </message>
+        <message>
+            <source>TableCellConfiguratiPWVJZGgS</source>
+            <translation>Table cell settings</translation>
         </message>
     </context>
     <context>

@@ -10,6 +10,13 @@
 #include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/model/TableUnitItem.h"
+#include "ScreenshotRegistry.h"
+
+#include <QCoreApplication>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+
+#include <functional>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -104,6 +111,41 @@ inline bool initShotServer(Ovrana::TServer &app)
     options.toolFlag = 1;
     options.mode = 1;
     return app.init(options);
+}
+
+// A view of an area of a report scene at a scale.
+inline QGraphicsView *pageView(QGraphicsScene *scene, const QRectF &area, double scale)
+{
+    auto *view = new QGraphicsView(scene);
+    view->setSceneRect(area);
+    view->scale(scale, scale);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setRenderHint(QPainter::SmoothPixmapTransform);
+    return view;
+}
+
+// The page view beside the panel container showing the cell's panel; saved.
+// `prepare` runs once the panel is built and shown.
+inline bool saveBesidePanel(QGraphicsView *view, Ovrana::ReportCellItem *cell, const QSize &size,
+                            const QString &out, const std::function<void()> &prepare = {})
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    window.setStyleSheet(QStringLiteral("QWidget#window{background:#1A1F26;}"));
+    auto *row = new QHBoxLayout(&window);
+    row->addWidget(view, 1);
+    auto *panel = new Ovrana::ConfigUiContentWidget;
+    panel->setFixedWidth(340);
+    panel->setConfigUI(cell->configUI());
+    row->addWidget(panel);
+    window.resize(size);
+    window.show();
+    if (prepare)
+        prepare();
+    QCoreApplication::processEvents();
+    const bool saved = saveWidgetShot(&window, out);
+    panel->setConfigUI(nullptr);
+    return saved;
 }
 
 #endif

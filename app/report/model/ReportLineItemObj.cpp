@@ -10,6 +10,8 @@
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/PictureUnitItemV2.h"
 #include "app/report/model/RadiometricCellItem.h"
+#include "app/report/model/ExpertMeasureItemV2.h"
+#include "app/report/model/GlobalMeasureItemV2.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TempResTableItem.h"
@@ -496,6 +498,18 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         break;
     case InstrumentInfoItemV2::Code:
         cell = new InstrumentInfoItemV2(1, 2);
+        break;
+    case GlobalMeasureItem::Code:
+        cell = new GlobalMeasureItem(1, 2);
+        break;
+    case ExpertMeasureItem::Code:
+        cell = new ExpertMeasureItem(1, 2);
+        break;
+    case ExpertMeasureItemV2::Code:
+        cell = new ExpertMeasureItemV2(1, 2);
+        break;
+    case GlobalMeasureItemV2::Code:
+        cell = new GlobalMeasureItemV2(1, 2);
         break;
     case TableUnitItem::Code:
         // Plain, cover and summary tables are made by their pages.

@@ -44,7 +44,7 @@ QList<RadiometricCellItem *> SummaryPageEntryItem::refreshSummaryPictures()
             cells.append(cell);
     }
     if (!cells.isEmpty())
-        summaryPage()->setSummaryPictures(cells);
+        summaryPage()->setSummaryPictures(std::vector<RadiometricCellItem *>(cells.begin(), cells.end()));
     return cells;
 }
 

@@ -1,6 +1,9 @@
 #include "app/report/model/SummaryPageItemObj.h"
 
+#include "app/report/editor/ConfigUI.h"
+#include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportPageResources.h"
+#include "app/report/model/SummaryItem.h"
 
 namespace Ovrana {
 
@@ -8,6 +11,9 @@ SummaryPageItemObj::SummaryPageItemObj(QGraphicsItem *parent)
     : ReportPageItemObj(parent)
 {
     addLines(LineCount);
+    auto *summary = new SummaryItem;
+    summary->configUI()->setPage(this);
+    lineAt(0)->appendCell(summary);
 }
 
 SummaryPageItemObj::~SummaryPageItemObj()
@@ -21,15 +27,21 @@ QPixmap SummaryPageItemObj::thumbnail()
     return pixmap.isNull() ? ReportPageResources::summaryPagePicture() : pixmap;
 }
 
+void SummaryPageItemObj::setSummaryPictures(const std::vector<RadiometricCellItem *> &cells)
+{
+    if (SummaryItem *summary = summaryItem())
+        summary->setPictures(cells);
+}
+
+SummaryItem *SummaryPageItemObj::summaryItem() const
+{
+    const QList<ReportCellItem *> tables = cellsOfType(SummaryItem::Type);
+    return tables.isEmpty() ? nullptr : static_cast<SummaryItem *>(tables.first());
+}
+
 QString SummaryPageItemObj::pageName() const
 {
     return tr("SummaryPageYqpmBgbduR");
-}
-
-void SummaryPageItemObj::setSummaryPictures(const QList<RadiometricCellItem *> &cells)
-{
-    // The summary table that lists them is not part of the page yet.
-    (void)cells;
 }
 
 } // namespace Ovrana

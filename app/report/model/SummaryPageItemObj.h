@@ -4,9 +4,12 @@
 #include "app/report/model/ISubject.h"
 #include "app/report/model/ReportPageItemObj.h"
 
+#include <vector>
+
 namespace Ovrana {
 
 class RadiometricCellItem;
+class SummaryItem;
 
 // The report's summary page: two rows, the summary table in the first.
 class SummaryPageItemObj : public ReportPageItemObj, public ISubject<SummaryPageItemObj>
@@ -24,9 +27,10 @@ public:
     QPixmap thumbnail() override;
     QString pageName() const override;
 
-    // The main radiometric cells of the content pages, gathered by the page
-    // list, for the summary table.
-    void setSummaryPictures(const QList<RadiometricCellItem *> &cells);
+    // Looked up in the rows, so a deleted table is never reached.
+    SummaryItem *summaryItem() const;
+    // The main radiometric cells of the content pages, in page-list order.
+    void setSummaryPictures(const std::vector<RadiometricCellItem *> &cells);
 };
 
 } // namespace Ovrana

@@ -79,7 +79,7 @@ struct ResultPage
 };
 
 // Column 0 and column 1 of every row, joined by "=".
-inline QStringList tableRows(const Ovrana::TempResTableItem &table)
+inline QStringList tableRows(const Ovrana::TableUnitItem &table)
 {
     QStringList rows;
     for (int row = 0; row < table.rowCount(); ++row)

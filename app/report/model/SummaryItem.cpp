@@ -1,0 +1,94 @@
+#include "app/report/model/SummaryItem.h"
+
+#include "app/report/editor/SummaryItemConfigUI.h"
+#include "app/report/model/RadiometricCellItem.h"
+#include "senv/svc/util/DateTimeText.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDateTime>
+
+#include <cstdint>
+
+namespace Ovrana {
+
+SummaryItem::SummaryItem(QGraphicsItem *parent)
+    : TableUnitItem(Width, 1, ColumnCount, 0, parent)
+{
+    setConfigUI(new SummaryItemConfigUI(this));
+    writeHeader();
+}
+
+SummaryItem::~SummaryItem() = default;
+
+void SummaryItem::writeHeader()
+{
+    setTitleVisible(false);
+    static const char *const keys[ColumnCount] = {
+        QT_TRANSLATE_NOOP("QObject", "TheFileName"),
+        QT_TRANSLATE_NOOP("QObject", "Date"),
+        QT_TRANSLATE_NOOP("QObject", "Time"),
+        QT_TRANSLATE_NOOP("QObject", "Remark"),
+    };
+    for (int column = 0; column < ColumnCount; ++column)
+        setCellData(0, column, QCoreApplication::translate("QObject", keys[column]), DisplayTextRole);
+}
+
+void SummaryItem::setPictures(const std::vector<RadiometricCellItem *> &cells)
+{
+    if (cells.empty())
+        return;
+    writeHeader();
+    const int wanted = int(cells.size()) + 1;
+    if (wanted > rowCount())
+        appendRows(wanted - rowCount());
+    else if (wanted < rowCount())
+        removeLastRows(rowCount() - wanted);
+    for (int i = 0; i < int(cells.size()); ++i) {
+        RadiometricCellItem *cell = cells[size_t(i)];
+        std::int64_t time = 0;
+        QString name;
+        if (cell) {
+            name = cell->pictureName();
+            if (!cell->shootTime(time))
+                time = 0;
+        }
+        QString date;
+        QString clock;
+        if (time == 0 || time == -1 || time == UnknownShootTime) {
+            date = clock = QCoreApplication::translate("QObject", "Unknown");
+        } else {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(quint32(time)));
+            date = local.toString(QStringLiteral("yyyy-MM-dd"));
+            clock = local.toString(QStringLiteral("hh:mm:ss"));
+        }
+        setCellData(i + 1, DateColumn, date, DisplayTextRole);
+        setCellData(i + 1, TimeColumn, clock, DisplayTextRole);
+        setCellData(i + 1, NameColumn, name, DisplayTextRole);
+    }
+    for (int row = 1; row < rowCount(); ++row)
+        setCellData(row, RemarkColumn, true, SelectableRole);
+}
+
+void SummaryItem::save(QDataStream &stream)
+{
+    stream << qint32(textAlignment()) << qint32(rowCount()) << qint32(columnCount()) << maximumGridSize()
+           << minimumGridSize() << entityGeometry().size();
+}
+
+void SummaryItem::load(QDataStream &stream)
+{
+    Q_UNUSED(stream);
+}
+
+void SummaryItem::setLinkedPic(RadiometricCellItem *cell)
+{
+    Q_UNUSED(cell);
+}
+
+void SummaryItem::update(ISubject<RadiometricCellItem> *subject)
+{
+    Q_UNUSED(subject);
+}
+
+} // namespace Ovrana

@@ -1,0 +1,43 @@
+#ifndef APP_REPORT_MODEL_SUMMARYITEM_H
+#define APP_REPORT_MODEL_SUMMARYITEM_H
+
+#include "app/report/model/TableUnitItem.h"
+
+#include <vector>
+
+namespace Ovrana {
+
+// The summary page's table: under a header row, one row per picture with
+// its file name, shooting date and time, and a remark the user types.
+class SummaryItem : public TableUnitItem
+{
+public:
+    enum { Type = 65802 };
+    static constexpr int Width = 64;
+    static constexpr int ColumnCount = 4;
+    enum Column { NameColumn = 0, DateColumn = 1, TimeColumn = 2, RemarkColumn = 3 };
+
+    explicit SummaryItem(QGraphicsItem *parent = nullptr);
+    ~SummaryItem() override;
+
+    int type() const override { return Type; }
+    bool isTypeOf(int type) const override { return type == Type || TableUnitItem::isTypeOf(type); }
+    void save(QDataStream &stream) override;
+    // The summary is rebuilt from the content pages, never read back.
+    void load(QDataStream &stream) override;
+    // The table takes no link.
+    void setLinkedPic(RadiometricCellItem *cell) override;
+    void update(ISubject<RadiometricCellItem> *subject) override;
+    using QGraphicsItem::update;
+
+    // One row per cell, in this order; an empty list changes nothing.
+    // Remarks stay with their row positions.
+    void setPictures(const std::vector<RadiometricCellItem *> &cells);
+
+private:
+    void writeHeader();
+};
+
+} // namespace Ovrana
+
+#endif

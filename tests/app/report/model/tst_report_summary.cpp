@@ -1,0 +1,198 @@
+// The summary page's table: header, one row per picture with name, date and
+// time, remarks that keep their rows, and a record that is never read.
+#include "app/report/editor/ConfigUI.h"
+#include "app/report/model/AbstractTableItem.h"
+#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/SummaryItem.h"
+#include "app/report/model/SummaryPageItemObj.h"
+#include "app/report/model/TableGrid.h"
+#include "senv/svc/util/DateTimeText.h"
+#include "tests/app/report/model/ResultTableFixtures.h"
+
+#include <QDataStream>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Ovrana;
+
+namespace {
+
+QString label(const char *key)
+{
+    return QCoreApplication::translate("QObject", key);
+}
+
+// Three radiometric cells on a content page, each with its own picture.
+struct Pictures
+{
+    explicit Pictures(int count = 3)
+    {
+        for (int i = 0; i < count; ++i) {
+            pictures.emplace_back(new resultTables::StubPicture);
+            pictures.back()->setFileName(QStringLiteral("IR_%1.jpg").arg(i + 1).toStdString());
+            TakedCaptureInfo capture;
+            capture.shootTime = 1609459200 + i * 3661; // 2021-01-01 00:00:00 UTC, then 01:01:01 apart
+            pictures.back()->setCaptureInfo(capture);
+            auto *cell = new RadiometricCellItem(32, 9);
+            page.insertCell(cell, 0, i);
+            cell->setTakedMaterial(pictures.back().get());
+            cells.push_back(cell);
+        }
+    }
+    ~Pictures() { page.clearCells(); }
+    std::vector<std::unique_ptr<resultTables::StubPicture>> pictures;
+    ContentPageItemObj page;
+    std::vector<RadiometricCellItem *> cells;
+};
+
+QStringList rowTexts(const SummaryItem &table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table.columnCount(); ++column)
+        texts << table.cellData(row, column, TableUnitItem::FullTextRole).toString();
+    return texts;
+}
+
+} // namespace
+
+class TestReportSummary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageHoldsTheTable()
+    {
+        SummaryPageItemObj page;
+        SummaryItem *table = page.summaryItem();
+        QVERIFY(table);
+        QCOMPARE(page.lineAt(0)->cells().size(), 1);
+        QCOMPARE(page.lineAt(0)->cells().first(), table);
+        QCOMPARE(table->type(), 65802);
+        for (int kind : {65802, 65794, 65792, 65728, 65731})
+            QVERIFY(table->isTypeOf(kind));
+        QVERIFY(!table->isTypeOf(65795));
+        QCOMPARE(table->itemTypeCode(), 2);
+        QCOMPARE(table->savedItemTypeCode(), 2);
+        QCOMPARE(table->gridSize().width(), 64);
+        QVERIFY(!table->isTitleVisible());
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(rowTexts(*table, 0),
+                 (QStringList{label("TheFileName"), label("Date"), label("Time"), label("Remark")}));
+        QCOMPARE(table->configUI()->page(), &page);
+        // The factory never makes it.
+        QCOMPARE(page.lineAt(1)->createCell(2), nullptr);
+        // It takes no link.
+        Pictures pictures(1);
+        table->setLinkedPic(pictures.cells[0]);
+        QCOMPARE(table->linkedPic(), nullptr);
+    }
+
+    void rowsFollowThePictureList()
+    {
+        Pictures pictures;
+        SummaryPageItemObj page;
+        SummaryItem *table = page.summaryItem();
+        page.setSummaryPictures(pictures.cells);
+        QCOMPARE(table->rowCount(), 4);
+        QCOMPARE(rowTexts(*table, 1), (QStringList{"IR_1.jpg", "2021-01-01", "00:00:00", ""}));
+        QCOMPARE(rowTexts(*table, 2), (QStringList{"IR_2.jpg", "2021-01-01", "01:01:01", ""}));
+        QCOMPARE(rowTexts(*table, 3), (QStringList{"IR_3.jpg", "2021-01-01", "02:02:02", ""}));
+        // Only the remarks below the header can be picked.
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                QCOMPARE(table->grid()->cellAt(row, column)->isSelectable(), row > 0 && column == 3);
+        for (int row = 1; row < 4; ++row)
+            table->setCellData(row, 3, QStringLiteral("remark %1").arg(row), TableUnitItem::DisplayTextRole);
+
+        // Two pictures, in another order: the last row goes, remarks stay put.
+        page.setSummaryPictures({pictures.cells[2], pictures.cells[0]});
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(rowTexts(*table, 1), (QStringList{"IR_3.jpg", "2021-01-01", "02:02:02", "remark 1"}));
+        QCOMPARE(rowTexts(*table, 2), (QStringList{"IR_1.jpg", "2021-01-01", "00:00:00", "remark 2"}));
+        // An empty list changes nothing.
+        page.setSummaryPictures({});
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(rowTexts(*table, 2)[3], QStringLiteral("remark 2"));
+        // A longer list again: the new row's remark starts empty and is selectable.
+        page.setSummaryPictures(pictures.cells);
+        QCOMPARE(table->rowCount(), 4);
+        QCOMPARE(rowTexts(*table, 3)[3], QString());
+        QVERIFY(table->grid()->cellAt(3, 3)->isSelectable());
+    }
+
+    void shootTimes_data()
+    {
+        QTest::addColumn<qint64>("time");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("clock");
+        const QString unknown = label("Unknown");
+        QTest::newRow("zero") << qint64(0) << unknown << unknown;
+        QTest::newRow("all bits") << qint64(-1) << unknown << unknown;
+        QTest::newRow("unknown mark") << qint64(UnknownShootTime) << unknown << unknown;
+        QTest::newRow("2021") << qint64(1609459200) << "2021-01-01" << "00:00:00";
+        QTest::newRow("one second") << qint64(1) << "1970-01-01" << "00:00:01";
+        // Only the lower 32 bits count.
+        QTest::newRow("upper half set") << (qint64(1) << 32 | 1609459200) << "2021-01-01" << "00:00:00";
+    }
+
+    void shootTimes()
+    {
+        QFETCH(qint64, time);
+        QFETCH(QString, date);
+        QFETCH(QString, clock);
+        Pictures pictures(1);
+        TakedCaptureInfo capture;
+        capture.shootTime = time;
+        pictures.pictures[0]->setCaptureInfo(capture);
+        SummaryItem table;
+        table.setPictures(pictures.cells);
+        QCOMPARE(rowTexts(table, 1), (QStringList{"IR_1.jpg", date, clock, ""}));
+    }
+
+    void cellWithoutPicture()
+    {
+        Pictures pictures(1);
+        auto *empty = new RadiometricCellItem(32, 9);
+        pictures.page.insertCell(empty, 0, 5);
+        SummaryItem table;
+        table.setPictures({empty, nullptr});
+        const QString unknown = label("Unknown");
+        QCOMPARE(rowTexts(table, 1), (QStringList{"", unknown, unknown, ""}));
+        QCOMPARE(rowTexts(table, 2), (QStringList{"", unknown, unknown, ""}));
+    }
+
+    void recordIsWrittenNeverRead()
+    {
+        Pictures pictures;
+        SummaryPageItemObj page;
+        SummaryItem *table = page.summaryItem();
+        page.setSummaryPictures(pictures.cells);
+        table->setTextAlignment(4);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(0);
+            table->save(out);
+        }
+        QByteArray expected;
+        {
+            QDataStream out(&expected, QIODevice::WriteOnly);
+            out.setVersion(0);
+            out << qint32(4) << qint32(4) << qint32(4) << QSize(64, 64) << QSize(1, 1)
+                << table->entityGeometry().size();
+        }
+        QCOMPARE(bytes.toHex(), expected.toHex());
+        // Loading reads nothing and changes nothing.
+        SummaryItem other;
+        QDataStream in(bytes);
+        in.setVersion(0);
+        other.load(in);
+        QCOMPARE(in.device()->pos(), qint64(0));
+        QCOMPARE(other.rowCount(), 1);
+        QCOMPARE(other.textAlignment(), 1);
+    }
+};
+
+QTEST_MAIN(TestReportSummary)
+#include "tst_report_summary.moc"
