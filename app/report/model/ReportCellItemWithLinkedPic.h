@@ -37,6 +37,11 @@ public:
     // stays unlinked when there is none or it is no radiometric cell.
     void restoreLink(qint32 row, qint32 index);
 
+protected:
+    // Leaves the observer list of the current link (if any) and joins the
+    // one of `cell` (if any); the page's current radiometric cell stays.
+    void replaceLink(RadiometricCellItem *cell);
+
 private:
     RadiometricCellItem *m_linkedPic = nullptr;
 };

@@ -15,8 +15,11 @@ enum : int {
     Picture = 65800,
     Logo = 65801,
     CurveChart = 65805,
+    TempDiffTable = 65806,
     Text = 65807,
+    TextAnnotation = 65808,
     TempResTable = 65809,
+    Note = 65810,
     CoverPageTable = 65811,
     Prompt = 65812,
     PictureV2 = 65817,
@@ -35,8 +38,11 @@ enum : int {
     None = 0,
     Table = 2,
     Radiometric = 3,
+    TempDiffTable = 14,
     Text = 15,
+    TextAnnotation = 16,
     TempResTable = 17,
+    Note = 18,
 };
 }
 
