@@ -7,8 +7,10 @@
 // addNoteShotCells with its own radiometric cell.
 #include "LibraryShotPictures.h"
 
+#include "app/control/picfile/PictureType.h"
 #include "app/control/takedMaterial/OfflinePicTakedMaterial.h"
 #include "app/control/takedMaterial/OfflinePicTakedMaterialRecord.h"
+#include "app/report/editor/ConfigUI.h"
 #include "app/report/model/NoteItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportPageItemObj.h"
@@ -28,6 +30,7 @@ public:
         : OfflinePicTakedMaterial(record())
     {
         setFileName("IR_0315.jpg");
+        setPictureType(Ovrana::OfflinePicture);
     }
     bool isValid() const override { return true; }
     void maxTemperature(float &out) override { out = 78.6f; }
