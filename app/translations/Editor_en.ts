@@ -348,6 +348,17 @@
         </message>
     </context>
     <context>
+        <name>NoteItemConfigUI</name>
+        <message>
+            <source>NoteItemConfigUI</source>
+            <translation>Note settings form</translation>
+        </message>
+        <message>
+            <source>CommentOnUnitParametFEFRYrdP</source>
+            <translation>Note settings</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::AdvancedEditDialog</name>
         <message>
             <source>SeniorEditornOlyJLpXlj</source>
@@ -1903,6 +1914,13 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::TempDiffTableConfigUI</name>
+        <message>
+            <source>TemperatureDifferencUERjilvX</source>
+            <translation>Temperature difference (%1)</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::TempDiffWarnSettingWidget</name>
         <message>
             <source>InputRange%%NPDleOhplGiJyHVw</source>
@@ -2759,6 +2777,34 @@
             <source>Remark</source>
             <translation>Remark</translation>
         </message>
+        <message>
+            <source>AnnotationmbZXFoJNyH</source>
+            <translation>Note</translation>
+        </message>
+        <message>
+            <source>JudgmentCriteriaBaseFlqxOnUs</source>
+            <translation>Judgment criteria based on temperature difference</translation>
+        </message>
+        <message>
+            <source>Normal</source>
+            <translation>Normal</translation>
+        </message>
+        <message>
+            <source>HptgpJnWnyOXlBZPJn</source>
+            <translation>Monitor</translation>
+        </message>
+        <message>
+            <source>LaterMaintenancepfvmbppjiS</source>
+            <translation>Later maintenance</translation>
+        </message>
+        <message>
+            <source>ImmediateRepairRRoAwceNnk</source>
+            <translation>Immediate repair</translation>
+        </message>
+        <message>
+            <source>TheTextRemarksMRIZhdaCec</source>
+            <translation>Text remark</translation>
+        </message>
     </context>
     <context>
         <name>RadioMetricConfigUI</name>
@@ -2824,6 +2870,21 @@
         </message>
     </context>
     <context>
+        <name>TempDiffTableConfigUI</name>
+        <message>
+            <source>TempDiffTableConfigUI</source>
+            <translation>Temperature difference table settings form</translation>
+        </message>
+        <message>
+            <source>TemperatureUnitConfinNHTSwSk</source>
+            <translation>Temperature difference table settings</translation>
+        </message>
+        <message>
+            <source>TemperatureDifferencUERjilvX</source>
+            <translation>Temperature difference (%1)</translation>
+        </message>
+    </context>
+    <context>
         <name>TempDiffWarnSettingWidget</name>
         <message>
             <source>TempDiffWarnSettingWidget</source>
@@ -2870,6 +2931,17 @@
         <message>
             <source>TemperatureDifference</source>
             <translation>Temperature difference</translation>
+        </message>
+    </context>
+    <context>
+        <name>TextAnnotationConfigUI</name>
+        <message>
+            <source>TextAnnotationConfigUI</source>
+            <translation>Text remark settings form</translation>
+        </message>
+        <message>
+            <source>TextRemarksUnitConfiAKNDkoQj</source>
+            <translation>Text remark settings</translation>
         </message>
     </context>
     <context>

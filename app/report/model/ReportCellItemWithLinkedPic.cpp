@@ -25,16 +25,22 @@ void ReportCellItemWithLinkedPic::setLinkedPic(RadiometricCellItem *cell)
 {
     if (cell == m_linkedPic)
         return;
-    if (m_linkedPic)
-        m_linkedPic->ISubject<RadiometricCellItem>::detach(this);
-    m_linkedPic = cell;
+    replaceLink(cell);
     if (!m_linkedPic)
         return;
     // The page remembers the last picture any of its cells was linked to.
     auto *page = qobject_cast<ReportPageItemObj *>(pageObj());
     if (page && page->currentRadiometricCell() != m_linkedPic)
         page->setCurrentRadiometricCell(m_linkedPic);
-    m_linkedPic->ISubject<RadiometricCellItem>::attach(this);
+}
+
+void ReportCellItemWithLinkedPic::replaceLink(RadiometricCellItem *cell)
+{
+    if (m_linkedPic)
+        m_linkedPic->ISubject<RadiometricCellItem>::detach(this);
+    m_linkedPic = cell;
+    if (m_linkedPic)
+        m_linkedPic->ISubject<RadiometricCellItem>::attach(this);
 }
 
 void ReportCellItemWithLinkedPic::subjectDestroyed(ISubject<RadiometricCellItem> *subject)

@@ -38,6 +38,11 @@ public:
     // only when a stored link could not be made.
     bool restoreLink(qint32 row, qint32 index);
 
+protected:
+    // Leaves the observer list of the current link (if any) and joins the
+    // one of `cell` (if any); the page's current radiometric cell stays.
+    void replaceLink(RadiometricCellItem *cell);
+
 private:
     RadiometricCellItem *m_linkedPic = nullptr;
 };

@@ -12,9 +12,12 @@
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ExpertMeasureItemV2.h"
 #include "app/report/model/GlobalMeasureItemV2.h"
+#include "app/report/model/NoteItem.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TempResTableItem.h"
+#include "app/report/model/TempDiffTableItem.h"
+#include "app/report/model/TextAnnotationItem.h"
 #include "app/report/model/TextUnitItem.h"
 #include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
 
@@ -510,6 +513,15 @@ ReportCellItem *ReportLineItemObj::createCell(int code)
         break;
     case GlobalMeasureItemV2::Code:
         cell = new GlobalMeasureItemV2(1, 2);
+        break;
+    case TempDiffTableItem::Code:
+        cell = new TempDiffTableItem(0, 1);
+        break;
+    case TextAnnotationItem::Code:
+        cell = new TextAnnotationItem;
+        break;
+    case NoteItem::Code:
+        cell = new NoteItem;
         break;
     case TableUnitItem::Code:
         // Plain, cover and summary tables are made by their pages.
