@@ -5,6 +5,8 @@
 
 #include "app/model/materialInfoListModel/ListDataFilterModel.h"
 #include "app/ui/materialsMgmt/LocalFileView.h"
+#include "senv/svc/cache/PictureCacheKey.h"
+#include "senv/svc/cache/PixmapKeyCache.h"
 
 #include "app/control/material/LibraryFixture.h"
 
