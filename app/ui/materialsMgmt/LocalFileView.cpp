@@ -99,7 +99,9 @@ void LocalFileView::setFileSystemModel(QFileSystemModel *model)
     tableView->setRootIndex(rootIndex);
     header = new CustomHeaderView(tableView);
     tableView->setHorizontalHeader(header);
-    header->setSectionsClickable(true);
+    // The header turns the order round on the press itself; a clickable
+    // header would turn it back on the release.
+    header->setSectionsClickable(false);
     header->setSortIndicator(1, Qt::AscendingOrder);
     tableView->hideColumn(2);
     tableView->verticalHeader()->setDefaultSectionSize(48);

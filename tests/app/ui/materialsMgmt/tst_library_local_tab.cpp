@@ -14,6 +14,8 @@
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
+#include "platform/tesselcontrol/CMenu.h"
+#include "platform/tesselcontrol/ModalRun.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/CTreeView.h"
 #include "senv/svc/settings/LocationsSetting.h"
@@ -53,6 +55,7 @@ private slots:
     void switchingColumns();
     void foldersOpenedEverywhere();
     void selectionCountAndBox();
+    void treeMenuAndFollowing();
     void missingTypedPath();
 
 private:
@@ -242,6 +245,48 @@ void LibraryLocalTabTest::selectionCountAndBox()
     QVERIFY(m_tab->CheckAllWidget->isHidden());
     m_tab->localToolBar()->onButtonClicked(0);
     QVERIFY(m_tab->CheckAllWidget->isVisible());
+}
+
+void LibraryLocalTabTest::treeMenuAndFollowing()
+{
+    QVERIFY(buildTab());
+    QVERIFY(showLocalFolder());
+    Ovrana::LocalTabPreview *tree = m_tab->localTree();
+    TesselControl::CMenu menu;
+    tree->setContextMenu(&menu);
+    QList<QMenu *> opened;
+    TesselControl::setSuppressedMenuHandler([&opened](QMenu *shown) -> QAction * {
+        opened << shown;
+        return nullptr;
+    });
+    QSignalSpy chosen(tree, &Ovrana::LocalTabPreview::signalCurrentIndexClicked);
+    TesselControl::CTreeView *view = tree->tree();
+
+    // Empty space below the last row: nothing.
+    view->collapseAll();
+    QCoreApplication::processEvents();
+    chosen.clear();
+    tree->onContextMenu(QPoint(4, view->viewport()->height() - 2));
+    QVERIFY(chosen.isEmpty());
+    QVERIFY(opened.isEmpty());
+    // A row: the view switches to it first, then the menu opens.
+    const QPersistentModelIndex bay =
+        tree->proxyModel()->mapFromSource(m_tab->fileSystemModel()->index(m_folder->path() + "/Survey/Bay 3"));
+    QVERIFY(bay.isValid());
+    view->scrollTo(bay);
+    tree->onContextMenu(view->visualRect(bay).center());
+    TesselControl::setSuppressedMenuHandler({});
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).value<QModelIndex>(), QModelIndex(bay));
+    QCOMPARE(opened, QList<QMenu *>{&menu});
+    QCOMPARE(pathOf(m_tab->localFileView()->shownFolder()), m_folder->path() + "/Survey/Bay 3");
+
+    // Following a folder that is current already leaves the selection.
+    const QModelIndex current = view->currentIndex();
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    QCOMPARE(tree->selectSourceIndex(tree->proxyModel()->mapToSource(current)), current);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), selected);
+    QCOMPARE(view->selectionModel()->selectedIndexes().size(), 1);
 }
 
 void LibraryLocalTabTest::missingTypedPath()

@@ -284,6 +284,15 @@ void LocalFolderViewTest::headerBoxFollowsSelection()
     QCOMPARE(f.selectedRows(), (QList<int>{0, 1, 2, 3}));
     QCOMPARE(header->checkState(), int(Qt::Checked));
 
+    // A click on a caption turns that column's order round.
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const QPoint sizeCaption(header->sectionViewportPosition(1) + 40, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sizeCaption);
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(header->sortSection(), 1);
+
     // A selection of other columns shrinks to the name column.
     f.view->itemSelectionModel()->select(f.view->proxyModel()->index(1, 3, f.view->shownFolder()),
                                          QItemSelectionModel::Select);
