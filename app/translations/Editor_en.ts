@@ -296,6 +296,20 @@
         </message>
     </context>
     <context>
+        <name>LocalFileView</name>
+        <message>
+            <source>LocalFileView</source>
+            <translation>Local Files</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTabPreview</name>
+        <message>
+            <source>LocalTabPreview</source>
+            <translation>Local Folders</translation>
+        </message>
+    </context>
+    <context>
         <name>LogoConfigUI</name>
         <message>
             <source>LogoConfigUI</source>
@@ -993,6 +1007,25 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::LocalFileView</name>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Size</translation>
+        </message>
+        <message>
+            <source>TheDateOf</source>
+            <translation>Date Modified</translation>
+        </message>
+        <message>
+            <source>TheFolderIsEmptyDpaAiDuQu</source>
+            <translation>The folder is empty</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::LogoConfigUI</name>
         <message>
             <source>TheFileSizeCannotBeLMOdxODXN</source>
@@ -1050,6 +1083,10 @@
         <message>
             <source>PathDoesNotExistukhSQzcfsa</source>
             <translation>The path %1 does not exist.</translation>
+        </message>
+        <message>
+            <source>LocalFile</source>
+            <translation>Local Files</translation>
         </message>
     </context>
     <context>

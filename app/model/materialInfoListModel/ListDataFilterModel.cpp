@@ -9,7 +9,8 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QImageReader>
-#include <QPointer>
+#include <QMutex>
+#include <QMutexLocker>
 
 // Resources of a static library are registered by name, outside namespaces.
 static void registerPlaceholderPictures()
@@ -63,12 +64,28 @@ int ListDataFilterModel::ItemDBClickedRole()
     return role;
 }
 
+struct ListDataFilterModel::ResultGuard
+{
+    QMutex mutex;
+    ListDataFilterModel *model = nullptr;
+};
+
 ListDataFilterModel::ListDataFilterModel(QObject *parent)
     : QSortFilterProxyModel(parent)
+    , m_guard(std::make_shared<ResultGuard>())
 {
+    m_guard->model = this;
     registerPlaceholderPictures();
     connect(this, &ListDataFilterModel::signalFileImageUpdate, this, &ListDataFilterModel::onFileImageUpdate);
     connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, &ListDataFilterModel::onUpDateImageCache);
+}
+
+ListDataFilterModel::~ListDataFilterModel()
+{
+    // A task finishing from now on drops its result; results already posted
+    // go with the model's pending events.
+    QMutexLocker lock(&m_guard->mutex);
+    m_guard->model = nullptr;
 }
 
 void ListDataFilterModel::setThumbnailCache(PixmapKeyCache *cache)
@@ -142,15 +159,16 @@ void ListDataFilterModel::loadThumbnail(const QString &path, bool insert) const
     if (!pool)
         return;
     // The model may be gone when the task ends; its result is then dropped.
-    QPointer<ListDataFilterModel> model(const_cast<ListDataFilterModel *>(this));
-    pool->enqueue([model, path, insert] {
+    std::shared_ptr<ResultGuard> guard = m_guard;
+    pool->enqueue([guard, path, insert] {
         QImage image;
         if (!image.load(path))
             image.load(QString::fromLatin1(ErrorPicture));
         const QPixmap pixmap = QPixmap::fromImage(
             image.scaled(ThumbnailWidth, ThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        if (model)
-            emit model->signalFileImageUpdate(pixmap, path, insert);
+        QMutexLocker lock(&guard->mutex);
+        if (guard->model)
+            emit guard->model->signalFileImageUpdate(pixmap, path, insert);
     });
 }
 

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QSortFilterProxyModel>
 
+#include <memory>
+
 namespace Ovrana {
 
 class PixmapKeyCache;
@@ -27,6 +29,7 @@ public:
     static constexpr int ThumbnailHeight = 136;
 
     explicit ListDataFilterModel(QObject *parent = nullptr);
+    ~ListDataFilterModel() override;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -64,7 +67,12 @@ private:
     QVariant thumbnail(const QString &path) const;
     void loadThumbnail(const QString &path, bool insert) const;
 
+    // What pool tasks hold of the model: they report through it only while
+    // the model lives.
+    struct ResultGuard;
+
     QMap<int, QString> headerTexts;
+    std::shared_ptr<ResultGuard> m_guard;
     PixmapKeyCache *m_cache = nullptr;
     bool m_cacheSet = false;
 };

@@ -10,6 +10,7 @@
 static void registerLibraryTabResources()
 {
     Q_INIT_RESOURCE(LibraryTabImages);
+    Q_INIT_RESOURCE(LocalFileImages);
 }
 
 namespace Ovrana {

@@ -4,6 +4,7 @@
 #include "app/report/editor/ProgressWidget.h"
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
 #include "app/ui/materialsMgmt/LibraryTabResources.h"
+#include "app/ui/materialsMgmt/LocalFileView.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
 #include "platform/tesselcontrol/CLabel.h"
@@ -166,14 +167,11 @@ void MaterialsMgmt::initUi()
     materialsWidget->setAcceptDrops(false);
 
     m_materialView = new ViewWidget(this);
-    // The local folder view comes with the local-files tab; its page index
-    // is kept by a stand-in until then.
-    auto *localPage = new QWidget(this);
-    localPage->setObjectName(QStringLiteral("LocalFilePage"));
+    m_localFileView = new LocalFileView(this);
     m_emptyView = new EmptyMaterialLibView(this);
     m_emptyView->init();
     previewTabWidget->insertTab(0, m_materialView, QString());
-    previewTabWidget->insertTab(1, localPage, QString());
+    previewTabWidget->insertTab(1, m_localFileView, QString());
     previewTabWidget->insertTab(2, m_emptyView, QString());
     previewTabWidget->setCurrentIndex(0);
     previewTabWidget->tabBar()->hide();

@@ -73,6 +73,10 @@ public:
     ViewWidget *materialView() const { return m_materialView; }
     MgmtTabPreview *collectionColumn() const { return m_collectionColumn; }
     EmptyMaterialLibView *emptyView() const { return m_emptyView; }
+    LocalFileView *localFileView() const { return m_localFileView; }
+    LocalTabPreview *localTree() const { return m_localTree; }
+    LocalFileToolBar *localToolBar() const { return m_localToolBar; }
+    QFileSystemModel *fileSystemModel() const { return m_fileSystemModel; }
     int curCollectionType() const { return m_curCollectionType; }
     QString curCollectionName() const { return m_curCollectionName; }
     int curSystemButtonId() const { return m_curSystemButtonId; }

@@ -6,6 +6,7 @@
 #include "app/control/collection/CollectionManager.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
+#include "app/ui/materialsMgmt/LocalFileView.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
@@ -294,22 +295,20 @@ void MaterialsMgmt::onSetSelectAllCheckBoxState(int state)
 
 void MaterialsMgmt::onSelectAllStateChanged()
 {
-    if (previewTabWidget->currentIndex() != LibraryPage)
+    const bool none = SelectAllCheckBox->checkState() == Qt::Unchecked;
+    if (previewTabWidget->currentIndex() != LibraryPage) {
+        if (!m_localFileView)
+            return;
+        if (none)
+            m_localFileView->deselectAll();
+        else
+            m_localFileView->selectAll();
         return;
-    if (SelectAllCheckBox->checkState() == Qt::Unchecked)
+    }
+    if (none)
         m_materialView->clearAllSelection();
     else
         m_materialView->selectAll();
-}
-
-void MaterialsMgmt::onTabWidgetChanged(int index)
-{
-    if (index < 0)
-        return;
-    if (index < toolBarTabWidget->count())
-        toolBarTabWidget->setCurrentIndex(index);
-    if (SelectAllCheckBox->checkState() != Qt::Unchecked)
-        SelectAllCheckBox->setCheckState(Qt::Unchecked);
 }
 
 void MaterialsMgmt::onTimeGroupPreview(DateFilterFlag dateFilterFlag)

@@ -1,15 +1,10 @@
-// Receivers of the tab's commands and of the local-files column. The
-// commands (import, analysis hand-over, collections and trash, file
-// operations) and the local-files column are built on top of these.
+// Receivers of the tab's commands. The commands (import, analysis hand-over,
+// collections and trash, file operations) are built on top of these.
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 
 #include <QTabWidget>
 
 namespace Ovrana {
-
-void MaterialsMgmt::initLocalFileTab()
-{
-}
 
 void MaterialsMgmt::onRenameChoose()
 {
@@ -20,26 +15,6 @@ void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *, MaterialInfo, 
 }
 
 void MaterialsMgmt::onBaseInfoCheck()
-{
-}
-
-void MaterialsMgmt::onSetCheckAllWidgetHide(bool bShow)
-{
-    if (tabWidget->currentIndex() == 1)
-        CheckAllWidget->setVisible(!bShow);
-}
-
-void MaterialsMgmt::onLocalViewSelNumModified(int iNum)
-{
-    emit signalSelectedNumChanged(iNum);
-    refreshActions(iNum);
-}
-
-void MaterialsMgmt::onLocalTabIndexChanged(QModelIndex)
-{
-}
-
-void MaterialsMgmt::onDirLoadFinised(QString)
 {
 }
 
@@ -74,19 +49,6 @@ void MaterialsMgmt::onDoubleClick(int)
 
 void MaterialsMgmt::onColorTagClicked(ColorTag)
 {
-}
-
-void MaterialsMgmt::onLocalFilePreview(QString)
-{
-}
-
-void MaterialsMgmt::onLocalFilePreviewWithIndex(QModelIndex)
-{
-}
-
-void MaterialsMgmt::onEmptyPathInput(QString strEmptyPath)
-{
-    showMessageTip(this, 2, tr("PathDoesNotExistukhSQzcfsa").arg(strEmptyPath));
 }
 
 void MaterialsMgmt::onLocalPathEdit(QAction *)

@@ -1,0 +1,320 @@
+// The local-files column of the library tab over a fixture library and a
+// fixture folder: its set-up, the switch between the two columns, folders
+// opened from the path bar, the tree and the view, the selection count and
+// box, and a typed folder that does not exist.
+#include "../../model/materialInfoListModel/LibraryModelFixture.h"
+
+#include "app/model/materialInfoListModel/ListDataFilterModel.h"
+#include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/model/materialInfoListModel/TreeDataFilterModel.h"
+#include "app/ui/materialsMgmt/CustomCrumb.h"
+#include "app/ui/materialsMgmt/LocalFileToolBar.h"
+#include "app/ui/materialsMgmt/LocalFileView.h"
+#include "app/ui/materialsMgmt/LocalTabPreview.h"
+#include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "platform/tesselcontrol/CCheckBox.h"
+#include "platform/tesselcontrol/CMenu.h"
+#include "platform/tesselcontrol/ModalRun.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/CTreeView.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/settings/UIRecord.h"
+
+#include <QFileSystemModel>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+using Ovrana::LocalFileView;
+using Ovrana::MaterialsMgmt;
+
+namespace {
+
+QString pathOf(const QModelIndex &index)
+{
+    return index.data(QFileSystemModel::FilePathRole).toString();
+}
+
+
+} // namespace
+
+class LibraryLocalTabTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void builtLate();
+    void switchingColumns();
+    void foldersOpenedEverywhere();
+    void selectionCountAndBox();
+    void treeMenuAndFollowing();
+    void missingTypedPath();
+
+private:
+    // The tab as the main window builds it, the local files included.
+    bool buildTab();
+    bool showLocalFolder();
+    // The folder the path bar's breadcrumb shows.
+    QString crumbPath() const { return m_tab->localToolBar()->crumbBar()->nodeTexts().join(QLatin1Char('/')); }
+
+    LibraryModelFixture m_library;
+    std::vector<int> m_ids;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<MaterialsMgmt> m_tab;
+};
+
+void LibraryLocalTabTest::init()
+{
+    m_ids = m_library.load({PictureSpec(QStringLiteral("IR_1.jpg"), localTime(2024, 3, 10)),
+                            PictureSpec(QStringLiteral("IR_2.jpg"), localTime(2024, 3, 11))});
+    QCOMPARE(m_ids.size(), std::size_t(2));
+    Ovrana::LocationsSetting().setManagePath(m_library.files.folder());
+    Ovrana::UIRecord record;
+    record.setCollection(1, QString());
+    record.setCollectionId(-2);
+    record.setSelTabShowMode(true);
+
+    m_folder = std::make_unique<QTemporaryDir>();
+    const QString base = m_folder->path();
+    QVERIFY(QDir(base).mkpath(QStringLiteral("Survey/Bay 3")));
+    for (const char *name : {"Survey/a.jpg", "Survey/b.jpg", "Survey/c.jpg", "Survey/Bay 3/d.jpg"}) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        QVERIFY(image.save(base + '/' + QLatin1String(name), "JPG"));
+    }
+    record.setLocalPreviewPath(base);
+}
+
+void LibraryLocalTabTest::cleanup()
+{
+    m_tab.reset();
+    m_folder.reset();
+    m_library.drop();
+}
+
+bool LibraryLocalTabTest::buildTab()
+{
+    m_tab = std::make_unique<MaterialsMgmt>();
+    m_tab->initUi();
+    m_tab->initPanels();
+    m_tab->resize(1296, 865);
+    m_tab->show();
+    if (!QTest::qWaitFor([this] { return m_tab->isInitFinished(); }, 10000))
+        return false;
+    m_tab->initLocalFileTab();
+    return true;
+}
+
+// Opens the fixture's "Survey" folder through the path bar and waits for it.
+bool LibraryLocalTabTest::showLocalFolder()
+{
+    m_tab->tabWidget->setCurrentIndex(1);
+    // The path bar shows the remembered folder in a free-time task of its own.
+    if (!QTest::qWaitFor([this] { return crumbPath() == m_folder->path(); }, 5000))
+        return false;
+    if (!m_tab->localToolBar()->openPath(m_folder->path() + QStringLiteral("/Survey")))
+        return false;
+    LocalFileView *view = m_tab->localFileView();
+    return QTest::qWaitFor(
+        [view] { return view->proxyModel()->rowCount(view->shownFolder()) == 4; }, 5000);
+}
+
+void LibraryLocalTabTest::builtLate()
+{
+    m_tab = std::make_unique<MaterialsMgmt>();
+    m_tab->initUi();
+    m_tab->initPanels();
+    QVERIFY(QTest::qWaitFor([this] { return m_tab->isInitFinished(); }, 10000));
+    // Until then the left column has the library alone.
+    QCOMPARE(m_tab->tabWidget->count(), 1);
+    QVERIFY(!m_tab->localFileView()->itemSelectionModel());
+    m_tab->initLocalFileTab();
+
+    QCOMPARE(m_tab->tabWidget->count(), 2);
+    QCOMPARE(m_tab->tabWidget->widget(1), static_cast<QWidget *>(m_tab->localTree()));
+    QCOMPARE(m_tab->tabWidget->tabText(1), QStringLiteral("LocalFile"));
+    QCOMPARE(m_tab->previewTabWidget->widget(1), static_cast<QWidget *>(m_tab->localFileView()));
+    QVERIFY(m_tab->toolBarTabWidget->indexOf(m_tab->localToolBar()) >= 0);
+    QFileSystemModel *files = m_tab->fileSystemModel();
+    QVERIFY(files);
+    QVERIFY(files->isReadOnly());
+    QVERIFY(!files->resolveSymlinks());
+    QCOMPARE(files->filter(), QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoSymLinks | QDir::AllDirs
+                                  | QDir::NoDotAndDotDot);
+    // The remembered folder is where both sides start.
+    QCOMPARE(files->rootPath(), m_folder->path());
+    QCOMPARE(pathOf(m_tab->localTree()->tree()->currentIndex()), m_folder->path());
+    QCOMPARE(pathOf(m_tab->localFileView()->shownFolder()), m_folder->path());
+    // A second call builds nothing twice.
+    m_tab->initLocalFileTab();
+    QCOMPARE(m_tab->tabWidget->count(), 2);
+}
+
+void LibraryLocalTabTest::switchingColumns()
+{
+    QVERIFY(buildTab());
+    m_tab->listModel()->setCheckStates(Qt::Checked, {m_ids[0]});
+    QCOMPARE(m_tab->SelectAllCheckBox->checkState(), Qt::PartiallyChecked);
+    m_tab->FilterWidget->show();
+    QSignalSpy counts(m_tab.get(), &MaterialsMgmt::signalSelectedNumChanged);
+
+    // Local files: the picture selection goes, the box is unchecked, the
+    // filter panel closes and the local pages show.
+    m_tab->tabWidget->setCurrentIndex(1);
+    QVERIFY(m_tab->listModel()->checkedMaterialIds().empty());
+    QCOMPARE(m_tab->SelectAllCheckBox->checkState(), Qt::Unchecked);
+    QCOMPARE(m_tab->previewTabWidget->currentIndex(), 1);
+    QVERIFY(m_tab->FilterWidget->isHidden());
+    QCOMPARE(m_tab->toolBarTabWidget->currentWidget(), static_cast<QWidget *>(m_tab->localToolBar()));
+
+    // Back to the library: the local selection goes.
+    QVERIFY(showLocalFolder());
+    m_tab->localFileView()->selectAll();
+    QCOMPARE(m_tab->SelectAllCheckBox->checkState(), Qt::Checked);
+    QCOMPARE(counts.last().at(0).toInt(), 4);
+    m_tab->tabWidget->setCurrentIndex(0);
+    QVERIFY(!m_tab->localFileView()->itemSelectionModel()->hasSelection());
+    QCOMPARE(m_tab->SelectAllCheckBox->checkState(), Qt::Unchecked);
+    QCOMPARE(m_tab->previewTabWidget->currentIndex(), 0);
+    QCOMPARE(counts.last().at(0).toInt(), 0);
+}
+
+void LibraryLocalTabTest::foldersOpenedEverywhere()
+{
+    QVERIFY(buildTab());
+    QVERIFY(showLocalFolder());
+    const QString survey = m_folder->path() + QStringLiteral("/Survey");
+    LocalFileView *view = m_tab->localFileView();
+    Ovrana::LocalTabPreview *tree = m_tab->localTree();
+    QCOMPARE(pathOf(view->shownFolder()), survey);
+    QCOMPARE(pathOf(tree->tree()->currentIndex()), survey);
+    QCOMPARE(crumbPath(), survey);
+
+    // A double click on a folder of the view opens it on every side.
+    const QPersistentModelIndex bay = view->proxyModel()->mapFromSource(m_tab->fileSystemModel()->index(survey + "/Bay 3"));
+    QVERIFY(view->proxyModel()->setData(bay, survey + "/Bay 3", Ovrana::ListDataFilterModel::ItemDBClickedRole()));
+    QCOMPARE(pathOf(view->shownFolder()), survey + "/Bay 3");
+    QCOMPARE(pathOf(tree->tree()->currentIndex()), survey + "/Bay 3");
+    QCOMPARE(crumbPath(), survey + "/Bay 3");
+    QTRY_COMPARE(view->proxyModel()->rowCount(view->shownFolder()), 1);
+
+    // Choosing a folder in the tree: the view and the path bar follow.
+    const QPersistentModelIndex top = tree->proxyModel()->mapFromSource(m_tab->fileSystemModel()->index(m_folder->path()));
+    emit tree->signalCurrentIndexClicked(top);
+    QCOMPARE(pathOf(view->shownFolder()), m_folder->path());
+    QCOMPARE(crumbPath(), m_folder->path());
+    QCOMPARE(m_tab->localToolBar()->backHistoryPaths().last(), m_folder->path());
+    // An invalid tree index opens nothing.
+    emit tree->signalCurrentIndexClicked(QModelIndex());
+    QCOMPARE(pathOf(view->shownFolder()), m_folder->path());
+}
+
+void LibraryLocalTabTest::selectionCountAndBox()
+{
+    QVERIFY(buildTab());
+    QVERIFY(showLocalFolder());
+    LocalFileView *view = m_tab->localFileView();
+    QTRY_COMPARE(view->currentPage(), int(LocalFileView::BigPicturesPage));
+    QVERIFY(m_tab->CheckAllWidget->isVisible());
+    QSignalSpy counts(m_tab.get(), &MaterialsMgmt::signalSelectedNumChanged);
+
+    // The box selects every row of the folder and clears them again.
+    m_tab->SelectAllCheckBox->click();
+    QCOMPARE(view->itemSelectionModel()->selectedIndexes().size(), 4);
+    QCOMPARE(counts.last().at(0).toInt(), 4);
+    QCOMPARE(m_tab->SelectAllCheckBox->checkState(), Qt::Checked);
+    m_tab->SelectAllCheckBox->click();
+    QVERIFY(!view->itemSelectionModel()->hasSelection());
+    QCOMPARE(counts.last().at(0).toInt(), 0);
+
+    view->onLeftBtnClickedItemSeleced(view->proxyModel()->index(2, 0, view->shownFolder()));
+    QCOMPARE(counts.last().at(0).toInt(), 1);
+    QCOMPARE(m_tab->SelectAllCheckBox->checkState(), Qt::PartiallyChecked);
+
+    // The details table has a box of its own: the tab's is hidden there.
+    m_tab->localToolBar()->onButtonClicked(1);
+    QCOMPARE(view->currentPage(), int(LocalFileView::DetailsPage));
+    QVERIFY(m_tab->CheckAllWidget->isHidden());
+    m_tab->localToolBar()->onButtonClicked(0);
+    QVERIFY(m_tab->CheckAllWidget->isVisible());
+}
+
+void LibraryLocalTabTest::treeMenuAndFollowing()
+{
+    QVERIFY(buildTab());
+    QVERIFY(showLocalFolder());
+    Ovrana::LocalTabPreview *tree = m_tab->localTree();
+    TesselControl::CMenu menu;
+    tree->setContextMenu(&menu);
+    QList<QMenu *> opened;
+    TesselControl::setSuppressedMenuHandler([&opened](QMenu *shown) -> QAction * {
+        opened << shown;
+        return nullptr;
+    });
+    QSignalSpy chosen(tree, &Ovrana::LocalTabPreview::signalCurrentIndexClicked);
+    TesselControl::CTreeView *view = tree->tree();
+
+    // Empty space below the last row: nothing.
+    view->collapseAll();
+    QCoreApplication::processEvents();
+    chosen.clear();
+    tree->onContextMenu(QPoint(4, view->viewport()->height() - 2));
+    QVERIFY(chosen.isEmpty());
+    QVERIFY(opened.isEmpty());
+    // A row: the view switches to it first, then the menu opens.
+    const QPersistentModelIndex bay =
+        tree->proxyModel()->mapFromSource(m_tab->fileSystemModel()->index(m_folder->path() + "/Survey/Bay 3"));
+    QVERIFY(bay.isValid());
+    view->scrollTo(bay);
+    tree->onContextMenu(view->visualRect(bay).center());
+    TesselControl::setSuppressedMenuHandler({});
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).value<QModelIndex>(), QModelIndex(bay));
+    QCOMPARE(opened, QList<QMenu *>{&menu});
+    QCOMPARE(pathOf(m_tab->localFileView()->shownFolder()), m_folder->path() + "/Survey/Bay 3");
+
+    // Following a folder that is current already leaves the selection.
+    const QModelIndex current = view->currentIndex();
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    QCOMPARE(tree->selectSourceIndex(tree->proxyModel()->mapToSource(current)), current);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), selected);
+    QCOMPARE(view->selectionModel()->selectedIndexes().size(), 1);
+}
+
+void LibraryLocalTabTest::missingTypedPath()
+{
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QVERIFY(buildTab());
+    QVERIFY(showLocalFolder());
+    const QString shown = pathOf(m_tab->localFileView()->shownFolder());
+    const QString missing = m_folder->path() + QStringLiteral("/Nowhere");
+    QVERIFY(!m_tab->localToolBar()->openPath(missing));
+    QCoreApplication::removeTranslator(&english);
+
+    TesselControl::CNomalMessage *tip = nullptr;
+    for (auto *candidate : m_tab->findChildren<TesselControl::CNomalMessage *>(QString(), Qt::FindDirectChildrenOnly))
+        tip = candidate;
+    QVERIFY(tip);
+    QCOMPARE(tip->state(), 2);
+    QCOMPARE(tip->msgText(), QStringLiteral("The path %1 does not exist.").arg(missing));
+    // Nothing else moved.
+    QCOMPARE(pathOf(m_tab->localFileView()->shownFolder()), shown);
+}
+
+int main(int argc, char *argv[])
+{
+    LibraryLocalTabTest test;
+    return runLibraryTest(argc, argv, &test);
+}
+
+#include "tst_library_local_tab.moc"
