@@ -73,6 +73,8 @@ public:
     ViewWidget *materialView() const { return m_materialView; }
     MgmtTabPreview *collectionColumn() const { return m_collectionColumn; }
     EmptyMaterialLibView *emptyView() const { return m_emptyView; }
+    MgmtToolBar *toolBar() const { return m_toolBar; }
+    FilterStateWidget *filterPanel() const { return m_filterPanel; }
     int curCollectionType() const { return m_curCollectionType; }
     QString curCollectionName() const { return m_curCollectionName; }
     int curSystemButtonId() const { return m_curSystemButtonId; }
@@ -147,6 +149,9 @@ private:
     void setupUi();
     void finishInit(const QString &managePath);
     void initConnections();
+    // The library tool bar and the filter panel, built by initPanels.
+    void initToolBarAndFilter(bool hasLibrary);
+    void connectToolBarAndFilter();
     // The checked id of the column's fixed entries; -1 when none is checked
     // or the column does not exist yet.
     int checkedSystemButtonId() const;

@@ -6,6 +6,8 @@
 #include "app/control/collection/CollectionManager.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
+#include "app/ui/materialsMgmt/FilterStateWidget.h"
+#include "app/ui/materialsMgmt/MgmtToolBar.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
@@ -55,6 +57,7 @@ void MaterialsMgmt::initPanels()
         m_curCollectionName = record.customCollectionName();
         m_curSystemButtonId = record.collectionId();
     }
+    initToolBarAndFilter(hasLibrary);
 
     m_collectionColumn = new MgmtTabPreview(this);
     m_collectionColumn->init();
@@ -109,6 +112,7 @@ void MaterialsMgmt::initConnections()
     });
     connect(column, &MgmtTabPreview::signalSystemButtonClicked, this, &MaterialsMgmt::onSystemBtnClicked);
     connect(column, &MgmtTabPreview::signalCustomBtnClicked, this, &MaterialsMgmt::onCustomBtnClicked);
+    connectToolBarAndFilter();
 
     connect(m_emptyView, &EmptyMaterialLibView::signalLeadBtnClicked, this, &MaterialsMgmt::onLead);
     connect(m_emptyView, &EmptyMaterialLibView::signalDragMaterialsEnded, this, &MaterialsMgmt::onDragMaterials);
@@ -158,6 +162,7 @@ void MaterialsMgmt::onSystemBtnClicked(int id)
     m_materialView->clearAllSelection();
     if (m_curCollectionType != UserCollectionType && id == m_curSystemButtonId)
         return;
+    m_toolBar->showSystemCollectionButtons(id);
     if (id < TrashId || id > AllPicturesId)
         return;
     const bool filtered = id == ManagedId || id == UnmanagedId;
@@ -171,6 +176,9 @@ void MaterialsMgmt::onSystemBtnClicked(int id)
             m_appendToMenu->setEnabled(false);
     }
     setFileActionEnabled(AnalyseAllAction, false);
+    // A filter in force stays in the panel and in the view.
+    if (!m_filterPanel->filterData().active)
+        m_filterPanel->resetFields();
     FilterWidget->hide();
     emit signalSelectedNumChanged(0);
     refreshActions(0);
@@ -186,10 +194,13 @@ void MaterialsMgmt::onCustomBtnClicked()
     if (m_curCollectionType == UserCollectionType
         && QString::fromStdString(collection->getName()) == m_curCollectionName)
         return;
+    m_toolBar->showCustomCollectionButtons();
     setFileActionEnabled(AnalyseAllAction, !collection->isEmpty());
     setFileActionEnabled(ImportAction, true);
     setFileActionEnabled(DeleteCollectionAction, true);
     m_materialView->managedFilterView = false;
+    if (!m_filterPanel->filterData().active)
+        m_filterPanel->resetFields();
     FilterWidget->hide();
     emit signalSelectedNumChanged(0);
     refreshActions(0);
@@ -278,6 +289,10 @@ void MaterialsMgmt::onMaterialsChecked()
     SelectAllCheckBox->setCheckState(checked == shown ? Qt::Checked : Qt::PartiallyChecked);
     if (!hasSystemButtonGroup())
         return;
+    if (checkedSystemButtonId() != TrashId) {
+        m_toolBar->setDeleteEnabled(true);
+        m_toolBar->setAnalysisEnabled(true);
+    }
     emit signalSelectedNumChanged(checked);
     refreshActions(checked);
 }
@@ -329,13 +344,19 @@ void MaterialsMgmt::onSortPreview(SortMode sortMode, Qt::SortOrder sortOrder)
 
 void MaterialsMgmt::onFilterStatePreview(FilterStateData filterData)
 {
+    if (filterData.active)
+        m_toolBar->showFilterActive();
+    else
+        m_toolBar->showFilterIdle();
     FilterWidget->hide();
     m_materialView->setFilter(filterData);
 }
 
 void MaterialsMgmt::onChangeFilterWidgetShowState()
 {
-    FilterWidget->setVisible(FilterWidget->isHidden());
+    const bool show = FilterWidget->isHidden();
+    FilterWidget->setVisible(show);
+    m_toolBar->setFilterFocus(show);
 }
 
 } // namespace Ovrana
