@@ -17,6 +17,8 @@ void MaterialsMgmt::initToolBarAndFilter(bool hasLibrary)
 {
     m_toolBar = new MgmtToolBar(this);
     m_toolBar->initToolBar();
+    // Its buttons must not set the main window's least width.
+    m_toolBar->setSizePolicy(QSizePolicy::Ignored, m_toolBar->sizePolicy().verticalPolicy());
     toolBarTabWidget->insertTab(0, m_toolBar, QString());
     m_toolBar->setVisible(hasLibrary);
     toolBarTabWidget->setCurrentIndex(0);
