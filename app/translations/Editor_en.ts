@@ -67,6 +67,13 @@
         </message>
     </context>
     <context>
+        <name>AnnotationWidget</name>
+        <message>
+            <source>AnnotationWidget</source>
+            <translation>Remark filter</translation>
+        </message>
+    </context>
+    <context>
         <name>CheckBoxDialogWithButton</name>
         <message>
             <source>CheckBoxDialogWithButton</source>
@@ -245,6 +252,13 @@
         </message>
     </context>
     <context>
+        <name>FilterStateWidget</name>
+        <message>
+            <source>FilterStateWidget</source>
+            <translation>Filter</translation>
+        </message>
+    </context>
+    <context>
         <name>GlobalMeasureConfigUI</name>
         <message>
             <source>GlobalMeasureConfigUI</source>
@@ -359,6 +373,13 @@
         <message>
             <source>collectionsLabel</source>
             <translation>Collections</translation>
+        </message>
+    </context>
+    <context>
+        <name>MgmtToolBar</name>
+        <message>
+            <source>MgmtToolBar</source>
+            <translation>Library tool bar</translation>
         </message>
     </context>
     <context>
@@ -519,6 +540,25 @@
         <message>
             <source>TheTemperatureValueOxiKOuwKg</source>
             <translation>The temperature value of each point along the line, from its start to its end.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::AnnotationWidget</name>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>ThereIsNoCommentFlAreIyjgF</source>
+            <translation>No remark</translation>
+        </message>
+        <message>
+            <source>HaveCommentsRezhoUMIdR</source>
+            <translation>With a text remark</translation>
+        </message>
+        <message>
+            <source>EnterTheFuzzySearchKBDvEVZNN</source>
+            <translation>Part of the remark text</translation>
         </message>
     </context>
     <context>
@@ -940,6 +980,69 @@
         </message>
     </context>
     <context>
+        <name>Ovrana::FilterStateWidget</name>
+        <message>
+            <source>Time</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>Tag</source>
+            <translation>Tag</translation>
+        </message>
+        <message>
+            <source>TheTimeIntervalPKgRyuemF</source>
+            <translation>Time range</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>TheTextRemarksMRIZhdaCec</source>
+            <translation>Text remark</translation>
+        </message>
+        <message>
+            <source>TheNameOfTheInstrumesvhWHk</source>
+            <translation>Instrument</translation>
+        </message>
+        <message>
+            <source>Filter</source>
+            <translation>Filter</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>KnowntTQxLMOfo</source>
+            <translation>Known</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>Unknown</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>Red</source>
+            <translation>Red</translation>
+        </message>
+        <message>
+            <source>Yellow</source>
+            <translation>Yellow</translation>
+        </message>
+        <message>
+            <source>Green</source>
+            <translation>Green</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>None</translation>
+        </message>
+    </context>
+    <context>
         <name>Ovrana::FreqHistogramWidget</name>
         <message>
             <source>FreqHistogramWidget</source>
@@ -1088,6 +1191,10 @@
             <source>LocalFile</source>
             <translation>Local Files</translation>
         </message>
+        <message>
+            <source>TheInstrumentNameDoeqgZplplS</source>
+            <translation>No picture of the library was taken with this instrument.</translation>
+        </message>
     </context>
     <context>
         <name>Ovrana::MgmtStatusBar</name>
@@ -1149,6 +1256,65 @@
         <message>
             <source>ThereAreStoriesInThefCRXvHPI</source>
             <translation>The collection holds pictures. Delete it anyway?</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::MgmtToolBar</name>
+        <message>
+            <source>Clear</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <source>TheImportMaterialAWcDQomDmM</source>
+            <translation>Import pictures</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>DeleteTheMaterial</source>
+            <translation>Delete picture</translation>
+        </message>
+        <message>
+            <source>More</source>
+            <translation>More</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>Refresh</translation>
+        </message>
+        <message>
+            <source>AnalysisOfTheyOFPbTHG</source>
+            <translation>Analyse</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>Annually</source>
+            <translation>By year</translation>
+        </message>
+        <message>
+            <source>Monthly</source>
+            <translation>By month</translation>
+        </message>
+        <message>
+            <source>AccordingToTheDaysbQyWTvmhgD</source>
+            <translation>By day</translation>
+        </message>
+        <message>
+            <source>Tag</source>
+            <translation>Tag</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
         </message>
     </context>
     <context>

@@ -77,6 +77,8 @@ public:
     LocalTabPreview *localTree() const { return m_localTree; }
     LocalFileToolBar *localToolBar() const { return m_localToolBar; }
     QFileSystemModel *fileSystemModel() const { return m_fileSystemModel; }
+    MgmtToolBar *toolBar() const { return m_toolBar; }
+    FilterStateWidget *filterPanel() const { return m_filterPanel; }
     int curCollectionType() const { return m_curCollectionType; }
     QString curCollectionName() const { return m_curCollectionName; }
     int curSystemButtonId() const { return m_curSystemButtonId; }
@@ -151,6 +153,9 @@ private:
     void setupUi();
     void finishInit(const QString &managePath);
     void initConnections();
+    // The library tool bar and the filter panel, built by initPanels.
+    void initToolBarAndFilter(bool hasLibrary);
+    void connectToolBarAndFilter();
     // The checked id of the column's fixed entries; -1 when none is checked
     // or the column does not exist yet.
     int checkedSystemButtonId() const;

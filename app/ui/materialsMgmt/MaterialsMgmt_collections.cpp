@@ -7,6 +7,8 @@
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
 #include "app/ui/materialsMgmt/LocalFileView.h"
+#include "app/ui/materialsMgmt/FilterStateWidget.h"
+#include "app/ui/materialsMgmt/MgmtToolBar.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
@@ -56,6 +58,7 @@ void MaterialsMgmt::initPanels()
         m_curCollectionName = record.customCollectionName();
         m_curSystemButtonId = record.collectionId();
     }
+    initToolBarAndFilter(hasLibrary);
 
     m_collectionColumn = new MgmtTabPreview(this);
     m_collectionColumn->init();
@@ -110,6 +113,7 @@ void MaterialsMgmt::initConnections()
     });
     connect(column, &MgmtTabPreview::signalSystemButtonClicked, this, &MaterialsMgmt::onSystemBtnClicked);
     connect(column, &MgmtTabPreview::signalCustomBtnClicked, this, &MaterialsMgmt::onCustomBtnClicked);
+    connectToolBarAndFilter();
 
     connect(m_emptyView, &EmptyMaterialLibView::signalLeadBtnClicked, this, &MaterialsMgmt::onLead);
     connect(m_emptyView, &EmptyMaterialLibView::signalDragMaterialsEnded, this, &MaterialsMgmt::onDragMaterials);
@@ -159,6 +163,7 @@ void MaterialsMgmt::onSystemBtnClicked(int id)
     m_materialView->clearAllSelection();
     if (m_curCollectionType != UserCollectionType && id == m_curSystemButtonId)
         return;
+    m_toolBar->showSystemCollectionButtons(id);
     if (id < TrashId || id > AllPicturesId)
         return;
     const bool filtered = id == ManagedId || id == UnmanagedId;
@@ -172,6 +177,9 @@ void MaterialsMgmt::onSystemBtnClicked(int id)
             m_appendToMenu->setEnabled(false);
     }
     setFileActionEnabled(AnalyseAllAction, false);
+    // A filter in force stays in the panel and in the view.
+    if (!m_filterPanel->filterData().active)
+        m_filterPanel->resetFields();
     FilterWidget->hide();
     emit signalSelectedNumChanged(0);
     refreshActions(0);
@@ -187,10 +195,13 @@ void MaterialsMgmt::onCustomBtnClicked()
     if (m_curCollectionType == UserCollectionType
         && QString::fromStdString(collection->getName()) == m_curCollectionName)
         return;
+    m_toolBar->showCustomCollectionButtons();
     setFileActionEnabled(AnalyseAllAction, !collection->isEmpty());
     setFileActionEnabled(ImportAction, true);
     setFileActionEnabled(DeleteCollectionAction, true);
     m_materialView->managedFilterView = false;
+    if (!m_filterPanel->filterData().active)
+        m_filterPanel->resetFields();
     FilterWidget->hide();
     emit signalSelectedNumChanged(0);
     refreshActions(0);
@@ -279,6 +290,10 @@ void MaterialsMgmt::onMaterialsChecked()
     SelectAllCheckBox->setCheckState(checked == shown ? Qt::Checked : Qt::PartiallyChecked);
     if (!hasSystemButtonGroup())
         return;
+    if (checkedSystemButtonId() != TrashId) {
+        m_toolBar->setDeleteEnabled(true);
+        m_toolBar->setAnalysisEnabled(true);
+    }
     emit signalSelectedNumChanged(checked);
     refreshActions(checked);
 }
@@ -328,13 +343,19 @@ void MaterialsMgmt::onSortPreview(SortMode sortMode, Qt::SortOrder sortOrder)
 
 void MaterialsMgmt::onFilterStatePreview(FilterStateData filterData)
 {
+    if (filterData.active)
+        m_toolBar->showFilterActive();
+    else
+        m_toolBar->showFilterIdle();
     FilterWidget->hide();
     m_materialView->setFilter(filterData);
 }
 
 void MaterialsMgmt::onChangeFilterWidgetShowState()
 {
-    FilterWidget->setVisible(FilterWidget->isHidden());
+    const bool show = FilterWidget->isHidden();
+    FilterWidget->setVisible(show);
+    m_toolBar->setFilterFocus(show);
 }
 
 } // namespace Ovrana
