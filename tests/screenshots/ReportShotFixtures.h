@@ -2,21 +2,14 @@
 #define TESTS_SCREENSHOTS_REPORTSHOTFIXTURES_H
 
 // Pieces the report shots share.
-#include "app/CommandLineOptions.h"
-#include "app/TServer.h"
 #include "ScreenshotRegistry.h"
 
+#include "app/CommandLineOptions.h"
+#include "app/TServer.h"
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/model/TableUnitItem.h"
-#include "ScreenshotRegistry.h"
-
-#include <QCoreApplication>
-#include <QGraphicsView>
-#include <QHBoxLayout>
-
-#include <functional>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -28,6 +21,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 // A table kind of its own: the table base leaves its payload to its kinds.
 class ShotTable : public Ovrana::TableUnitItem
@@ -71,37 +65,6 @@ inline QByteArray heatJpeg(const QSize &size, double spotX, double spotY)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 90);
     return bytes;
-}
-
-// A view of part of a report scene at a fixed scale.
-inline QGraphicsView *pageView(QGraphicsScene *scene, const QRectF &area, double scale)
-{
-    auto *view = new QGraphicsView(scene);
-    view->setSceneRect(area);
-    view->scale(scale, scale);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setRenderHint(QPainter::SmoothPixmapTransform);
-    return view;
-}
-
-// The page view beside the panel container showing the cell's panel; saved.
-inline bool saveBesidePanel(QGraphicsView *view, Ovrana::ReportCellItem *cell, const QSize &size, const QString &out)
-{
-    QWidget window;
-    window.setObjectName(QStringLiteral("window"));
-    window.setStyleSheet(QStringLiteral("QWidget#window{background:#1A1F26;}"));
-    auto *row = new QHBoxLayout(&window);
-    row->addWidget(view, 1);
-    auto *panel = new Ovrana::ConfigUiContentWidget;
-    panel->setFixedWidth(340);
-    panel->setConfigUI(cell->configUI());
-    row->addWidget(panel);
-    window.resize(size);
-    window.show();
-    QCoreApplication::processEvents();
-    const bool saved = saveWidgetShot(&window, out);
-    panel->setConfigUI(nullptr);
-    return saved;
 }
 
 // The application object as a tool run sets it up.

@@ -1,7 +1,6 @@
 #include "app/report/model/NoteItem.h"
 
 #include "app/report/editor/NoteItemConfigUI.h"
-#include "app/report/model/LoadedCellState.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -54,7 +53,7 @@ void NoteItem::load(QDataStream &stream)
     setMinimumGridSize(minimum.width(), minimum.height());
     QRectF rect = entityGeometry();
     rect.setSize(size);
-    applyLoadedRect(*this, rect);
+    applyStoredRect(rect);
     setNote(text);
 }
 

@@ -144,7 +144,7 @@ void TableUnitItem::setRowCount(int rows)
 void TableUnitItem::applyStoredRect(QRectF rect)
 {
     if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
-        !std::isfinite(rect.height()) || rect.width() <= 0)
+        !std::isfinite(rect.height()) || rect.width() <= 0 || rect.height() <= 0)
         return;
     const double lower = toPageSize(minimumGridSize()).width();
     const double upper = toPageSize(maximumGridSize()).width();

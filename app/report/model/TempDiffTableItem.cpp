@@ -1,7 +1,6 @@
 #include "app/report/model/TempDiffTableItem.h"
 
 #include "app/report/editor/TempDiffTableConfigUI.h"
-#include "app/report/model/LoadedCellState.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "senv/svc/settings/InternationalSetting.h"
@@ -138,12 +137,12 @@ void TempDiffTableItem::load(QDataStream &stream)
     if (stream.status() != QDataStream::Ok)
         return;
     setTextAlignment(alignment);
-    applyLoadedRowCount(*this, rows);
+    setRowCount(rows);
     setMaximumGridSize(maximum.width(), maximum.height());
     setMinimumGridSize(minimum.width(), minimum.height());
     QRectF rect = entityGeometry();
     rect.setSize(size);
-    applyLoadedRect(*this, rect);
+    applyStoredRect(rect);
     if (criteria != m_criteria)
         m_criteria = criteria;
     fillRanges();

@@ -1,7 +1,6 @@
 #include "app/report/model/TextAnnotationItem.h"
 
 #include "app/report/editor/TextAnnotationConfigUI.h"
-#include "app/report/model/LoadedCellState.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportPageItemObj.h"
 
@@ -88,10 +87,10 @@ void TextAnnotationItem::load(QDataStream &stream)
             return;
     }
     setTextAlignment(alignment);
-    applyLoadedRowCount(*this, rows);
+    setRowCount(rows);
     setMaximumGridSize(maximum.width(), maximum.height());
     setMinimumGridSize(minimum.width(), minimum.height());
-    applyLoadedRect(*this, rect);
+    applyStoredRect(rect);
 }
 
 } // namespace Ovrana
