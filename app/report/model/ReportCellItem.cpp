@@ -127,15 +127,7 @@ void ReportCellItem::applyStoredGeometry(const QSize &maximum, const QSize &mini
 {
     setMaximumGridSize(maximum.width(), maximum.height());
     setMinimumGridSize(minimum.width(), minimum.height());
-    // Template files are outside input: keep the size within the grid bounds.
-    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
-        !std::isfinite(rect.height()))
-        return;
-    const QSizeF lower = toPageSize(m_minGridSize);
-    const QSizeF upper = toPageSize(m_maxGridSize);
-    rect.setSize(QSizeF(qBound(lower.width(), rect.width(), qMax(lower.width(), upper.width())),
-                        qBound(lower.height(), rect.height(), qMax(lower.height(), upper.height()))));
-    setItemRect(rect, true);
+    applyStoredRect(rect);
 }
 
 ReportLineItemObj *ReportCellItem::lineObj() const
