@@ -255,6 +255,11 @@ void LocalFileView::onDirectoryLoaded(QString qstrPath)
     const QModelIndex target = proxyIndexOfPath(qstrPath);
     if (!target.isValid() || target != listView->rootIndex())
         return;
+    // The model may report a folder loaded after it was deleted, rows kept.
+    if (!QFileInfo(qstrPath).isDir()) {
+        fallBackToEmptyPage();
+        return;
+    }
     if (proxy->rowCount(target) > 0) {
         pages->setCurrentIndex(showBigPictures ? BigPicturesPage : DetailsPage);
         emit signalHideCheckedAllBox(!showBigPictures);
