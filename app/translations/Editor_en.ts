@@ -3221,7 +3221,7 @@
     </message>
     <message>
         <source>ReplaceTheTemplateSaRgKRqzxR</source>
-        <translation>Replace template</translation>
+        <translation>Replace</translation>
     </message>
 </context>
 <context>
