@@ -17,22 +17,31 @@
 
 namespace {
 
-void loadEnglish(QTranslator &english)
+// The application in English with the shot templates listed by a store.
+struct TemplateShotApp
 {
-    if (english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm")))
-        QCoreApplication::installTranslator(&english);
-}
+    TemplateShotApp(int &argc, char **argv)
+        : app(argc, argv)
+    {
+        if (english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm")))
+            QCoreApplication::installTranslator(&english);
+        templates = std::make_unique<ShotTemplateStore>();
+    }
+    bool ready() const { return templates->ready; }
+    Ovrana::ReportTemplateMgr &store() const { return *templates->store; }
+
+    QApplication app;
+    QTranslator english;
+    std::unique_ptr<ShotTemplateStore> templates;
+};
 
 } // namespace
 
 static ScreenshotRegistration chooserShot("report_template_chooser", [](int argc, char **argv, const QString &out) {
-    QApplication app(argc, argv);
-    QTranslator english;
-    loadEnglish(english);
-    ShotTemplateStore templates;
-    if (!templates.ready)
+    TemplateShotApp shotApp(argc, argv);
+    if (!shotApp.ready())
         return 1;
-    Ovrana::ReportTemplateMgr &store = *templates.store;
+    Ovrana::ReportTemplateMgr &store = shotApp.store();
 
     Ovrana::ChooseTemplateDialog dialog;
     Ovrana::ReportTemplateInfo choice;
@@ -51,13 +60,10 @@ static ScreenshotRegistration chooserShot("report_template_chooser", [](int argc
 // popover of the replace button instead.
 static int templatePanelShot(int argc, char **argv, const QString &out, bool withPopover)
 {
-    QApplication app(argc, argv);
-    QTranslator english;
-    loadEnglish(english);
-    ShotTemplateStore templates;
-    if (!templates.ready)
+    TemplateShotApp shotApp(argc, argv);
+    if (!shotApp.ready())
         return 1;
-    Ovrana::ReportTemplateMgr &store = *templates.store;
+    Ovrana::ReportTemplateMgr &store = shotApp.store();
     const QString title = Ovrana::ReportTemplateMgr::builtinTitle(QStringLiteral("DoubleRadioAndCommon"));
 
     // The editor's page view and the panel share the scene, as in the editor.
