@@ -12,6 +12,7 @@
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/editor/ReportEditView.h"
+#include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/model/AppendixPageEntryItem.h"
 #include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/CoverEntryItem.h"
@@ -181,7 +182,7 @@ void ReportEditorOpenTest::cleanupTestCase()
 void ReportEditorOpenTest::choose(const QString &cover, const QString &templateTitle, bool summary, bool appendix)
 {
     ReportTemplateInfo choice = editor()->templateChoice();
-    choice.setCoverName(cover);
+    choice.setCoverName(Ovrana::ReportTemplateMgr::builtinTitle(cover));
     choice.templateName = templateTitle;
     choice.setWithSummary(summary);
     choice.setWithAppendix(appendix);
@@ -358,16 +359,8 @@ void ReportEditorOpenTest::plainJpegGetsLargeCommonPage()
 
 void ReportEditorOpenTest::largeCommonChoiceForEveryPicture()
 {
-    QStandardItemModel *templates = editor()->templateModel();
-    QVERIFY(templates);
-    // The store lists the shipped template under its translated title.
-    QString largeCommon;
-    for (int row = 0; row < templates->rowCount(); ++row) {
-        const QString title = templates->item(row)->text();
-        if (title != FixtureTemplate && !templates->item(row)->isEditable())
-            largeCommon = largeCommon.isEmpty() || title.contains(QStringLiteral("Large")) ? title : largeCommon;
-    }
-    QVERIFY(!largeCommon.isEmpty());
+    const QString largeCommon = Ovrana::ReportTemplateMgr::builtinTitle(QStringLiteral("LargeCommon"));
+    QTRY_VERIFY_WITH_TIMEOUT(!editor()->templateModel()->findItems(largeCommon).isEmpty(), 10000);
     choose(QStringLiteral("None"), largeCommon, false, false);
     QVERIFY(openAndGenerate({picture(0), picture(1)}));
     const std::vector<int> ids = reportTakedIds();
