@@ -3,6 +3,7 @@
 // editor widget (content page limit, deleting the last page, replacing a
 // page's template).
 #include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/ContentPageItemObj.h"
@@ -102,6 +103,8 @@ private slots:
     void contentPageLimit();
     void deletingTheOnlyPage();
     void deletingTheCoverEnablesItsAction();
+    void replacingThePageTemplate_data();
+    void replacingThePageTemplate();
 
 private:
     QTranslator m_translator;
@@ -449,6 +452,54 @@ void TestReportEditorCommands::deletingTheCoverEnablesItsAction()
     QVERIFY(!addCover->isEnabled());
     QCOMPARE(container->entryAt(0)->type(), int(PageListItemType::CoverEntry));
     QCOMPARE(container->selectedEntries(), QList<EntryItem *>{container->entryAt(0)});
+}
+
+void TestReportEditorCommands::replacingThePageTemplate_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestReportEditorCommands::replacingThePageTemplate()
+{
+    QFETCH(bool, confirmed);
+    ExportReportWidget editor;
+    editor.initialize();
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+
+    // A user template of one radiometric cell and one text cell.
+    {
+        FilledPage source({{}, {32}});
+        QVERIFY(source.page->insertCell(new RadiometricCellItem(32, 9), -1, 0));
+        auto *item = new QStandardItem(QStringLiteral("Tank A.2"));
+        store->templateModel()->appendRow(item);
+        QVERIFY(store->saveTemplate(QStringLiteral("Tank A.2"), source.page));
+    }
+    QStandardItem *item = store->templateModel()->findItems(QStringLiteral("Tank A.2")).value(0);
+    QVERIFY(item);
+
+    editor.onAddBlankPage();
+    auto *page = qobject_cast<ContentPageItemObj *>(editor.currentPage());
+    QVERIFY(page);
+    editor.onAddLogoItem();
+    QCOMPARE(cellCount(page), 1);
+
+    answerDialogs(confirmed);
+    editor.onReportTemplateSelected(item);
+
+    QCOMPARE(modalLog().size(), 1);
+    QCOMPARE(modalLog().last().contentTitle, editorText("TheTemplateWillBecomcKOCZYhA"));
+    if (!confirmed) {
+        QCOMPARE(cellCount(page), 1);
+        QVERIFY(page->templateName() != QLatin1String("Tank A.2"));
+        return;
+    }
+    QCOMPARE(editor.currentPage(), page);
+    QCOMPARE(cellCount(page), 2);
+    QCOMPARE(page->radiometricCells().size(), 1);
+    QCOMPARE(page->templateName(), QStringLiteral("Tank A.2"));
 }
 
 QTEST_MAIN(TestReportEditorCommands)
