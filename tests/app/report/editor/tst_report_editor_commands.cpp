@@ -4,6 +4,7 @@
 // page's template).
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/editor/SaveAsTemplateDialog.h"
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/ContentPageItemObj.h"
@@ -13,9 +14,14 @@
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/TextUnitItem.h"
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QGraphicsScene>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -105,6 +111,8 @@ private slots:
     void deletingTheCoverEnablesItsAction();
     void replacingThePageTemplate_data();
     void replacingThePageTemplate();
+    void savingAsTemplate_data();
+    void savingAsTemplate();
 
 private:
     QTranslator m_translator;
@@ -500,6 +508,63 @@ void TestReportEditorCommands::replacingThePageTemplate()
     QCOMPARE(cellCount(page), 2);
     QCOMPARE(page->radiometricCells().size(), 1);
     QCOMPARE(page->templateName(), QStringLiteral("Tank A.2"));
+}
+
+void TestReportEditorCommands::savingAsTemplate_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("saved") << true;
+    QTest::newRow("target cannot be written") << false;
+}
+
+void TestReportEditorCommands::savingAsTemplate()
+{
+    QFETCH(bool, writable);
+    const QString name = writable ? QStringLiteral("Pump 3") : QStringLiteral("Pump 4");
+    ExportReportWidget editor;
+    editor.initialize();
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+    const QString dat = store->templatesFolder() + name + QStringLiteral(".dat");
+    if (!writable)
+        QVERIFY(QDir().mkpath(dat));
+    editor.onAddBlankPage();
+    editor.onAddLogoItem();
+
+    setSuppressedModalHandler([&name](QDialog *dialog) {
+        if (auto *save = qobject_cast<SaveAsTemplateDialog *>(dialog)) {
+            auto *field = save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"));
+            QVERIFY(field);
+            field->setText(name);
+        }
+        if (auto *withBottom = qobject_cast<CBaseDialogWithBottom *>(dialog))
+            withBottom->GetConfirmBtn()->click();
+    });
+    editor.onSavaAsTemplate();
+
+    const auto savedMessage = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *message = qobject_cast<CNomalMessage *>(widget);
+            if (message && message->isVisible()
+                && message->msgText() == editorText("TemplateSavedSuccessfully"))
+                return message;
+        }
+        return static_cast<CNomalMessage *>(nullptr);
+    };
+    CNomalMessage *message = savedMessage();
+    if (!writable) {
+        // Never reported as saved.
+        QVERIFY(!message);
+        QCOMPARE(modalLog().last().contentTitle, editorText("SaveFailedNJOLQ1E0"));
+        QVERIFY(QFileInfo(dat).isDir());
+        return;
+    }
+    QVERIFY(message);
+    message->close();
+    QVERIFY(QFileInfo(dat).isFile());
+    ContentPageItemObj page;
+    QVERIFY(store->loadTemplate(name, &page));
+    QCOMPARE(cellCount(&page), 1);
 }
 
 QTEST_MAIN(TestReportEditorCommands)
