@@ -1,0 +1,89 @@
+#include "app/report/editor/ExportReportWidget.h"
+
+#include "app/report/editor/ExportDocumentDialog.h"
+#include "app/report/editor/ProgressWidget.h"
+#include "app/report/model/EntryContainer.h"
+#include "app/report/model/SummaryPageEntryItem.h"
+#include "app/report/output/ReportGenerator.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/ModalRun.h"
+#include "platform/win/WinShowInFolder.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace Ovrana {
+
+bool ExportReportWidget::isExportFormat(const QString &filePath)
+{
+    const QString suffix = QFileInfo(filePath).suffix().toLower();
+    return suffix == QLatin1String("pdf") || suffix == QLatin1String("odt");
+}
+
+void ExportReportWidget::onExportDocument()
+{
+    EntryContainer *container = entryContainer();
+    ExportDocumentDialog dialog(container, this);
+    if (TesselControl::runModal(&dialog) != QDialog::Accepted)
+        return;
+    const QString filePath = dialog.filePath();
+    if (!isExportFormat(filePath)) {
+        showTip(tr("InvalidFormatKVIDANEx"), tr("FileFormatNotSupported"), 2, 0);
+        return;
+    }
+    if (!container || container->count() == 0)
+        return;
+
+    QList<ReportPageItemObj *> pages;
+    const QList<EntryItem *> entries = container->entryItems();
+    for (EntryItem *entry : entries) {
+        if (entry->type() == SummaryPageEntryItem::Type)
+            static_cast<SummaryPageEntryItem *>(entry)->refreshSummaryPictures();
+        if (entry->page())
+            pages.append(entry->page());
+    }
+
+    ProgressWidget *progress = ensureProgressWidget();
+    progress->setProgress(0);
+    progress->setTotal(entries.size());
+    progress->showOverParent();
+    if (m_reportGenerator)
+        m_reportGenerator->generateReport(QFileInfo(filePath).absoluteFilePath(), pages);
+}
+
+void ExportReportWidget::onGenerateOnePageFinished(bool bIsSuccessed)
+{
+    Q_UNUSED(bIsSuccessed)
+    if (!m_progressWidget)
+        return;
+    m_progressWidget->setProgress(m_progressWidget->progress() + 1);
+    if (m_progressWidget->progress() == m_progressWidget->total()) {
+        // Every page is in the document; the file is being written now.
+        m_progressWidget->setText(tr("GenerateTheDocumentBtpqqgKTQw"));
+        m_progressWidget->setBusy(true);
+    }
+}
+
+void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QString &filePath)
+{
+    if (m_progressWidget)
+        m_progressWidget->resetAndHide();
+    if (!bIsSuccessed) {
+        showTip(tr("ExportingFailed"), QString(), 2, 0);
+        return;
+    }
+    TesselControl::CModalTipDialog dialog(this);
+    dialog.setDialogSize(1);
+    dialog.setDialogModel(0);
+    dialog.setContentTitle(tr("Succeeded"));
+    dialog.SetCancelBtnVisible(false);
+    dialog.SetConfirmBtnVisible(true);
+    dialog.SetConfirmBtnText(tr("Confirm"));
+    dialog.setContentText(tr("ExportSuccessful "));
+    QPushButton *openFolder = dialog.NewCustomBtn(tr("OpenFolder"));
+    // Started detached: the file manager never holds the editor up.
+    connect(openFolder, &QPushButton::clicked, &dialog, [filePath]() { winplatform::showInFolder(filePath); });
+    TesselControl::runModal(&dialog);
+}
+
+} // namespace Ovrana

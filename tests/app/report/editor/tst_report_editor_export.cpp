@@ -1,0 +1,231 @@
+// Report editor export: the accepted formats, the result tips and the
+// "OpenFolder" button, and a target the generator cannot write.
+#include "app/report/editor/ExportDocumentDialog.h"
+#include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/ProgressWidget.h"
+#include "app/report/model/ContentPageItemObj.h"
+#include "app/report/model/EntryContainer.h"
+#include "app/report/output/ReportGenerator.h"
+#include "platform/tesselcontrol/CBaseComboBox.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/ModalRun.h"
+#include "platform/win/WinShowInFolder.h"
+#include "senv/svc/task/IdleProcesser.h"
+#include "tests/app/report/output/ReportTestEnvironment.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Ovrana;
+using namespace TesselControl;
+
+namespace {
+
+QString editorText(const char *key)
+{
+    return QCoreApplication::translate("Ovrana::ExportReportWidget", key);
+}
+
+bool logHasTitle(const QString &title)
+{
+    for (const ModalLogEntry &entry : modalLog()) {
+        if (entry.contentTitle == title)
+            return true;
+    }
+    return false;
+}
+
+// Answers every suppressed dialog: the export dialog with its own checks,
+// everything else with its confirm button.
+void answerDialogs(const QString &suffix)
+{
+    setSuppressedModalHandler([suffix](QDialog *dialog) {
+        if (auto *exportDialog = qobject_cast<ExportDocumentDialog *>(dialog)) {
+            // The format list decides the suffix; give its entry another one.
+            if (auto *formats = exportDialog->findChild<QComboBox *>(QStringLiteral("pFormatComboBox")))
+                formats->setItemData(formats->currentIndex(), suffix, Qt::UserRole + 1);
+            exportDialog->GetConfirmBtn()->click();
+            return;
+        }
+        if (auto *tip = qobject_cast<CBaseDialogWithBottom *>(dialog))
+            tip->GetConfirmBtn()->click();
+    });
+}
+
+} // namespace
+
+class TestReportEditorExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void exportFormat_data();
+    void exportFormat();
+    void suffixThroughTheDialog_data();
+    void suffixThroughTheDialog();
+    void successTipOpensTheFolder();
+    void failureTip();
+    void unwritableTargetFails();
+
+private:
+    // The pool, thread A and the free-time queue an export runs on.
+    ReportTestEnvironment *m_env = nullptr;
+    IdleProcesser *m_idle = nullptr;
+};
+
+void TestReportEditorExport::initTestCase()
+{
+    m_env = new ReportTestEnvironment;
+    m_idle = new IdleProcesser;
+}
+
+void TestReportEditorExport::cleanupTestCase()
+{
+    delete m_idle;
+    delete m_env;
+}
+
+void TestReportEditorExport::init()
+{
+    clearModalLog();
+}
+
+void TestReportEditorExport::cleanup()
+{
+    setSuppressedModalHandler({});
+    winplatform::setShowInFolderRecorderForTests({});
+}
+
+void TestReportEditorExport::exportFormat_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("pdf") << "/tmp/r.pdf" << true;
+    QTest::newRow("PDF in capitals") << "/tmp/r.PDF" << true;
+    QTest::newRow("odt") << "/tmp/r.odt" << true;
+    QTest::newRow("mixed case odt") << "/tmp/r.OdT" << true;
+    QTest::newRow("doc") << "/tmp/r.doc" << false;
+    QTest::newRow("last suffix counts") << "/tmp/r.pdf.doc" << false;
+    QTest::newRow("no suffix") << "/tmp/r" << false;
+    QTest::newRow("suffix only on the folder") << "/tmp/r.pdf/report" << false;
+}
+
+void TestReportEditorExport::exportFormat()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, accepted);
+    QCOMPARE(ExportReportWidget::isExportFormat(path), accepted);
+}
+
+void TestReportEditorExport::suffixThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("formatTip");
+    QTest::newRow("PDF") << ".PDF" << false;
+    QTest::newRow("doc") << ".doc" << true;
+}
+
+void TestReportEditorExport::suffixThroughTheDialog()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, formatTip);
+
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    QVERIFY(editor.entryContainer());
+    QCOMPARE(editor.entryContainer()->count(), 1);
+
+    answerDialogs(suffix);
+    editor.onExportDocument();
+
+    QCOMPARE(logHasTitle(editorText("InvalidFormatKVIDANEx")), formatTip);
+    if (formatTip) {
+        QVERIFY(!editor.progressWidget() || editor.progressWidget()->isHidden());
+        return;
+    }
+    // The export runs: the progress covers the editor until the result tip.
+    QTRY_VERIFY_WITH_TIMEOUT(logHasTitle(editorText("Succeeded")) || logHasTitle(editorText("ExportingFailed")),
+                             20000);
+    QVERIFY(logHasTitle(editorText("Succeeded")));
+    QVERIFY(editor.progressWidget()->isHidden());
+}
+
+void TestReportEditorExport::successTipOpensTheFolder()
+{
+    ExportReportWidget editor;
+    editor.initialize();
+
+    QStringList shown;
+    winplatform::setShowInFolderRecorderForTests(
+        [&shown](const QString &path, const winplatform::ShowInFolderCall &) { shown.append(path); });
+    QString buttonText;
+    QString confirmText;
+    setSuppressedModalHandler([&](QDialog *dialog) {
+        auto *tip = qobject_cast<CModalTipDialog *>(dialog);
+        QVERIFY(tip);
+        QPushButton *openFolder = tip->GetNewCustomBtn(0);
+        QVERIFY(openFolder);
+        buttonText = openFolder->text();
+        confirmText = tip->GetConfirmBtn()->text();
+        QVERIFY(!tip->GetCancelBtn()->isVisibleTo(tip));
+        openFolder->click();
+        tip->GetConfirmBtn()->click();
+    });
+
+    const QString path = QStringLiteral("/tmp/exported reports/r 1.pdf");
+    editor.onGenerateReportFinished(true, path);
+
+    QCOMPARE(modalLog().size(), 1);
+    QCOMPARE(modalLog().last().contentTitle, editorText("Succeeded"));
+    QCOMPARE(modalLog().last().text, editorText("ExportSuccessful "));
+    QCOMPARE(buttonText, editorText("OpenFolder"));
+    QCOMPARE(confirmText, editorText("Confirm"));
+    // The exported file itself reaches the file manager, path untouched.
+    QCOMPARE(shown, QStringList{path});
+}
+
+void TestReportEditorExport::failureTip()
+{
+    ExportReportWidget editor;
+    editor.initialize();
+    winplatform::setShowInFolderRecorderForTests(
+        [](const QString &, const winplatform::ShowInFolderCall &) { QFAIL("nothing to show"); });
+
+    editor.onGenerateReportFinished(false, QString());
+
+    QCOMPARE(modalLog().size(), 1);
+    QCOMPARE(modalLog().last().contentTitle, editorText("ExportingFailed"));
+    QVERIFY(modalLog().last().text.isEmpty());
+}
+
+void TestReportEditorExport::unwritableTargetFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    QVERIFY(editor.reportGenerator());
+
+    // A folder where the file should be: the writer cannot open it.
+    const QString target = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(QDir().mkpath(target));
+    QList<ReportPageItemObj *> pages;
+    for (EntryItem *entry : editor.entryContainer()->entryItems())
+        pages.append(entry->page());
+    editor.reportGenerator()->generateReport(target, pages);
+
+    QTRY_VERIFY_WITH_TIMEOUT(logHasTitle(editorText("ExportingFailed")), 20000);
+    QVERIFY(!logHasTitle(editorText("Succeeded")));
+}
+
+QTEST_MAIN(TestReportEditorExport)
+#include "tst_report_editor_export.moc"
