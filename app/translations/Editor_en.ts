@@ -1504,6 +1504,49 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ReportTemplateMgr</name>
+    <message>
+        <source>DoubleHeatMapDoubleVUtrCbjiW</source>
+        <translation>Thermal and visible, side by side</translation>
+    </message>
+    <message>
+        <source>DoubleHeatMapEEbuMMxPb</source>
+        <translation>Two thermal pictures</translation>
+    </message>
+    <message>
+        <source>ElectricPowerRKyMpUJjlJ</source>
+        <translation>Electrical</translation>
+    </message>
+    <message>
+        <source>LargePicturecommonIUkaEqJeLq</source>
+        <translation>Large picture</translation>
+    </message>
+    <message>
+        <source>BigPictureheatMapDVMLyFiJjg</source>
+        <translation>Large thermal picture</translation>
+    </message>
+    <message>
+        <source>SingleHeatMapDualVisVcKWbWoM</source>
+        <translation>One thermal, two visible pictures</translation>
+    </message>
+    <message>
+        <source>TemperatureDifference</source>
+        <translation>Temperature difference</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>ReplaceTheTemplateSaRgKRqzxR</source>
+        <translation>Replace the template</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::RuleSettingDialog</name>
     <message>
         <source>InputRange%%NPDleOhplGiJyHVw</source>
@@ -1619,6 +1662,49 @@
     <message>
         <source>InsufficientDiskSpacevbnDqtcm</source>
         <translation>Not enough disk space</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SaveAsTemplateDialog</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>SaveAsATemplateVJKEhjUUWj</source>
+        <translation>Save as a template</translation>
+    </message>
+    <message>
+        <source>TheNumberOfTemplatesjKlwLBni</source>
+        <translation>The number of templates has reached the limit</translation>
+    </message>
+    <message>
+        <source>TheNumberOfTemplatesaRCIgcNe</source>
+        <translation>At most 16 templates can be kept. Delete a template before saving a new one.</translation>
+    </message>
+    <message>
+        <source>CannotBeEmpty</source>
+        <translation>This field cannot be empty</translation>
+    </message>
+    <message>
+        <source>NameDuplicatePleaseRvmrNaOjy</source>
+        <translation>This name is already used. Please choose another one.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>ConfirmDeletingThisTemplate</source>
+        <translation>Delete this template?</translation>
     </message>
 </context>
 <context>
