@@ -8,6 +8,7 @@
 static void registerReportEditorResources()
 {
     Q_INIT_RESOURCE(ReportEditorImages);
+    Q_INIT_RESOURCE(ReportEditorToolBarImages);
 }
 
 namespace Ovrana {
