@@ -221,6 +221,25 @@
     </message>
 </context>
 <context>
+    <name>ExportDocumentDialog</name>
+    <message>
+        <source>ExportDocumentDialog</source>
+        <translation>Export document</translation>
+    </message>
+    <message>
+        <source>ExportToYeLBdXmis</source>
+        <translation>Export to</translation>
+    </message>
+    <message>
+        <source>TheFileName</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>SavingPath</source>
+        <translation>Save in</translation>
+    </message>
+</context>
+<context>
     <name>FeedbackDialog</name>
     <message>
         <source>FeedbackhiicnNpIpOiwscvV</source>
@@ -797,6 +816,73 @@
     <message>
         <source>Distance</source>
         <translation>Distance</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ExportDocumentDialog</name>
+    <message>
+        <source>ExportDocumentQcZErtiIMt</source>
+        <translation>Export document</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>CElLgftGZHfZCkKcPt</source>
+        <translation>ODT document (%1)</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>AHbBcAzq</source>
+        <translation> document (%1)</translation>
+    </message>
+    <message>
+        <source>SavingPath</source>
+        <translation>Folder to save in</translation>
+    </message>
+    <message>
+        <source>UNSYYxIqvVuFstZGm</source>
+        <translation>Infrared Inspection Report</translation>
+    </message>
+    <message>
+        <source>CannotBeEmpty</source>
+        <translation>This field cannot be empty</translation>
+    </message>
+    <message>
+        <source>KUIRSmftAqGiqiBO</source>
+        <translation>The folder does not exist and cannot be created</translation>
+    </message>
+    <message>
+        <source>DirectoryWritesWithovNBIbbtM</source>
+        <translation>The folder cannot be written to</translation>
+    </message>
+    <message>
+        <source>InsufficientDiskSpacevbnDqtcm</source>
+        <translation>Not enough disk space</translation>
+    </message>
+    <message>
+        <source>TheFileAlreadyExistselsWvfIh</source>
+        <translation>The file already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>TheFileIsOpenedPleaseCloseItAndTryAgain</source>
+        <translation>The file is open in another program. Please close it and try again.</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>ChooseThePathrvTIdySvPfnjVtV</source>
+        <translation>Choose a folder</translation>
     </message>
 </context>
 <context>
