@@ -223,6 +223,28 @@ inline bool clickReportButton(Ovrana::EditorMainFrame *frame)
     return true;
 }
 
+// The whole hand-over: the fixture picture written into `folder`, dropped,
+// handed to the editor, and its cover, summary, content and appendix pages
+// generated.
+inline bool openRoadReport(Ovrana::EditorMainFrame *frame, const QString &folder)
+{
+    const QString picture = folder + QStringLiteral("/substation_T2.jpg");
+    return writeCameraPicture(picture) && dropIntoAnalysis(frame, {picture}) && clickReportButton(frame)
+           && waitForPages(frame->exportReportWidget(), 4);
+}
+
+// Exports the open report as the answers say; true once the success tip
+// was shown.
+inline bool exportOpenReport(Ovrana::ExportReportWidget *editor, const std::shared_ptr<Answers> &answers, int ms = 120000)
+{
+    const int before = answers->successTips;
+    if (!editor->exportAction())
+        return false;
+    editor->exportAction()->trigger();
+    return waitUntil([&] { return answers->successTips > before || answers->failureTips > 0; }, ms)
+           && answers->successTips > before;
+}
+
 } // namespace reportRoad
 
 #endif // TESTS_APP_REPORT_REPORTROADFIXTURE_H
