@@ -331,14 +331,14 @@ QByteArray ReportTemplateMgr::templateFileBytes(ReportPageItemObj *page, qint32 
     return bytes;
 }
 
-QByteArray ReportTemplateMgr::previewPngBytes(ReportPageItemObj *page)
+QByteArray ReportTemplateMgr::previewPngBytes(ReportPageItemObj *page, int quality)
 {
     const QPixmap preview = page ? page->render() : QPixmap();
     if (preview.isNull())
         return QByteArray();
     QByteArray png;
     QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !preview.save(&buffer, "PNG", 100))
+    if (!buffer.open(QIODevice::WriteOnly) || !preview.save(&buffer, "PNG", quality))
         return QByteArray();
     return png;
 }

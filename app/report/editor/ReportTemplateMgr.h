@@ -79,8 +79,9 @@ public:
     // A ".dat" file's content: `kind` (big-endian qint32) and the page
     // stream; empty when the page is null or the stream failed.
     static QByteArray templateFileBytes(ReportPageItemObj *page, qint32 kind);
-    // The page rendered at full size as PNG; empty outside a scene.
-    static QByteArray previewPngBytes(ReportPageItemObj *page);
+    // The page rendered at full size as PNG (QImageWriter's quality: 100
+    // stores it uncompressed); empty outside a scene.
+    static QByteArray previewPngBytes(ReportPageItemObj *page, int quality = 100);
 
     QString templatesFolder() const { return m_templatesFolder; }
     QString shippedFolder() const { return m_shippedFolder; }

@@ -1,0 +1,155 @@
+#include "tools/report_templates/ShippedTemplateLayouts.h"
+
+#include "app/report/model/ContentPageItemObj.h"
+#include "app/report/model/DeviceInfoItem.h"
+#include "app/report/model/ExpertMeasureItem.h"
+#include "app/report/model/GlobalMeasureItem.h"
+#include "app/report/model/HistogramChartItem.h"
+#include "app/report/model/InstrumentInfoItem.h"
+#include "app/report/model/NoteItem.h"
+#include "app/report/model/PictureUnitItem.h"
+#include "app/report/model/PictureUnitItemV2.h"
+#include "app/report/model/RadiometricCellItem.h"
+#include "app/report/model/TempDiffTableItem.h"
+#include "app/report/model/TempResTableItem.h"
+#include "app/report/model/TextUnitItem.h"
+
+#include <functional>
+#include <map>
+
+namespace shippedtemplates {
+
+namespace {
+
+using namespace Ovrana;
+
+// Rows are filled top-down; each cell goes at the end of its row.
+class PageFiller
+{
+public:
+    explicit PageFiller(ContentPageItemObj *page)
+        : m_page(page)
+    {
+    }
+
+    template <typename Cell>
+    Cell *add(Cell *cell, int row)
+    {
+        if (!m_page->insertCell(cell, -1, row)) {
+            delete cell;
+            m_ok = false;
+            return nullptr;
+        }
+        return cell;
+    }
+
+    RadiometricCellItem *radiometric(int width, int height, int row)
+    {
+        RadiometricCellItem *cell = add(new RadiometricCellItem(width, height), row);
+        // The first one is the page's main picture and the tables' source.
+        if (cell && !m_page->mainRadiometricCell())
+            m_page->setMainRadiometricCell(cell);
+        return cell;
+    }
+
+    void title(int row)
+    {
+        auto *cell = add(new TextUnitItem(64, 2, 4), row);
+        if (cell)
+            cell->setTextAlignment(4);
+    }
+
+    bool ok() const { return m_ok; }
+
+private:
+    ContentPageItemObj *m_page;
+    bool m_ok = true;
+};
+
+void doubleRadioAndCommon(PageFiller &fill)
+{
+    fill.title(0);
+    fill.radiometric(32, 16, 1);
+    fill.add(new PictureUnitItem(32, 16), 1);
+    fill.add(new GlobalMeasureItem, 2);
+    fill.add(new ExpertMeasureItem, 3);
+    fill.add(new NoteItem, 4);
+}
+
+void doubleRadiometric(PageFiller &fill)
+{
+    fill.title(0);
+    fill.radiometric(32, 16, 1);
+    fill.radiometric(32, 16, 1);
+    fill.add(new GlobalMeasureItem, 2);
+    fill.add(new HistogramChartItem(32, 9), 3);
+    fill.add(new TextUnitItem(32, 9, 4), 3);
+    fill.add(new NoteItem, 4);
+}
+
+void electricity(PageFiller &fill)
+{
+    fill.title(0);
+    fill.radiometric(32, 14, 1);
+    fill.add(new PictureUnitItemV2(32, 14), 1);
+    fill.add(new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns), 2);
+    fill.add(new InstrumentInfoItem(1, 2), 3);
+    fill.add(new TempResTableItem, 4);
+    fill.add(new NoteItem, 5);
+}
+
+void largeCommon(PageFiller &fill)
+{
+    fill.title(0);
+    fill.add(new PictureUnitItem(64, 28), 1);
+    fill.add(new TextUnitItem(64, 8, 4), 2);
+}
+
+void largeRadiometric(PageFiller &fill)
+{
+    fill.title(0);
+    fill.radiometric(64, 28, 1);
+    fill.add(new GlobalMeasureItem, 2);
+    fill.add(new NoteItem, 3);
+}
+
+void withBackground(PageFiller &fill)
+{
+    fill.title(0);
+    fill.radiometric(64, 22, 1);
+    fill.add(new PictureUnitItem(32, 12), 2);
+    fill.add(new PictureUnitItemV2(32, 12), 2);
+    fill.add(new NoteItem, 3);
+}
+
+void temperatureDiff(PageFiller &fill)
+{
+    fill.title(0);
+    fill.radiometric(32, 16, 1);
+    fill.add(new PictureUnitItem(32, 16), 1);
+    fill.add(new TempDiffTableItem, 2);
+    fill.add(new NoteItem, 3);
+}
+
+} // namespace
+
+bool fillPage(const QString &name, Ovrana::ContentPageItemObj *page)
+{
+    static const std::map<QString, std::function<void(PageFiller &)>> layouts = {
+        {QStringLiteral("DoubleRadioAndCommon"), doubleRadioAndCommon},
+        {QStringLiteral("DoubleRadiometric"), doubleRadiometric},
+        {QStringLiteral("Electricity"), electricity},
+        {QStringLiteral("LargeCommon"), largeCommon},
+        {QStringLiteral("LargeRadiometric"), largeRadiometric},
+        {QStringLiteral("WithBackground"), withBackground},
+        {QStringLiteral("TemperatureDiff"), temperatureDiff},
+    };
+    const auto found = layouts.find(name);
+    if (!page || found == layouts.end())
+        return false;
+    PageFiller fill(page);
+    found->second(fill);
+    return fill.ok();
+}
+
+} // namespace shippedtemplates
