@@ -992,6 +992,45 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ExportReportWidget</name>
+    <message>
+        <source>NoPageAuFSwezyod</source>
+        <translation>No pages</translation>
+    </message>
+    <message>
+        <source>ANewPageVmvaKlxPBK</source>
+        <translation>New page</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>PictureAnalysisACvRnfqDWg</source>
+        <translation>Analysing pictures</translation>
+    </message>
+    <message>
+        <source>GenerateTheDocumentBtpqqgKTQw</source>
+        <translation>Generating the document</translation>
+    </message>
+    <message>
+        <source>ThereIsNoHeatcOvjWepmcj</source>
+        <translation>No thermal picture</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>UnsavedDataWillBeLosvfxLfsck</source>
+        <translation>Unsaved report changes will be lost. Leave the report anyway?</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ExportTempMatrix</name>
     <message>
         <source>DerivedTemperatureMaCVqxhyJt</source>

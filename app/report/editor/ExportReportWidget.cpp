@@ -7,8 +7,11 @@
 #include "app/report/editor/EntryView.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/editor/ReportEditView.h"
+#include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/editor/ToolBarWidget.h"
+#include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/EntryContainer.h"
+#include "app/report/output/ReportGenerator.h"
 #include "app/report/model/ReportScene.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CMenu.h"
@@ -17,7 +20,9 @@
 #include "platform/tesselcontrol/CScrollArea.h"
 #include "senv/svc/settings/AccessibilitySetting.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -343,70 +348,91 @@ void ExportReportWidget::giveSceneToTemplatePanel()
 {
 }
 
-void ExportReportWidget::createTemplateStore()
-{
-}
-
-void ExportReportWidget::createReportGenerator()
-{
-}
-
 void ExportReportWidget::updateTemplatePanel(ReportPageItemObj *page)
 {
     Q_UNUSED(page)
 }
 
+void ExportReportWidget::createTemplateStore()
+{
+    m_templateMgr = new ReportTemplateMgr(this);
+    m_templateMgr->switchMenu()->installEventFilter(this);
+}
+
+void ExportReportWidget::createReportGenerator()
+{
+    m_reportGenerator = new ReportGenerator(this);
+}
+
 QMenu *ExportReportWidget::templateSwitchMenu() const
 {
-    return nullptr;
+    return m_templateMgr ? m_templateMgr->switchMenu() : nullptr;
 }
 
 QStandardItemModel *ExportReportWidget::templateModel() const
 {
-    return nullptr;
+    return m_templateMgr ? m_templateMgr->templateModel() : nullptr;
 }
 
 QStandardItemModel *ExportReportWidget::coverModel() const
 {
-    return nullptr;
+    return m_templateMgr ? m_templateMgr->coverModel() : nullptr;
 }
 
 ReportTemplateInfo ExportReportWidget::templateChoice() const
 {
-    return AccessibilitySetting().reportTemplate();
+    if (m_templateMgr)
+        return m_templateMgr->templateChoice();
+    // Before the store exists: the stored choice, names as titles.
+    ReportTemplateInfo choice = AccessibilitySetting().reportTemplate();
+    choice.setCoverName(ReportTemplateMgr::builtinTitle(choice.coverName()));
+    choice.templateName = ReportTemplateMgr::builtinTitle(choice.templateName);
+    return choice;
 }
 
 void ExportReportWidget::setTemplateChoice(const ReportTemplateInfo &choice)
 {
-    AccessibilitySetting().setReportTemplate(choice);
+    if (m_templateMgr) {
+        m_templateMgr->setTemplateChoice(choice);
+        return;
+    }
+    ReportTemplateInfo stored = choice;
+    stored.setCoverName(ReportTemplateMgr::builtinName(choice.coverName()));
+    stored.templateName = ReportTemplateMgr::builtinName(choice.templateName);
+    AccessibilitySetting().setReportTemplate(stored);
 }
 
 void ExportReportWidget::renameTemplate(const QString &oldTitle, const QString &newTitle)
 {
-    Q_UNUSED(oldTitle)
-    Q_UNUSED(newTitle)
+    if (m_templateMgr)
+        m_templateMgr->renameTemplateEntry(oldTitle, newTitle);
 }
 
 QString ExportReportWidget::builtinTitle(const QString &name) const
 {
-    return name;
+    return ReportTemplateMgr::builtinTitle(name);
 }
 
 QByteArray ExportReportWidget::templateByteArray(const QString &title) const
 {
-    Q_UNUSED(title)
-    return QByteArray();
+    return m_templateMgr ? m_templateMgr->templateByteArray(title) : QByteArray();
 }
 
 bool ExportReportWidget::loadTemplateInto(const QString &title, ReportPageItemObj *page)
 {
-    Q_UNUSED(title)
-    Q_UNUSED(page)
-    return false;
+    return m_templateMgr && m_templateMgr->loadTemplate(title, page);
 }
 
 bool ExportReportWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    // The switch menu shows the current page's template checked.
+    if (event->type() == QEvent::Show && watched == templateSwitchMenu() && currentPageIsContent()) {
+        const QString name = static_cast<ContentPageItemObj *>(currentPage())->templateName();
+        for (QAction *action : templateSwitchMenu()->actions()) {
+            if (action->text() == name)
+                action->setChecked(true);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

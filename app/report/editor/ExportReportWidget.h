@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -222,6 +223,8 @@ private:
     void applyEnablingRules();
     bool currentPageIsContent() const;
     void leaveReport();
+    // Every cell of every page in the list.
+    void forEachCell(const std::function<void(ReportCellItem *)> &visit) const;
 
     // commands (ExportReportWidget_commands.cpp)
     void buildUnitToolBar();

@@ -2,6 +2,7 @@
 
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/frame/EditorMainFrame.h"
 #include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/model/EntryContainer.h"
@@ -58,6 +59,15 @@ bool ExportReportWidget::openReportForTakedMaterials(const QList<int> &takedIds)
     TakedCollection *collection = prepareReportCollection();
     if (!collection)
         return false;
+    // The collection takes the list before it checks it; a list it would
+    // refuse is never handed over, so no unknown id sticks in it.
+    MaterialTakedManager *registry = findMaterialTakedManager();
+    if (!registry || takedIds.size() > TakedCollection::Capacity)
+        return false;
+    for (int takedId : takedIds) {
+        if (!registry->materialTaked(takedId))
+            return false;
+    }
     if (!collection->retainAll(std::vector<int>(takedIds.cbegin(), takedIds.cend())))
         return false;
     return startParsing(collection);
@@ -73,14 +83,17 @@ TakedCollection *ExportReportWidget::prepareReportCollection()
     // The mode follows the confirmed choice, whatever happens next.
     switchReportMode(true);
     CollectionManager *manager = findCollectionManager();
-    return manager ? manager->getReportCollection() : nullptr;
+    TakedCollection *collection = manager ? manager->getReportCollection() : nullptr;
+    // Held before the add, so that leaving empties what a failed add left.
+    if (collection) {
+        m_pConfigContainer->setReportCollection(collection);
+        m_pConfigContainer->setBasicReportCollection(manager->getBasicReportCollection());
+    }
+    return collection;
 }
 
 bool ExportReportWidget::startParsing(TakedCollection *collection)
 {
-    CollectionManager *manager = findCollectionManager();
-    m_pConfigContainer->setReportCollection(collection);
-    m_pConfigContainer->setBasicReportCollection(manager ? manager->getBasicReportCollection() : nullptr);
     m_pEntryView->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     collection->asynParseAllTakedMaterials();
     return true;

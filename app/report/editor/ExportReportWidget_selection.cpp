@@ -125,36 +125,32 @@ void ExportReportWidget::updatePageMenus()
         m_saveAsTemplateAction->setEnabled(content);
 }
 
-void ExportReportWidget::onTempUnitChanged(InternationalSetting::TempUnitEnum previous,
-                                           InternationalSetting::TempUnitEnum current)
+void ExportReportWidget::forEachCell(const std::function<void(ReportCellItem *)> &visit) const
 {
     EntryContainer *container = entryContainer();
     if (!container)
         return;
     for (EntryItem *entry : container->entryItems()) {
-        if (ReportPageItemObj *page = entry->page()) {
-            for (ReportLineItemObj *line : page->lines()) {
-                for (ReportCellItem *cell : line->cells())
-                    cell->onTempUnitChanged(int(previous), int(current));
-            }
+        ReportPageItemObj *page = entry->page();
+        if (!page)
+            continue;
+        for (ReportLineItemObj *line : page->lines()) {
+            for (ReportCellItem *cell : line->cells())
+                visit(cell);
         }
     }
+}
+
+void ExportReportWidget::onTempUnitChanged(InternationalSetting::TempUnitEnum previous,
+                                           InternationalSetting::TempUnitEnum current)
+{
+    forEachCell([previous, current](ReportCellItem *cell) { cell->onTempUnitChanged(int(previous), int(current)); });
 }
 
 void ExportReportWidget::onDisUnitChanged(InternationalSetting::MetricSystemEnum previous,
                                           InternationalSetting::MetricSystemEnum current)
 {
-    EntryContainer *container = entryContainer();
-    if (!container)
-        return;
-    for (EntryItem *entry : container->entryItems()) {
-        if (ReportPageItemObj *page = entry->page()) {
-            for (ReportLineItemObj *line : page->lines()) {
-                for (ReportCellItem *cell : line->cells())
-                    cell->onDistUnitChanged(int(previous), int(current));
-            }
-        }
-    }
+    forEachCell([previous, current](ReportCellItem *cell) { cell->onDistUnitChanged(int(previous), int(current)); });
 }
 
 void ExportReportWidget::onQuitReportExportWidget()
