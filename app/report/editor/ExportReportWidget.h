@@ -39,6 +39,7 @@ class EntryContainer;
 class EntryItem;
 class EntryView;
 class ProgressWidget;
+class RadiometricCellItem;
 class ReportCellItem;
 class ReportEditView;
 class ReportGenerator;
@@ -120,6 +121,22 @@ public:
     // Modal messages with the widget as parent; the dialog's result.
     int showTip(const QString &title, const QString &text, int model, int size);
     int askYesNo(int size, const QString &title, const QString &text);
+
+    // commands
+    // A new unit goes right after the last selected cell, else at the end of
+    // the last row holding a cell (row 0 on an empty page); false, with
+    // nothing added, when it does not fit there.
+    static bool insertCellIntoPage(ReportPageItemObj *page, ReportCellItem *cell);
+    bool insertCellIntoCurrentPage(ReportCellItem *cell);
+    // A radiometric cell just added becomes link source and main cell where
+    // the page has none, and every unlinked linked-picture cell follows it.
+    static void adoptRadiometricCell(ReportPageItemObj *page, RadiometricCellItem *cell);
+    // Deletes the selected cells; a deleted main or link-source cell hands
+    // its role to the first remaining radiometric cell.
+    static void deleteSelectedCells(ContentPageItemObj *page);
+    void saveAsTemplate(ReportPageItemObj *page);
+    // "pdf" or "odt", in any letter case.
+    static bool isExportFormat(const QString &filePath);
 
 signals:
     void signalPageGenerateFinished(bool bIsGenerateSuccessed);
@@ -230,6 +247,13 @@ private:
     void buildUnitToolBar();
     void buildMenus();
     void connectCommands();
+    void addUnitCell(ReportCellItem *cell, bool givePage = true);
+    // The stack back on the page view when it shows the empty page.
+    void showEditingPage();
+    // Shows the limit message when the list holds 256 content pages.
+    bool contentPageLimitReached();
+    // Inserts and selects; a list that is full deletes the entry.
+    bool insertAndSelectEntry(EntryItem *entry, int position);
 
     // form
     QGridLayout *m_pGridLayout = nullptr;

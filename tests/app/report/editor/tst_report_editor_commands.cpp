@@ -1,0 +1,455 @@
+// Report editor commands: where a new unit goes, the main and link-source
+// roles of radiometric cells, cell deletion, and the page commands of the
+// editor widget (content page limit, deleting the last page, replacing a
+// page's template).
+#include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/ToolBarWidget.h"
+#include "app/report/model/ContentPageEntryItem.h"
+#include "app/report/model/ContentPageItemObj.h"
+#include "app/report/model/EntryContainer.h"
+#include "app/report/model/HistogramChartItem.h"
+#include "app/report/model/RadiometricCellItem.h"
+#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/TextUnitItem.h"
+#include "platform/tesselcontrol/CBaseDialogWithBottom.h"
+#include "platform/tesselcontrol/ModalRun.h"
+
+#include <QAction>
+#include <QGraphicsScene>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItem>
+#include <QStandardItemModel>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace Ovrana;
+using namespace TesselControl;
+
+Q_DECLARE_METATYPE(QList<QList<int>>)
+
+namespace {
+
+// A content page in a scene whose rows hold text cells of the given widths.
+struct FilledPage
+{
+    explicit FilledPage(const QList<QList<int>> &rows = {})
+    {
+        page = new ContentPageItemObj;
+        scene.addItem(page);
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int width : rows.at(row))
+                QVERIFY(page->insertCell(new TextUnitItem(width, 3, 1), -1, row));
+        }
+    }
+    ~FilledPage() { delete page; }
+
+    ReportCellItem *select(int row, int index)
+    {
+        ReportCellItem *cell = page->cellAt(row, index);
+        if (cell)
+            cell->setSelected(true);
+        return cell;
+    }
+
+    QGraphicsScene scene;
+    ContentPageItemObj *page = nullptr;
+};
+
+QString editorText(const char *key)
+{
+    return QCoreApplication::translate("Ovrana::ExportReportWidget", key);
+}
+
+// Every suppressed dialog is answered with confirm (yes) or cancel (no).
+void answerDialogs(bool yes)
+{
+    setSuppressedModalHandler([yes](QDialog *dialog) {
+        if (auto *tip = qobject_cast<CBaseDialogWithBottom *>(dialog))
+            (yes ? tip->GetConfirmBtn() : tip->GetCancelBtn())->click();
+    });
+}
+
+int cellCount(const ReportPageItemObj *page)
+{
+    int count = 0;
+    for (ReportLineItemObj *line : page->lines())
+        count += line->cells().size();
+    return count;
+}
+
+} // namespace
+
+class TestReportEditorCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void insertionPosition_data();
+    void insertionPosition();
+    void newLinkedCellFollowsLinkSource();
+    void radiometricCellAdoption_data();
+    void radiometricCellAdoption();
+    void deletingRadiometricCells_data();
+    void deletingRadiometricCells();
+
+    // the editor widget
+    void cleanup();
+    void unitToolBar();
+    void unitGoesAfterTheSelectedCell();
+    void contentPageLimit_data();
+    void contentPageLimit();
+    void deletingTheOnlyPage();
+    void deletingTheCoverEnablesItsAction();
+
+private:
+    QTranslator m_translator;
+};
+
+void TestReportEditorCommands::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("vuruvazuza"));
+    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
+    // The limit message carries its number through the English wording.
+    const QString qm = qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm");
+    QVERIFY2(m_translator.load(qm), qPrintable(qm));
+    QCoreApplication::installTranslator(&m_translator);
+}
+
+void TestReportEditorCommands::insertionPosition_data()
+{
+    QTest::addColumn<QList<QList<int>>>("rows");
+    QTest::addColumn<int>("selectedRow");  // -1: nothing selected
+    QTest::addColumn<int>("selectedIndex");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("expectedRow");  // -1: refused
+    QTest::addColumn<int>("expectedIndex");
+
+    const QList<int> none;
+    QTest::newRow("empty page: row 0") << QList<QList<int>>{} << -1 << -1 << 32 << 0 << 0;
+    QTest::newRow("end of the last used row")
+        << QList<QList<int>>{{16}, none, none, {16, 8}} << -1 << -1 << 32 << 3 << 2;
+    QTest::newRow("rows above a gap do not count")
+        << QList<QList<int>>{{16, 16}, none, {8}} << -1 << -1 << 16 << 2 << 1;
+    QTest::newRow("right after the selected cell")
+        << QList<QList<int>>{{16, 16, 16}} << 0 << 0 << 16 << 0 << 1;
+    QTest::newRow("selection beats the last used row")
+        << QList<QList<int>>{{16}, none, {16}} << 0 << 0 << 16 << 0 << 1;
+    QTest::newRow("after the last cell of a row")
+        << QList<QList<int>>{{8, 8}} << 0 << 1 << 16 << 0 << 2;
+    QTest::newRow("full last row refuses") << QList<QList<int>>{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                                                {}, {}, {32, 32}}
+                                           << -1 << -1 << 8 << -1 << -1;
+    QTest::newRow("selected cell in a full last row refuses")
+        << QList<QList<int>>{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {32, 32}} << 15 << 0
+        << 8 << -1 << -1;
+}
+
+void TestReportEditorCommands::insertionPosition()
+{
+    QFETCH(QList<QList<int>>, rows);
+    QFETCH(int, selectedRow);
+    QFETCH(int, selectedIndex);
+    QFETCH(int, width);
+    QFETCH(int, expectedRow);
+    QFETCH(int, expectedIndex);
+
+    FilledPage filled(rows);
+    ContentPageItemObj *page = filled.page;
+    ReportCellItem *selected = selectedRow >= 0 ? filled.select(selectedRow, selectedIndex) : nullptr;
+    if (selectedRow >= 0)
+        QVERIFY(selected);
+    int cellsBefore = 0;
+    for (ReportLineItemObj *line : page->lines())
+        cellsBefore += line->cells().size();
+
+    auto *cell = new TextUnitItem(width, 3, 1);
+    const bool inserted = ExportReportWidget::insertCellIntoPage(page, cell);
+
+    int cellsAfter = 0;
+    for (ReportLineItemObj *line : page->lines())
+        cellsAfter += line->cells().size();
+    if (expectedRow < 0) {
+        QVERIFY(!inserted);
+        QCOMPARE(cellsAfter, cellsBefore);
+        QVERIFY(!cell->parentItem());
+        if (selected)
+            QVERIFY(selected->isSelected());
+        delete cell;
+        return;
+    }
+    QVERIFY(inserted);
+    QCOMPARE(cellsAfter, cellsBefore + 1);
+    QCOMPARE(page->lineIndexOf(cell), expectedRow);
+    QCOMPARE(page->indexInLine(cell), expectedIndex);
+    // The old selection is cleared; the caller selects the new cell.
+    QVERIFY(page->selectedCells().isEmpty());
+}
+
+void TestReportEditorCommands::newLinkedCellFollowsLinkSource()
+{
+    FilledPage filled;
+    ContentPageItemObj *page = filled.page;
+    auto *radiometric = new RadiometricCellItem(32, 9);
+    QVERIFY(ExportReportWidget::insertCellIntoPage(page, radiometric));
+    ExportReportWidget::adoptRadiometricCell(page, radiometric);
+
+    auto *chart = new HistogramChartItem(32, 9);
+    QVERIFY(ExportReportWidget::insertCellIntoPage(page, chart));
+    QCOMPARE(chart->linkedPic(), radiometric);
+}
+
+void TestReportEditorCommands::radiometricCellAdoption_data()
+{
+    QTest::addColumn<bool>("pageHasMain");
+    QTest::newRow("page without a radiometric cell") << false;
+    QTest::newRow("page with a main cell") << true;
+}
+
+void TestReportEditorCommands::radiometricCellAdoption()
+{
+    QFETCH(bool, pageHasMain);
+    FilledPage filled;
+    ContentPageItemObj *page = filled.page;
+
+    RadiometricCellItem *oldMain = nullptr;
+    HistogramChartItem *linkedToOld = nullptr;
+    if (pageHasMain) {
+        oldMain = new RadiometricCellItem(32, 9);
+        QVERIFY(page->insertCell(oldMain, -1, 0));
+        page->setMainRadiometricCell(oldMain);
+        linkedToOld = new HistogramChartItem(32, 9);
+        QVERIFY(page->insertCell(linkedToOld, -1, 1));
+        linkedToOld->setLinkedPic(oldMain);
+    }
+    auto *unlinkedA = new HistogramChartItem(32, 9);
+    auto *unlinkedB = new HistogramChartItem(32, 9);
+    QVERIFY(page->insertCell(unlinkedA, -1, 2));
+    QVERIFY(page->insertCell(unlinkedB, -1, 3));
+    QVERIFY(!unlinkedA->linkedPic());
+
+    auto *added = new RadiometricCellItem(32, 9);
+    QVERIFY(ExportReportWidget::insertCellIntoPage(page, added));
+    ExportReportWidget::adoptRadiometricCell(page, added);
+
+    QCOMPARE(page->mainRadiometricCell(), pageHasMain ? oldMain : added);
+    QCOMPARE(added->isMain(), !pageHasMain);
+    // Only cells without a picture follow the new cell.
+    QCOMPARE(unlinkedA->linkedPic(), added);
+    QCOMPARE(unlinkedB->linkedPic(), added);
+    if (pageHasMain)
+        QCOMPARE(linkedToOld->linkedPic(), oldMain);
+    QCOMPARE(page->currentRadiometricCell(), added);
+}
+
+void TestReportEditorCommands::deletingRadiometricCells_data()
+{
+    QTest::addColumn<QList<int>>("deleted");       // rows of the radiometric cells deleted
+    QTest::addColumn<int>("expectedMainRow");      // -1: no main cell left
+    QTest::addColumn<int>("expectedSourceRow");    // -1: no link source left
+
+    // Rows 0, 1, 2 hold one radiometric cell each; row 1 is main, row 2 the link source.
+    QTest::newRow("main goes to the first remaining") << QList<int>{1} << 0 << 2;
+    QTest::newRow("link source goes to the first remaining") << QList<int>{2} << 1 << 0;
+    QTest::newRow("both roles move together") << QList<int>{1, 2} << 0 << 0;
+    QTest::newRow("another cell changes nothing") << QList<int>{0} << 1 << 2;
+    QTest::newRow("all deleted leaves none") << QList<int>{0, 1, 2} << -1 << -1;
+}
+
+void TestReportEditorCommands::deletingRadiometricCells()
+{
+    QFETCH(QList<int>, deleted);
+    QFETCH(int, expectedMainRow);
+    QFETCH(int, expectedSourceRow);
+
+    FilledPage filled;
+    ContentPageItemObj *page = filled.page;
+    QList<RadiometricCellItem *> cells;
+    for (int row = 0; row < 3; ++row) {
+        cells.append(new RadiometricCellItem(32, 9));
+        QVERIFY(page->insertCell(cells.last(), -1, row));
+    }
+    page->setMainRadiometricCell(cells.at(1));
+    page->setCurrentRadiometricCell(cells.at(2));
+    for (int row : deleted)
+        cells.at(row)->setSelected(true);
+
+    ExportReportWidget::deleteSelectedCells(page);
+
+    QCOMPARE(page->radiometricCells().size(), 3 - deleted.size());
+    const auto cellInRow = [page](int row) -> RadiometricCellItem * {
+        return row < 0 ? nullptr : dynamic_cast<RadiometricCellItem *>(page->cellAt(row, 0));
+    };
+    // One cell per row: the survivors keep their rows.
+    QCOMPARE(page->mainRadiometricCell(), cellInRow(expectedMainRow));
+    QCOMPARE(page->currentRadiometricCell(), cellInRow(expectedSourceRow));
+    if (expectedMainRow >= 0)
+        QVERIFY(cellInRow(expectedMainRow)->isMain());
+}
+
+void TestReportEditorCommands::cleanup()
+{
+    setSuppressedModalHandler({});
+    clearModalLog();
+}
+
+void TestReportEditorCommands::unitToolBar()
+{
+    ExportReportWidget editor;
+    editor.initialize();
+    const QList<QAction *> units = editor.unitActions();
+    QCOMPARE(units.size(), 11);
+    const QStringList keys{"TextUnitdwNzrAODcb",           "HeatMapUnitDoDsbuotAQ",       "ImageUnitTMdjPmfraW",
+                           "TemperatureMeasuremeoeNxENYR", "TheTextRemarksMRIZhdaCec",    "AnnotationmbZXFoJNyH",
+                           "TemperatureMeasuremedPYAyjtL", "InformationUnitFhtPLroZLI",   "TemperatureCurvetpRaHRmPvmtt",
+                           "TemperatureDifferencQANHjNH",  "TheLogoDdNvwqItqY"};
+    for (int i = 0; i < units.size(); ++i) {
+        QCOMPARE(units.at(i)->toolTip(), editorText(keys.at(i).toLatin1().constData()));
+        QVERIFY2(!units.at(i)->icon().isNull(), qPrintable(keys.at(i)));
+        // The pictures are in the resources, for the normal and the disabled state.
+        QVERIFY(!units.at(i)->icon().pixmap(32, 32, QIcon::Normal).isNull());
+        QVERIFY(!units.at(i)->icon().pixmap(32, 32, QIcon::Disabled).isNull());
+    }
+    // Three unit buttons carry menus with two entries each.
+    int menus = 0;
+    for (QAction *action : units) {
+        if (action->menu()) {
+            ++menus;
+            QCOMPARE(action->menu()->actions().size(), 2);
+        }
+    }
+    QCOMPARE(menus, 3);
+    // Units, add page, change template.
+    QCOMPARE(editor.toolBarWidget()->buttonActions().size(), 13);
+}
+
+void TestReportEditorCommands::unitGoesAfterTheSelectedCell()
+{
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    auto *page = qobject_cast<ContentPageItemObj *>(editor.currentPage());
+    QVERIFY(page);
+
+    editor.unitActions().at(0)->trigger();
+    QCOMPARE(cellCount(page), 1);
+    ReportCellItem *first = page->cellAt(0, 0);
+    QVERIFY(first);
+    QVERIFY(first->isSelected());
+
+    // A text unit is 64 wide: the next one flows into the following row.
+    editor.onAddRadiometricCellItem();
+    QCOMPARE(cellCount(page), 2);
+    auto *radiometric = dynamic_cast<RadiometricCellItem *>(page->cellAt(1, 0));
+    QVERIFY(radiometric);
+    QCOMPARE(page->selectedCells(), QList<ReportCellItem *>{radiometric});
+    QCOMPARE(page->mainRadiometricCell(), radiometric);
+
+    editor.onAddHistogramChartItem();
+    auto *chart = dynamic_cast<HistogramChartItem *>(page->cellAt(1, 1));
+    QVERIFY(chart);
+    QCOMPARE(chart->linkedPic(), radiometric);
+    QVERIFY(chart->isSelected());
+    QVERIFY(!radiometric->isSelected());
+}
+
+void TestReportEditorCommands::contentPageLimit_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("ContentPageCCPCRbKUtr") << "onAddPageWithTemplate";
+    QTest::newRow("BlankPagesIqgddfjjxK") << "onAddBlankPage";
+}
+
+void TestReportEditorCommands::contentPageLimit()
+{
+    QFETCH(QString, command);
+    ExportReportWidget editor;
+    editor.initialize();
+    EntryContainer *container = editor.entryContainer();
+    QVERIFY(container);
+    for (int i = 0; i < 255; ++i)
+        QVERIFY(container->appendEntry(new ContentPageEntryItem(new ContentPageItemObj)));
+
+    // The 256th is still allowed.
+    QVERIFY(QMetaObject::invokeMethod(&editor, command.toLatin1().constData()));
+    QCOMPARE(container->entriesOfType(PageListItemType::ContentEntry).size(), 256);
+    QVERIFY(modalLog().isEmpty());
+
+    QVERIFY(QMetaObject::invokeMethod(&editor, command.toLatin1().constData()));
+    QCOMPARE(container->entriesOfType(PageListItemType::ContentEntry).size(), 256);
+    QCOMPARE(modalLog().size(), 1);
+    QCOMPARE(modalLog().last().contentTitle, editorText("TheNumberOfPagesReacdKgLnecV"));
+    QVERIFY2(modalLog().last().text.contains(QLatin1String("256")), qPrintable(modalLog().last().text));
+}
+
+void TestReportEditorCommands::deletingTheOnlyPage()
+{
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    EntryContainer *container = editor.entryContainer();
+    QCOMPARE(container->count(), 1);
+    QCOMPARE(editor.stackedWidget()->currentIndex(), 0);
+
+    // Declined: nothing goes.
+    answerDialogs(false);
+    editor.onDeleteSelectedEntryItem();
+    QCOMPARE(container->count(), 1);
+
+    answerDialogs(true);
+    editor.onDeleteSelectedEntryItem();
+    QCOMPARE(container->count(), 0);
+    QVERIFY(!editor.currentPage());
+    QCOMPARE(editor.stackedWidget()->currentIndex(), 1);
+    auto *addPage = editor.stackedWidget()->currentWidget()->findChild<QPushButton *>(QStringLiteral("pAddPageBtn"));
+    QVERIFY(addPage);
+
+    addPage->click();
+    QCOMPARE(container->count(), 1);
+    QCOMPARE(editor.stackedWidget()->currentIndex(), 0);
+    QVERIFY(qobject_cast<ContentPageItemObj *>(editor.currentPage()));
+}
+
+void TestReportEditorCommands::deletingTheCoverEnablesItsAction()
+{
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    editor.onAddCoverPage();
+    EntryContainer *container = editor.entryContainer();
+    QCOMPARE(container->count(), 2);
+    QCOMPARE(container->entryAt(0)->type(), int(PageListItemType::CoverEntry));
+    // A second cover is never made.
+    editor.onAddCoverPage();
+    QCOMPARE(container->count(), 2);
+
+    QAction *addCover = nullptr;
+    for (QAction *action : editor.secondaryMenu()->actions()) {
+        if (QMenu *menu = action->menu()) {
+            for (QAction *entry : menu->actions()) {
+                if (entry->data().toInt() == PageListItemType::CoverEntry)
+                    addCover = entry;
+            }
+        }
+    }
+    QVERIFY(addCover);
+    QVERIFY(!addCover->isEnabled());
+
+    answerDialogs(true);
+    container->selectEntry(container->entryAt(0), true);
+    editor.onDeleteSelectedEntryItem();
+    QVERIFY(!container->hasEntryOfType(PageListItemType::CoverEntry));
+    QVERIFY(addCover->isEnabled());
+    // The page after the deleted one is selected.
+    QCOMPARE(container->selectedEntries().size(), 1);
+    QCOMPARE(container->selectedEntries().first()->type(), int(PageListItemType::ContentEntry));
+
+    editor.onAddCoverPage();
+    QVERIFY(!addCover->isEnabled());
+    QCOMPARE(container->entryAt(0)->type(), int(PageListItemType::CoverEntry));
+    QCOMPARE(container->selectedEntries(), QList<EntryItem *>{container->entryAt(0)});
+}
+
+QTEST_MAIN(TestReportEditorCommands)
+#include "tst_report_editor_commands.moc"
