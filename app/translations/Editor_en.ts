@@ -110,6 +110,41 @@
     </message>
 </context>
 <context>
+    <name>ChooseTemplateDialog</name>
+    <message>
+        <source>ChooseTemplateDialog</source>
+        <translation>Choose a template</translation>
+    </message>
+    <message>
+        <source>TheCoverPagekICbwtNWrg</source>
+        <translation>Cover page</translation>
+    </message>
+    <message>
+        <source>SummaryPageYqpmBgbduR</source>
+        <translation>Summary page</translation>
+    </message>
+    <message>
+        <source>ContentPageCCPCRbKUtr</source>
+        <translation>Content page</translation>
+    </message>
+    <message>
+        <source>TheAppendixOnPageClDleEvaGt</source>
+        <translation>Appendix page</translation>
+    </message>
+    <message>
+        <source>RememberToChoosevfMifqfTWn</source>
+        <translation>Remember my choice</translation>
+    </message>
+    <message>
+        <source>ConfirmEBjopEoo</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ColorTagOperate</name>
     <message>
         <source>ColorTagOperate</source>
@@ -641,6 +676,29 @@
     <message>
         <source>SelectUploadMaterial</source>
         <translation>Select a picture to upload</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ChooseTemplateDialog</name>
+    <message>
+        <source>SelectATemplatekGLqLDTndD</source>
+        <translation>Select a template</translation>
+    </message>
+    <message>
+        <source>RememberThatTheSelecizMVYcep</source>
+        <translation>Remember this choice? New reports will then use it without asking. You can change it in the preferences.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>ConfirmDeletingThisTemplate</source>
+        <translation>Delete this template?</translation>
     </message>
 </context>
 <context>
@@ -2376,6 +2434,13 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::TemplateViewDelegate</name>
+    <message>
+        <source>NameDuplicatePleaseRvmrNaOjy</source>
+        <translation>This name is already used. Please choose another one.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::TextRemark</name>
     <message>
         <source>TextRemark</source>
@@ -3263,6 +3328,25 @@
     <message>
         <source>AssociationRulesqQRYggAqjc</source>
         <translation>Linked rule</translation>
+    </message>
+</context>
+<context>
+    <name>ReportTemplateSettingWidget</name>
+    <message>
+        <source>ReportTemplateSettingWidget</source>
+        <translation>Page layout</translation>
+    </message>
+    <message>
+        <source>ThePageLayoutAWgSQLEvC</source>
+        <translation>Page layout</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>ReplaceTheTemplateSaRgKRqzxR</source>
+        <translation>Replace template</translation>
     </message>
 </context>
 <context>

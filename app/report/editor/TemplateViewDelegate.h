@@ -1,0 +1,53 @@
+#ifndef APP_REPORT_EDITOR_TEMPLATEVIEWDELEGATE_H
+#define APP_REPORT_EDITOR_TEMPLATEVIEWDELEGATE_H
+
+#include <QStyledItemDelegate>
+
+namespace Ovrana {
+
+class ReportTemplateMgr;
+
+// Draws a report template as its preview over its name, and edits the name
+// in place: a rename re-keys the template store and renames the template's
+// two files in the templates folder.
+class TemplateViewDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ItemWidth = 84;
+    static constexpr int ItemHeight = 109;
+    static constexpr int PreviewWidth = 56;
+    static constexpr int PreviewHeight = 70;
+    static constexpr int NameTop = 75;
+    static constexpr int NameWidth = 80;
+    static constexpr int NameHeight = 34;
+    static constexpr int MaxNameLength = 64;
+
+    explicit TemplateViewDelegate(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+    // Characters a template name may not hold: anything but ASCII letters and
+    // digits, the CJK ideographs U+4E00 to U+9FA5 and . ( ) space ! % { } # @ $ - _
+    static QString forbiddenNameCharacters();
+    // 1 to 64 allowed characters, not only spaces.
+    static bool isValidName(const QString &name);
+
+    // The template store that owns `model` (the model's parent), or null.
+    static ReportTemplateMgr *storeOf(const QAbstractItemModel *model);
+    // The folder of the templates `model` lists, ending with "/": the
+    // store's, else the program's templates folder.
+    static QString templatesFolderOf(const QAbstractItemModel *model);
+};
+
+} // namespace Ovrana
+
+#endif
