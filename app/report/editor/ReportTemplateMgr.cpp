@@ -38,6 +38,8 @@ namespace {
 
 const char kContext[] = "Ovrana::ReportTemplateMgr";
 const QSize kItemSize(56, 94);
+// Twice the lists' icon size, for high-density screens.
+const QSize kIconImageSize(112, 140);
 
 struct BuiltinEntry
 {
@@ -214,7 +216,11 @@ void ReportTemplateMgr::postRead(const QString &entry)
             return;
         QStringList pieces = entry.split(QLatin1Char('.'));
         pieces.last() = QStringLiteral("png");
-        const QImage preview(folder + pieces.join(QLatin1Char('.')));
+        // Lists draw the preview at 56 x 70; a full-size page would hold
+        // 25 MB per template for nothing.
+        QImage preview(folder + pieces.join(QLatin1Char('.')));
+        if (!preview.isNull())
+            preview = preview.scaled(kIconImageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const int dot = entry.lastIndexOf(QLatin1Char('.'));
         QString title = dot < 0 ? entry : entry.left(dot);
         if (kind == ShippedKind)

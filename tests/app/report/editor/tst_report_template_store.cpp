@@ -340,7 +340,8 @@ void TestReportTemplateStore::savedTemplateComesBackAfterRestart()
     QStandardItem *item = store->templateModel()->item(0);
     QCOMPARE(item->text(), title);
     QVERIFY(item->isEditable());
-    QVERIFY(!item->icon().isNull());
+    // The icon comes from the preview, kept small.
+    QCOMPARE(item->icon().availableSizes(), QList<QSize>{QSize(112, 140)});
     auto page = std::make_unique<Ovrana::ContentPageItemObj>();
     QVERIFY(store->loadTemplate(title, page.get()));
     QCOMPARE(firstText(page.get()), QStringLiteral("North tank"));
