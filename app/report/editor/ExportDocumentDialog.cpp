@@ -140,7 +140,7 @@ void ExportDocumentDialog::initialize()
     QString folder = record.exportReportPath();
     if (folder.isEmpty())
         folder = exportedReportFolderMade();
-    m_folderEdit->setText(QDir::toNativeSeparators(folder));
+    showFolder(QDir::toNativeSeparators(folder));
     m_folderEdit->SetButtonPixmap(QStringLiteral(":/Editor/Button/Images/Button/common_folder.svg"), QSize(24, 24));
     m_folderEdit->SetButtonVisible(true);
 }
@@ -165,6 +165,13 @@ QString ExportDocumentDialog::defaultName() const
 QString ExportDocumentDialog::folderText() const
 {
     return QDir::fromNativeSeparators(m_folderEdit->text());
+}
+
+void ExportDocumentDialog::showFolder(const QString &folder)
+{
+    m_folderEdit->setText(folder);
+    // Shown from its start, as the edit does once it loses the focus.
+    m_folderEdit->setCursorPosition(0);
 }
 
 QString ExportDocumentDialog::filePath() const
@@ -254,7 +261,7 @@ void ExportDocumentDialog::onExportPathSelected()
     const QString chosen = FileChooser::getExistingDirectory(this, tr("ChooseThePathrvTIdySvPfnjVtV"), start,
                                                              QFileDialog::ShowDirsOnly);
     if (!chosen.isEmpty())
-        m_folderEdit->setText(QDir::toNativeSeparators(chosen));
+        showFolder(QDir::toNativeSeparators(chosen));
 }
 
 } // namespace Ovrana

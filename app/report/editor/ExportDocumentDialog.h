@@ -48,6 +48,7 @@ private:
     void initialize();
     QString defaultName() const;
     QString folderText() const;
+    void showFolder(const QString &folder);
     void tipLater(QWidget *field, const QString &text);
     bool askTip(const QString &text, bool withCancel);
 

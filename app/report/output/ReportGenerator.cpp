@@ -175,12 +175,6 @@ void ReportGenerator::writeToFile()
     });
 }
 
-void ReportGenerator::runWriteToFile(ReportWriter *writer)
-{
-    const bool written = writer && writer->writeDocument();
-    emit signalWriteToFileFinished(written);
-}
-
 void ReportGenerator::onWriteToFileFinished(bool bIsSuccessed)
 {
     finishReport(bIsSuccessed, m_filePath);

@@ -30,12 +30,11 @@ public:
     void generateReport(const QString &filePath, QList<ReportPageItemObj *> pages);
     // Exports the current page and moves on; run as a free-time task.
     void generateCurrentPage();
-    // Posts generateCurrentPage as a free-time task.
+    // Posts generateCurrentPage for the current page as a free-time task
+    // (GUI thread; a page's readiness callback may come from any thread).
     void generateNextPage();
     // Hands the document to the thread pool.
     void writeToFile();
-    // Pool side of writeToFile.
-    void runWriteToFile(ReportWriter *writer);
     // Ends the export: the writer is closed with `result`, and the end signal
     // carries whether the file is really in place.
     void finishReport(bool result, QString path);
