@@ -1087,6 +1087,190 @@
         <source>UnsavedDataWillBeLosvfxLfsck</source>
         <translation>Unsaved report changes will be lost. Leave the report anyway?</translation>
     </message>
+    <message>
+        <source>TextUnitdwNzrAODcb</source>
+        <translation>Text unit</translation>
+    </message>
+    <message>
+        <source>HeatMapUnitDoDsbuotAQ</source>
+        <translation>Heat map unit</translation>
+    </message>
+    <message>
+        <source>ImageUnitTMdjPmfraW</source>
+        <translation>Picture unit</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremeoeNxENYR</source>
+        <translation>Temperature measurement results</translation>
+    </message>
+    <message>
+        <source>TheTextRemarksMRIZhdaCec</source>
+        <translation>Text remarks</translation>
+    </message>
+    <message>
+        <source>AnnotationmbZXFoJNyH</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasuremedPYAyjtL</source>
+        <translation>Temperature measurement parameters</translation>
+    </message>
+    <message>
+        <source>GlobalTemperatureMeaqtUaepwX</source>
+        <translation>Global temperature measurement</translation>
+    </message>
+    <message>
+        <source>ExpertTemperatureMeauLYJtgMv</source>
+        <translation>Expert temperature measurement</translation>
+    </message>
+    <message>
+        <source>InformationUnitFhtPLroZLI</source>
+        <translation>Information unit</translation>
+    </message>
+    <message>
+        <source>InstrumentInformatioSOxTxMai</source>
+        <translation>Instrument information</translation>
+    </message>
+    <message>
+        <source>EquipmentInformationxxQdFXbB</source>
+        <translation>Equipment information</translation>
+    </message>
+    <message>
+        <source>TemperatureCurvetpRaHRmPvmtt</source>
+        <translation>Temperature curve</translation>
+    </message>
+    <message>
+        <source>TheGraphUnitxUcbrtXSe</source>
+        <translation>Chart unit</translation>
+    </message>
+    <message>
+        <source>GrayHistogramPaRPwLlfzV</source>
+        <translation>Grey-level histogram</translation>
+    </message>
+    <message>
+        <source>TemperatureDifferencQANHjNH</source>
+        <translation>Temperature difference</translation>
+    </message>
+    <message>
+        <source>TheLogoDdNvwqItqY</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>ANewPage</source>
+        <translation>New page</translation>
+    </message>
+    <message>
+        <source>BlankPagesIqgddfjjxK</source>
+        <translation>Blank page</translation>
+    </message>
+    <message>
+        <source>ContentPageCCPCRbKUtr</source>
+        <translation>Content page</translation>
+    </message>
+    <message>
+        <source>ModifyReportTemplatejDMHlrPH</source>
+        <translation>Change report template</translation>
+    </message>
+    <message>
+        <source>SetToMasteraJqzDMQoNx</source>
+        <translation>Set as main picture</translation>
+    </message>
+    <message>
+        <source>DeletingAReportUnitqmtyTSHMMu</source>
+        <translation>Delete unit</translation>
+    </message>
+    <message>
+        <source>TheCoverPagekICbwtNWrg</source>
+        <translation>Cover page</translation>
+    </message>
+    <message>
+        <source>SummaryPageYqpmBgbduR</source>
+        <translation>Summary page</translation>
+    </message>
+    <message>
+        <source>TheAppendixOnPageClDleEvaGt</source>
+        <translation>Appendix page</translation>
+    </message>
+    <message>
+        <source>DeleteThePageokyTZzoiBS</source>
+        <translation>Delete page</translation>
+    </message>
+    <message>
+        <source>SaveAsATemplateVJKEhjUUWj</source>
+        <translation>Save as template</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>ExportDocumentQcZErtiIMt</source>
+        <translation>Export document</translation>
+    </message>
+    <message>
+        <source>AddTheUnitQyqiHVoBzp</source>
+        <translation>Add unit</translation>
+    </message>
+    <message>
+        <source>TheNumberOfPagesReacdKgLnecV</source>
+        <translation>The number of pages has reached the limit</translation>
+    </message>
+    <message>
+        <source>ContentPageLimitIsPlxYiUWCST</source>
+        <translation>A report holds at most %1 content pages.</translation>
+    </message>
+    <message>
+        <source>AreYouSureYouWantToDCGmTBKTB</source>
+        <translation>Are you sure you want to delete the page?</translation>
+    </message>
+    <message>
+        <source>DeletedPageDataCannoTkfVBGlJ</source>
+        <translation>Deleted pages cannot be restored.</translation>
+    </message>
+    <message>
+        <source>TheTemplateWillBecomcKOCZYhA</source>
+        <translation>The template will be replaced</translation>
+    </message>
+    <message>
+        <source>AfterSwitchingTheCurpGjXIZcA</source>
+        <translation>After switching, the content of the current page is replaced by the template.</translation>
+    </message>
+    <message>
+        <source>SaveFailedNJOLQ1E0</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>TemplateSavedSuccessfully</source>
+        <translation>Template saved</translation>
+    </message>
+    <message>
+        <source>InvalidFormatKVIDANEx</source>
+        <translation>Invalid format</translation>
+    </message>
+    <message>
+        <source>FileFormatNotSupported</source>
+        <translation>This file format is not supported.</translation>
+    </message>
+    <message>
+        <source>ExportingFailed</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>ExportSuccessful </source>
+        <translation>Export successful</translation>
+    </message>
+    <message>
+        <source>OpenFolder</source>
+        <translation>Open folder</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::ExportTempMatrix</name>

@@ -7,6 +7,8 @@
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/editor/ReportEditView.h"
 #include "app/report/editor/ReportEditorResources.h"
+#include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/editor/SaveAsTemplateDialog.h"
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/ContentPageItemObj.h"
@@ -29,6 +31,7 @@
 #include "app/report/model/TempResTableItem.h"
 #include "app/report/model/TextAnnotationItem.h"
 #include "app/report/model/TextUnitItem.h"
+#include "app/report/output/ReportGenerator.h"
 #include "platform/tesselcontrol/CMenu.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
@@ -270,6 +273,16 @@ void ExportReportWidget::connectCommands()
     connect(m_exportAction, &QAction::triggered, this, &ExportReportWidget::onExportDocument);
     if (m_pAddPageBtn)
         connect(m_pAddPageBtn, &QPushButton::clicked, this, &ExportReportWidget::onAddBlankPage);
+    // Unique: the set-up of the store and the generator may wire them too.
+    if (m_templateMgr)
+        connect(m_templateMgr, &ReportTemplateMgr::signalReportTemplateSelected, this,
+                &ExportReportWidget::onReportTemplateSelected, Qt::UniqueConnection);
+    if (m_reportGenerator) {
+        connect(m_reportGenerator, &ReportGenerator::signalGeneOnePageFinished, this,
+                &ExportReportWidget::onGenerateOnePageFinished, Qt::UniqueConnection);
+        connect(m_reportGenerator, &ReportGenerator::signalEndGenerateReport, this,
+                &ExportReportWidget::onGenerateReportFinished, Qt::UniqueConnection);
+    }
 }
 
 // ---- units ----
@@ -681,7 +694,26 @@ void ExportReportWidget::onSavaAsTemplate()
 
 void ExportReportWidget::saveAsTemplate(ReportPageItemObj *page)
 {
-    Q_UNUSED(page)
+    if (!page || !m_templateMgr)
+        return;
+    SaveAsTemplateDialog dialog(nullptr);
+    dialog.setTemplateModel(m_templateMgr->templateModel());
+    dialog.setThumbnail(page->render());
+    if (TesselControl::runModal(&dialog) != 1)
+        return;
+    if (!m_templateMgr->saveTemplate(dialog.templateName(), page)) {
+        // The store kept the old files; never report this as saved.
+        showTip(tr("SaveFailedNJOLQ1E0"), QString(), 2, 0);
+        return;
+    }
+    // Not modal; it deletes itself once closed.
+    auto *message = new TesselControl::CNomalMessage(nullptr);
+    message->setCloseEable(true);
+    message->setMsgText(tr("TemplateSavedSuccessfully"));
+    message->setState(0);
+    const QWidget *top = window();
+    message->move(top->x() + (top->width() - message->width()) / 2, top->y() + 64);
+    message->show();
 }
 
 } // namespace Ovrana

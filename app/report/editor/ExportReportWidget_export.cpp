@@ -1,8 +1,10 @@
 #include "app/report/editor/ExportReportWidget.h"
 
+#include "app/report/editor/ExportDocumentDialog.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/model/EntryContainer.h"
 #include "app/report/model/SummaryPageEntryItem.h"
+#include "app/report/output/ReportGenerator.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "platform/win/WinShowInFolder.h"
@@ -20,6 +22,33 @@ bool ExportReportWidget::isExportFormat(const QString &filePath)
 
 void ExportReportWidget::onExportDocument()
 {
+    EntryContainer *container = entryContainer();
+    ExportDocumentDialog dialog(container, this);
+    if (TesselControl::runModal(&dialog) != QDialog::Accepted)
+        return;
+    const QString filePath = dialog.filePath();
+    if (!isExportFormat(filePath)) {
+        showTip(tr("InvalidFormatKVIDANEx"), tr("FileFormatNotSupported"), 2, 0);
+        return;
+    }
+    if (!container || container->count() == 0)
+        return;
+
+    QList<ReportPageItemObj *> pages;
+    const QList<EntryItem *> entries = container->entryItems();
+    for (EntryItem *entry : entries) {
+        if (entry->type() == SummaryPageEntryItem::Type)
+            static_cast<SummaryPageEntryItem *>(entry)->refreshSummaryPictures();
+        if (entry->page())
+            pages.append(entry->page());
+    }
+
+    ProgressWidget *progress = ensureProgressWidget();
+    progress->setProgress(0);
+    progress->setTotal(entries.size());
+    progress->showOverParent();
+    if (m_reportGenerator)
+        m_reportGenerator->generateReport(QFileInfo(filePath).absoluteFilePath(), pages);
 }
 
 void ExportReportWidget::onGenerateOnePageFinished(bool bIsSuccessed)

@@ -3,6 +3,8 @@
 // editor widget (content page limit, deleting the last page, replacing a
 // page's template).
 #include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/editor/SaveAsTemplateDialog.h"
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/ContentPageItemObj.h"
@@ -12,9 +14,14 @@
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/TextUnitItem.h"
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QGraphicsScene>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -102,6 +109,10 @@ private slots:
     void contentPageLimit();
     void deletingTheOnlyPage();
     void deletingTheCoverEnablesItsAction();
+    void replacingThePageTemplate_data();
+    void replacingThePageTemplate();
+    void savingAsTemplate_data();
+    void savingAsTemplate();
 
 private:
     QTranslator m_translator;
@@ -449,6 +460,111 @@ void TestReportEditorCommands::deletingTheCoverEnablesItsAction()
     QVERIFY(!addCover->isEnabled());
     QCOMPARE(container->entryAt(0)->type(), int(PageListItemType::CoverEntry));
     QCOMPARE(container->selectedEntries(), QList<EntryItem *>{container->entryAt(0)});
+}
+
+void TestReportEditorCommands::replacingThePageTemplate_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestReportEditorCommands::replacingThePageTemplate()
+{
+    QFETCH(bool, confirmed);
+    ExportReportWidget editor;
+    editor.initialize();
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+
+    // A user template of one radiometric cell and one text cell.
+    {
+        FilledPage source({{}, {32}});
+        QVERIFY(source.page->insertCell(new RadiometricCellItem(32, 9), -1, 0));
+        auto *item = new QStandardItem(QStringLiteral("Tank A.2"));
+        store->templateModel()->appendRow(item);
+        QVERIFY(store->saveTemplate(QStringLiteral("Tank A.2"), source.page));
+    }
+    QStandardItem *item = store->templateModel()->findItems(QStringLiteral("Tank A.2")).value(0);
+    QVERIFY(item);
+
+    editor.onAddBlankPage();
+    auto *page = qobject_cast<ContentPageItemObj *>(editor.currentPage());
+    QVERIFY(page);
+    editor.onAddLogoItem();
+    QCOMPARE(cellCount(page), 1);
+
+    answerDialogs(confirmed);
+    editor.onReportTemplateSelected(item);
+
+    QCOMPARE(modalLog().size(), 1);
+    QCOMPARE(modalLog().last().contentTitle, editorText("TheTemplateWillBecomcKOCZYhA"));
+    if (!confirmed) {
+        QCOMPARE(cellCount(page), 1);
+        QVERIFY(page->templateName() != QLatin1String("Tank A.2"));
+        return;
+    }
+    QCOMPARE(editor.currentPage(), page);
+    QCOMPARE(cellCount(page), 2);
+    QCOMPARE(page->radiometricCells().size(), 1);
+    QCOMPARE(page->templateName(), QStringLiteral("Tank A.2"));
+}
+
+void TestReportEditorCommands::savingAsTemplate_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("saved") << true;
+    QTest::newRow("target cannot be written") << false;
+}
+
+void TestReportEditorCommands::savingAsTemplate()
+{
+    QFETCH(bool, writable);
+    const QString name = writable ? QStringLiteral("Pump 3") : QStringLiteral("Pump 4");
+    ExportReportWidget editor;
+    editor.initialize();
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+    const QString dat = store->templatesFolder() + name + QStringLiteral(".dat");
+    if (!writable)
+        QVERIFY(QDir().mkpath(dat));
+    editor.onAddBlankPage();
+    editor.onAddLogoItem();
+
+    setSuppressedModalHandler([&name](QDialog *dialog) {
+        if (auto *save = qobject_cast<SaveAsTemplateDialog *>(dialog)) {
+            auto *field = save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"));
+            QVERIFY(field);
+            field->setText(name);
+        }
+        if (auto *withBottom = qobject_cast<CBaseDialogWithBottom *>(dialog))
+            withBottom->GetConfirmBtn()->click();
+    });
+    editor.onSavaAsTemplate();
+
+    const auto savedMessage = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *message = qobject_cast<CNomalMessage *>(widget);
+            if (message && message->isVisible()
+                && message->msgText() == editorText("TemplateSavedSuccessfully"))
+                return message;
+        }
+        return static_cast<CNomalMessage *>(nullptr);
+    };
+    CNomalMessage *message = savedMessage();
+    if (!writable) {
+        // Never reported as saved.
+        QVERIFY(!message);
+        QCOMPARE(modalLog().last().contentTitle, editorText("SaveFailedNJOLQ1E0"));
+        QVERIFY(QFileInfo(dat).isDir());
+        return;
+    }
+    QVERIFY(message);
+    message->close();
+    QVERIFY(QFileInfo(dat).isFile());
+    ContentPageItemObj page;
+    QVERIFY(store->loadTemplate(name, &page));
+    QCOMPARE(cellCount(&page), 1);
 }
 
 QTEST_MAIN(TestReportEditorCommands)

@@ -1,13 +1,17 @@
 // Report editor export: the accepted formats, the result tips and the
 // "OpenFolder" button, and a target the generator cannot write.
+#include "app/report/editor/ExportDocumentDialog.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/EntryContainer.h"
+#include "app/report/output/ReportGenerator.h"
 #include "platform/tesselcontrol/CBaseComboBox.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "platform/win/WinShowInFolder.h"
+#include "senv/svc/task/IdleProcesser.h"
+#include "tests/app/report/output/ReportTestEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +38,23 @@ bool logHasTitle(const QString &title)
     return false;
 }
 
+// Answers every suppressed dialog: the export dialog with its own checks,
+// everything else with its confirm button.
+void answerDialogs(const QString &suffix)
+{
+    setSuppressedModalHandler([suffix](QDialog *dialog) {
+        if (auto *exportDialog = qobject_cast<ExportDocumentDialog *>(dialog)) {
+            // The format list decides the suffix; give its entry another one.
+            if (auto *formats = exportDialog->findChild<QComboBox *>(QStringLiteral("pFormatComboBox")))
+                formats->setItemData(formats->currentIndex(), suffix, Qt::UserRole + 1);
+            exportDialog->GetConfirmBtn()->click();
+            return;
+        }
+        if (auto *tip = qobject_cast<CBaseDialogWithBottom *>(dialog))
+            tip->GetConfirmBtn()->click();
+    });
+}
+
 } // namespace
 
 class TestReportEditorExport : public QObject
@@ -41,13 +62,35 @@ class TestReportEditorExport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void exportFormat_data();
     void exportFormat();
+    void suffixThroughTheDialog_data();
+    void suffixThroughTheDialog();
     void successTipOpensTheFolder();
     void failureTip();
+    void unwritableTargetFails();
+
+private:
+    // The pool, thread A and the free-time queue an export runs on.
+    ReportTestEnvironment *m_env = nullptr;
+    IdleProcesser *m_idle = nullptr;
 };
+
+void TestReportEditorExport::initTestCase()
+{
+    m_env = new ReportTestEnvironment;
+    m_idle = new IdleProcesser;
+}
+
+void TestReportEditorExport::cleanupTestCase()
+{
+    delete m_idle;
+    delete m_env;
+}
 
 void TestReportEditorExport::init()
 {
@@ -79,6 +122,40 @@ void TestReportEditorExport::exportFormat()
     QFETCH(QString, path);
     QFETCH(bool, accepted);
     QCOMPARE(ExportReportWidget::isExportFormat(path), accepted);
+}
+
+void TestReportEditorExport::suffixThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("formatTip");
+    QTest::newRow("PDF") << ".PDF" << false;
+    QTest::newRow("doc") << ".doc" << true;
+}
+
+void TestReportEditorExport::suffixThroughTheDialog()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, formatTip);
+
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    QVERIFY(editor.entryContainer());
+    QCOMPARE(editor.entryContainer()->count(), 1);
+
+    answerDialogs(suffix);
+    editor.onExportDocument();
+
+    QCOMPARE(logHasTitle(editorText("InvalidFormatKVIDANEx")), formatTip);
+    if (formatTip) {
+        QVERIFY(!editor.progressWidget() || editor.progressWidget()->isHidden());
+        return;
+    }
+    // The export runs: the progress covers the editor until the result tip.
+    QTRY_VERIFY_WITH_TIMEOUT(logHasTitle(editorText("Succeeded")) || logHasTitle(editorText("ExportingFailed")),
+                             20000);
+    QVERIFY(logHasTitle(editorText("Succeeded")));
+    QVERIFY(editor.progressWidget()->isHidden());
 }
 
 void TestReportEditorExport::successTipOpensTheFolder()
@@ -127,6 +204,27 @@ void TestReportEditorExport::failureTip()
     QCOMPARE(modalLog().size(), 1);
     QCOMPARE(modalLog().last().contentTitle, editorText("ExportingFailed"));
     QVERIFY(modalLog().last().text.isEmpty());
+}
+
+void TestReportEditorExport::unwritableTargetFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    QVERIFY(editor.reportGenerator());
+
+    // A folder where the file should be: the writer cannot open it.
+    const QString target = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(QDir().mkpath(target));
+    QList<ReportPageItemObj *> pages;
+    for (EntryItem *entry : editor.entryContainer()->entryItems())
+        pages.append(entry->page());
+    editor.reportGenerator()->generateReport(target, pages);
+
+    QTRY_VERIFY_WITH_TIMEOUT(logHasTitle(editorText("ExportingFailed")), 20000);
+    QVERIFY(!logHasTitle(editorText("Succeeded")));
 }
 
 QTEST_MAIN(TestReportEditorExport)
