@@ -98,16 +98,18 @@ inline void answerDialogs(const std::shared_ptr<Answers> &answers)
         }
         if (auto *exporter = qobject_cast<Ovrana::ExportDocumentDialog *>(dialog)) {
             ++answers->exportDialogs;
-            auto *format = exporter->findChild<QComboBox *>(QStringLiteral("pFormatComboBox"));
-            const QString suffix = answers->pdf ? QStringLiteral("*.pdf") : QStringLiteral("*.odt");
-            for (int row = 0; format && row < format->count(); ++row) {
-                if (format->itemText(row).contains(suffix))
-                    format->setCurrentIndex(row);
-            }
             if (auto *name = exporter->findChild<QLineEdit *>(QStringLiteral("pDocNameLineEdit")))
                 name->setText(answers->name);
             if (auto *folder = exporter->findChild<QLineEdit *>(QStringLiteral("pFilePathLineEdit")))
                 folder->setText(answers->folder);
+            // The format whose file name ends as wanted, whatever its wording.
+            auto *format = exporter->findChild<QComboBox *>(QStringLiteral("pFormatComboBox"));
+            const QString suffix = answers->pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt");
+            for (int row = 0; format && row < format->count(); ++row) {
+                format->setCurrentIndex(row);
+                if (exporter->filePath().endsWith(suffix))
+                    break;
+            }
             exporter->GetConfirmBtn()->click();
             return;
         }
