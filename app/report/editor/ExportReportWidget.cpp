@@ -8,6 +8,7 @@
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/editor/ReportEditView.h"
 #include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/editor/ReportTemplateSettingWidget.h"
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/EntryContainer.h"
@@ -65,7 +66,10 @@ ExportReportWidget::ExportReportWidget(QWidget *parent)
 
 ExportReportWidget::~ExportReportWidget()
 {
-    // Entries and pages go before the scene that may still show one.
+    // Entries and pages go before the scene that may still show one; the
+    // panel of a cell goes before its cell.
+    if (m_pConfigContainer)
+        m_pConfigContainer->setConfigUI(nullptr);
     if (m_pWorkPreview)
         m_pWorkPreview->setPage(nullptr);
     if (EntryContainer *container = entryContainer())
@@ -341,22 +345,27 @@ int ExportReportWidget::askYesNo(int size, const QString &title, const QString &
 
 void ExportReportWidget::createTemplateSettingWidget(QHBoxLayout *layout)
 {
-    Q_UNUSED(layout)
+    m_pTemplateSettingWidget = new ReportTemplateSettingWidget(m_pReportTemplateSettingFrame);
+    m_pTemplateSettingWidget->setObjectName(QStringLiteral("pTemplateSettingWidget"));
+    layout->addWidget(m_pTemplateSettingWidget);
 }
 
 void ExportReportWidget::giveSceneToTemplatePanel()
 {
+    m_pTemplateSettingWidget->setPreviewScene(m_scene);
 }
 
 void ExportReportWidget::updateTemplatePanel(ReportPageItemObj *page)
 {
-    Q_UNUSED(page)
+    m_pTemplateSettingWidget->setPageName(page ? page->pageName() : QString());
+    m_pTemplateSettingWidget->setReplaceEnabled(page && page->type() == ContentPageItemObj::Type);
 }
 
 void ExportReportWidget::createTemplateStore()
 {
     m_templateMgr = new ReportTemplateMgr(this);
     m_templateMgr->switchMenu()->installEventFilter(this);
+    m_pTemplateSettingWidget->setTemplateModel(m_templateMgr->templateModel());
 }
 
 void ExportReportWidget::createReportGenerator()

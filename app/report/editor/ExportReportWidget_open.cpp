@@ -4,6 +4,7 @@
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/frame/EditorMainFrame.h"
+#include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/model/EntryContainer.h"
 #include "app/report/editor/EntryView.h"
@@ -75,7 +76,17 @@ bool ExportReportWidget::openReportForTakedMaterials(const QList<int> &takedIds)
 
 bool ExportReportWidget::confirmTemplateChoice()
 {
-    return !templateChoice().askEachTime();
+    const ReportTemplateInfo choice = templateChoice();
+    if (!choice.askEachTime())
+        return true;
+    ChooseTemplateDialog dialog(nullptr);
+    dialog.enableContextMenu(true);
+    dialog.showRememberCheck(true);
+    dialog.setModels(coverModel(), templateModel(), choice);
+    if (dialog.exec() != 1)
+        return false;
+    setTemplateChoice(dialog.choice());
+    return true;
 }
 
 TakedCollection *ExportReportWidget::prepareReportCollection()

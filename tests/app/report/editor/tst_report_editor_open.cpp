@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -88,6 +89,8 @@ private slots:
     void refusedOpeningsReturnFalse();
     void missingCollectionManagerReturnsFalse();
     void askEachTimeOffOpensWithoutDialog();
+    void askEachTimeRunsTheChooser_data();
+    void askEachTimeRunsTheChooser();
     void pagesComeInReportOrder();
     void noCoverSummaryOrAppendix();
     void plainJpegGetsLargeCommonPage();
@@ -276,6 +279,50 @@ void ReportEditorOpenTest::askEachTimeOffOpensWithoutDialog()
     QCOMPARE(container()->count(), 1);
 }
 
+void ReportEditorOpenTest::askEachTimeRunsTheChooser_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("confirmed") << "confirmBtn" << true;
+    QTest::newRow("cancelled") << "cancelBtn" << false;
+}
+
+void ReportEditorOpenTest::askEachTimeRunsTheChooser()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, opened);
+
+    choose(QStringLiteral("None"), FixtureTemplate, false, false);
+    ReportTemplateInfo asking = editor()->templateChoice();
+    asking.setAskEachTime(true);
+    editor()->setTemplateChoice(asking);
+    bool tabsWhileAsked = false;
+    TesselControl::setSuppressedModalHandler([&](QDialog *shown) {
+        tabsWhileAsked = tabsShown();
+        if (auto *answer = shown->findChild<QPushButton *>(button))
+            answer->click();
+    });
+    QCOMPARE(editor()->openReportForMaterials({picture(0)}), opened);
+    TesselControl::setSuppressedModalHandler({});
+
+    const QList<TesselControl::ModalLogEntry> log = TesselControl::modalLog();
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.first().className, QStringLiteral("Ovrana::ChooseTemplateDialog"));
+    // Report mode starts only once the choice is confirmed.
+    QVERIFY(tabsWhileAsked);
+    QCOMPARE(tabsShown(), !opened);
+    if (opened) {
+        QVERIFY(waitForGeneration());
+        QCOMPARE(container()->count(), 1);
+        QCOMPARE(editor()->templateChoice().templateName, FixtureTemplate);
+    } else {
+        QVERIFY(m_report->takedIds().empty());
+    }
+    asking.setAskEachTime(false);
+    editor()->setTemplateChoice(asking);
+}
+
 void ReportEditorOpenTest::pagesComeInReportOrder()
 {
     const ReportTemplateInfo defaults;
@@ -423,6 +470,9 @@ void ReportEditorOpenTest::selectionEnablesPerPageType()
     QCOMPARE(editor()->reportScene()->page(), entry->page());
     QCOMPARE(labelText(*editor(), "pCurIndex"), QString::number(index + 1));
     QVERIFY(editor()->configContainer()->isHidden());
+    auto *replace = editor()->findChild<QPushButton *>(QStringLiteral("pChangeTemplateBtn"));
+    QVERIFY(replace);
+    QCOMPARE(replace->isEnabled(), content);
 
     const QList<QAction *> units = editor()->unitActions();
     if (units.isEmpty())
