@@ -3530,7 +3530,7 @@
     </message>
     <message>
         <source>ReplaceTheTemplateSaRgKRqzxR</source>
-        <translation>Replace template</translation>
+        <translation>Replace</translation>
     </message>
 </context>
 <context>

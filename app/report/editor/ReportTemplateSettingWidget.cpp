@@ -151,20 +151,21 @@ QModelIndex ReportTemplateSettingWidget::preselectedTemplate() const
     return index;
 }
 
-void ReportTemplateSettingWidget::onChangeTemplateBtn()
+std::unique_ptr<TesselControl::CPopoverDialog> ReportTemplateSettingWidget::createTemplatePopover()
 {
     const QModelIndex selected = preselectedTemplate();
     if (!selected.isValid()) {
         qCritical() << "template not exist!";
-        return;
+        return nullptr;
     }
 
-    TesselControl::CPopoverDialog popover(m_pChangeTemplateBtn, TesselControl::CPopoverDialog::Above);
-    popover.setPopoverDirection(TesselControl::CPopoverDialog::RightOf);
-    popover.setWindowModality(Qt::ApplicationModal);
-    popover.setObjectName(QStringLiteral("templatePopover"));
+    auto popover = std::make_unique<TesselControl::CPopoverDialog>(m_pChangeTemplateBtn,
+                                                                   TesselControl::CPopoverDialog::Above);
+    popover->setPopoverDirection(TesselControl::CPopoverDialog::RightOf);
+    popover->setWindowModality(Qt::ApplicationModal);
+    popover->setObjectName(QStringLiteral("templatePopover"));
 
-    auto *content = new QWidget(popover.GetSetUpUiWidget());
+    auto *content = new QWidget(popover->GetSetUpUiWidget());
     content->setObjectName(QStringLiteral("templatePopoverContent"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 8, 0, 8);
@@ -176,19 +177,25 @@ void ReportTemplateSettingWidget::onChangeTemplateBtn()
     layout->addWidget(list);
 
     if (!list->selectionModel())
-        return;
+        return nullptr;
     list->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
     list->selectionModel()->setCurrentIndex(selected, QItemSelectionModel::NoUpdate);
     list->setViewMode(QListView::IconMode);
     list->setMovement(QListView::Static);
     connect(list, &QAbstractItemView::clicked, this, &ReportTemplateSettingWidget::onReportTemplateSelected);
 
-    popover.SetContentWnd(content);
-    popover.setContentMargin(0);
+    popover->SetContentWnd(content);
+    popover->setContentMargin(0);
     const QRect button(m_pChangeTemplateBtn->mapToGlobal(QPoint(0, 0)), m_pChangeTemplateBtn->size());
-    popover.setTargetRect(button);
-    popover.setFixedSize(PopoverWidth, PopoverHeight);
-    popover.exec();
+    popover->setTargetRect(button);
+    popover->setFixedSize(PopoverWidth, PopoverHeight);
+    return popover;
+}
+
+void ReportTemplateSettingWidget::onChangeTemplateBtn()
+{
+    if (std::unique_ptr<TesselControl::CPopoverDialog> popover = createTemplatePopover())
+        popover->exec();
 }
 
 void ReportTemplateSettingWidget::onReportTemplateSelected(const QModelIndex &index)

@@ -1,10 +1,14 @@
 #ifndef APP_REPORT_EDITOR_REPORTTEMPLATESETTINGWIDGET_H
 #define APP_REPORT_EDITOR_REPORTTEMPLATESETTINGWIDGET_H
 
+#include "platform/tesselcontrol/CPopoverDialog.h"
+
 #include <QModelIndex>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QWidget>
+
+#include <memory>
 
 class QGraphicsScene;
 class QGraphicsView;
@@ -43,6 +47,11 @@ public:
     // content page, and the template the popover preselects.
     void setCurrentPage(ReportPageItemObj *page);
     ReportPageItemObj *currentPage() const { return m_currentPage; }
+
+    // The popover of the replace button with the preselected template, not
+    // yet shown; null (and the critical log line) when nothing can be
+    // preselected.
+    std::unique_ptr<TesselControl::CPopoverDialog> createTemplatePopover();
 
     QGraphicsView *previewView() const { return m_graphicsView; }
     TesselControl::CPushButton *changeTemplateButton() const { return m_pChangeTemplateBtn; }

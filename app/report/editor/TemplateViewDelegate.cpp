@@ -91,8 +91,14 @@ void TemplateViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     font.setPointSize(10);
     painter->setFont(font);
     const QFontMetrics metrics(font);
-    const QString name = metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, 160,
-                                            Qt::TextWordWrap);
+    const QString full = index.data(Qt::DisplayRole).toString();
+    QString name = metrics.elidedText(full, Qt::ElideMiddle, 160, Qt::TextWordWrap);
+    // Word breaks can make the name need more lines than its place holds:
+    // shorten it further rather than cut lines off.
+    const QRect place(0, 0, r.width() - 4, NameHeight);
+    for (int width = 150; width > 20 && metrics.boundingRect(place, Qt::TextWordWrap, name).height() > NameHeight;
+         width -= 10)
+        name = metrics.elidedText(full, Qt::ElideMiddle, width, Qt::TextWordWrap);
 
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (option.state & QStyle::State_Selected) {
