@@ -1271,6 +1271,10 @@
         <source>OpenFolder</source>
         <translation>Open folder</translation>
     </message>
+    <message>
+        <source>SwitchingTheReportTergRgSXDK</source>
+        <translation>Switching the report template rebuilds every page of the report. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::ExportTempMatrix</name>

@@ -2,12 +2,14 @@
 
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
+#include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/editor/EntryView.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/editor/ReportEditView.h"
 #include "app/report/editor/ReportEditorResources.h"
 #include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/editor/ReportTemplateSettingWidget.h"
 #include "app/report/editor/SaveAsTemplateDialog.h"
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ContentPageEntryItem.h"
@@ -276,6 +278,9 @@ void ExportReportWidget::connectCommands()
     // Unique: the set-up of the store and the generator may wire them too.
     if (m_templateMgr)
         connect(m_templateMgr, &ReportTemplateMgr::signalReportTemplateSelected, this,
+                &ExportReportWidget::onReportTemplateSelected, Qt::UniqueConnection);
+    if (m_pTemplateSettingWidget)
+        connect(m_pTemplateSettingWidget, &ReportTemplateSettingWidget::signalReportTemplateSelected, this,
                 &ExportReportWidget::onReportTemplateSelected, Qt::UniqueConnection);
     if (m_reportGenerator) {
         connect(m_reportGenerator, &ReportGenerator::signalGeneOnePageFinished, this,
@@ -633,6 +638,43 @@ void ExportReportWidget::onDeleteSelectedEntryItem()
 
 void ExportReportWidget::onModifyReportTemplate()
 {
+    if (!m_templateMgr)
+        return;
+    ChooseTemplateDialog dialog(nullptr);
+    dialog.showRememberCheck(false);
+    dialog.enableContextMenu(true);
+    dialog.setModels(coverModel(), templateModel(), templateChoice());
+    if (TesselControl::runModal(&dialog) != 1)
+        return;
+
+    TesselControl::CModalTipDialog ask;
+    ask.setDialogSize(1);
+    ask.setDialogModel(4);
+    ask.SetConfirmBtnVisible(true);
+    ask.SetCancelBtnVisible(true);
+    ask.setContentText(tr("SwitchingTheReportTergRgSXDK"));
+    if (TesselControl::runModal(&ask) != 1)
+        return;
+
+    const ReportTemplateInfo choice = dialog.choice();
+    setTemplateChoice(choice);
+    if (m_pWorkPreview)
+        m_pWorkPreview->setPage(nullptr);
+    // The pictures stay, in page-list order; every page is built anew.
+    QList<int> takedIds;
+    if (EntryContainer *container = entryContainer()) {
+        for (EntryItem *entry : container->entriesOfType(PageListItemType::ContentEntry)) {
+            if (auto *page = qobject_cast<ContentPageItemObj *>(entry->page()))
+                takedIds.append(page->mainPictureId());
+        }
+        container->clearEntries();
+    }
+    m_currentEntry = nullptr;
+    for (QAction *action : {m_addCoverPageAction, m_addSummaryPageAction, m_addAppendixPageAction}) {
+        if (action)
+            action->setEnabled(true);
+    }
+    postGenerationSteps(choice, takedIds);
 }
 
 void ExportReportWidget::onReportTemplateSelected(QStandardItem *pTemplateItem)

@@ -2,7 +2,11 @@
 // roles of radiometric cells, cell deletion, and the page commands of the
 // editor widget (content page limit, deleting the last page, replacing a
 // page's template).
+#include "app/control/collection/TakedCollection.h"
+#include "app/report/editor/ChooseTemplateDialog.h"
+#include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/ProgressWidget.h"
 #include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/editor/SaveAsTemplateDialog.h"
 #include "app/report/editor/ToolBarWidget.h"
@@ -16,9 +20,13 @@
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
+#include "senv/svc/task/IdleProcesser.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -113,6 +121,8 @@ private slots:
     void replacingThePageTemplate();
     void savingAsTemplate_data();
     void savingAsTemplate();
+    void switchingTheReportTemplate_data();
+    void switchingTheReportTemplate();
 
 private:
     QTranslator m_translator;
@@ -565,6 +575,79 @@ void TestReportEditorCommands::savingAsTemplate()
     ContentPageItemObj page;
     QVERIFY(store->loadTemplate(name, &page));
     QCOMPARE(cellCount(&page), 1);
+}
+
+void TestReportEditorCommands::switchingTheReportTemplate_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestReportEditorCommands::switchingTheReportTemplate()
+{
+    QFETCH(bool, confirmed);
+    // The rebuild runs as free-time steps.
+    IdleProcesser idle;
+    ExportReportWidget editor;
+    editor.initialize();
+    // Content steps need the report collection; its pictures are gone, so
+    // the pages come back without them.
+    TakedCollection collection(1, "report", 0, 0);
+    editor.configContainer()->setReportCollection(&collection);
+    const QString previousTemplate = editor.templateChoice().templateName;
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+    {
+        FilledPage source({{16}, {16}});
+        store->templateModel()->appendRow(new QStandardItem(QStringLiteral("Tank B")));
+        QVERIFY(store->saveTemplate(QStringLiteral("Tank B"), source.page));
+    }
+    editor.onAddBlankPage();
+    editor.onAddBlankPage();
+    editor.onAddCoverPage();
+    EntryContainer *container = editor.entryContainer();
+    QCOMPARE(container->count(), 3);
+
+    // No cover, no summary, no appendix, the user template.
+    setSuppressedModalHandler([confirmed](QDialog *dialog) {
+        if (auto *chooser = qobject_cast<ChooseTemplateDialog *>(dialog)) {
+            const auto select = [](QListView *list, const QString &text) {
+                auto *model = qobject_cast<QStandardItemModel *>(list->model());
+                QVERIFY(model);
+                const QList<QStandardItem *> found = model->findItems(text);
+                QVERIFY2(!found.isEmpty(), qPrintable(text));
+                list->selectionModel()->select(found.first()->index(), QItemSelectionModel::ClearAndSelect);
+            };
+            select(chooser->coverList(), ReportTemplateMgr::builtinTitle(QStringLiteral("None")));
+            select(chooser->templateList(), QStringLiteral("Tank B"));
+            chooser->findChild<QCheckBox *>(QStringLiteral("summaryCheckBox"))->setChecked(false);
+            chooser->findChild<QCheckBox *>(QStringLiteral("appendixCheckBox"))->setChecked(false);
+            chooser->findChild<QPushButton *>(QStringLiteral("confirmBtn"))->click();
+            return;
+        }
+        if (auto *tip = qobject_cast<CBaseDialogWithBottom *>(dialog))
+            (confirmed ? tip->GetConfirmBtn() : tip->GetCancelBtn())->click();
+    });
+    editor.onModifyReportTemplate();
+
+    QCOMPARE(modalLog().size(), 2);
+    QCOMPARE(modalLog().last().text, editorText("SwitchingTheReportTergRgSXDK"));
+    if (!confirmed) {
+        QCOMPARE(container->count(), 3);
+        QCOMPARE(editor.templateChoice().templateName, previousTemplate);
+        return;
+    }
+    QCOMPARE(editor.templateChoice().templateName, QStringLiteral("Tank B"));
+    // Two content pages come back, built from the new template, no cover.
+    QTRY_COMPARE(container->count(), 2);
+    QTRY_VERIFY(!editor.progressWidget()->isVisible());
+    for (EntryItem *entry : container->entryItems()) {
+        auto *page = qobject_cast<ContentPageItemObj *>(entry->page());
+        QVERIFY(page);
+        QCOMPARE(page->templateName(), QStringLiteral("Tank B"));
+        QCOMPARE(cellCount(page), 2);
+    }
 }
 
 QTEST_MAIN(TestReportEditorCommands)
