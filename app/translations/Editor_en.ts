@@ -3538,6 +3538,21 @@
     </message>
 </context>
 <context>
+    <name>SaveAsTemplateDialog</name>
+    <message>
+        <source>SaveAsTemplateDialog</source>
+        <translation>Save as template</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>CurrentTemplateswPYhufehKN</source>
+        <translation>Current templates</translation>
+    </message>
+</context>
+<context>
     <name>ScrollAreaItemWgt</name>
     <message>
         <source>ScrollAreaItemWgt</source>

@@ -30,7 +30,6 @@ namespace Ovrana {
 
 namespace {
 
-const char kFormContext[] = "SaveAsTemplateDialog";
 constexpr int kMaxNameLength = 64;
 const QSize kThumbnailSize(56, 70);
 
@@ -118,9 +117,9 @@ void SaveAsTemplateDialog::buildForm()
     listColumn->addWidget(m_templateView);
     outer->addLayout(listColumn);
 
-    content->setWindowTitle(QCoreApplication::translate(kFormContext, "SaveAsTemplateDialog"));
-    nameLabel->setText(QCoreApplication::translate(kFormContext, "Name"));
-    listLabel->setText(QCoreApplication::translate(kFormContext, "CurrentTemplateswPYhufehKN"));
+    content->setWindowTitle(QCoreApplication::translate("SaveAsTemplateDialog", "SaveAsTemplateDialog"));
+    nameLabel->setText(QCoreApplication::translate("SaveAsTemplateDialog", "Name"));
+    listLabel->setText(QCoreApplication::translate("SaveAsTemplateDialog", "CurrentTemplateswPYhufehKN"));
 }
 
 void SaveAsTemplateDialog::setTemplateModel(QStandardItemModel *model)
