@@ -92,7 +92,10 @@ inline void answerDialogs(const std::shared_ptr<Answers> &answers)
         auto *withBottom = qobject_cast<TesselControl::CBaseDialogWithBottom *>(dialog);
         if (kind == QLatin1String("Ovrana::ChooseTemplateDialog")) {
             ++answers->templateDialogs;
-            if (withBottom)
+            // The chooser's own confirm button, else the bottom bar's.
+            if (auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirmBtn")))
+                confirm->click();
+            else if (withBottom)
                 withBottom->GetConfirmBtn()->click();
             return;
         }
