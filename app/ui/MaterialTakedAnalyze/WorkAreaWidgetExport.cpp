@@ -1,9 +1,123 @@
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/IRTakedMaterialCapability.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/report/editor/ExportReportWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/ExportPicDialog.h"
+#include "platform/atomicfile/AtomicFileWriter.h"
+#include "platform/tesselcontrol/ModalRun.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QUrl>
+
 namespace Ovrana {
 
-// Picture export and the report hand-over are filled in with the report work.
-void WorkAreaWidget::onExportPic() {}
-void WorkAreaWidget::onExportReport() {}
+namespace {
+
+QByteArray blockBytes(const TakedDataBlock &block)
+{
+    return QByteArray(block.bytes.data(), int(block.bytes.size()));
+}
+
+// Decodes the JPEG and writes it in the format its path's suffix names,
+// through a temporary file so that a failed write leaves nothing half done.
+bool writePicture(const QByteArray &jpeg, const QString &path)
+{
+    QImage image;
+    if (!image.loadFromData(jpeg, "JPEG"))
+        return false;
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format = QFileInfo(path).suffix().toLatin1();
+    if (!image.save(&buffer, format.isEmpty() ? "JPEG" : format.constData()))
+        return false;
+    return atomicfile::AtomicFileWriter::writeFile(path, encoded);
+}
+
+QString baseNameOf(const std::string &fileName)
+{
+    const QString name = QString::fromStdString(fileName);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+} // namespace
+
+void WorkAreaWidget::onExportPic()
+{
+    MaterialTakedManager *pictures = findMaterialTakedManager();
+    if (!pictures)
+        return;
+    FileListItem *item = ui.m_pThumbnailWidget->currentItem();
+    if (!item) {
+        showMessage(2, tr("ExportFailure"), true);
+        return;
+    }
+    ExportPicDialog dialog;
+    const int takedId = int(item->takedId());
+    const int type = pictures->pictureTypeOf(takedId);
+    auto *picture = dynamic_cast<IRTakedMaterial *>(pictures->materialTaked(takedId));
+    if ((type != 2 && type != 3) || !picture) {
+        showMessage(2, tr("ExportFailure"), true);
+        return;
+    }
+    const FrameGeometry geometry = picture->getFrameGeometry();
+    dialog.setPicName(baseNameOf(picture->getInfo().fileName));
+    // The thermal picture goes out as shown, with its rules drawn in.
+    storeRendering(picture, QSize(geometry.word(2), geometry.word(3)), Qt::IgnoreAspectRatio);
+    const QByteArray thermal = blockBytes(picture->getPictureBytes());
+    const bool hasVisible = picture->capability()->hasVisibleImage();
+    const QByteArray visible = blockBytes(picture->getVisibleJpegBlock());
+    dialog.initPicTypes(hasVisible);
+    if (TesselControl::runModal(&dialog) != QDialog::Accepted)
+        return;
+
+    const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
+                             .arg(QUrl::fromLocalFile(dialog.getSavePath()).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                  tr("OpenFolder").toHtmlEscaped());
+    auto report = [this, &link](bool written) {
+        if (written)
+            showMessage(0, tr("ExportSuccessful") + link, true);
+        else
+            showMessage(2, tr("ExportFailure"), true);
+    };
+    if (dialog.isExportThermal())
+        report(writePicture(thermal, dialog.getThermalPicPath()));
+    if (dialog.isExportVisible())
+        report(writePicture(visible, dialog.getVisiblePicPath()));
+}
+
+void WorkAreaWidget::onExportReport()
+{
+    MaterialTakedManager *pictures = findMaterialTakedManager();
+    FileListItem *item = ui.m_pThumbnailWidget->currentItem();
+    TakedMaterial *picture = pictures && item ? pictures->materialTaked(int(item->takedId())) : nullptr;
+    if (picture && picture->isModified()) {
+        // The report shows the picture as analysed: the rendering replaces
+        // the bytes of its block, at the block's own size.
+        TakedDataBlock block = picture->getPictureBytes();
+        if (storeRendering(picture, QSize(block.width, block.height), Qt::IgnoreAspectRatio)) {
+            block.bytes = picture->getPictureBytes().bytes;
+            picture->setPictureBytes(block);
+        }
+        dropModifiedThumbnail(item);
+    }
+
+    EditorMainFrame *frame = EditorMainFrame::instance();
+    ExportReportWidget *editor = frame ? frame->exportReportWidget() : nullptr;
+    TakedCollection *work = findWorkCollection();
+    if (!editor || !work)
+        return;
+    const std::vector<int> &ids = work->takedIds();
+    editor->openReportForTakedMaterials(QList<int>(ids.begin(), ids.end()));
+}
 
 } // namespace Ovrana
