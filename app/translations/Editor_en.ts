@@ -221,6 +221,25 @@
     </message>
 </context>
 <context>
+    <name>ExportDocumentDialog</name>
+    <message>
+        <source>ExportDocumentDialog</source>
+        <translation>Export document</translation>
+    </message>
+    <message>
+        <source>ExportToYeLBdXmis</source>
+        <translation>Export to</translation>
+    </message>
+    <message>
+        <source>TheFileName</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>SavingPath</source>
+        <translation>Save in</translation>
+    </message>
+</context>
+<context>
     <name>FeedbackDialog</name>
     <message>
         <source>FeedbackhiicnNpIpOiwscvV</source>
@@ -800,6 +819,73 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ExportDocumentDialog</name>
+    <message>
+        <source>ExportDocumentQcZErtiIMt</source>
+        <translation>Export document</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>CElLgftGZHfZCkKcPt</source>
+        <translation>ODT document (%1)</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>AHbBcAzq</source>
+        <translation> document (%1)</translation>
+    </message>
+    <message>
+        <source>SavingPath</source>
+        <translation>Folder to save in</translation>
+    </message>
+    <message>
+        <source>UNSYYxIqvVuFstZGm</source>
+        <translation>Infrared Inspection Report</translation>
+    </message>
+    <message>
+        <source>CannotBeEmpty</source>
+        <translation>This field cannot be empty</translation>
+    </message>
+    <message>
+        <source>KUIRSmftAqGiqiBO</source>
+        <translation>The folder does not exist and cannot be created</translation>
+    </message>
+    <message>
+        <source>DirectoryWritesWithovNBIbbtM</source>
+        <translation>The folder cannot be written to</translation>
+    </message>
+    <message>
+        <source>InsufficientDiskSpacevbnDqtcm</source>
+        <translation>Not enough disk space</translation>
+    </message>
+    <message>
+        <source>TheFileAlreadyExistselsWvfIh</source>
+        <translation>The file already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>TheFileIsOpenedPleaseCloseItAndTryAgain</source>
+        <translation>The file is open in another program. Please close it and try again.</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>ChooseThePathrvTIdySvPfnjVtV</source>
+        <translation>Choose a folder</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ExportFolderChecks</name>
     <message>
         <source>TheSavePathCannotBeEriGCTdR</source>
@@ -903,6 +989,45 @@
     <message>
         <source>A file name can&apos;t contain any of the following characters:\/:*?&quot;&lt;&gt;|</source>
         <translation>A file name can&apos;t contain any of the following characters: \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ExportReportWidget</name>
+    <message>
+        <source>NoPageAuFSwezyod</source>
+        <translation>No pages</translation>
+    </message>
+    <message>
+        <source>ANewPageVmvaKlxPBK</source>
+        <translation>New page</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>PictureAnalysisACvRnfqDWg</source>
+        <translation>Analysing pictures</translation>
+    </message>
+    <message>
+        <source>GenerateTheDocumentBtpqqgKTQw</source>
+        <translation>Generating the document</translation>
+    </message>
+    <message>
+        <source>ThereIsNoHeatcOvjWepmcj</source>
+        <translation>No thermal picture</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>UnsavedDataWillBeLosvfxLfsck</source>
+        <translation>Unsaved report changes will be lost. Leave the report anyway?</translation>
     </message>
 </context>
 <context>
@@ -1692,6 +1817,49 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ReportTemplateMgr</name>
+    <message>
+        <source>DoubleHeatMapDoubleVUtrCbjiW</source>
+        <translation>Thermal and visible, side by side</translation>
+    </message>
+    <message>
+        <source>DoubleHeatMapEEbuMMxPb</source>
+        <translation>Two thermal pictures</translation>
+    </message>
+    <message>
+        <source>ElectricPowerRKyMpUJjlJ</source>
+        <translation>Electrical</translation>
+    </message>
+    <message>
+        <source>LargePicturecommonIUkaEqJeLq</source>
+        <translation>Large picture</translation>
+    </message>
+    <message>
+        <source>BigPictureheatMapDVMLyFiJjg</source>
+        <translation>Large thermal picture</translation>
+    </message>
+    <message>
+        <source>SingleHeatMapDualVisVcKWbWoM</source>
+        <translation>One thermal, two visible pictures</translation>
+    </message>
+    <message>
+        <source>TemperatureDifference</source>
+        <translation>Temperature difference</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>ReplaceTheTemplateSaRgKRqzxR</source>
+        <translation>Replace the template</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::RuleSettingDialog</name>
     <message>
         <source>InputRange%%NPDleOhplGiJyHVw</source>
@@ -1807,6 +1975,49 @@
     <message>
         <source>InsufficientDiskSpacevbnDqtcm</source>
         <translation>Not enough disk space</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SaveAsTemplateDialog</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>SaveAsATemplateVJKEhjUUWj</source>
+        <translation>Save as a template</translation>
+    </message>
+    <message>
+        <source>TheNumberOfTemplatesjKlwLBni</source>
+        <translation>The number of templates has reached the limit</translation>
+    </message>
+    <message>
+        <source>TheNumberOfTemplatesaRCIgcNe</source>
+        <translation>At most 16 templates can be kept. Delete a template before saving a new one.</translation>
+    </message>
+    <message>
+        <source>CannotBeEmpty</source>
+        <translation>This field cannot be empty</translation>
+    </message>
+    <message>
+        <source>NameDuplicatePleaseRvmrNaOjy</source>
+        <translation>This name is already used. Please choose another one.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>ConfirmDeletingThisTemplate</source>
+        <translation>Delete this template?</translation>
     </message>
 </context>
 <context>

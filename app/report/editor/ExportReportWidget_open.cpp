@@ -1,0 +1,107 @@
+#include "app/report/editor/ExportReportWidget.h"
+
+#include "app/control/collection/CollectionManager.h"
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/report/editor/ConfigUiContentWidget.h"
+#include "app/report/model/EntryContainer.h"
+#include "app/report/editor/EntryView.h"
+
+#include <string>
+#include <vector>
+
+namespace Ovrana {
+
+namespace {
+
+void switchReportMode(bool on)
+{
+    if (EditorMainFrame *frame = EditorMainFrame::instance())
+        frame->setReportMode(on);
+}
+
+} // namespace
+
+bool ExportReportWidget::openReportForMaterials(const QStringList &paths)
+{
+    if (paths.isEmpty() || !confirmTemplateChoice())
+        return false;
+    TakedCollection *collection = prepareReportCollection();
+    if (!collection)
+        return false;
+    std::vector<std::string> filePaths;
+    filePaths.reserve(std::size_t(paths.size()));
+    for (const QString &path : paths)
+        filePaths.push_back(path.toStdString());
+    std::vector<int> takedIds;
+    if (!collection->addMaterialsChecked(takedIds, filePaths))
+        return false;
+    return startParsing(collection);
+}
+
+bool ExportReportWidget::openReportForMaterialIds(const QList<int> &materialIds)
+{
+    if (materialIds.isEmpty() || !confirmTemplateChoice())
+        return false;
+    TakedCollection *collection = prepareReportCollection();
+    if (!collection)
+        return false;
+    if (!collection->addMaterialsByIdChecked(std::vector<int>(materialIds.cbegin(), materialIds.cend())))
+        return false;
+    return startParsing(collection);
+}
+
+bool ExportReportWidget::openReportForTakedMaterials(const QList<int> &takedIds)
+{
+    if (takedIds.isEmpty() || !confirmTemplateChoice())
+        return false;
+    TakedCollection *collection = prepareReportCollection();
+    if (!collection)
+        return false;
+    // The collection takes the list before it checks it; a list it would
+    // refuse is never handed over, so no unknown id sticks in it.
+    MaterialTakedManager *registry = findMaterialTakedManager();
+    if (!registry || takedIds.size() > TakedCollection::Capacity)
+        return false;
+    for (int takedId : takedIds) {
+        if (!registry->materialTaked(takedId))
+            return false;
+    }
+    if (!collection->retainAll(std::vector<int>(takedIds.cbegin(), takedIds.cend())))
+        return false;
+    return startParsing(collection);
+}
+
+bool ExportReportWidget::confirmTemplateChoice()
+{
+    return !templateChoice().askEachTime();
+}
+
+TakedCollection *ExportReportWidget::prepareReportCollection()
+{
+    // The mode follows the confirmed choice, whatever happens next.
+    switchReportMode(true);
+    CollectionManager *manager = findCollectionManager();
+    TakedCollection *collection = manager ? manager->getReportCollection() : nullptr;
+    // Held before the add, so that leaving empties what a failed add left.
+    if (collection) {
+        m_pConfigContainer->setReportCollection(collection);
+        m_pConfigContainer->setBasicReportCollection(manager->getBasicReportCollection());
+    }
+    return collection;
+}
+
+bool ExportReportWidget::startParsing(TakedCollection *collection)
+{
+    m_pEntryView->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    collection->asynParseAllTakedMaterials();
+    return true;
+}
+
+TakedCollection *ExportReportWidget::reportCollection() const
+{
+    return qobject_cast<TakedCollection *>(m_pConfigContainer->reportCollection());
+}
+
+} // namespace Ovrana

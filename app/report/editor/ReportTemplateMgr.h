@@ -1,0 +1,126 @@
+#ifndef APP_REPORT_EDITOR_REPORTTEMPLATEMGR_H
+#define APP_REPORT_EDITOR_REPORTTEMPLATEMGR_H
+
+#include "senv/svc/settings/ReportTemplateInfo.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QModelIndex>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QActionGroup;
+class QImage;
+class QMenu;
+class QStandardItem;
+class QStandardItemModel;
+
+namespace TesselControl {
+class CCheckMenu;
+}
+
+namespace Ovrana {
+
+class ReportPageItemObj;
+
+// The one store of report templates. A template titled T is "T.dat" (a
+// big-endian qint32 kind, 10 shipped or 11 user, then a content page stream)
+// and "T.png" (the page rendered at full size) in the templates folder. The
+// shipped templates beside the program are copied over them at every start;
+// the files are read in the background and listed in templateModel() in
+// listing order. The item text is a template's identity everywhere.
+class ReportTemplateMgr : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Kind { ShippedKind = 10, UserKind = 11 };
+
+    // Uses the program's folders: LocationsSetting::reportTemplatesFolder()
+    // and "DefaultReportTemplate" beside the program.
+    explicit ReportTemplateMgr(QObject *parent = nullptr);
+    // The same with other folders (tests, tools). Both paths may lack the
+    // trailing "/".
+    ReportTemplateMgr(const QString &templatesFolder, const QString &shippedFolder, QObject *parent = nullptr);
+    // Writes the choice back to the settings.
+    ~ReportTemplateMgr() override;
+
+    QStandardItemModel *templateModel() const { return m_templateModel; }
+    QStandardItemModel *coverModel() const { return m_coverModel; }
+    QMenu *switchMenu() const;
+
+    // Names held as titles.
+    ReportTemplateInfo templateChoice() const { return m_choice; }
+    void setTemplateChoice(const ReportTemplateInfo &info) { m_choice = info; }
+
+    // The stored bytes (kind included), or null when no item has the title
+    // or no bytes are held. Valid until that entry is removed or replaced.
+    const QByteArray *templateBytes(const QString &title) const;
+    // An implicitly shared copy of the same bytes (empty when none): safe to
+    // keep while the table changes.
+    QByteArray templateByteArray(const QString &title) const;
+
+    bool loadTemplate(const QString &title, ReportPageItemObj *page);
+    // Writes title.dat (kind 11, through a temporary file) and title.png and
+    // refreshes the bytes; the caller appends the item to the model first.
+    bool saveTemplate(const QString &title, ReportPageItemObj *page);
+
+    // Re-keys the bytes of a renamed template and retitles its first menu
+    // action; the files are renamed by the caller.
+    void renameTemplateEntry(const QString &oldTitle, const QString &newTitle);
+
+    // The translated title of a built-in name; other strings unchanged.
+    static QString builtinTitle(const QString &name);
+    // The built-in name of a translated title; other strings unchanged.
+    static QString builtinName(const QString &title);
+    // The names of the shipped templates, default first.
+    static QStringList shippedTemplateNames();
+    // A ".dat" file's content: `kind` (big-endian qint32) and the page
+    // stream; empty when the page is null or the stream failed.
+    static QByteArray templateFileBytes(ReportPageItemObj *page, qint32 kind);
+    // The page rendered at full size as PNG; empty outside a scene.
+    static QByteArray previewPngBytes(ReportPageItemObj *page);
+
+    QString templatesFolder() const { return m_templatesFolder; }
+    QString shippedFolder() const { return m_shippedFolder; }
+
+    // Other spellings of the same operations.
+    static QString titleOf(const QString &name) { return builtinTitle(name); }
+    const QByteArray *templateData(const QString &title) const { return templateBytes(title); }
+    bool loadTemplateInto(const QString &title, ReportPageItemObj *page) { return loadTemplate(title, page); }
+    // Appends a user item for `title` when the model has none, then saves.
+    bool saveAsTemplate(const QString &title, ReportPageItemObj *page);
+    QMenu *switchTemplateMenu() const { return switchMenu(); }
+
+signals:
+    void signalReportTemplateSelected(QStandardItem *pTemplateItem);
+
+public slots:
+    void onContentModelItemChanged(const QModelIndex &parent, int first, int last);
+    void onTemplateItemInserted(const QModelIndex &parent, int first, int last);
+    void onTemplateActionTriggered(QAction *pAction);
+
+private:
+    void construct();
+    void restoreShippedTemplates();
+    void buildCoverModel();
+    void listTemplates();
+    void buildSwitchMenu();
+    void postRead(const QString &entry);
+    void addReadTemplate(QStandardItem *item, const QImage &preview, const QString &title, const QByteArray &bytes);
+    QStandardItem *findItem(const QString &title) const;
+
+    QString m_templatesFolder;
+    QString m_shippedFolder;
+    QStandardItemModel *m_templateModel = nullptr;
+    QStandardItemModel *m_coverModel = nullptr;
+    QHash<QString, QByteArray> m_bytes;
+    ReportTemplateInfo m_choice;
+    TesselControl::CCheckMenu *m_switchMenu = nullptr;
+    QActionGroup *m_actionGroup = nullptr;
+};
+
+} // namespace Ovrana
+
+#endif // APP_REPORT_EDITOR_REPORTTEMPLATEMGR_H

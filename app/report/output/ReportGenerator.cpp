@@ -1,0 +1,209 @@
+#include "app/report/output/ReportGenerator.h"
+
+#include "app/report/model/ReportPageItemObj.h"
+#include "app/report/output/ReportWriter.h"
+#include "senv/svc/task/BackgroundWorkGroup.h"
+#include "senv/svc/task/DelayedProcesser.h"
+#include "senv/svc/task/IdleProcesser.h"
+
+#include <QPointer>
+
+#include <mutex>
+
+namespace Ovrana {
+
+// The pool write's way back: the generator clears `owner` when it is
+// destroyed, and the write then finishes its writer itself.
+struct ReportGenerator::WriteLink
+{
+    std::mutex mutex;
+    ReportGenerator *owner = nullptr;
+};
+
+namespace {
+
+// Deletes the writer on thread A, after every task it posted there.
+void deleteOnThreadA(std::shared_ptr<ReportWriter> writer)
+{
+    if (!writer)
+        return;
+    if (DelayedProcesser *runner = DelayedProcesser::instance()) {
+        emit runner->signalTaskComing([writer]() mutable { writer.reset(); });
+        return;
+    }
+    writer.reset();
+}
+
+} // namespace
+
+ReportGenerator::ReportGenerator(QObject *parent)
+    : QObject(parent)
+{
+    connect(this, &ReportGenerator::signalWriteToFileFinished, this, &ReportGenerator::onWriteToFileFinished);
+}
+
+ReportGenerator::~ReportGenerator()
+{
+    if (m_writeLink) {
+        std::lock_guard<std::mutex> lock(m_writeLink->mutex);
+        m_writeLink->owner = nullptr;
+    }
+    // While the pool writes, the write finishes the writer itself.
+    if (m_writer && !m_writeLink) {
+        // Interrupted before the file write: nothing half-made is put in place.
+        m_writer->close(false);
+        m_writer.reset();
+    }
+}
+
+bool ReportGenerator::isRunning() const
+{
+    return m_writer != nullptr;
+}
+
+void ReportGenerator::generateReport(const QString &filePath, QList<ReportPageItemObj *> pages)
+{
+    ++m_run;
+    m_writer = std::make_shared<ReportWriter>(filePath);
+    if (!m_writer->write()) {
+        finishReport(false, QString());
+        return;
+    }
+    m_writer->startPackage();
+    m_filePath = filePath;
+    m_pages = pages;
+    emit signalBeginGenerateReport();
+
+    if (m_pages.isEmpty()) {
+        finishReport(false, QString());
+        return;
+    }
+    m_currentPage = m_pages.takeFirst();
+    if (!m_currentPage) {
+        finishReport(false, QString());
+        return;
+    }
+    awaitCurrentPage();
+}
+
+void ReportGenerator::awaitCurrentPage()
+{
+    ReportPageItemObj *page = m_currentPage;
+    // A null page is asked nothing; its step exports nothing and says so.
+    if (!page || page->isReady()) {
+        generateNextPage();
+        return;
+    }
+    QPointer<ReportGenerator> self(this);
+    const quint64 run = m_run;
+    // The callback may come from any thread: it only posts the step, and the
+    // step checks on the GUI thread that the export is still this one.
+    const bool later = page->refresh([self, run, page] {
+        postIdleTask([self, run, page] {
+            if (self)
+                self->runPageStep(run, page);
+        });
+    });
+    if (!later)
+        generateNextPage();
+}
+
+void ReportGenerator::generateNextPage()
+{
+    postPageStep(m_run, m_currentPage);
+}
+
+void ReportGenerator::postPageStep(quint64 run, ReportPageItemObj *page)
+{
+    QPointer<ReportGenerator> self(this);
+    postIdleTask([self, run, page] {
+        if (self)
+            self->runPageStep(run, page);
+    });
+}
+
+void ReportGenerator::runPageStep(quint64 run, ReportPageItemObj *page)
+{
+    // A step of an ended export, or a second callback of a page already
+    // exported, must not export anything again.
+    if (run != m_run || !m_writer || page != m_currentPage || m_writeLink)
+        return;
+    generateCurrentPage();
+}
+
+void ReportGenerator::generateCurrentPage()
+{
+    bool result = false;
+    if (m_currentPage && m_writer)
+        result = m_currentPage->exportTo(m_writer.get());
+    emit signalGeneOnePageFinished(result);
+
+    if (m_pages.isEmpty()) {
+        m_currentPage = nullptr;
+        writeToFile();
+        return;
+    }
+    m_currentPage = m_pages.takeFirst();
+    awaitCurrentPage();
+}
+
+void ReportGenerator::writeToFile()
+{
+    if (!m_writer) {
+        finishReport(false, QString());
+        return;
+    }
+    cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
+    if (!pool) {
+        finishReport(false, m_filePath);
+        return;
+    }
+    auto link = std::make_shared<WriteLink>();
+    link->owner = this;
+    m_writeLink = link;
+    std::shared_ptr<ReportWriter> writer = m_writer;
+    pool->enqueue([link, writer] {
+        const bool written = writer->writeDocument();
+        std::lock_guard<std::mutex> lock(link->mutex);
+        if (link->owner) {
+            // Queued to the GUI thread; the generator lives while we hold the lock.
+            emit link->owner->signalWriteToFileFinished(written);
+            return;
+        }
+        // The generator is gone: nobody is told, so nothing is put in place.
+        writer->close(false);
+    });
+}
+
+void ReportGenerator::runWriteToFile(ReportWriter *writer)
+{
+    const bool written = writer && writer->writeDocument();
+    emit signalWriteToFileFinished(written);
+}
+
+void ReportGenerator::onWriteToFileFinished(bool bIsSuccessed)
+{
+    finishReport(bIsSuccessed, m_filePath);
+}
+
+void ReportGenerator::finishReport(bool result, QString path)
+{
+    m_pages.clear();
+    m_currentPage = nullptr;
+    m_filePath.clear();
+    if (m_writeLink) {
+        std::lock_guard<std::mutex> lock(m_writeLink->mutex);
+        m_writeLink->owner = nullptr;
+    }
+    m_writeLink.reset();
+
+    bool closed = false;
+    if (m_writer) {
+        closed = m_writer->close(result);
+        deleteOnThreadA(std::move(m_writer));
+        m_writer.reset();
+    }
+    emit signalEndGenerateReport(result && closed, path);
+}
+
+} // namespace Ovrana

@@ -1,0 +1,73 @@
+#ifndef OVRANA_REPORTGENERATOR_H
+#define OVRANA_REPORTGENERATOR_H
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace Ovrana {
+
+class ReportPageItemObj;
+class ReportWriter;
+
+// Runs one export of the edited report: a fresh writer for the target file,
+// the pages put their content into it one at a time, each in a free-time task
+// of the GUI thread and only once it reports itself ready, then the pool
+// writes the file. One export at a time; the caller waits for
+// signalEndGenerateReport before starting the next.
+class ReportGenerator : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReportGenerator(QObject *parent = nullptr);
+    // A writer still held is closed without putting its file in place.
+    ~ReportGenerator() override;
+
+    // The pages are not owned and must stay alive until the export has ended.
+    void generateReport(const QString &filePath, QList<ReportPageItemObj *> pages);
+    // Exports the current page and moves on; run as a free-time task.
+    void generateCurrentPage();
+    // Posts generateCurrentPage as a free-time task.
+    void generateNextPage();
+    // Hands the document to the thread pool.
+    void writeToFile();
+    // Pool side of writeToFile.
+    void runWriteToFile(ReportWriter *writer);
+    // Ends the export: the writer is closed with `result`, and the end signal
+    // carries whether the file is really in place.
+    void finishReport(bool result, QString path);
+
+    bool isRunning() const;
+
+signals:
+    void signalBeginGenerateReport();
+    void signalGeneOnePageFinished(bool bIsGeneSuccessed);
+    void signalEndGenerateReport(bool bIsGeneSuccessed, QString strFilePath);
+    void signalWriteToFileFinished(bool bIsSuccessed);
+
+public slots:
+    void onWriteToFileFinished(bool bIsSuccessed);
+
+private:
+    struct WriteLink;
+
+    void awaitCurrentPage();
+    void postPageStep(quint64 run, ReportPageItemObj *page);
+    void runPageStep(quint64 run, ReportPageItemObj *page);
+
+    std::shared_ptr<ReportWriter> m_writer;
+    QList<ReportPageItemObj *> m_pages;
+    ReportPageItemObj *m_currentPage = nullptr;
+    QString m_filePath;
+    // Numbers the exports, so a late page callback of an ended one is dropped.
+    quint64 m_run = 0;
+    // Shared with a running pool write, which may outlive the generator.
+    std::shared_ptr<WriteLink> m_writeLink;
+};
+
+} // namespace Ovrana
+
+#endif // OVRANA_REPORTGENERATOR_H

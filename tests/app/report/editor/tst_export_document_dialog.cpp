@@ -1,0 +1,468 @@
+#include "app/report/editor/ExportDocumentDialog.h"
+#include "app/report/model/CoverEntryItem.h"
+#include "app/report/model/CoverPageItemObj.h"
+#include "app/report/model/EntryContainer.h"
+#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/TextUnitItem.h"
+#include "platform/tesselcontrol/CComboBox.h"
+#include "platform/tesselcontrol/CFixedContentLineEdit.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/CToolTip.h"
+#include "platform/tesselcontrol/ModalRun.h"
+#include "platform/win/WinDiskSpace.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/settings/UserDataRecord.h"
+#include "senv/svc/util/FileChooser.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace Ovrana;
+using TesselControl::CToolTip;
+
+namespace {
+
+QString dialogText(const char *key)
+{
+    return QCoreApplication::translate("Ovrana::ExportDocumentDialog", key);
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString genericName()
+{
+    return dialogText("UNSYYxIqvVuFstZGm") + QLatin1Char('_') + today();
+}
+
+// Answers every modal tip by a click on one of its buttons, or by closing it.
+void answerTips(const QString &how, QStringList *asked = nullptr)
+{
+    TesselControl::setSuppressedModalHandler([how, asked](QDialog *shown) {
+        auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown);
+        if (!tip)
+            return;
+        if (asked)
+            asked->append(tip->contentText());
+        if (how == QLatin1String("confirm"))
+            tip->GetConfirmBtn()->click();
+        else if (how == QLatin1String("cancel"))
+            tip->GetCancelBtn()->click();
+        else
+            tip->GetCloseBtn()->click();
+    });
+}
+
+struct DialogFields
+{
+    explicit DialogFields(ExportDocumentDialog &dialog)
+        : format(dialog.findChild<TesselControl::CComboBox *>(QStringLiteral("pFormatComboBox")))
+        , name(dialog.findChild<QLineEdit *>(QStringLiteral("pDocNameLineEdit")))
+        , folder(dialog.findChild<TesselControl::CFixedContentLineEdit *>(QStringLiteral("pFilePathLineEdit")))
+    {
+    }
+
+    TesselControl::CComboBox *format;
+    QLineEdit *name;
+    TesselControl::CFixedContentLineEdit *folder;
+};
+
+} // namespace
+
+class ExportDocumentDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void nothingStored();
+    void defaultNameFromCover_data();
+    void defaultNameFromCover();
+    void forbiddenCharactersCannotBeTyped_data();
+    void forbiddenCharactersCannotBeTyped();
+    void checks_data();
+    void checks();
+    void choicesRemembered_data();
+    void choicesRemembered();
+    void cancelStoresNothing();
+    void existingTarget_data();
+    void existingTarget();
+    void targetThatCannotBeOpened_data();
+    void targetThatCannotBeOpened();
+    void folderChooser_data();
+    void folderChooser();
+
+private:
+    QTranslator m_english;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// The list entries are checked in their English wording.
+void ExportDocumentDialogTest::initTestCase()
+{
+    const QString qm = qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm");
+    QVERIFY2(m_english.load(qm), qPrintable(qm));
+    QCoreApplication::installTranslator(&m_english);
+}
+
+void ExportDocumentDialogTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    UserDataRecord record;
+    record.setReportName(QString());
+    record.setReportFormat(0);
+    record.setExportReportPath(QString());
+    QDir(LocationsSetting::exportedReportFolder()).removeRecursively();
+    winplatform::setFreeBytesAnswerForTests([](const QString &, quint64 *out) {
+        *out = quint64(1) << 40;
+        return true;
+    });
+    TesselControl::clearModalLog();
+}
+
+void ExportDocumentDialogTest::cleanup()
+{
+    winplatform::setFreeBytesAnswerForTests({});
+    TesselControl::setSuppressedModalHandler({});
+    FileChooser::setAnswer({});
+    CToolTip::hideTipImmediately();
+}
+
+void ExportDocumentDialogTest::nothingStored()
+{
+    ExportDocumentDialog dialog(nullptr);
+    DialogFields fields(dialog);
+    QVERIFY(fields.format && fields.name && fields.folder);
+    QCOMPARE(dialog.size(), QSize(480, 258));
+    QCOMPARE(fields.format->count(), 2);
+    QCOMPARE(fields.format->currentIndex(), 0);
+    QCOMPARE(fields.format->itemData(0, Qt::UserRole).toInt(), 1);
+    QCOMPARE(fields.format->itemData(1, Qt::UserRole).toInt(), 2);
+    QCOMPARE(fields.format->itemData(1, Qt::UserRole + 1).toString(), QStringLiteral(".pdf"));
+    QCOMPARE(fields.format->itemText(0), QStringLiteral("ODT document (*.odt)"));
+    QCOMPARE(fields.format->itemText(1), QStringLiteral("PDF document (*.pdf)"));
+    QCOMPARE(fields.format->itemData(1, Qt::ToolTipRole).toString(), fields.format->itemText(1));
+    QCOMPARE(fields.name->text(), genericName());
+    QVERIFY(QRegularExpression(QStringLiteral("_\\d{8}$")).match(fields.name->text()).hasMatch());
+    const QString folder = LocationsSetting::exportedReportFolder();
+    QVERIFY(folder.endsWith(QLatin1String("/ExportedReport/")));
+    QVERIFY(QDir(folder).exists());
+    QCOMPARE(fields.folder->text(), QDir::toNativeSeparators(folder));
+    QVERIFY(fields.folder->IsButtonVisible());
+    QCOMPARE(dialog.filePath(), folder + genericName() + QStringLiteral(".odt"));
+}
+
+void ExportDocumentDialogTest::defaultNameFromCover_data()
+{
+    QTest::addColumn<bool>("withCover");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cover title") << true << "Tank 7 survey" << "Tank 7 survey_%1";
+    QTest::newRow("colon in the title") << true << "Site: North" << "";
+    QTest::newRow("percent in the title") << true << "100% load" << "";
+    QTest::newRow("slash in the title") << true << "A/B" << "";
+    QTest::newRow("empty title") << true << "" << "";
+    QTest::newRow("no cover page") << false << "" << "";
+}
+
+void ExportDocumentDialogTest::defaultNameFromCover()
+{
+    QFETCH(bool, withCover);
+    QFETCH(QString, title);
+    QFETCH(QString, expected);
+
+    QGraphicsScene scene;
+    auto *container = new EntryContainer;
+    scene.addItem(container);
+    if (withCover) {
+        auto *cover = new CoverPageItemObj;
+        const QList<ReportCellItem *> texts = cover->lineAt(1)->cells(TextUnitItem::Type);
+        QCOMPARE(texts.size(), 1);
+        static_cast<TextUnitItem *>(texts.first())->setText(title);
+        QCOMPARE(cover->title(), title);
+        QVERIFY(container->appendEntry(new CoverEntryItem(cover)));
+    }
+    ExportDocumentDialog dialog(container);
+    const QString name = DialogFields(dialog).name->text();
+    QCOMPARE(name, expected.isEmpty() ? genericName() : expected.arg(today()));
+}
+
+void ExportDocumentDialogTest::forbiddenCharactersCannotBeTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString forbidden = QStringLiteral("/\\:*?\"|<>%");
+    for (const QChar c : forbidden)
+        QTest::newRow(qPrintable(QStringLiteral("char %1").arg(c))) << QStringLiteral("a%1b").arg(c) << "ab";
+    QTest::newRow("allowed punctuation") << "r-1_(x).v2 #" << "r-1_(x).v2 #";
+    QTest::newRow("65 characters") << QString(65, QLatin1Char('n')) << QString(64, QLatin1Char('n'));
+}
+
+void ExportDocumentDialogTest::forbiddenCharactersCannotBeTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    ExportDocumentDialog dialog(nullptr);
+    QLineEdit *name = DialogFields(dialog).name;
+    name->clear();
+    QTest::keyClicks(name, typed);
+    QCOMPARE(name->text(), kept);
+    QVERIFY(!ExportDocumentDialog::hasForbiddenCharacter(kept));
+    QCOMPARE(ExportDocumentDialog::hasForbiddenCharacter(typed), typed.size() == 3);
+}
+
+// Folder cases: "tmp" the temporary folder, "one new level" a missing folder
+// inside it, "two new levels" a missing folder in a missing folder.
+void ExportDocumentDialogTest::checks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("atName");
+
+    QTest::newRow("empty name") << "" << "tmp" << qint64(1) << "CannotBeEmpty" << true;
+    QTest::newRow("empty folder") << "r" << "" << qint64(1) << "CannotBeEmpty" << false;
+    QTest::newRow("two new levels") << "r" << "two new levels" << qint64(1LL << 40) << "KUIRSmftAqGiqiBO"
+                                    << false;
+    QTest::newRow("one new level is made") << "r" << "one new level" << qint64(1LL << 40) << "" << false;
+    QTest::newRow("one byte short") << "r" << "tmp" << qint64(10485759) << "InsufficientDiskSpacevbnDqtcm"
+                                    << false;
+    QTest::newRow("5 MiB free") << "r" << "tmp" << qint64(5 * 1048576) << "InsufficientDiskSpacevbnDqtcm"
+                                << false;
+    QTest::newRow("volume cannot be asked") << "r" << "tmp" << qint64(-1) << "InsufficientDiskSpacevbnDqtcm"
+                                            << false;
+    QTest::newRow("exactly 10 MiB") << "r" << "tmp" << qint64(10485760) << "" << false;
+}
+
+void ExportDocumentDialogTest::checks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, tip);
+    QFETCH(bool, atName);
+
+    QString folderPath;
+    if (folder == QLatin1String("tmp"))
+        folderPath = m_dir->path();
+    else if (folder == QLatin1String("one new level"))
+        folderPath = m_dir->filePath(QStringLiteral("new"));
+    else if (folder == QLatin1String("two new levels"))
+        folderPath = m_dir->filePath(QStringLiteral("new/deeper"));
+    QStringList asked;
+    winplatform::setFreeBytesAnswerForTests([freeBytes, &asked](const QString &directory, quint64 *out) {
+        asked << directory;
+        *out = freeBytes < 0 ? 0 : quint64(freeBytes);
+        return freeBytes >= 0;
+    });
+
+    ExportDocumentDialog dialog(nullptr);
+    DialogFields fields(dialog);
+    fields.name->setText(name);
+    fields.folder->setText(QDir::toNativeSeparators(folderPath));
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.GetConfirmBtn()->click();
+    QCOMPARE(accepted.count(), tip.isEmpty() ? 1 : 0);
+    if (tip.isEmpty()) {
+        QVERIFY(QDir(folderPath).exists());
+        QCOMPARE(asked, QStringList{folderPath});
+        QCOMPARE(dialog.filePath(), folderPath + QStringLiteral("/r.odt"));
+        // The writability probe leaves no empty file behind.
+        QVERIFY(!QFileInfo::exists(dialog.filePath()));
+        return;
+    }
+    // The tip comes a moment later, at the field's top-left corner.
+    QCoreApplication::processEvents();
+    QVERIFY(CToolTip::lastText().isEmpty());
+    QTRY_COMPARE(CToolTip::lastText(), dialogText(qPrintable(tip)));
+    QWidget *field = atName ? static_cast<QWidget *>(fields.name) : fields.folder;
+    QCOMPARE(CToolTip::lastPos(), field->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(fields.name->text(), name);
+    QCOMPARE(UserDataRecord().reportName(), QString());
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("new/deeper"))));
+}
+
+void ExportDocumentDialogTest::choicesRemembered_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("odt") << 0 << 1 << ".odt";
+    QTest::newRow("pdf") << 1 << 2 << ".pdf";
+}
+
+void ExportDocumentDialogTest::choicesRemembered()
+{
+    QFETCH(int, index);
+    QFETCH(int, stored);
+    QFETCH(QString, suffix);
+    {
+        ExportDocumentDialog dialog(nullptr);
+        DialogFields fields(dialog);
+        fields.format->setCurrentIndex(index);
+        fields.name->setText(QStringLiteral("Tank A.2"));
+        fields.folder->setText(QDir::toNativeSeparators(m_dir->path()));
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.GetConfirmBtn()->click();
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(dialog.filePath(), m_dir->path() + QStringLiteral("/Tank A.2") + suffix);
+    }
+    UserDataRecord record;
+    QCOMPARE(record.reportName(), QStringLiteral("Tank A.2"));
+    QCOMPARE(record.reportFormat(), stored);
+    QCOMPARE(record.exportReportPath(), m_dir->path());
+
+    ExportDocumentDialog next(nullptr);
+    DialogFields fields(next);
+    QCOMPARE(fields.format->currentIndex(), index);
+    QCOMPARE(fields.folder->text(), QDir::toNativeSeparators(m_dir->path()));
+    QCOMPARE(fields.name->text(), genericName());
+}
+
+void ExportDocumentDialogTest::cancelStoresNothing()
+{
+    UserDataRecord().setReportFormat(7);
+    ExportDocumentDialog dialog(nullptr);
+    DialogFields fields(dialog);
+    // An unknown stored format leaves ODT chosen.
+    QCOMPARE(fields.format->currentIndex(), 0);
+    fields.format->setCurrentIndex(1);
+    fields.folder->setText(m_dir->path());
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    dialog.GetCancelBtn()->click();
+    QCOMPARE(rejected.count(), 1);
+    UserDataRecord record;
+    QCOMPARE(record.reportFormat(), 7);
+    QCOMPARE(record.exportReportPath(), QString());
+    QCOMPARE(record.reportName(), QString());
+}
+
+void ExportDocumentDialogTest::existingTarget_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("confirmed") << "confirm" << true;
+    QTest::newRow("declined") << "cancel" << false;
+    QTest::newRow("closed") << "close" << false;
+}
+
+void ExportDocumentDialogTest::existingTarget()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, accepted);
+    const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
+    QFile existing(target);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("old report");
+    existing.close();
+    QStringList asked;
+    answerTips(answer, &asked);
+
+    UserDataRecord().setReportFormat(2);
+    ExportDocumentDialog dialog(nullptr);
+    DialogFields fields(dialog);
+    fields.name->setText(QStringLiteral("r"));
+    fields.folder->setText(m_dir->path());
+    QSignalSpy acceptedSpy(&dialog, &QDialog::accepted);
+    dialog.GetConfirmBtn()->click();
+    QCOMPARE(asked, QStringList{dialogText("TheFileAlreadyExistselsWvfIh")});
+    QCOMPARE(acceptedSpy.count(), accepted ? 1 : 0);
+    QCOMPARE(UserDataRecord().reportName(), accepted ? QStringLiteral("r") : QString());
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("old report"));
+    const TesselControl::ModalLogEntry entry = TesselControl::modalLog().last();
+    QCOMPARE(entry.contentTitle, dialogText("Caution"));
+}
+
+// A folder holds the target's name: after the overwrite question the target
+// cannot be opened, and the dialog stays however the tip is closed.
+void ExportDocumentDialogTest::targetThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("confirmed") << "confirm";
+    QTest::newRow("closed") << "close";
+}
+
+void ExportDocumentDialogTest::targetThatCannotBeOpened()
+{
+    QFETCH(QString, answer);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.odt")));
+    QStringList asked;
+    // The overwrite question is confirmed; the tip that follows is answered
+    // as the row says.
+    TesselControl::setSuppressedModalHandler([&asked, answer](QDialog *shown) {
+        auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown);
+        asked << tip->contentText();
+        if (asked.size() == 1 || answer == QLatin1String("confirm")) {
+            QVERIFY(tip->GetConfirmBtn()->isVisibleTo(tip));
+            if (asked.size() == 2)
+                QVERIFY(!tip->GetCancelBtn()->isVisibleTo(tip));
+            tip->GetConfirmBtn()->click();
+        } else {
+            tip->GetCloseBtn()->click();
+        }
+    });
+    ExportDocumentDialog dialog(nullptr);
+    DialogFields fields(dialog);
+    fields.name->setText(QStringLiteral("r"));
+    fields.folder->setText(m_dir->path());
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.GetConfirmBtn()->click();
+    QCOMPARE(asked, (QStringList{dialogText("TheFileAlreadyExistselsWvfIh"),
+                                 dialogText("TheFileIsOpenedPleaseCloseItAndTryAgain")}));
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(UserDataRecord().exportReportPath(), QString());
+}
+
+void ExportDocumentDialogTest::folderChooser_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<bool>("emptyField");
+    QTest::newRow("chosen") << true << false;
+    QTest::newRow("cancelled") << false << false;
+    QTest::newRow("empty field starts in the report folder") << false << true;
+}
+
+void ExportDocumentDialogTest::folderChooser()
+{
+    QFETCH(bool, chosen);
+    QFETCH(bool, emptyField);
+    const QString picked = m_dir->filePath(QStringLiteral("picked"));
+    QList<FileChooser::Request> requests;
+    FileChooser::setAnswer([&](const FileChooser::Request &request) {
+        requests << request;
+        return chosen ? QStringList{picked} : QStringList();
+    });
+    ExportDocumentDialog dialog(nullptr);
+    DialogFields fields(dialog);
+    const QString before = emptyField ? QString() : QDir::toNativeSeparators(m_dir->path());
+    fields.folder->setText(before);
+    QDir(LocationsSetting::exportedReportFolder()).removeRecursively();
+    fields.folder->GetButton()->click();
+
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().kind, FileChooser::Kind::ExistingDirectory);
+    QCOMPARE(requests.first().caption, dialogText("ChooseThePathrvTIdySvPfnjVtV"));
+    QVERIFY(requests.first().options.testFlag(QFileDialog::ShowDirsOnly));
+    QCOMPARE(requests.first().dir, emptyField ? LocationsSetting::exportedReportFolder() : m_dir->path());
+    QCOMPARE(QDir(LocationsSetting::exportedReportFolder()).exists(), emptyField);
+    QCOMPARE(fields.folder->text(), chosen ? QDir::toNativeSeparators(picked) : before);
+    // Only a confirmation remembers a folder.
+    QCOMPARE(UserDataRecord().exportReportPath(), QString());
+}
+
+QTEST_MAIN(ExportDocumentDialogTest)
+#include "tst_export_document_dialog.moc"

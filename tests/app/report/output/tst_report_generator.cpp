@@ -1,0 +1,339 @@
+#include "app/report/model/ReportPageItemObj.h"
+#include "app/report/output/ReportGenerator.h"
+#include "app/report/output/ReportWriter.h"
+#include "senv/svc/task/IdleProcesser.h"
+
+#include "ReportTestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+using Ovrana::ReportGenerator;
+using Ovrana::ReportPageItemObj;
+using Ovrana::ReportWriter;
+
+namespace {
+
+// A page that is ready at once ('r'), asks to be told later ('w': refresh
+// answers true and keeps the callback), or is not ready and cannot wait
+// ('f': refresh answers false). Its export writes one text line, and a
+// picture when asked to.
+class StubPage : public ReportPageItemObj
+{
+public:
+    StubPage(const QString &name, QChar mode, QStringList *log, bool withPicture = false)
+        : m_name(name), m_mode(mode), m_log(log), m_withPicture(withPicture)
+    {
+    }
+
+    bool isReady() override { return m_mode == QLatin1Char('r') || m_becameReady; }
+
+    bool refresh(std::function<void()> done) override
+    {
+        ++refreshCalls;
+        if (m_mode != QLatin1Char('w'))
+            return false;
+        callback = std::move(done);
+        return true;
+    }
+
+    bool exportTo(ReportWriter *writer) override
+    {
+        m_log->append(QStringLiteral("export ") + m_name);
+        writer->newPage();
+        writer->newLine(ReportWriter::LineFormat());
+        ReportWriter::TextContent text;
+        text.text = m_name;
+        writer->addText(text, ReportWriter::Format());
+        if (m_withPicture) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ReportWriter::ImageContent picture;
+            picture.url = writer->addResource(QSizeF(4, 3), image);
+            ReportWriter::Format format;
+            format.size = QSizeF(4, 3);
+            writer->addImage(picture, format);
+        }
+        return true;
+    }
+
+    // What the page does once its picture has been parsed.
+    void becomeReady()
+    {
+        m_becameReady = true;
+        if (callback)
+            callback();
+    }
+
+    std::function<void()> callback;
+    int refreshCalls = 0;
+
+private:
+    QString m_name;
+    QChar m_mode;
+    QStringList *m_log;
+    bool m_withPicture;
+    bool m_becameReady = false;
+};
+
+} // namespace
+
+class ReportGeneratorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void pagesInOrder_data();
+    void pagesInOrder();
+    void pageStillParsingWaitsForItsCallback();
+    void nothingToExport_data();
+    void nothingToExport();
+    void unfinishedFileIsNotReportedWritten();
+    void nextExportRightAfterTheEnd();
+    void destroyedWhileWaitingForAPage();
+    void destroyedWhileWriting();
+
+private:
+    ReportGenerator *newGenerator();
+    QList<ReportPageItemObj *> makePages(const QString &modes, bool withPicture = false);
+    bool idle() const;
+    QStringList leftovers() const;
+
+    ReportTestEnvironment *m_env = nullptr;
+    Ovrana::IdleProcesser *m_idle = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_log;
+    QList<StubPage *> m_pages;
+    QPointer<ReportGenerator> m_generator;
+};
+
+void ReportGeneratorTest::initTestCase()
+{
+    m_env = new ReportTestEnvironment;
+    m_idle = new Ovrana::IdleProcesser;
+}
+
+void ReportGeneratorTest::cleanupTestCase()
+{
+    delete m_idle;
+    delete m_env;
+}
+
+void ReportGeneratorTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_log.clear();
+}
+
+void ReportGeneratorTest::cleanup()
+{
+    QTRY_VERIFY(idle());
+    delete m_generator;
+    qDeleteAll(m_pages);
+    m_pages.clear();
+}
+
+ReportGenerator *ReportGeneratorTest::newGenerator()
+{
+    auto *generator = new ReportGenerator;
+    m_generator = generator;
+    connect(generator, &ReportGenerator::signalBeginGenerateReport, this, [this] { m_log << "begin"; });
+    connect(generator, &ReportGenerator::signalGeneOnePageFinished, this,
+            [this](bool ok) { m_log << QStringLiteral("page %1").arg(ok); });
+    connect(generator, &ReportGenerator::signalEndGenerateReport, this, [this](bool ok, const QString &path) {
+        m_log << QStringLiteral("end %1 %2").arg(ok).arg(QFileInfo(path).fileName());
+    });
+    return generator;
+}
+
+QList<ReportPageItemObj *> ReportGeneratorTest::makePages(const QString &modes, bool withPicture)
+{
+    QList<ReportPageItemObj *> pages;
+    for (int i = 0; i < modes.size(); ++i) {
+        if (modes.at(i) == QLatin1Char('-')) {
+            pages << nullptr;
+            continue;
+        }
+        auto *page = new StubPage(QString::number(i + 1), modes.at(i), &m_log, withPicture);
+        m_pages << page;
+        pages << page;
+    }
+    return pages;
+}
+
+// No free-time step queued, nothing on the pool.
+bool ReportGeneratorTest::idle() const
+{
+    return m_idle->pendingFreeTimeTaskCount() == 0 && m_env->pool.queuedCount() == 0
+        && m_env->pool.busyCount() == 0;
+}
+
+QStringList ReportGeneratorTest::leftovers() const
+{
+    return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Pages are asked one after the other; a page that is not ready but cannot
+// wait is exported at once; a null page exports nothing and says so.
+void ReportGeneratorTest::pagesInOrder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("modes");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList threeReady = {"begin", "export 1", "page 1", "export 2", "page 1",
+                                    "export 3", "page 1"};
+    QTest::newRow("three ready, pdf") << "r.pdf" << "rrr" << (threeReady + QStringList{"end 1 r.pdf"});
+    QTest::newRow("three ready, odt") << "r.odt" << "rrr" << (threeReady + QStringList{"end 1 r.odt"});
+    QTest::newRow("refresh answers false") << "r.pdf" << "rfr" << (threeReady + QStringList{"end 1 r.pdf"});
+    QTest::newRow("null page in the middle")
+        << "r.pdf" << "r-r"
+        << QStringList{"begin", "export 1", "page 1", "page 0", "export 3", "page 1", "end 1 r.pdf"};
+}
+
+void ReportGeneratorTest::pagesInOrder()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, modes);
+    QFETCH(QStringList, expected);
+
+    ReportGenerator *generator = newGenerator();
+    const QString target = m_dir->filePath(file);
+    generator->generateReport(target, makePages(modes));
+    // Every page waits for its own free-time task.
+    QCOMPARE(m_log, QStringList{"begin"});
+    QTRY_COMPARE(m_log, expected);
+    QVERIFY(QFileInfo(target).size() > 0);
+    QCOMPARE(leftovers(), QStringList{file});
+    QVERIFY(!generator->isRunning());
+    // Only a page that is not ready is asked to refresh, once.
+    const QString pageModes = QString(modes).remove(QLatin1Char('-'));
+    for (int i = 0; i < m_pages.size(); ++i)
+        QCOMPARE(m_pages.at(i)->refreshCalls, pageModes.at(i) == QLatin1Char('f') ? 1 : 0);
+}
+
+void ReportGeneratorTest::pageStillParsingWaitsForItsCallback()
+{
+    ReportGenerator *generator = newGenerator();
+    const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
+    generator->generateReport(target, makePages(QStringLiteral("rwr")));
+    StubPage *parsing = m_pages.at(1);
+    QTRY_COMPARE(parsing->refreshCalls, 1);
+    QTRY_VERIFY(idle());
+    QCOMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
+
+    // The picture's job ends on another thread.
+    std::thread parser([parsing] { parsing->becomeReady(); });
+    parser.join();
+    QTRY_COMPARE(m_log, (QStringList{"begin", "export 1", "page 1", "export 2", "page 1", "export 3",
+                                     "page 1", "end 1 r.pdf"}));
+    QVERIFY(QFileInfo(target).size() > 0);
+
+    // A second call of the same callback exports nothing again.
+    parsing->callback();
+    QTRY_VERIFY(idle());
+    QCOMPARE(m_log.size(), 8);
+}
+
+void ReportGeneratorTest::nothingToExport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("modes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty list") << "r.odt" << "" << QStringList{"begin", "end 0 "};
+    QTest::newRow("null first page") << "r.pdf" << "-r" << QStringList{"begin", "end 0 "};
+    QTest::newRow("missing folder") << "no/such/r.pdf" << "rr" << QStringList{"end 0 "};
+}
+
+void ReportGeneratorTest::nothingToExport()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, modes);
+    QFETCH(QStringList, expected);
+
+    ReportGenerator *generator = newGenerator();
+    generator->generateReport(m_dir->filePath(file), makePages(modes));
+    // Ended before returning, and nothing follows.
+    QCOMPARE(m_log, expected);
+    QVERIFY(!generator->isRunning());
+    QTRY_VERIFY(idle());
+    QCOMPARE(m_log, expected);
+    QCOMPARE(leftovers(), QStringList());
+}
+
+// The file is written but cannot be put in place (a folder holds the name):
+// the end says so, with the path.
+void ReportGeneratorTest::unfinishedFileIsNotReportedWritten()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.pdf")));
+    ReportGenerator *generator = newGenerator();
+    generator->generateReport(m_dir->filePath(QStringLiteral("r.pdf")), makePages(QStringLiteral("r")));
+    QTRY_COMPARE(m_log, (QStringList{"begin", "export 1", "page 1", "end 0 r.pdf"}));
+    QCOMPARE(leftovers(), QStringList());
+}
+
+void ReportGeneratorTest::nextExportRightAfterTheEnd()
+{
+    ReportGenerator *generator = newGenerator();
+    const QList<ReportPageItemObj *> pages = makePages(QStringLiteral("rr"));
+    const QString second = m_dir->filePath(QStringLiteral("second.odt"));
+    // The editor may start again from its end slot.
+    connect(generator, &ReportGenerator::signalEndGenerateReport, this, [&](bool, const QString &path) {
+        if (path.isEmpty())
+            generator->generateReport(second, pages);
+    });
+    generator->generateReport(m_dir->filePath(QStringLiteral("missing/first.odt")), pages);
+    QTRY_COMPARE(m_log, (QStringList{"end 0 ", "begin", "export 1", "page 1", "export 2", "page 1",
+                                     "end 1 second.odt"}));
+    QVERIFY(QFileInfo(second).size() > 0);
+}
+
+void ReportGeneratorTest::destroyedWhileWaitingForAPage()
+{
+    ReportGenerator *generator = newGenerator();
+    const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
+    generator->generateReport(target, makePages(QStringLiteral("rwr")));
+    StubPage *parsing = m_pages.at(1);
+    QTRY_COMPARE(parsing->refreshCalls, 1);
+    delete generator;
+    QVERIFY(!m_generator);
+
+    parsing->becomeReady();
+    QTRY_VERIFY(idle());
+    QCOMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
+    QCOMPARE(leftovers(), QStringList());
+}
+
+// The pool write waits for a picture that thread A has not written yet; the
+// generator goes meanwhile. The write ends on its own and leaves no file.
+void ReportGeneratorTest::destroyedWhileWriting()
+{
+    const std::function<void()> release = m_env->holdThreadA();
+    ReportGenerator *generator = newGenerator();
+    const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
+    generator->generateReport(target, makePages(QStringLiteral("r"), true));
+    QTRY_COMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
+    QTRY_COMPARE(m_env->pool.busyCount(), 1);
+    delete generator;
+    release();
+    QTRY_VERIFY(idle());
+    QTRY_COMPARE(leftovers(), QStringList());
+    QCOMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+QTEST_MAIN(ReportGeneratorTest)
+#include "tst_report_generator.moc"
