@@ -19,9 +19,6 @@
 #include <QItemSelectionModel>
 #include <QTabWidget>
 
-#define PENDING_REPORT_PATHS(e, p) (void)(e), (void)(p)
-#define PENDING_REPORT_IDS(e, p) (void)(e), (void)(p)
-
 namespace Ovrana {
 
 namespace {
@@ -333,8 +330,13 @@ void MaterialsMgmt::openPathsInReport(const std::vector<std::string> &paths)
         showMessageTip(this, 2, tr("TheCurrentNumberOfSeaJXOUxUL").arg(paths.size()).arg(OpenedLimit));
         return;
     }
-    if (ExportReportWidget *editor = reportEditor(collections))
-        PENDING_REPORT_PATHS(editor, paths);
+    ExportReportWidget *editor = reportEditor(collections);
+    if (!editor)
+        return;
+    QStringList files;
+    for (const std::string &path : paths)
+        files << QString::fromStdString(path);
+    editor->openReportForMaterials(files);
 }
 
 void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
@@ -355,7 +357,7 @@ void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
         return;
     }
     if (ExportReportWidget *editor = reportEditor(collections))
-        PENDING_REPORT_IDS(editor, valid);
+        editor->openReportForMaterialIds(QList<int>(valid.begin(), valid.end()));
 }
 
 std::vector<std::string> MaterialsMgmt::selectedLocalFilePaths() const
