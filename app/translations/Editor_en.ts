@@ -1566,6 +1566,194 @@
             <source>TheInstrumentNameDoeqgZplplS</source>
             <translation>No picture of the library was taken with this instrument.</translation>
         </message>
+        <message>
+            <source>PleaseCheckTheMaterialFirst</source>
+            <translation>Please select pictures first</translation>
+        </message>
+        <message>
+            <source>TheNumberOfRemainingBVxxvOWv</source>
+            <translation>Not enough room: only %1 more pictures fit</translation>
+        </message>
+        <message>
+            <source>InvalidFootageWillNoNAtUqNYy</source>
+            <translation>%1 invalid pictures were not added</translation>
+        </message>
+        <message>
+            <source>XOrQELSdCptuGfAavc</source>
+            <translation>%1 pictures were already in the collection</translation>
+        </message>
+        <message>
+            <source>IygxGrbNTTaSrkFZUt</source>
+            <translation>%1 pictures were already in the collection and %2 invalid pictures were not added</translation>
+        </message>
+        <message>
+            <source>DoThisForTheNextStorcWfxqrsL</source>
+            <translation>Do the same for the next %1 conflicts</translation>
+        </message>
+        <message>
+            <source>EMonpjkloYahQESYMG</source>
+            <translation>The name "%1" is already used in the library. Restore the picture as "%2"?</translation>
+        </message>
+        <message>
+            <source>YwsGSruOZHjJNQKAY</source>
+            <translation>Could not restore %1</translation>
+        </message>
+        <message>
+            <source>InvalidFootageWillNodXvaIrH</source>
+            <translation>%1 invalid pictures were restored as they are</translation>
+        </message>
+        <message>
+            <source>InvalidFootageWillNoBuqJuxLO</source>
+            <translation>%1 invalid pictures were not moved</translation>
+        </message>
+        <message>
+            <source>VSImOFDBQnjAmnEHNz</source>
+            <translation>%1 pictures were already in the target collection and stay here</translation>
+        </message>
+        <message>
+            <source>BwrFyOckjsgPVmHzF</source>
+            <translation>%1 pictures were already in the target collection and %2 invalid pictures were not moved</translation>
+        </message>
+        <message>
+            <source>InvalidFootageWillNofSbUBmtB</source>
+            <translation>%1 invalid pictures cannot be opened</translation>
+        </message>
+        <message>
+            <source>TheUpperLimitOfTheWotsWEWNaB</source>
+            <translation>The working set is full: %1 pictures cannot be added (at most %2)</translation>
+        </message>
+        <message>
+            <source>TheNumberOfSelectedMUEsxuvta</source>
+            <translation>%1 pictures selected, but the working set holds at most %2 and has room for %3</translation>
+        </message>
+        <message>
+            <source>HtxPswrhLHhMdBIENM</source>
+            <translation>Opened pictures have unsaved changes. Close them all and discard the changes?</translation>
+        </message>
+        <message>
+            <source>AllWorkingSetsWillBejCShfoTA</source>
+            <translation>All pictures of the working set will be closed. Continue?</translation>
+        </message>
+        <message>
+            <source>FailedToAddTheSelectVQnTDnVh</source>
+            <translation>Failed to add the selected pictures</translation>
+        </message>
+        <message>
+            <source>ThereAreStoriesBeinglpJcRr</source>
+            <translation>Pictures are still being opened, please wait</translation>
+        </message>
+        <message>
+            <source>PleaseCheckTheValidMQrYUgtIp</source>
+            <translation>Please select valid pictures</translation>
+        </message>
+        <message>
+            <source>TheSelectedValidMateJlVHHTzs</source>
+            <translation>The selected valid pictures were added to the working set</translation>
+        </message>
+        <message>
+            <source>FailedToAddToWorkingmOYIptUr</source>
+            <translation>Failed to add to the working set</translation>
+        </message>
+        <message>
+            <source>ThereAreMaterialsBeieAubZzK</source>
+            <translation>Pictures are still being opened, please wait</translation>
+        </message>
+        <message>
+            <source>TheCurrentNumberOfSeXgYnEHWK</source>
+            <translation>Too many files selected: at most %1 can be opened</translation>
+        </message>
+        <message>
+            <source>GtijfJGHeLQMubXwMt</source>
+            <translation>Pictures in the trash cannot be opened</translation>
+        </message>
+        <message>
+            <source>IsInvalidMaterialKaODWzboYK</source>
+            <translation>%1 is not a valid picture. </translation>
+        </message>
+        <message>
+            <source>TheCurrentNumberOfSeaJXOUxUL</source>
+            <translation>%1 pictures selected: a report takes at most %2</translation>
+        </message>
+        <message>
+            <source>InvalidMaterialWillNPYWWtfoL</source>
+            <translation>%1 invalid pictures cannot go into a report</translation>
+        </message>
+        <message>
+            <source>ValidMaterialWasAddegVgKSQu</source>
+            <translation>%1 pictures were added, %2 could not be opened</translation>
+        </message>
+        <message>
+            <source>TheSelectedInvalidMaLwsbEAfL</source>
+            <translation>The selected invalid picture will be deleted completely. Continue?</translation>
+        </message>
+        <message>
+            <source>InvalidMaterialWillBAWUVxkWD</source>
+            <translation>%1 invalid pictures will be deleted completely. Continue?</translation>
+        </message>
+        <message>
+            <source>KbdlAiCKaBvlWuWkhV</source>
+            <translation>The trash is full. Empty it first</translation>
+        </message>
+        <message>
+            <source>TheRemainingNumberOfsDTlntOI</source>
+            <translation>The trash has room for only %1 more pictures</translation>
+        </message>
+        <message>
+            <source>ValidFootageWillBeRemxkFomVb</source>
+            <translation>%1 pictures will be removed from the collection "%2"</translation>
+        </message>
+        <message>
+            <source>ValidFootageWillBeResATZAjqj</source>
+            <translation>%1 pictures will be removed from the collection "%2"; %3 invalid pictures will be deleted completely</translation>
+        </message>
+        <message>
+            <source>SimultaneouslyMoveTorwlNTUu</source>
+            <translation>Also move them to the trash</translation>
+        </message>
+        <message>
+            <source>TheMaterialInformatiUAPtGBqg</source>
+            <translation>The pictures and their files will be deleted for good. Continue?</translation>
+        </message>
+        <message>
+            <source>ValidFootageWillBeMoaMeXIUyS</source>
+            <translation>%1 pictures will be moved to the trash; %2 invalid pictures will be deleted completely</translation>
+        </message>
+        <message>
+            <source>ValidFootageWillBeMoRutHSuil</source>
+            <translation>%1 pictures will be moved to the trash</translation>
+        </message>
+        <message>
+            <source>TheRecycleBinWillBeEnkJXwxsf</source>
+            <translation>The trash will be emptied and its pictures deleted for good. Continue?</translation>
+        </message>
+        <message>
+            <source>FailedToEmptyTheRecydvwZcZYx</source>
+            <translation>Failed to empty the trash</translation>
+        </message>
+        <message>
+            <source>YouNeedPermissionToDOtaarHmj</source>
+            <translation>You need permission to delete files in this folder</translation>
+        </message>
+        <message>
+            <source>DoYouWantToMoveTheFoGHlOUrsQ</source>
+            <translation>Move the %1 selected files to the trash?</translation>
+        </message>
+        <message>
+            <source>TheSelectedMaterialWYfqkgAA</source>
+            <translation>The selected files were moved to the trash</translation>
+        </message>
+        <message>
+            <source>TheSelectedMaterialFyuVveJnZ</source>
+            <translation>Some selected files could not be moved to the trash</translation>
+        </message>
+        <message>
+            <source>Refreshed</source>
+            <translation>Refreshed</translation>
+        </message>
+        <message>
+            <source>RefreshFailed</source>
+            <translation>Refresh failed</translation>
+        </message>
     </context>
     <context>
         <name>Ovrana::MgmtStatusBar</name>

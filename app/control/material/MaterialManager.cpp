@@ -10,6 +10,7 @@
 #include "senv/svc/task/BackgroundWorkGroup.h"
 #include "senv/svc/task/IdleProcesser.h"
 #include "senv/svc/task/MainThreadRunner.h"
+#include "senv/svc/util/ChunkSplit.h"
 #include "senv/svc/util/CodeTables.h"
 
 #include <QCoreApplication>
@@ -629,17 +630,7 @@ bool MaterialManager::modBatchMaterialColorTag(const IdList &ids, int colorTag)
 
     cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
     const std::size_t chunks = std::size_t(pool ? pool->workerCount() : 0) + 1;
-    std::vector<std::vector<std::string>> parts;
-    if (chunks > paths.size()) {
-        parts.push_back(paths);
-    } else {
-        const std::size_t each = paths.size() / chunks;
-        for (std::size_t i = 0; i < chunks; ++i) {
-            const auto first = paths.begin() + std::ptrdiff_t(i * each);
-            const auto last = i + 1 == chunks ? paths.end() : first + std::ptrdiff_t(each);
-            parts.emplace_back(first, last);
-        }
-    }
+    const std::vector<std::vector<std::string>> parts = chunkEvenly(paths, chunks);
     for (std::size_t i = 0; pool && i + 1 < parts.size(); ++i) {
         const std::vector<std::string> part = parts[i];
         pool->enqueue(std::shared_ptr<cplusplusx::TaskHandle>(),

@@ -4,6 +4,7 @@
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "senv/svc/task/BackgroundWorkGroup.h"
 #include "senv/svc/task/ErrorCode.h"
+#include "senv/svc/util/ChunkSplit.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -231,20 +232,9 @@ std::vector<TakedMaterial *> MaterialTakedManager::createLightMaterialsById(cons
 std::deque<std::vector<std::string>> MaterialTakedManager::splitPathList(const std::vector<std::string> &paths,
                                                                         unsigned n)
 {
-    std::deque<std::vector<std::string>> chunks;
-    const std::size_t count = paths.size();
-    if (n == 0 || n > count) {
-        chunks.push_back(paths);
-        return chunks;
-    }
-    const std::size_t per = count / n;
-    auto begin = paths.begin();
-    for (unsigned i = 1; i < n; ++i) {
-        chunks.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(per));
-        begin += static_cast<std::ptrdiff_t>(per);
-    }
-    chunks.emplace_back(begin, paths.end());
-    return chunks;
+    std::vector<std::vector<std::string>> runs = chunkEvenly(paths, n);
+    return std::deque<std::vector<std::string>>(std::make_move_iterator(runs.begin()),
+                                                std::make_move_iterator(runs.end()));
 }
 
 std::vector<TakedMaterial *>

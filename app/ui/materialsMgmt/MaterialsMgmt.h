@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 class QAction;
@@ -36,6 +37,7 @@ class EmptyMaterialLibView;
 class FilterStateWidget;
 class LocalFileToolBar;
 class LocalFileView;
+class MaterialManager;
 class LocalTabPreview;
 class MaterialInfoListModel;
 class MgmtTabPreview;
@@ -68,6 +70,44 @@ public:
     void refreshPageState();
     void refreshActions(int selectedCount);
     static bool isNegativeId(int value);
+
+    // Opening pictures for analysis and report.
+    bool analyseSelection();
+    bool addToWorkingCollection(const std::vector<unsigned int> &ids);
+    bool analyseAll();
+    bool analyseSelected();
+    void openIdsInAnalysis(const std::vector<unsigned int> &ids);
+    void openPathsInAnalysis(const std::vector<std::string> &paths);
+    bool selectValidMaterials(std::vector<unsigned int> &invalid, std::vector<unsigned int> &valid,
+                              const std::vector<unsigned int> &ids, bool replace);
+    bool clearWorkingCollection(TakedCollection *work);
+    void reportSelection();
+    void openIdsInReport(const std::vector<unsigned int> &ids);
+    void openPathsInReport(const std::vector<std::string> &paths);
+    std::vector<std::string> selectedLocalFilePaths() const;
+    bool connectSignalWithPicAnalyzProgress();
+    bool disconnectSignalWithPicAnalyzProgress();
+    ProgressWidget *progressWidget() const { return m_progressWidget; }
+    // Selection checks of the local view (file operations).
+    bool checkLocalSelectionForImport();
+    bool checkLocalFolderFiles();
+    bool checkLocalSelection();
+
+    // Collections, trash and deletion.
+    bool appendtoCollection(QAction *action, const std::vector<int> &ids);
+    bool movetoCollection(QAction *action, const std::vector<int> &ids);
+    bool recoverFromTrash(const std::vector<int> &ids, bool toAllOnly, std::string collectionName);
+    void refreshAfterRestore();
+    bool deleteMaterials(const std::vector<int> &ids);
+    bool deleteValidMaterials(const std::vector<int> &ids, int invalidCount);
+    bool deleteMaterialsFromTrash(const std::vector<int> &ids);
+    void deleteCheckedCompletely();
+    void deleteSelection();
+    static bool deleteFilesToRecycleBin(const std::vector<QString> &paths);
+    void refreshView();
+    bool refreshFileStates(const std::vector<int> &ids);
+    static std::vector<std::vector<QString>> splitIntoChunks(const std::vector<QString> &paths, int n);
+    bool isMaterialInCustomCollection(int id, const std::string &name) const;
 
     MaterialInfoListModel *listModel() const { return m_listModel; }
     ViewWidget *materialView() const { return m_materialView; }
@@ -162,6 +202,15 @@ private:
     bool hasSystemButtonGroup() const;
     bool libraryColumnShown() const;
     int checkedMaterialCount() const;
+    // The ticked pictures of the grouped view, else all it shows.
+    std::vector<int> viewMaterialIds() const;
+    // Found pictures by file state, 2 (no picture type) being invalid; false
+    // when an id has no picture and `strict` is set.
+    static bool splitByFileState(const MaterialManager &materials, const std::vector<int> &ids, bool strict,
+                                 std::vector<int> &valid, std::vector<int> &invalid);
+    // Codes 17 and 18: the ticked pictures or files, or all shown.
+    void analyseShown(bool selectedOnly);
+    void connectCollectionCommands();
     // File-menu actions by id; null until they are registered.
     void setFileActionEnabled(int id, bool enabled);
 

@@ -114,6 +114,7 @@ void MaterialsMgmt::initConnections()
     connect(column, &MgmtTabPreview::signalSystemButtonClicked, this, &MaterialsMgmt::onSystemBtnClicked);
     connect(column, &MgmtTabPreview::signalCustomBtnClicked, this, &MaterialsMgmt::onCustomBtnClicked);
     connectToolBarAndFilter();
+    connectCollectionCommands();
 
     connect(m_emptyView, &EmptyMaterialLibView::signalLeadBtnClicked, this, &MaterialsMgmt::onLead);
     connect(m_emptyView, &EmptyMaterialLibView::signalDragMaterialsEnded, this, &MaterialsMgmt::onDragMaterials);

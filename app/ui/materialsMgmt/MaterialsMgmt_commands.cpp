@@ -26,27 +26,6 @@ void MaterialsMgmt::onDragMaterials(QStringList)
 {
 }
 
-bool MaterialsMgmt::onDeletematerial(int)
-{
-    return false;
-}
-
-void MaterialsMgmt::onClearnCollection()
-{
-}
-
-void MaterialsMgmt::onAppendtoCollections(QAction *)
-{
-}
-
-void MaterialsMgmt::onMovetoCollections(QAction *)
-{
-}
-
-void MaterialsMgmt::onDoubleClick(int)
-{
-}
-
 void MaterialsMgmt::onColorTagClicked(ColorTag)
 {
 }
@@ -60,22 +39,6 @@ void MaterialsMgmt::onCopyLocalEditPath()
 }
 
 void MaterialsMgmt::onEditLocalPath()
-{
-}
-
-void MaterialsMgmt::onMaterialBatchParseBegin(muint32)
-{
-}
-
-void MaterialsMgmt::onMaterialParseStart(muint32)
-{
-}
-
-void MaterialsMgmt::onMaterialParseFinish(muint32, bool)
-{
-}
-
-void MaterialsMgmt::onMaterialsBatchParseEnd(muint32)
 {
 }
 

@@ -73,6 +73,7 @@ void MaterialsMgmt::initLocalFileTab()
     connect(m_localToolBar, &LocalFileToolBar::signalPreviewDetailPic, m_localFileView,
             &LocalFileView::onPreviewDetailPic);
     connect(m_localToolBar, &LocalFileToolBar::signalEditPathIsNotExsist, this, &MaterialsMgmt::onEmptyPathInput);
+    connect(m_localToolBar, &LocalFileToolBar::signalLocalFileRefresh, this, [this] { refreshView(); });
     connect(m_localFileView, &LocalFileView::signalItemPathChanged, this, &MaterialsMgmt::onLocalFilePreviewWithIndex);
     connect(m_localFileView, &LocalFileView::signalItemPathChanged, m_localToolBar, &LocalFileToolBar::showIndexPath);
     connect(m_localFileView, &LocalFileView::signalHideCheckedAllBox, this, &MaterialsMgmt::onSetCheckAllWidgetHide);

@@ -1,0 +1,451 @@
+// Handing library pictures and local files to the analysis tab (through the
+// working collection) and to the report editor, with the shared checks:
+// the 256 opened pictures, invalid pictures, a collection still parsing and
+// the question before the working collection is emptied.
+#include "app/ui/materialsMgmt/MaterialsMgmt.h"
+
+#include "app/control/collection/CollectionManager.h"
+#include "app/control/material/Material.h"
+#include "app/control/material/MaterialManager.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/ProgressWidget.h"
+#include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
+#include "app/ui/materialsMgmt/LocalFileView.h"
+#include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+
+namespace Ovrana {
+
+namespace {
+
+constexpr int OpenedLimit = TakedCollection::Capacity;
+constexpr int LibrarySide = 0;
+constexpr int LocalSide = 1;
+const QString analysisTab = QStringLiteral("FILE_ANALYSIS");
+const QString libraryTab = QStringLiteral("MATERIAL_MGMT");
+
+TakedCollection *workingCollection(CollectionManager *manager)
+{
+    TakedCollection *work = manager ? manager->getWorkCollection() : nullptr;
+    if (manager && !work)
+        qCritical() << "[FAIL]" << "WorkingCollection is null.";
+    return work;
+}
+
+std::vector<unsigned int> toUnsigned(const std::vector<int> &ids)
+{
+    return std::vector<unsigned int>(ids.begin(), ids.end());
+}
+
+std::vector<int> toSigned(const std::vector<unsigned int> &ids)
+{
+    return std::vector<int>(ids.begin(), ids.end());
+}
+
+void switchToAnalysisTab()
+{
+    if (EditorMainFrame *frame = EditorMainFrame::instance())
+        frame->switchToTab(analysisTab);
+}
+
+void addBadgeCount(muint32 count)
+{
+    if (EditorMainFrame *frame = EditorMainFrame::instance())
+        frame->addAnalysisBadgeCount(QStringLiteral("%1").arg(count));
+}
+
+bool libraryTabShown()
+{
+    EditorMainFrame *frame = EditorMainFrame::instance();
+    return frame && frame->currentTabName() == libraryTab;
+}
+
+// The report editor when the report collection is one of opened pictures.
+ExportReportWidget *reportEditor(CollectionManager *manager)
+{
+    EditorMainFrame *frame = EditorMainFrame::instance();
+    ExportReportWidget *editor = frame ? frame->exportReportWidget() : nullptr;
+    if (!editor || !manager || !qobject_cast<TakedCollection *>(manager->getReportCollection()))
+        return nullptr;
+    return editor;
+}
+
+} // namespace
+
+bool MaterialsMgmt::selectValidMaterials(std::vector<unsigned int> &invalid, std::vector<unsigned int> &valid,
+                                         const std::vector<unsigned int> &ids, bool replace)
+{
+    if (ids.empty()) {
+        showMessageTip(this, 2, tr("PleaseCheckTheMaterialFirst"));
+        return false;
+    }
+    CollectionManager *collections = findCollectionManager();
+    MaterialManager *materials = findMaterialManager();
+    if (!collections || !materials)
+        return false;
+    TakedCollection *work = workingCollection(collections);
+    if (!work)
+        return false;
+    std::vector<int> validIds;
+    std::vector<int> invalidIds;
+    splitByFileState(*materials, toSigned(ids), false, validIds, invalidIds);
+    valid = toUnsigned(validIds);
+    invalid = toUnsigned(invalidIds);
+    if (valid.empty()) {
+        showMessageTip(this, 1, tr("InvalidFootageWillNofSbUBmtB").arg(invalid.size()));
+        return false;
+    }
+    const int count = int(valid.size());
+    const int free = replace ? OpenedLimit : OpenedLimit - work->getMaterialCount();
+    if (!replace && free <= 0) {
+        showMessageTip(this, 2, tr("TheUpperLimitOfTheWotsWEWNaB").arg(count).arg(OpenedLimit));
+        return false;
+    }
+    if (free < count) {
+        showMessageTip(this, 2, tr("TheNumberOfSelectedMUEsxuvta").arg(count).arg(OpenedLimit).arg(free));
+        return false;
+    }
+    if (!replace || work->isEmpty())
+        return true;
+    if (clearWorkingCollection(work))
+        return true;
+    qDebug() << "clearWorkingCollection failed.";
+    return false;
+}
+
+bool MaterialsMgmt::clearWorkingCollection(TakedCollection *work)
+{
+    if (!work)
+        return false;
+    CheckBoxDialogWithButton question(false, this);
+    question.setTipIcon(CheckBoxDialogWithButton::Information);
+    question.setCheckBoxInfo(false, QString());
+    question.setChecked(false);
+    question.setMessage(work->hasModifiedMaterials() ? tr("HtxPswrhLHhMdBIENM") : tr("AllWorkingSetsWillBejCShfoTA"));
+    if (question.exec() == 0)
+        return false;
+    work->clear();
+    return true;
+}
+
+bool MaterialsMgmt::addToWorkingCollection(const std::vector<unsigned int> &ids)
+{
+    TakedCollection *work = workingCollection(findCollectionManager());
+    if (!work)
+        return false;
+    std::vector<unsigned int> invalid;
+    std::vector<unsigned int> valid;
+    if (!selectValidMaterials(invalid, valid, ids, false))
+        return false;
+    if (work->addMaterials(toSigned(valid)))
+        return true;
+    showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
+    return false;
+}
+
+bool MaterialsMgmt::analyseSelection()
+{
+    TakedCollection *work = workingCollection(findCollectionManager());
+    if (!work)
+        return false;
+    if (work->isParsing()) {
+        showMessageTip(this, 2, tr("ThereAreStoriesBeinglpJcRr"));
+        return false;
+    }
+    if (tabWidget->currentIndex() == LibrarySide) {
+        std::vector<int> ids = m_materialView ? m_materialView->getCheckedMaterialIds() : std::vector<int>();
+        if (ids.empty() && m_materialView)
+            ids = m_materialView->getAllMaterialIds();
+        if (ids.empty()) {
+            showMessageTip(this, 2, tr("PleaseCheckTheValidMQrYUgtIp"));
+        } else if (ids.size() == 1) {
+            if (addToWorkingCollection(toUnsigned(ids))) {
+                addBadgeCount(1);
+                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+            } else {
+                showMessageTip(this, 2, tr("FailedToAddToWorkingmOYIptUr"));
+            }
+        } else if (connectSignalWithPicAnalyzProgress() && !addToWorkingCollection(toUnsigned(ids))
+                   && !disconnectSignalWithPicAnalyzProgress()) {
+            qDebug() << "disconnectSignalWithPicAnalyzProgress failed.";
+        }
+        return false;
+    }
+    if (tabWidget->currentIndex() != LocalSide || !checkLocalSelectionForImport())
+        return false;
+    const std::vector<std::string> paths = selectedLocalFilePaths();
+    if (paths.empty())
+        return false;
+    const int free = OpenedLimit - work->getMaterialCount();
+    const int count = int(paths.size());
+    if (free <= 0) {
+        showMessageTip(this, 2, tr("TheUpperLimitOfTheWotsWEWNaB").arg(count).arg(OpenedLimit));
+    } else if (free < count) {
+        showMessageTip(this, 2, tr("TheNumberOfSelectedMUEsxuvta").arg(count).arg(OpenedLimit).arg(free));
+    } else if (count == 1) {
+        if (work->addMaterialsByPath(paths)) {
+            addBadgeCount(1);
+            showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+        } else {
+            showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
+        }
+    } else if (connectSignalWithPicAnalyzProgress() && !work->addMaterialsByPath(paths)
+               && !disconnectSignalWithPicAnalyzProgress()) {
+        qDebug() << "disconnectSignalWithPicAnalyzProgress failed.";
+    }
+    return false;
+}
+
+bool MaterialsMgmt::analyseAll()
+{
+    analyseShown(false);
+    return false;
+}
+
+bool MaterialsMgmt::analyseSelected()
+{
+    analyseShown(true);
+    return false;
+}
+
+void MaterialsMgmt::analyseShown(bool selectedOnly)
+{
+    TakedCollection *work = workingCollection(findCollectionManager());
+    if (!work)
+        return;
+    if (work->isParsing()) {
+        showMessageTip(this, 2, tr("ThereAreMaterialsBeieAubZzK"));
+        return;
+    }
+    if (tabWidget->currentIndex() == LibrarySide) {
+        std::vector<int> ids;
+        if (m_materialView)
+            ids = selectedOnly ? m_materialView->getCheckedMaterialIds() : m_materialView->getAllMaterialIds();
+        if (!ids.empty())
+            openIdsInAnalysis(toUnsigned(ids));
+    } else if (selectedOnly ? checkLocalSelection() : checkLocalFolderFiles()) {
+        const std::vector<std::string> paths = selectedLocalFilePaths();
+        if (!paths.empty())
+            openPathsInAnalysis(paths);
+    }
+}
+
+void MaterialsMgmt::openIdsInAnalysis(const std::vector<unsigned int> &ids)
+{
+    CollectionManager *collections = findCollectionManager();
+    TakedCollection *work = workingCollection(collections);
+    if (!work)
+        return;
+    std::vector<unsigned int> invalid;
+    std::vector<unsigned int> valid;
+    if (!selectValidMaterials(invalid, valid, ids, true))
+        return;
+    // The analysis tab is current before its pictures arrive.
+    switchToAnalysisTab();
+    work->addMaterials(toSigned(valid));
+}
+
+void MaterialsMgmt::openPathsInAnalysis(const std::vector<std::string> &paths)
+{
+    if (paths.empty())
+        return;
+    CollectionManager *collections = findCollectionManager();
+    if (!collections || !findMaterialManager())
+        return;
+    TakedCollection *work = workingCollection(collections);
+    if (!work)
+        return;
+    if (int(paths.size()) > OpenedLimit) {
+        showMessageTip(this, 2, tr("TheCurrentNumberOfSeXgYnEHWK").arg(OpenedLimit));
+        return;
+    }
+    if (!work->isEmpty() && !clearWorkingCollection(work))
+        return;
+    switchToAnalysisTab();
+    if (!work->addMaterialsByPath(paths))
+        showMessageTip(this, 1, tr("FailedToAddToWorkingmOYIptUr"));
+}
+
+void MaterialsMgmt::onDoubleClick(int id)
+{
+    CollectionManager *collections = findCollectionManager();
+    MaterialManager *materials = findMaterialManager();
+    if (!collections || !materials)
+        return;
+    TakedCollection *work = workingCollection(collections);
+    const Material *picture = work ? materials->findMaterial(id) : nullptr;
+    if (!picture)
+        return;
+    if (picture->getMaterialFlag() == MaterialFlagTrash) {
+        showMessageTip(this, 2, tr("GtijfJGHeLQMubXwMt"));
+        return;
+    }
+    if (picture->checkFileState() == 2) {
+        showMessageTip(this, 2,
+                       tr("IsInvalidMaterialKaODWzboYK").arg(QString::fromStdString(picture->fileName()))
+                           + tr("FailedToAddToWorkingmOYIptUr"));
+        return;
+    }
+    std::vector<unsigned int> invalid;
+    std::vector<unsigned int> valid;
+    if (!selectValidMaterials(invalid, valid, {unsigned(id)}, true))
+        return;
+    switchToAnalysisTab();
+    work->addMaterials({id});
+}
+
+void MaterialsMgmt::reportSelection()
+{
+    if (EditorMainFrame *frame = EditorMainFrame::instance())
+        frame->clearAnalysisBadge();
+    if (tabWidget->currentIndex() == LocalSide) {
+        QItemSelectionModel *selection = m_localFileView ? m_localFileView->itemSelectionModel() : nullptr;
+        if (!selection)
+            return;
+        const bool checked = selection->hasSelection() ? checkLocalSelection() : checkLocalFolderFiles();
+        const std::vector<std::string> paths = checked ? selectedLocalFilePaths() : std::vector<std::string>();
+        if (!paths.empty())
+            openPathsInReport(paths);
+        return;
+    }
+    if (!m_materialView)
+        return;
+    std::vector<int> ids = m_materialView->getCheckedMaterialIds();
+    if (ids.empty())
+        ids = m_materialView->getAllMaterialIds();
+    openIdsInReport(toUnsigned(ids));
+}
+
+void MaterialsMgmt::openPathsInReport(const std::vector<std::string> &paths)
+{
+    CollectionManager *collections = findCollectionManager();
+    if (paths.empty() || !collections)
+        return;
+    if (int(paths.size()) > OpenedLimit) {
+        showMessageTip(this, 2, tr("TheCurrentNumberOfSeaJXOUxUL").arg(paths.size()).arg(OpenedLimit));
+        return;
+    }
+    ExportReportWidget *editor = reportEditor(collections);
+    if (!editor)
+        return;
+    QStringList files;
+    for (const std::string &path : paths)
+        files << QString::fromStdString(path);
+    editor->openReportForMaterials(files);
+}
+
+void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
+{
+    CollectionManager *collections = findCollectionManager();
+    MaterialManager *materials = findMaterialManager();
+    if (ids.empty() || !collections || !materials)
+        return;
+    std::vector<int> valid;
+    std::vector<int> invalid;
+    splitByFileState(*materials, toSigned(ids), false, valid, invalid);
+    if (valid.empty()) {
+        showMessageTip(this, 1, tr("InvalidMaterialWillNPYWWtfoL").arg(invalid.size()));
+        return;
+    }
+    if (int(valid.size()) > OpenedLimit) {
+        showMessageTip(this, 2, tr("TheCurrentNumberOfSeaJXOUxUL").arg(valid.size()).arg(OpenedLimit));
+        return;
+    }
+    if (ExportReportWidget *editor = reportEditor(collections))
+        editor->openReportForMaterialIds(QList<int>(valid.begin(), valid.end()));
+}
+
+std::vector<std::string> MaterialsMgmt::selectedLocalFilePaths() const
+{
+    std::vector<std::string> paths;
+    QItemSelectionModel *selection = m_localFileView ? m_localFileView->itemSelectionModel() : nullptr;
+    if (!selection)
+        return paths;
+    // The two pages share one selection; some of them select cells, not rows.
+    for (const QModelIndex &row : selection->selectedIndexes()) {
+        if (row.column() != 0)
+            continue;
+        const QString path = row.data(257).toString();
+        if (QFileInfo(path).isFile())
+            paths.push_back(path.toStdString());
+    }
+    return paths;
+}
+
+bool MaterialsMgmt::connectSignalWithPicAnalyzProgress()
+{
+    TakedCollection *work = workingCollection(findCollectionManager());
+    if (!work)
+        return false;
+    connect(work, &TakedCollection::signalMaterialsBatchParseBegin, this, &MaterialsMgmt::onMaterialBatchParseBegin);
+    connect(work, &TakedCollection::signalMaterialParseStart, this, &MaterialsMgmt::onMaterialParseStart);
+    connect(work, &TakedCollection::signalMaterialParseFinish, this, &MaterialsMgmt::onMaterialParseFinish);
+    connect(work, &TakedCollection::signalMaterialsBatchParseEnd, this, &MaterialsMgmt::onMaterialsBatchParseEnd);
+    return true;
+}
+
+bool MaterialsMgmt::disconnectSignalWithPicAnalyzProgress()
+{
+    TakedCollection *work = workingCollection(findCollectionManager());
+    if (!work)
+        return false;
+    disconnect(work, &TakedCollection::signalMaterialsBatchParseBegin, this,
+               &MaterialsMgmt::onMaterialBatchParseBegin);
+    disconnect(work, &TakedCollection::signalMaterialParseStart, this, &MaterialsMgmt::onMaterialParseStart);
+    disconnect(work, &TakedCollection::signalMaterialParseFinish, this, &MaterialsMgmt::onMaterialParseFinish);
+    disconnect(work, &TakedCollection::signalMaterialsBatchParseEnd, this, &MaterialsMgmt::onMaterialsBatchParseEnd);
+    return true;
+}
+
+void MaterialsMgmt::onMaterialBatchParseBegin(muint32 iMaterialsCount)
+{
+    if (!libraryTabShown())
+        return;
+    if (!m_progressWidget)
+        m_progressWidget = new ProgressWidget(previewTabWidget);
+    m_progressWidget->setTotal(int(iMaterialsCount));
+    m_progressWidget->showOverParent();
+}
+
+void MaterialsMgmt::onMaterialParseStart(muint32 iCurrentMaterialNumb)
+{
+    if (m_progressWidget)
+        m_progressWidget->setProgress(int(iCurrentMaterialNumb));
+}
+
+void MaterialsMgmt::onMaterialParseFinish(muint32 takedID, bool isFailed)
+{
+    qDebug() << "Ovrana::MaterialsMgmt::onMaterialParseFinish" << takedID << isFailed;
+}
+
+void MaterialsMgmt::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
+{
+    // A batch that ends elsewhere leaves the overlay for a later end seen here.
+    if (!m_progressWidget || !libraryTabShown() || m_progressWidget->total() != m_progressWidget->progress() + 1)
+        return;
+    const int parsed = m_progressWidget->progress() + 1;
+    if (iSuccessedCount == 0) {
+        showMessageTip(this, 2, tr("FailedToAddToWorkingmOYIptUr"));
+    } else {
+        addBadgeCount(iSuccessedCount);
+        if (int(iSuccessedCount) == parsed)
+            showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+        else
+            showMessageTip(this, 2,
+                           tr("ValidMaterialWasAddegVgKSQu")
+                               .arg(iSuccessedCount)
+                               .arg(m_progressWidget->total() - int(iSuccessedCount)));
+    }
+    m_progressWidget->resetAndHide();
+    delete m_progressWidget;
+    m_progressWidget = nullptr;
+    if (!disconnectSignalWithPicAnalyzProgress())
+        qDebug() << "disconnectSignalWithPicAnalyzProgress failed.";
+}
+
+} // namespace Ovrana

@@ -1,0 +1,58 @@
+// The library tab of the main window showing the trash with two deleted
+// pictures of a six-picture library.
+#include "LibraryShotApp.h"
+#include "LibraryTrashShotFixtures.h"
+#include "ScreenshotRegistry.h"
+
+#include "app/frame/EditorMainFrame.h"
+#include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
+#include "senv/svc/settings/AppearanceSetting.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/settings/UIRecord.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+
+static ScreenshotRegistration libraryTrashShot("library_trash", [](int argc, char **argv, const QString &out) {
+    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
+    Ovrana::CommandLineOptions options;
+    QStringList commandLine{QStringLiteral("Korvessa")};
+    options.parse(commandLine);
+    if (!app.init(options))
+        return 1;
+    int result = 1;
+    {
+        LibraryFixture fixture;
+        const QStringList names{QStringLiteral("Boiler_room.jpg"), QStringLiteral("Fuse_box_A.jpg"),
+                                QStringLiteral("Pump_7.jpg"),      QStringLiteral("Roof_north.jpg"),
+                                QStringLiteral("Cable_tray.jpg"),  QStringLiteral("Motor_bearing.jpg")};
+        const std::vector<int> ids = fillLibraryWithTrash(fixture, names, {1, 4});
+        if (ids.empty())
+            return 1;
+        Ovrana::LocationsSetting().setManagePath(fixture.folder() + QStringLiteral("/Thermal"));
+        Ovrana::UIRecord record;
+        record.setCollection(1, QString());
+        record.setCollectionId(-2);
+        Ovrana::AppearanceSetting().setMainWindowGeometry(QRect(0, 0, 1440, 900));
+
+        Ovrana::EditorMainFrame frame;
+        frame.init();
+        frame.show();
+        Ovrana::MaterialsMgmt *tab = nullptr;
+        LibraryFixture::waitFor([&] {
+            tab = frame.findChild<Ovrana::MaterialsMgmt *>();
+            return tab && tab->isInitFinished() && frame.analysisWindow();
+        }, 15000);
+        if (!tab)
+            return 1;
+        tab->collectionColumn()->systemButtonGroup->button(Ovrana::MgmtTabPreview::TrashId)->click();
+        LibraryFixture::settle();
+        waitForThumbnails(*tab->listModel());
+        LibraryFixture::settle();
+        result = saveWidgetShot(&frame, out) ? 0 : 1;
+    }
+    LibraryFixture::dropManagers();
+    app.release();
+    return result;
+});
