@@ -210,6 +210,13 @@
     </message>
 </context>
 <context>
+    <name>ExamplePicDownloadDlg</name>
+    <message>
+        <source>ExamplePicDownloadDlg</source>
+        <translation>Example pictures</translation>
+    </message>
+</context>
+<context>
     <name>ExpertMeasureConfigUI</name>
     <message>
         <source>ExpertMeasureConfigUI</source>
@@ -777,6 +784,25 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::ExamplePicDownloadDlg</name>
+    <message>
+        <source>DownloadSampleFigureDfirdTUQ</source>
+        <translation>Add example pictures</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>CurrentlySampleIsAvaEdxjNoXj</source>
+        <translation>%1 example pictures are available.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ExpertMeasureWgt</name>
     <message>
         <source>AccordingToItemYQVaqjdvcZ</source>
@@ -1194,6 +1220,66 @@
     <message>
         <source>TheInstrumentNameDoeqgZplplS</source>
         <translation>No picture of the library was taken with this instrument.</translation>
+    </message>
+    <message>
+        <source>FailedToAccessTheLibzZKTrWi</source>
+        <translation>The library folder cannot be reached. Check that it exists and try again.</translation>
+    </message>
+    <message>
+        <source>SelectUploadMaterial</source>
+        <translation>Select pictures to import</translation>
+    </message>
+    <message>
+        <source>LEjvqbsgUccSrriHvS</source>
+        <translation>Pictures (*%1 *%2)</translation>
+    </message>
+    <message>
+        <source>TheManagedMaterialCaOhYPhcNb</source>
+        <translation>Pictures cannot be imported into the managed pictures.</translation>
+    </message>
+    <message>
+        <source>MaterialsCannotBeImpAUDxZsu</source>
+        <translation>Pictures cannot be imported into the unmanaged pictures.</translation>
+    </message>
+    <message>
+        <source>RecycleBinCannotImpofJZSRaB</source>
+        <translation>Pictures cannot be imported into the trash.</translation>
+    </message>
+    <message>
+        <source>TheDirectoryWhereThebvlNlNxH</source>
+        <translation>The disk of the library folder has not enough free space for these pictures.</translation>
+    </message>
+    <message>
+        <source>TheUpperLimitOfTheMaSpYNaOiI</source>
+        <translation>The collection &quot;%1&quot; holds at most %2 pictures: %3 places are free, %4 pictures were chosen.</translation>
+    </message>
+    <message>
+        <source>GGqPTwWMdNMZsxsygE</source>
+        <translation>The library is nearly full: %1 places are free, %2 pictures were chosen.</translation>
+    </message>
+    <message>
+        <source>SameNameMaterialAlreSTufXIHE</source>
+        <translation>The library already holds a picture named &quot;%1&quot;. Import this one as &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>ImportFailure</source>
+        <translation> could not be imported.</translation>
+    </message>
+    <message>
+        <source>DoThisForTheNextStorcWfxqrsL</source>
+        <translation>Do the same for the next %1 pictures</translation>
+    </message>
+    <message>
+        <source>MaterialImportFailedheDVwiQJ</source>
+        <translation>The picture &quot;%1&quot; could not be imported.</translation>
+    </message>
+    <message>
+        <source>ImportingSucceeded</source>
+        <translation>Import finished.</translation>
+    </message>
+    <message>
+        <source>SelectedFootageImporEkxnogdc</source>
+        <translation>The pictures were imported into &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -10,19 +10,7 @@ void MaterialsMgmt::onRenameChoose()
 {
 }
 
-void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *, MaterialInfo, int, bool)
-{
-}
-
 void MaterialsMgmt::onBaseInfoCheck()
-{
-}
-
-void MaterialsMgmt::onLead()
-{
-}
-
-void MaterialsMgmt::onDragMaterials(QStringList)
 {
 }
 
@@ -76,10 +64,6 @@ void MaterialsMgmt::onMaterialParseFinish(muint32, bool)
 }
 
 void MaterialsMgmt::onMaterialsBatchParseEnd(muint32)
-{
-}
-
-void MaterialsMgmt::onReMoveOrignalPath()
 {
 }
 
