@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 
@@ -83,7 +82,10 @@ int main(int argc, char *argv[])
         Ovrana::MaterialsMgmt tab;
         tab.initUi();
         tab.initPanels();
-        QTest::qWaitFor([&tab] { return tab.isInitFinished(); }, 10000);
+        QElapsedTimer setUp;
+        setUp.start();
+        while (!tab.isInitFinished() && setUp.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         bool finished = false;
         QObject::connect(&tab, &Ovrana::MaterialsMgmt::signalMaterialUpdated, [&finished] { finished = true; });
 
