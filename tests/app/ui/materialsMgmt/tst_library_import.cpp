@@ -4,6 +4,7 @@
 // after a paste of cut files.
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
 
+#include "app/control/database/FileMgmtDatabase.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
@@ -142,6 +143,7 @@ private slots:
     void nameTable();
     void sameNameQuestions_data();
     void sameNameQuestions();
+    void failedSameNameBatch();
     void collectionLimit_data();
     void collectionLimit();
     void fullLibrary();
@@ -376,6 +378,20 @@ void LibraryImportTest::sameNameQuestions()
     QCOMPARE(m_library.all()->getMaterialCount(), 3 + imported);
     if (imported == 0)
         QCOMPARE(done.count(), 0);
+}
+
+void LibraryImportTest::failedSameNameBatch()
+{
+    // Confirming all same-name files whose batch cannot be registered
+    // imports nothing, and the import says so.
+    QVERIFY(loadLibrary({"A.jpg", "B.jpg"}));
+    Questions answers(QStringLiteral("A"));
+    Tab t;
+    QVERIFY(t.finished());
+    delete Ovrana::findFileMgmtDatabase();
+    QVERIFY(!t.tab->importFiles({source("again/A.jpg"), source("again/B.jpg")}, nullptr, false));
+    QCOMPARE(answers.seen.size(), 1);
+    QCOMPARE(m_library.all()->getMaterialCount(), 2);
 }
 
 void LibraryImportTest::collectionLimit_data()
