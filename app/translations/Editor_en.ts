@@ -245,6 +245,13 @@
         </message>
     </context>
     <context>
+        <name>ExamplePicDownloadDlg</name>
+        <message>
+            <source>ExamplePicDownloadDlg</source>
+            <translation>Example pictures</translation>
+        </message>
+    </context>
+    <context>
         <name>ExpertMeasureConfigUI</name>
         <message>
             <source>ExpertMeasureConfigUI</source>
@@ -851,6 +858,25 @@
         <message>
             <source>YouCanImportSingleFiKJSGfMQk</source>
             <translation>You can import single files or several at once; JPEG pictures (.jpg, .jpeg) are supported.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Ovrana::ExamplePicDownloadDlg</name>
+        <message>
+            <source>DownloadSampleFigureDfirdTUQ</source>
+            <translation>Add example pictures</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>UndoMerge</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>CurrentlySampleIsAvaEdxjNoXj</source>
+            <translation>%1 example pictures are available.</translation>
         </message>
     </context>
     <context>
@@ -1753,6 +1779,62 @@
         <message>
             <source>RefreshFailed</source>
             <translation>Refresh failed</translation>
+        </message>
+        <message>
+            <source>FailedToAccessTheLibzZKTrWi</source>
+            <translation>The library folder cannot be reached. Check that it exists and try again.</translation>
+        </message>
+        <message>
+            <source>SelectUploadMaterial</source>
+            <translation>Select pictures to import</translation>
+        </message>
+        <message>
+            <source>LEjvqbsgUccSrriHvS</source>
+            <translation>Pictures (*%1 *%2)</translation>
+        </message>
+        <message>
+            <source>TheManagedMaterialCaOhYPhcNb</source>
+            <translation>Pictures cannot be imported into the managed pictures.</translation>
+        </message>
+        <message>
+            <source>MaterialsCannotBeImpAUDxZsu</source>
+            <translation>Pictures cannot be imported into the unmanaged pictures.</translation>
+        </message>
+        <message>
+            <source>RecycleBinCannotImpofJZSRaB</source>
+            <translation>Pictures cannot be imported into the trash.</translation>
+        </message>
+        <message>
+            <source>TheDirectoryWhereThebvlNlNxH</source>
+            <translation>The disk of the library folder has not enough free space for these pictures.</translation>
+        </message>
+        <message>
+            <source>TheUpperLimitOfTheMaSpYNaOiI</source>
+            <translation>The collection "%1" holds at most %2 pictures: %3 places are free, %4 pictures were chosen.</translation>
+        </message>
+        <message>
+            <source>GGqPTwWMdNMZsxsygE</source>
+            <translation>The library is nearly full: %1 places are free, %2 pictures were chosen.</translation>
+        </message>
+        <message>
+            <source>SameNameMaterialAlreSTufXIHE</source>
+            <translation>The library already holds a picture named "%1". Import this one as "%2"?</translation>
+        </message>
+        <message>
+            <source>ImportFailure</source>
+            <translation> could not be imported.</translation>
+        </message>
+        <message>
+            <source>MaterialImportFailedheDVwiQJ</source>
+            <translation>The picture "%1" could not be imported.</translation>
+        </message>
+        <message>
+            <source>ImportingSucceeded</source>
+            <translation>Import finished.</translation>
+        </message>
+        <message>
+            <source>SelectedFootageImporEkxnogdc</source>
+            <translation>The pictures were imported into "%1".</translation>
         </message>
     </context>
     <context>

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,6 @@ public:
     bool connectSignalWithPicAnalyzProgress();
     bool disconnectSignalWithPicAnalyzProgress();
     ProgressWidget *progressWidget() const { return m_progressWidget; }
-    // Selection checks of the local view (file operations).
-    bool checkLocalSelectionForImport();
-    bool checkLocalFolderFiles();
-    bool checkLocalSelection();
 
     // Collections, trash and deletion.
     bool appendtoCollection(QAction *action, const std::vector<int> &ids);
@@ -124,6 +121,27 @@ public:
     int curSystemButtonId() const { return m_curSystemButtonId; }
     // True once the deferred part of the set-up has run.
     bool isInitFinished() const { return m_initFinished; }
+
+    // Import into the library (MaterialsMgmt_import.cpp). A null target
+    // imports into the library alone.
+    bool importFiles(const QStringList &paths, Collection *target, bool reference);
+    bool addBatchMaterials(std::vector<unsigned int> &ids, const std::vector<std::string> &paths, Collection *target,
+                           bool reference);
+    int showModalTip(int dialogModel, const QString &text);
+    void removeLocalFiles(std::vector<std::string> &removed, const std::vector<std::string> &paths);
+    // Set by a paste right before importFiles; the closing step deletes the
+    // pasted sources of a cut once their library copies exist.
+    void setCutImportPending(bool pending) { m_cutImportPending = pending; }
+    bool cutImportPending() const { return m_cutImportPending; }
+    // Example pictures (MaterialsMgmt_examples.cpp).
+    bool offerExamplePictures();
+    std::vector<QString> examplePicturePaths() const;
+    // Clipboard and local-selection helpers (MaterialsMgmt_clipboard.cpp).
+    int clipboardDropEffect() const;
+    std::vector<std::string> clipboardLocalFiles() const;
+    bool checkLocalSelection();
+    bool checkLocalFolderFiles();
+    bool checkLocalSelectionForImport();
 
     // The generated form.
     QGridLayout *gridLayout = nullptr;
@@ -213,6 +231,13 @@ private:
     void connectCollectionCommands();
     // File-menu actions by id; null until they are registered.
     void setFileActionEnabled(int id, bool enabled);
+    // Import steps.
+    void askSameNameQuestions(const std::map<std::string, std::string> &sameNames, Collection *target,
+                              bool reference, int &imported);
+    void flushPendingImportRecords();
+    void removeCutSources();
+    // Ends a successful local-selection check with the new count.
+    bool reportLocalSelection();
 
     MaterialInfoListModel *m_listModel = nullptr;
     FilterStateWidget *m_filterPanel = nullptr;
@@ -235,6 +260,10 @@ private:
     QString m_curCollectionName;
     int m_curSystemButtonId = -2;
     bool m_cutImportPending = false;
+    // Sources of the paste under way, with the ids they were registered as.
+    std::vector<std::string> m_cutImportSources;
+    std::map<std::string, int> m_cutImportIds;
+    bool m_cutImportIsCut = false;
     bool m_resolvingDuplicates = false;
     int m_duplicateAccepted = 0;
     bool m_initFinished = false;

@@ -10,19 +10,7 @@ void MaterialsMgmt::onRenameChoose()
 {
 }
 
-void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *, MaterialInfo, int, bool)
-{
-}
-
 void MaterialsMgmt::onBaseInfoCheck()
-{
-}
-
-void MaterialsMgmt::onLead()
-{
-}
-
-void MaterialsMgmt::onDragMaterials(QStringList)
 {
 }
 
@@ -39,10 +27,6 @@ void MaterialsMgmt::onCopyLocalEditPath()
 }
 
 void MaterialsMgmt::onEditLocalPath()
-{
-}
-
-void MaterialsMgmt::onReMoveOrignalPath()
 {
 }
 

@@ -41,6 +41,7 @@ void MaterialsMgmt::connectToolBarAndFilter()
 {
     connect(m_collectionColumn, &MgmtTabPreview::signalControlAllOrCustomShow, m_toolBar,
             &MgmtToolBar::onControlSystemShow);
+    connect(m_toolBar, &MgmtToolBar::signalMaterialsLeaded, this, &MaterialsMgmt::onLead);
     connect(m_toolBar, &MgmtToolBar::signalFilterStateChanged, this, &MaterialsMgmt::onChangeFilterWidgetShowState);
     connect(m_toolBar, &MgmtToolBar::signalColorTagGroupPreview, this, &MaterialsMgmt::onColorTagGroupPreview);
     connect(m_toolBar, &MgmtToolBar::signalTimeGroupPreview, this, &MaterialsMgmt::onTimeGroupPreview);
