@@ -1,5 +1,6 @@
 #include "app/report/editor/SaveAsTemplateDialog.h"
 
+#include "app/report/editor/TemplateViewDelegate.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CLineEdit.h"
 #include "platform/tesselcontrol/CMenu.h"
@@ -9,11 +10,6 @@
 #include "platform/tesselcontrol/CToolTip.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
-
-#if __has_include("app/report/editor/TemplateViewDelegate.h")
-#include "app/report/editor/TemplateViewDelegate.h"
-#define KORVESSA_HAS_TEMPLATE_VIEW_DELEGATE 1
-#endif
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -50,9 +46,7 @@ SaveAsTemplateDialog::SaveAsTemplateDialog(QWidget *parent)
         kMaxNameLength, QStringLiteral("[^%1]").arg(allowedNameCharacters()), m_nameEdit));
     m_nameEdit->setFocus();
 
-#ifdef KORVESSA_HAS_TEMPLATE_VIEW_DELEGATE
     m_templateView->setItemDelegate(new TemplateViewDelegate(this));
-#endif
     new TesselControl::CScrollBarDelegate(m_templateView);
     m_templateView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_templateView, &QListView::customContextMenuRequested, this, &SaveAsTemplateDialog::onShowMenu);

@@ -89,7 +89,8 @@ void FrameMainWindowTest::initTestCase()
     startKeepingMessages();
     Ovrana::AppearanceSetting().setDockState(QByteArray());
     Ovrana::UIRecord().setDockState(QByteArray());
-    Ovrana::AppearanceSetting().setMainWindowGeometry(QRect(20, 30, 700, 500));
+    // Wider than the analysis tool bar needs, so the window keeps it.
+    Ovrana::AppearanceSetting().setMainWindowGeometry(QRect(20, 30, 1200, 700));
     takeMessages();
     m_frame = std::make_unique<EditorMainFrame>();
     m_frame->init();
@@ -112,7 +113,7 @@ void FrameMainWindowTest::startUp()
     QCOMPARE(frame.objectName(), QStringLiteral("EditorMainFrameClass"));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Korvessa"));
     QVERIFY(frame.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(frame.geometry(), QRect(20, 30, 700, 500));
+    QCOMPARE(frame.geometry(), QRect(20, 30, 1200, 700));
 
     auto *title = frame.findChild<QFrame *>(QStringLiteral("MainTitle"));
     QCOMPARE(title->height(), 40);

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QUrl>
 
 #include <functional>
@@ -158,6 +159,11 @@ inline std::unique_ptr<Ovrana::EditorMainFrame> startMainWindow()
             return window->analysisWindow() && window->exportReportWidget()
                    && window->exportReportWidget()->isInitialized();
         }))
+        return nullptr;
+    // The store lists the seven shipped templates in the background after
+    // start-up; a user's first click comes later than that.
+    Ovrana::ExportReportWidget *editor = window->exportReportWidget();
+    if (!waitUntil([editor] { return editor->templateModel() && editor->templateModel()->rowCount() >= 7; }))
         return nullptr;
     return frame;
 }
