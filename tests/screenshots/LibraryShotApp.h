@@ -8,7 +8,12 @@
 #include "app/control/material/Material.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "senv/svc/cache/PixmapKeyCache.h"
+#include "senv/svc/settings/AppearanceSetting.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/settings/UIRecord.h"
 
 // Runs `body` (returning the shot's result) under an application object in
 // tool mode, then drops the library managers the body made.
@@ -40,6 +45,27 @@ inline void waitForThumbnails(const Ovrana::MaterialInfoListModel &model)
         }
         return true;
     });
+}
+
+// Shows the main window of a library shot over the library in
+// `libraryFolder`, with all pictures current, at a desktop size; the library
+// tab once it finished its set-up, else null.
+inline Ovrana::MaterialsMgmt *showLibraryTab(Ovrana::EditorMainFrame &frame, const QString &libraryFolder)
+{
+    Ovrana::LocationsSetting().setManagePath(libraryFolder);
+    Ovrana::UIRecord record;
+    record.setCollection(1, QString());
+    record.setCollectionId(-2);
+    Ovrana::AppearanceSetting().setMainWindowGeometry(QRect(0, 0, 1440, 900));
+
+    frame.init();
+    frame.show();
+    Ovrana::MaterialsMgmt *tab = nullptr;
+    LibraryFixture::waitFor([&] {
+        tab = frame.findChild<Ovrana::MaterialsMgmt *>();
+        return tab && tab->isInitFinished() && frame.analysisWindow();
+    }, 15000);
+    return tab && tab->isInitFinished() ? tab : nullptr;
 }
 
 #endif // TESTS_SCREENSHOTS_LIBRARYSHOTAPP_H

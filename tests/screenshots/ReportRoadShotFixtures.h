@@ -24,6 +24,10 @@ inline int runWithRoadReport(
     int argc, char **argv,
     const std::function<int(Ovrana::EditorMainFrame *, const std::shared_ptr<reportRoad::Answers> &)> &body)
 {
+    // The road answers its dialogs through the modal seam, which answers
+    // only on the offscreen platform; the window is painted by the same
+    // raster engine as on the X server.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir work;
     if (!work.isValid())
         return 1;

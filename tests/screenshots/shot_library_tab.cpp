@@ -1,5 +1,6 @@
 // The library tab in the main window over a fixture library of 12 pictures
 // on three days and two user collections, and the empty-library page.
+#include "LibraryShotApp.h"
 #include "LibraryShotPictures.h"
 #include "ScreenshotRegistry.h"
 
@@ -66,20 +67,8 @@ static ScreenshotRegistration libraryTabShot("library_tab", [](int argc, char **
         collections->findCollection(5, "Roof survey")->addMaterials({ids[4], ids[5], ids[6]});
         collections->findCollection(5, "Substation")->addMaterials({ids[7], ids[8]});
 
-        Ovrana::LocationsSetting().setManagePath(folder);
-        Ovrana::UIRecord record;
-        record.setCollection(1, QString());
-        record.setCollectionId(-2);
-        Ovrana::AppearanceSetting().setMainWindowGeometry(QRect(0, 0, 1440, 900));
-
         Ovrana::EditorMainFrame frame;
-        frame.init();
-        frame.show();
-        Ovrana::MaterialsMgmt *tab = nullptr;
-        LibraryFixture::waitFor([&] {
-            tab = frame.findChild<Ovrana::MaterialsMgmt *>();
-            return tab && tab->isInitFinished() && frame.analysisWindow();
-        }, 15000);
+        Ovrana::MaterialsMgmt *tab = showLibraryTab(frame, folder);
         if (!tab)
             return 1;
         Ovrana::MaterialInfoListModel *model = tab->listModel();

@@ -30,20 +30,8 @@ static ScreenshotRegistration libraryTrashShot("library_trash", [](int argc, cha
         const std::vector<int> ids = fillLibraryWithTrash(fixture, names, {1, 4});
         if (ids.empty())
             return 1;
-        Ovrana::LocationsSetting().setManagePath(fixture.folder() + QStringLiteral("/Thermal"));
-        Ovrana::UIRecord record;
-        record.setCollection(1, QString());
-        record.setCollectionId(-2);
-        Ovrana::AppearanceSetting().setMainWindowGeometry(QRect(0, 0, 1440, 900));
-
         Ovrana::EditorMainFrame frame;
-        frame.init();
-        frame.show();
-        Ovrana::MaterialsMgmt *tab = nullptr;
-        LibraryFixture::waitFor([&] {
-            tab = frame.findChild<Ovrana::MaterialsMgmt *>();
-            return tab && tab->isInitFinished() && frame.analysisWindow();
-        }, 15000);
+        Ovrana::MaterialsMgmt *tab = showLibraryTab(frame, fixture.folder() + QStringLiteral("/Thermal"));
         if (!tab)
             return 1;
         tab->collectionColumn()->systemButtonGroup->button(Ovrana::MgmtTabPreview::TrashId)->click();
