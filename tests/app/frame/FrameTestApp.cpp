@@ -2,9 +2,14 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/TServer.h"
+#include "senv/svc/settings/LocationsSetting.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -52,4 +57,23 @@ QStringList takeMessages()
     QStringList taken;
     taken.swap(s_messages);
     return taken;
+}
+
+int runInFreshHome(int argc, char **argv, const std::function<int(const QString &, int, char **)> &runTests)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
+    const QString database = Ovrana::LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"));
+    if (!QDir().mkpath(QFileInfo(database).path())
+        || !QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/CollectionDatabase.db"), database))
+        return 2;
+    const QString folder = home.path() + QStringLiteral("/pictures");
+    if (!QDir().mkpath(folder))
+        return 2;
+    return runUnderApplication(argc, argv, QStringList{QStringLiteral("Korvessa")},
+                               [&](int count, char **values) { return runTests(folder, count, values); });
 }

@@ -12,6 +12,13 @@ class QObject;
 int runUnderApplication(int argc, char **argv, const QStringList &arguments,
                         const std::function<int(int, char **)> &runTests);
 
+// Runs the tests like runUnderApplication with the command line "Korvessa",
+// in a temporary home of its own: settings, records and a library database
+// copied from the template beside the program, as on a first start. The
+// tests get an empty pictures folder in that home. 2 when the home cannot
+// be made.
+int runInFreshHome(int argc, char **argv, const std::function<int(const QString &, int, char **)> &runTests);
+
 // From now on every Qt message is also kept, beside the test's own handler.
 void startKeepingMessages();
 

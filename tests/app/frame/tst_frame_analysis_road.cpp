@@ -499,23 +499,7 @@ void FrameAnalysisRoadTest::road()
 
 int main(int argc, char *argv[])
 {
-    // A temporary home of its own: a fresh library, settings and records.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    // The library database starts as the template that ships beside the
-    // program, as on a first start.
-    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
-    const QString database = LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"));
-    if (!QDir().mkpath(QFileInfo(database).path())
-        || !QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/CollectionDatabase.db", database))
-        return 2;
-    const QString folder = home.path() + "/pictures";
-    if (!QDir().mkpath(folder))
-        return 2;
-    return runUnderApplication(argc, argv, QStringList{QStringLiteral("Korvessa")}, [folder](int count, char **values) {
+    return runInFreshHome(argc, argv, [](const QString &folder, int count, char **values) {
         FrameAnalysisRoadTest test(folder);
         return QTest::qExec(&test, count, values);
     });
