@@ -34,6 +34,7 @@ class CMenu;
 namespace Ovrana {
 
 class Collection;
+class CreateMaterialLibDlg;
 class EmptyMaterialLibView;
 class FilterStateWidget;
 class LocalFileToolBar;
@@ -142,6 +143,12 @@ public:
     bool checkLocalSelection();
     bool checkLocalFolderFiles();
     bool checkLocalSelectionForImport();
+    // Library folder changes (MaterialsMgmt_folder.cpp).
+    void openNewLibraryDialog();
+    void adoptNewLibrary(CreateMaterialLibDlg *dialog);
+    void openAllPicturesRenameDialog();
+    void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
+    void onLibraryPathChanged(const QString &newPath);
 
     // The generated form.
     QGridLayout *gridLayout = nullptr;
