@@ -34,6 +34,7 @@ class CMenu;
 namespace Ovrana {
 
 class Collection;
+class CreateMaterialLibDlg;
 class EmptyMaterialLibView;
 class FilterStateWidget;
 class LocalFileToolBar;
@@ -161,6 +162,13 @@ public:
     void clearColorTag();
     qint64 materialLibrarySize() const;
     void setLocalActionsVisible(bool visible);
+
+    // Library folder changes (MaterialsMgmt_folder.cpp).
+    void openNewLibraryDialog();
+    void adoptNewLibrary(CreateMaterialLibDlg *dialog);
+    void openAllPicturesRenameDialog();
+    void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
+    void onLibraryPathChanged(const QString &newPath);
 
     // The generated form.
     QGridLayout *gridLayout = nullptr;
