@@ -1870,6 +1870,38 @@
         <source>SelectedFootageImporEkxnogdc</source>
         <translation>The pictures were imported into &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>TheDestinationPathIsbHairae</source>
+        <translation>The destination folder is the folder the files were cut from.</translation>
+    </message>
+    <message>
+        <source>FailedToPastedgJnsHTRnz</source>
+        <translation>Failed to paste the files.</translation>
+    </message>
+    <message>
+        <source>LocalCopyWasSuccessfUJeVaMhV</source>
+        <translation>%1 file(s) copied into %2.</translation>
+    </message>
+    <message>
+        <source>LocalFootageWasSuccezVMhACMa</source>
+        <translation>%1 file(s) moved into %2.</translation>
+    </message>
+    <message>
+        <source>FilesToBeClippedAlreWVyLvgpJ</source>
+        <translation>The cut files are already in the library &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>TheFileAlreadyExistsNziQHfbp</source>
+        <translation>The file %1 already exists in %2. Copy it as %3?</translation>
+    </message>
+    <message>
+        <source>NlPQrJleNceWqEeFB</source>
+        <translation>The file of %1 is missing.</translation>
+    </message>
+    <message>
+        <source>RenameFailedjTPJxaxxtS</source>
+        <translation>Renaming failed.</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::MgmtStatusBar</name>

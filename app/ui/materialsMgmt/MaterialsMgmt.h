@@ -34,6 +34,7 @@ class CMenu;
 namespace Ovrana {
 
 class Collection;
+class CreateMaterialLibDlg;
 class EmptyMaterialLibView;
 class FilterStateWidget;
 class LocalFileToolBar;
@@ -161,6 +162,17 @@ public:
     void clearColorTag();
     qint64 materialLibrarySize() const;
     void setLocalActionsVisible(bool visible);
+    // The checked pictures, in view order, become prefix + counted number
+    // (as wide as `start`, "001" when empty) + their own extension. False,
+    // with a tip, when the names would break the name rule.
+    bool applyBatchRename(const QString &prefix, const QString &start);
+
+    // Library folder changes (MaterialsMgmt_folder.cpp).
+    void openNewLibraryDialog();
+    void adoptNewLibrary(CreateMaterialLibDlg *dialog);
+    void openAllPicturesRenameDialog();
+    void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
+    void onLibraryPathChanged(const QString &newPath);
 
     // The generated form.
     QGridLayout *gridLayout = nullptr;
@@ -257,6 +269,12 @@ private:
     void removeCutSources();
     // Ends a successful local-selection check with the new count.
     bool reportLocalSelection();
+    // File operations (MaterialsMgmt_fileops.cpp, MaterialsMgmt_rename.cpp).
+    void putLocalSelectionOnClipboard(bool isCopy);
+    // The folder the local page shows (the tree's current folder).
+    QModelIndex shownLocalFolder() const;
+    // `name`, or the first "stem (k)extension" no file of the folder has.
+    std::string freeLocalName(const std::string &name, const std::string &targetDir);
 
     MaterialInfoListModel *m_listModel = nullptr;
     FilterStateWidget *m_filterPanel = nullptr;
