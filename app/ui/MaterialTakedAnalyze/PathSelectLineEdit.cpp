@@ -1,5 +1,6 @@
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
 
+#include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreviewResources.h"
 #include "senv/svc/util/FileChooser.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@ namespace Ovrana {
 PathSelectLineEdit::PathSelectLineEdit(QWidget *parent)
     : TesselControl::CFixedContentLineEdit(parent)
 {
+    initMgmtTabPreviewResources();
     setPlaceholderText(tr("CapturePath"));
     SetButtonPixmap(QStringLiteral(":/Editor/Button/Images/Button/common_folder.svg"), QSize(24, 24));
     SetButtonVisible(true);

@@ -16,6 +16,22 @@
 using Ovrana::MaterialLibInfoDlg;
 using Ovrana::RenameDialog;
 
+namespace {
+
+// Types each character as a key press carrying its text, as an input method
+// would; QTest's key clicks know only ASCII.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace
+
 class LibraryInfoRenameTest : public QObject
 {
     Q_OBJECT
@@ -131,8 +147,8 @@ void LibraryInfoRenameTest::typedInput()
     RenameDialog form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::keyClicks(form.FactoryLineEdit, prefixKeys);
-    QTest::keyClicks(form.NumLineEdit, numberKeys);
+    typeText(form.FactoryLineEdit, prefixKeys);
+    typeText(form.NumLineEdit, numberKeys);
     QCOMPARE(form.prefix(), prefix);
     QCOMPARE(form.startNumber(), number);
     QString params[2];

@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <memory>
 
@@ -330,7 +332,7 @@ void PreferencesDialogTest::folderCheck_data()
     QTest::newRow("same folder with trailing separator") << "#/" << "" << qint64(0);
     QTest::newRow("unreadable") << "@/unreadable" << "TheDirectoryWhereThefNTrHDX" << qint64(0);
     QTest::newRow("unwritable") << "@/unwritable" << "TheDirectoryWhereTheqiJwDGxr" << qint64(0);
-    QTest::newRow("unreadable before not empty") << "@/lockedFull" << "TheDirectoryWhereThefNTrHDX" << qint64(0);
+    QTest::newRow("unreadable before not empty") << "@/unreadableFull" << "TheDirectoryWhereThefNTrHDX" << qint64(0);
     QTest::newRow("too little space") << "@/empty" << "TheDirectoryWhereTheUSEasehT" << qint64(10);
     QTest::newRow("space unknown") << "@/empty" << "TheDirectoryWhereTheUSEasehT" << qint64(-1);
     QTest::newRow("space before not empty") << "@/full" << "TheDirectoryWhereTheUSEasehT" << qint64(10);
@@ -347,6 +349,11 @@ void PreferencesDialogTest::folderCheck()
     QFETCH(qint64, freeBytes);
 
     QVERIFY(startFrame());
+    // Root reads and writes every folder whatever its mode bits.
+    if (typed.contains(QLatin1String("unreadable")) || typed.contains(QLatin1String("unwritable"))) {
+        if (::geteuid() == 0)
+            QSKIP("running as root");
+    }
     makeFolder(m_scratch, QStringLiteral("empty"));
     const QString full = makeFolder(m_scratch, QStringLiteral("full"));
     QVERIFY(QFile(full + QStringLiteral("/a.jpg")).open(QIODevice::WriteOnly));
@@ -357,7 +364,7 @@ void PreferencesDialogTest::folderCheck()
     const QString unwritable = makeFolder(m_scratch, QStringLiteral("unwritable"));
     QVERIFY(QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    const QString lockedFull = makeFolder(m_scratch, QStringLiteral("lockedFull"));
+    const QString lockedFull = makeFolder(m_scratch, QStringLiteral("unreadableFull"));
     QVERIFY(QFile(lockedFull + QStringLiteral("/a.jpg")).open(QIODevice::WriteOnly));
     QVERIFY(QFile::setPermissions(lockedFull, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     if (freeBytes != 0) {
