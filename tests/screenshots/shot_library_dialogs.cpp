@@ -21,14 +21,7 @@ using DialogMaker = std::function<QWidget *(Ovrana::EditorMainFrame &frame, Ovra
 // returns, and saves the dialog alone.
 int shootLibraryDialog(int argc, char **argv, const QString &out, const DialogMaker &make)
 {
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    Ovrana::CommandLineOptions options;
-    QStringList commandLine{QStringLiteral("Korvessa")};
-    options.parse(commandLine);
-    if (!app.init(options))
-        return 1;
-    int result = 1;
-    {
+    return runInWindowApp(argc, argv, [&out, &make] {
         LibraryFixture fixture;
         const QStringList names{QStringLiteral("Boiler_room.jpg"), QStringLiteral("Fuse_box_A.jpg"),
                                 QStringLiteral("Pump_7.jpg"),      QStringLiteral("Roof_north.jpg"),
@@ -40,12 +33,9 @@ int shootLibraryDialog(int argc, char **argv, const QString &out, const DialogMa
         if (!tab)
             return 1;
         LibraryFixture::settle();
-        if (QWidget *dialog = make(frame, tab))
-            result = saveWidgetShot(dialog, out) ? 0 : 1;
-    }
-    LibraryFixture::dropManagers();
-    app.release();
-    return result;
+        QWidget *dialog = make(frame, tab);
+        return dialog && saveWidgetShot(dialog, out) ? 0 : 1;
+    });
 }
 
 QWidget *preferencesFace(Ovrana::EditorMainFrame &frame, bool askEachTime)
