@@ -15,21 +15,38 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
 
-// Runs `body` (returning the shot's result) under an application object in
-// tool mode, then drops the library managers the body made.
+// Runs `body` (returning the shot's result) under an application object
+// started with `options`, then drops the library managers the body made.
 template<class Body>
-int runInLibraryApp(int argc, char **argv, Body body)
+int runInApp(int argc, char **argv, const Ovrana::CommandLineOptions &options, Body body)
 {
     Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    Ovrana::CommandLineOptions options;
-    options.toolFlag = 1;
-    options.mode = 1;
     if (!app.init(options))
         return 1;
     const int result = body();
     LibraryFixture::dropManagers();
     app.release();
     return result;
+}
+
+// The same in tool mode.
+template<class Body>
+int runInLibraryApp(int argc, char **argv, Body body)
+{
+    Ovrana::CommandLineOptions options;
+    options.toolFlag = 1;
+    options.mode = 1;
+    return runInApp(argc, argv, options, body);
+}
+
+// The same in main-window mode, as the program itself starts.
+template<class Body>
+int runInWindowApp(int argc, char **argv, Body body)
+{
+    Ovrana::CommandLineOptions options;
+    QStringList commandLine{QStringLiteral("Korvessa")};
+    options.parse(commandLine);
+    return runInApp(argc, argv, options, body);
 }
 
 // Asks for every row's thumbnail and waits until all are cached.

@@ -18,14 +18,7 @@
 
 static ScreenshotRegistration libraryExamplesTrashShot("library_examples_trash", [](int argc, char **argv,
                                                                                     const QString &out) {
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    Ovrana::CommandLineOptions options;
-    QStringList commandLine{QStringLiteral("Korvessa")};
-    options.parse(commandLine);
-    if (!app.init(options))
-        return 1;
-    int result = 1;
-    {
+    return runInWindowApp(argc, argv, [&] {
         LibraryFixture fixture;
         // An empty library with its managers loaded.
         fillLibraryWithTrash(fixture, {}, {});
@@ -47,9 +40,6 @@ static ScreenshotRegistration libraryExamplesTrashShot("library_examples_trash",
         LibraryFixture::settle();
         waitForThumbnails(*tab->listModel());
         LibraryFixture::settle();
-        result = saveWidgetShot(&frame, out) ? 0 : 1;
-    }
-    LibraryFixture::dropManagers();
-    app.release();
-    return result;
+        return saveWidgetShot(&frame, out) ? 0 : 1;
+    });
 });

@@ -29,14 +29,7 @@
 #include <vector>
 
 static ScreenshotRegistration libraryTabShot("library_tab", [](int argc, char **argv, const QString &out) {
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    Ovrana::CommandLineOptions options;
-    QStringList commandLine{QStringLiteral("Korvessa")};
-    options.parse(commandLine);
-    if (!app.init(options))
-        return 1;
-    int result = 1;
-    {
+    return runInWindowApp(argc, argv, [&] {
         LibraryFixture fixture;
         if (!fixture.reset() || !QDir(fixture.folder()).mkpath(QStringLiteral("Thermal")))
             return 1;
@@ -84,11 +77,8 @@ static ScreenshotRegistration libraryTabShot("library_tab", [](int argc, char **
         // Two of the four pictures of 13 June: that group is partly checked.
         model->setCheckStates(Qt::Checked, {ids[5], ids[6]});
         LibraryFixture::settle();
-        result = saveWidgetShot(&frame, out) ? 0 : 1;
-    }
-    LibraryFixture::dropManagers();
-    app.release();
-    return result;
+        return saveWidgetShot(&frame, out) ? 0 : 1;
+    });
 });
 
 static ScreenshotRegistration libraryEmptyShot("library_empty", [](int argc, char **argv, const QString &out) {

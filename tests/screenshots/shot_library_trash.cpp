@@ -15,14 +15,7 @@
 #include <QButtonGroup>
 
 static ScreenshotRegistration libraryTrashShot("library_trash", [](int argc, char **argv, const QString &out) {
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
-    Ovrana::CommandLineOptions options;
-    QStringList commandLine{QStringLiteral("Korvessa")};
-    options.parse(commandLine);
-    if (!app.init(options))
-        return 1;
-    int result = 1;
-    {
+    return runInWindowApp(argc, argv, [&] {
         LibraryFixture fixture;
         const QStringList names{QStringLiteral("Boiler_room.jpg"), QStringLiteral("Fuse_box_A.jpg"),
                                 QStringLiteral("Pump_7.jpg"),      QStringLiteral("Roof_north.jpg"),
@@ -38,9 +31,6 @@ static ScreenshotRegistration libraryTrashShot("library_trash", [](int argc, cha
         LibraryFixture::settle();
         waitForThumbnails(*tab->listModel());
         LibraryFixture::settle();
-        result = saveWidgetShot(&frame, out) ? 0 : 1;
-    }
-    LibraryFixture::dropManagers();
-    app.release();
-    return result;
+        return saveWidgetShot(&frame, out) ? 0 : 1;
+    });
 });

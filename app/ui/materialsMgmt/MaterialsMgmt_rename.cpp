@@ -1,0 +1,181 @@
+// Renaming, colour tags, the library information box and the library size.
+#include "app/ui/materialsMgmt/MaterialsMgmt.h"
+
+#include "app/control/collection/Collection.h"
+#include "app/control/collection/CollectionManager.h"
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/material/Material.h"
+#include "app/control/material/MaterialManager.h"
+#include "app/model/materialInfoListModel/MaterialDelegate.h"
+#include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
+#include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "senv/svc/util/CodeTables.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <set>
+
+namespace Ovrana {
+
+namespace {
+
+// The extension a picture keeps through a rename: ".thm.jpg" for a camera
+// picture named so, else the part after the last dot.
+std::string keptExtension(const Material &material)
+{
+    const QString name = QString::fromStdString(material.fileName());
+    const QStringList sections = name.split(QLatin1Char('.'));
+    if (sections.size() < 2)
+        return std::string();
+    if (material.getType() == MaterialCameraFormat && sections.size() >= 3
+        && sections.at(sections.size() - 2) == QLatin1String("thm"))
+        return (QLatin1Char('.') + name.section(QLatin1Char('.'), -2)).toStdString();
+    return (QLatin1Char('.') + sections.last()).toStdString();
+}
+
+} // namespace
+
+void MaterialsMgmt::renameSelection()
+{
+    Collection *collection = m_collectionColumn ? m_collectionColumn->currentCollection() : nullptr;
+    const int fixedId = checkedSystemButtonId();
+    if (!collection && (!hasSystemButtonGroup() || (fixedId != -3 && fixedId != -4)))
+        return;
+    if (!m_listModel->checkedMaterialIds().empty()) {
+        if (m_materialView)
+            m_materialView->editCheckedMaterials();
+        return;
+    }
+    if (!collection)
+        return;
+    if (collection->getType() == Collection::AllType)
+        openAllPicturesRenameDialog();
+    else
+        m_collectionColumn->editCurrentCollectionName(collection);
+}
+
+void MaterialsMgmt::onRenameChoose()
+{
+    if (m_listModel->checkedMaterialIds().size() == 1) {
+        if (m_materialView)
+            m_materialView->editCheckedMaterials();
+        return;
+    }
+}
+
+void MaterialsMgmt::onBaseInfoCheck()
+{
+}
+
+bool MaterialsMgmt::applyBatchRename(const QString &prefix, const QString &start)
+{
+    MaterialManager *manager = findMaterialManager();
+    const std::vector<int> ids = m_materialView ? m_materialView->getCheckedMaterialIds() : std::vector<int>();
+    if (!manager || ids.empty())
+        return false;
+
+    const QString startText = start.isEmpty() ? QStringLiteral("001") : start;
+    static const QRegularExpression decimal(QStringLiteral("\\A[0-9]{1,18}\\z"));
+    static const QRegularExpression nameRule(QStringLiteral("\\A(?:%1)\\z").arg(MaterialDelegate::renamePattern()));
+    const qint64 first = startText.toLongLong();
+    const auto stemAt = [&](std::size_t k) {
+        return prefix + QString::number(first + qint64(k)).rightJustified(startText.size(), QLatin1Char('0'));
+    };
+    // The longest number is the last one; the rule limits the length.
+    if (!decimal.match(startText).hasMatch() || !nameRule.match(stemAt(0)).hasMatch()
+        || !nameRule.match(stemAt(ids.size() - 1)).hasMatch()) {
+        showMessageTip(this, 2, tr("RenameFailedjTPJxaxxtS"));
+        return false;
+    }
+
+    // Names held by the renamed pictures themselves are free again.
+    const std::set<int> renamed(ids.begin(), ids.end());
+    std::set<std::string> given;
+    const auto isFree = [&](const std::string &name) {
+        return !given.count(name) && (!manager->isNameUsed(name) || renamed.count(manager->findIdByName(name)));
+    };
+    std::vector<int> found;
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const Material *material = manager->findMaterial(ids[k]);
+        if (!material)
+            continue;
+        const std::string stem = stemAt(k).toStdString();
+        const std::string extension = keptExtension(*material);
+        // A clash is told apart the library's way: "name (2).jpg" and on.
+        std::string name = stem + extension;
+        for (int n = 2; !isFree(name); ++n)
+            name = stem + " (" + std::to_string(n) + ")" + extension;
+        given.insert(name);
+        found.push_back(ids[k]);
+        names.push_back(name);
+    }
+    if (found.empty() || !manager->renameBatchMaterialById(found, names))
+        return false;
+    const int rows = m_listModel->rowCount();
+    if (rows > 0)
+        emit m_listModel->dataChanged(m_listModel->index(0), m_listModel->index(rows - 1), {Qt::DisplayRole});
+    return true;
+}
+
+void MaterialsMgmt::clearColorTag()
+{
+    MaterialManager *manager = findMaterialManager();
+    if (!manager)
+        return;
+    std::vector<int> ids;
+    for (int id : m_listModel->checkedMaterialIds()) {
+        const Material *material = manager->findMaterial(id);
+        if (material && material->getColorTag() != ColorTagNone)
+            ids.push_back(id);
+    }
+    if (!ids.empty() && !manager->modBatchMaterialColorTag(ids, ColorTagNone))
+        qDebug() << "modBatchMaterialColorTag failed.";
+}
+
+void MaterialsMgmt::onColorTagClicked(ColorTag colorTag)
+{
+    const std::vector<int> checked = m_listModel->checkedMaterialIds();
+    if (checked.empty())
+        return;
+    MaterialManager *manager = findMaterialManager();
+    CollectionManager *collections = findCollectionManager();
+    TakedCollection *work = collections ? collections->getWorkCollection() : nullptr;
+    if (!manager || !work)
+        return;
+    std::vector<int> ids;
+    for (int id : checked) {
+        const Material *material = manager->findMaterial(id);
+        if (!material || material->getColorTag() == colorTag)
+            continue;
+        // An opened picture writes the tag into its own file data too.
+        if (work->indexOfPath(id, material->getFileDir()) != -1) {
+            MaterialRefreshParam request;
+            request.kind = MaterialRefreshParam::ColorTag;
+            request.descriptionTexts[0] = colorTagName(int(colorTag));
+            if (!work->setMaterialRefreshParam(id, material->getFileDir(), request))
+                qDebug() << id << "setMaterialRefreshParam failed.";
+        }
+        ids.push_back(id);
+    }
+    if (!manager->modBatchMaterialColorTag(ids, colorTag))
+        qDebug() << "modBatchMaterialColorTag failed.";
+}
+
+qint64 MaterialsMgmt::materialLibrarySize() const
+{
+    const MaterialManager *manager = findMaterialManager();
+    if (!manager)
+        return 0;
+    qint64 total = 0;
+    for (int id : manager->getOriginalMaterialIds()) {
+        if (const Material *material = manager->findMaterial(id))
+            total += QFileInfo(QString::fromStdString(material->getFileDir())).size();
+    }
+    return total;
+}
+
+} // namespace Ovrana
