@@ -1902,6 +1902,10 @@
         <source>RenameFailedjTPJxaxxtS</source>
         <translation>Renaming failed.</translation>
     </message>
+    <message>
+        <source>Zhang</source>
+        <translation> pictures</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::MgmtStatusBar</name>
