@@ -149,6 +149,10 @@ public:
     void openAllPicturesRenameDialog();
     void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
     void onLibraryPathChanged(const QString &newPath);
+    // The preferences dialog's library path change reaches onLibraryPathChanged.
+    void connectPreferencesPath();
+    // The library name on the all-pictures entry and in the import action.
+    void showLibraryName(const QString &name);
 
     // The generated form.
     QGridLayout *gridLayout = nullptr;
