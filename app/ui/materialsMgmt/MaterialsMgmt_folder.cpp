@@ -45,7 +45,7 @@ void showPathInPreferences(const QString &path)
 {
     if (EditorMainFrame *frame = EditorMainFrame::instance()) {
         if (PreferencesDialog *preferences = frame->preferencesDialog())
-            (void)preferences, (void)path; // MERGE-PENDING: preferences->setManagePath(path);
+            preferences->setManagePath(path);
     }
 }
 

@@ -79,6 +79,8 @@ void LibraryFirstStartTest::firstStart()
     QTRY_VERIFY(!tab()->findChild<CreateMaterialLibDlg *>());
 
     QCOMPARE(LocationsSetting().managePath(), m_folder + QStringLiteral("/Site A"));
+    // The preferences take the new library as their library path.
+    QCOMPARE(m_frame->preferencesDialog()->managePath(), m_folder + QStringLiteral("/Site A"));
     QVERIFY(tab()->toolBar()->isVisible());
     QVERIFY(tab()->ToolBarDividerFrame->isVisible());
     QCOMPARE(tab()->previewTabWidget->currentIndex(), 2);
