@@ -18,6 +18,8 @@
 #include "senv/svc/settings/UIRecord.h"
 
 #include <QDateTime>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -47,6 +49,8 @@ private slots:
     void batchRename_data();
     void batchRename();
     void batchRenameClash();
+    void renameSelection_data();
+    void renameSelection();
     void renameDialog_data();
     void renameDialog();
     void libraryInfo_data();
@@ -179,6 +183,52 @@ void LibraryRenameTest::batchRenameClash()
     m_tab->listModel()->setCheckStates(Qt::Unchecked, {ids[1]});
     QVERIFY(m_tab->applyBatchRename("Site", "003"));
     QCOMPARE(storedNames(ids), (QStringList{"Site003.jpg", "Site002 (2).jpg", "Site002.jpg"}));
+}
+
+void LibraryRenameTest::renameSelection_data()
+{
+    QTest::addColumn<QString>("place"); // "picture", "all pictures", "user collection"
+
+    QTest::newRow("a checked picture") << "picture";
+    QTest::newRow("all pictures, nothing checked") << "all pictures";
+    QTest::newRow("user collection, nothing checked") << "user collection";
+}
+
+void LibraryRenameTest::renameSelection()
+{
+    QFETCH(QString, place);
+    const std::vector<int> ids = m_library.load({PictureSpec("c.jpg", localTime(2024, 5, 3)),
+                                                 PictureSpec("b.jpg", localTime(2024, 5, 2))});
+    QCOMPARE(ids.size(), std::size_t(2));
+    int collectionId = 0;
+    QVERIFY(m_library.collections->addCustomCollection(&collectionId, "Trip"));
+    QVERIFY(buildTab());
+    auto *list = m_tab->collectionColumn()->findChild<QListView *>(QStringLiteral("listView"));
+    if (place == "picture") {
+        m_tab->listModel()->setCheckStates(Qt::Checked, {ids[1]});
+    } else if (place == "user collection") {
+        const QModelIndex trip = list->model()->index(0, list->modelColumn());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(trip).center());
+        QVERIFY(m_tab->collectionColumn()->currentCollection());
+        QCOMPARE(m_tab->collectionColumn()->currentCollection()->getName(), std::string("Trip"));
+    }
+    TesselControl::clearModalLog();
+    m_tab->renameSelection();
+
+    // Each place opens its own editor, and only that one.
+    const auto editorIn = [](QWidget *widget) {
+        for (QLineEdit *edit : widget->findChildren<QLineEdit *>()) {
+            if (edit->isVisible() && edit->parentWidget() && edit->parentWidget()->objectName() == "qt_scrollarea_viewport")
+                return true;
+        }
+        return false;
+    };
+    QCOMPARE(editorIn(m_tab->materialView()), place == "picture");
+    QCOMPARE(editorIn(m_tab->collectionColumn()), place == "user collection");
+    QStringList dialogs;
+    for (const TesselControl::ModalLogEntry &entry : TesselControl::modalLog())
+        dialogs.append(entry.className);
+    QCOMPARE(dialogs, place == "all pictures" ? QStringList{"Ovrana::AllCollectionRename"} : QStringList());
 }
 
 void LibraryRenameTest::renameDialog_data()
