@@ -163,6 +163,13 @@
     </message>
 </context>
 <context>
+    <name>CreateMaterialLibDlg</name>
+    <message>
+        <source>CreateMaterialLibDlg</source>
+        <translation>New Library</translation>
+    </message>
+</context>
+<context>
     <name>CurveChartItemConfig</name>
     <message>
         <source>CurveChartItemConfig</source>
@@ -757,6 +764,45 @@
     <message>
         <source>TheCoverPagekICbwtNWrg</source>
         <translation>Cover page</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::CreateMaterialLibDlg</name>
+    <message>
+        <source>DetermineYTtNUlSLQD</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>PleaseCreateTheReposVZUKTdJA</source>
+        <translation>Please create a picture library</translation>
+    </message>
+    <message>
+        <source>QuicklyGeneratesACopmegIYLXc</source>
+        <translation>%1 keeps your pictures in a library folder of their own. Give the library a name and choose where its folder goes; %2 creates it there.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>LocationSLYKJQ8Q</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>PleaseEnterName</source>
+        <translation>Please enter a name</translation>
+    </message>
+    <message>
+        <source>CDiskOrDesktopIsNotReJBpkQX</source>
+        <translation>The system disk and the desktop are not recommended</translation>
+    </message>
+    <message>
+        <source>ThePathIsInvalid</source>
+        <translation>The path is invalid</translation>
+    </message>
+    <message>
+        <source>TheNewMaterialLibrarqjdvNcjR</source>
+        <translation>The new library folder already exists and is not empty</translation>
     </message>
 </context>
 <context>
@@ -1901,6 +1947,14 @@
     <message>
         <source>RenameFailedjTPJxaxxtS</source>
         <translation>Renaming failed.</translation>
+    </message>
+    <message>
+        <source>Zhang</source>
+        <translation> pictures</translation>
+    </message>
+    <message>
+        <source>ImportToOnlyiSZQloWbTW</source>
+        <translation>Import to %1</translation>
     </message>
 </context>
 <context>

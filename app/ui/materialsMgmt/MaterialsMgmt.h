@@ -143,6 +143,16 @@ public:
     bool checkLocalSelection();
     bool checkLocalFolderFiles();
     bool checkLocalSelectionForImport();
+    // Library folder changes (MaterialsMgmt_folder.cpp).
+    void openNewLibraryDialog();
+    void adoptNewLibrary(CreateMaterialLibDlg *dialog);
+    void openAllPicturesRenameDialog();
+    void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
+    void onLibraryPathChanged(const QString &newPath);
+    // The preferences dialog's library path change reaches onLibraryPathChanged.
+    void connectPreferencesPath();
+    // The library name on the all-pictures entry and in the import action.
+    void showLibraryName(const QString &name);
     // File operations (MaterialsMgmt_fileops.cpp, MaterialsMgmt_rename.cpp).
     void putFilesOnClipboard(bool isCopy, const std::vector<std::string> &paths);
     void copyLocalSelection();
@@ -166,13 +176,6 @@ public:
     // (as wide as `start`, "001" when empty) + their own extension. False,
     // with a tip, when the names would break the name rule.
     bool applyBatchRename(const QString &prefix, const QString &start);
-
-    // Library folder changes (MaterialsMgmt_folder.cpp).
-    void openNewLibraryDialog();
-    void adoptNewLibrary(CreateMaterialLibDlg *dialog);
-    void openAllPicturesRenameDialog();
-    void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
-    void onLibraryPathChanged(const QString &newPath);
 
     // The generated form.
     QGridLayout *gridLayout = nullptr;

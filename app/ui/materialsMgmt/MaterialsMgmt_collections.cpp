@@ -85,8 +85,10 @@ void MaterialsMgmt::finishInit(const QString &managePath)
     initConnections();
     m_initFinished = true;
 
-    if (managePath.isEmpty())
+    if (managePath.isEmpty()) {
+        openNewLibraryDialog();
         return;
+    }
     QString path = managePath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!QDir(path).exists())
@@ -131,6 +133,7 @@ void MaterialsMgmt::initConnections()
         emit signalSelectedNumChanged(0);
         refreshActions(0);
     });
+    connectPreferencesPath();
 }
 
 bool MaterialsMgmt::hasSystemButtonGroup() const

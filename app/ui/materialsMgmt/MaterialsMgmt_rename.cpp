@@ -6,15 +6,16 @@
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
-#include "app/model/materialInfoListModel/MaterialDelegate.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/ui/materialsMgmt/MaterialLibInfoDlg.h"
+#include "app/ui/materialsMgmt/RenameDialog.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "senv/svc/settings/UIRecord.h"
 #include "senv/svc/util/CodeTables.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <set>
 
@@ -64,10 +65,30 @@ void MaterialsMgmt::onRenameChoose()
             m_materialView->editCheckedMaterials();
         return;
     }
+    QString prefix;
+    QString start;
+    if (RenameDialog::askRenameParams(this, &prefix, &start))
+        applyBatchRename(prefix, start);
 }
 
 void MaterialsMgmt::onBaseInfoCheck()
 {
+    QString created;
+    QString modified;
+    {
+        UIRecord record;
+        created = record.materialLibCreateTime();
+        modified = record.materialLibModifyTime();
+    }
+    // The all-pictures entry ends in "(count/limit)".
+    const QString entry = m_collectionColumn ? m_collectionColumn->allCollectionText() : QString();
+    const int open = entry.lastIndexOf(QLatin1Char('('));
+    QString count = open < 0 ? QString() : entry.mid(open + 1).section(QLatin1Char('/'), 0, 0).trimmed();
+    if (count.isEmpty())
+        count = QStringLiteral("0");
+    MaterialLibInfoDlg dialog(this);
+    dialog.setLibInfo(created, modified, QStringLiteral("%1").arg(10240) + tr("Zhang"), count + tr("Zhang"));
+    dialog.exec();
 }
 
 bool MaterialsMgmt::applyBatchRename(const QString &prefix, const QString &start)
@@ -77,16 +98,8 @@ bool MaterialsMgmt::applyBatchRename(const QString &prefix, const QString &start
     if (!manager || ids.empty())
         return false;
 
-    const QString startText = start.isEmpty() ? QStringLiteral("001") : start;
-    static const QRegularExpression decimal(QStringLiteral("\\A[0-9]{1,18}\\z"));
-    static const QRegularExpression nameRule(QStringLiteral("\\A(?:%1)\\z").arg(MaterialDelegate::renamePattern()));
-    const qint64 first = startText.toLongLong();
-    const auto stemAt = [&](std::size_t k) {
-        return prefix + QString::number(first + qint64(k)).rightJustified(startText.size(), QLatin1Char('0'));
-    };
-    // The longest number is the last one; the rule limits the length.
-    if (!decimal.match(startText).hasMatch() || !nameRule.match(stemAt(0)).hasMatch()
-        || !nameRule.match(stemAt(ids.size() - 1)).hasMatch()) {
+    const QStringList stems = RenameDialog::numberedNames(prefix, start, int(ids.size()));
+    if (stems.size() != int(ids.size())) {
         showMessageTip(this, 2, tr("RenameFailedjTPJxaxxtS"));
         return false;
     }
@@ -103,7 +116,7 @@ bool MaterialsMgmt::applyBatchRename(const QString &prefix, const QString &start
         const Material *material = manager->findMaterial(ids[k]);
         if (!material)
             continue;
-        const std::string stem = stemAt(k).toStdString();
+        const std::string stem = stems.at(int(k)).toStdString();
         const std::string extension = keptExtension(*material);
         // A clash is told apart the library's way: "name (2).jpg" and on.
         std::string name = stem + extension;

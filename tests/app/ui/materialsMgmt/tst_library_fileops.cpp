@@ -138,6 +138,7 @@ private slots:
     void pasteIntoOwnFolder();
     void cutIntoOwnFolderRefused();
     void cutWithFailingCopy();
+    void cutInFileBrowserIntoSelectedFolder();
     void conflicts_data();
     void conflicts();
     void pasteIntoLibrary_data();
@@ -386,6 +387,23 @@ void LibraryFileOpsTest::cutWithFailingCopy()
     QVERIFY(QFileInfo(b).isDir());
     QVERIFY(QFile::exists(c));
     QCOMPARE(lastTipText(), text("LocalFootageWasSuccezVMhACMa").arg(1).arg(m_tab->fileSystemModel()->rootPath()));
+}
+
+void LibraryFileOpsTest::cutInFileBrowserIntoSelectedFolder()
+{
+    const QString a = write("From/a.jpg");
+    QVERIFY(QDir(m_folder->path()).mkpath("To"));
+    QVERIFY(buildTab());
+    QVERIFY(openLocalFolder(m_folder->path(), 2));
+    // A Linux file browser's cut: its file list alone says so.
+    putOnClipboard({a}, QByteArray(), "cut\n" + QUrl::fromLocalFile(a).toEncoded());
+    QVERIFY(selectLocal({"To"}));
+    m_tab->pasteFiles();
+
+    QCOMPARE(filesIn(m_folder->filePath("To")), QStringList{"a.jpg"});
+    QVERIFY(!QFile::exists(a));
+    // The moved files are no longer on the clipboard.
+    QVERIFY(m_tab->clipboardLocalFiles().empty());
 }
 
 void LibraryFileOpsTest::conflicts_data()

@@ -4,13 +4,24 @@
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
 
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/ui/materialsMgmt/MaterialLibInfoDlg.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "app/ui/materialsMgmt/RenameDialog.h"
+#include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
+#include "platform/tesselcontrol/CLabel.h"
+#include "platform/tesselcontrol/CLineEdit.h"
+#include "platform/tesselcontrol/CSpecialDialogWithBottom.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
 
+#include <QDateTime>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -38,6 +49,12 @@ private slots:
     void batchRename_data();
     void batchRename();
     void batchRenameClash();
+    void renameSelection_data();
+    void renameSelection();
+    void renameDialog_data();
+    void renameDialog();
+    void libraryInfo_data();
+    void libraryInfo();
     void colorTags_data();
     void colorTags();
     void librarySize_data();
@@ -166,6 +183,166 @@ void LibraryRenameTest::batchRenameClash()
     m_tab->listModel()->setCheckStates(Qt::Unchecked, {ids[1]});
     QVERIFY(m_tab->applyBatchRename("Site", "003"));
     QCOMPARE(storedNames(ids), (QStringList{"Site003.jpg", "Site002 (2).jpg", "Site002.jpg"}));
+}
+
+void LibraryRenameTest::renameSelection_data()
+{
+    QTest::addColumn<QString>("place"); // "picture", "all pictures", "user collection"
+
+    QTest::newRow("a checked picture") << "picture";
+    QTest::newRow("all pictures, nothing checked") << "all pictures";
+    QTest::newRow("user collection, nothing checked") << "user collection";
+}
+
+void LibraryRenameTest::renameSelection()
+{
+    QFETCH(QString, place);
+    const std::vector<int> ids = m_library.load({PictureSpec("c.jpg", localTime(2024, 5, 3)),
+                                                 PictureSpec("b.jpg", localTime(2024, 5, 2))});
+    QCOMPARE(ids.size(), std::size_t(2));
+    int collectionId = 0;
+    QVERIFY(m_library.collections->addCustomCollection(&collectionId, "Trip"));
+    QVERIFY(buildTab());
+    auto *list = m_tab->collectionColumn()->findChild<QListView *>(QStringLiteral("listView"));
+    if (place == "picture") {
+        m_tab->listModel()->setCheckStates(Qt::Checked, {ids[1]});
+    } else if (place == "user collection") {
+        const QModelIndex trip = list->model()->index(0, list->modelColumn());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(trip).center());
+        QVERIFY(m_tab->collectionColumn()->currentCollection());
+        QCOMPARE(m_tab->collectionColumn()->currentCollection()->getName(), std::string("Trip"));
+    }
+    TesselControl::clearModalLog();
+    m_tab->renameSelection();
+
+    // Each place opens its own editor, and only that one.
+    const auto editorIn = [](QWidget *widget) {
+        for (QLineEdit *edit : widget->findChildren<QLineEdit *>()) {
+            if (edit->isVisible() && edit->parentWidget() && edit->parentWidget()->objectName() == "qt_scrollarea_viewport")
+                return true;
+        }
+        return false;
+    };
+    QCOMPARE(editorIn(m_tab->materialView()), place == "picture");
+    QCOMPARE(editorIn(m_tab->collectionColumn()), place == "user collection");
+    QStringList dialogs;
+    for (const TesselControl::ModalLogEntry &entry : TesselControl::modalLog())
+        dialogs.append(entry.className);
+    QCOMPARE(dialogs, place == "all pictures" ? QStringList{"Ovrana::AllCollectionRename"} : QStringList());
+}
+
+void LibraryRenameTest::renameDialog_data()
+{
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<QString>("answer"); // confirm, cancel, close
+    QTest::addColumn<bool>("dialogShown");
+    QTest::addColumn<QStringList>("names");
+
+    const QStringList unchanged{"c.jpg", "b.jpg", "a.jpg"};
+    QTest::newRow("confirmed") << 3 << "confirm" << true << QStringList{"Site007.jpg", "Site008.jpg", "Site009.jpg"};
+    QTest::newRow("cancelled") << 3 << "cancel" << true << unchanged;
+    QTest::newRow("closed") << 3 << "close" << true << unchanged;
+    QTest::newRow("one checked: in place") << 1 << "confirm" << false << unchanged;
+}
+
+void LibraryRenameTest::renameDialog()
+{
+    QFETCH(int, checked);
+    QFETCH(QString, answer);
+    QFETCH(bool, dialogShown);
+    QFETCH(QStringList, names);
+    const std::vector<int> ids = m_library.load({PictureSpec("c.jpg", localTime(2024, 5, 3)),
+                                                 PictureSpec("b.jpg", localTime(2024, 5, 2)),
+                                                 PictureSpec("a.jpg", localTime(2024, 5, 1))});
+    QCOMPARE(ids.size(), std::size_t(3));
+    QVERIFY(buildTab());
+    m_tab->listModel()->setCheckStates(Qt::Checked, std::vector<int>(ids.begin(), ids.begin() + checked));
+    QStringList titles;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        auto *host = qobject_cast<TesselControl::CSpecialDialogWithBottom *>(dialog);
+        auto *form = host ? host->findChild<Ovrana::RenameDialog *>() : nullptr;
+        if (!form)
+            return;
+        titles.append(host->Title());
+        form->FactoryLineEdit->setText("Site");
+        form->NumLineEdit->setText("007");
+        if (answer == "confirm")
+            host->GetConfirmBtn()->click();
+        else if (answer == "cancel")
+            host->GetCancelBtn()->click();
+        else
+            host->GetCloseBtn()->click();
+    });
+    QMetaObject::invokeMethod(m_tab.get(), "onRenameChoose");
+    TesselControl::setSuppressedModalHandler({});
+
+    QCOMPARE(titles.size(), dialogShown ? 1 : 0);
+    if (dialogShown)
+        QCOMPARE(titles.first(), QCoreApplication::translate("Ovrana::RenameDialog", "RenamingOfMaterialmcbOQrSfnJ"));
+    QCOMPARE(storedNames(ids), names);
+}
+
+void LibraryRenameTest::libraryInfo_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<bool>("timesStored");
+
+    QTest::newRow("two pictures, times stored") << 2 << true;
+    QTest::newRow("empty library, times never stored") << 0 << false;
+}
+
+void LibraryRenameTest::libraryInfo()
+{
+    QFETCH(int, pictures);
+    QFETCH(bool, timesStored);
+    std::vector<PictureSpec> specs;
+    for (int i = 0; i < pictures; ++i)
+        specs.emplace_back(QStringLiteral("p%1.jpg").arg(i), localTime(2024, 5, 1 + i));
+    m_library.load(specs);
+    QVERIFY(m_library.materials);
+    if (timesStored) {
+        Ovrana::UIRecord record;
+        record.setMaterialLibCreateTime("2023/01/02 03:04:05");
+        record.setMaterialLibModifyTime("2024/06/07 08:09:10");
+    } else {
+        QSettings file(Ovrana::BaseRecord::filePath(), QSettings::IniFormat);
+        const QStringList keys = file.allKeys();
+        for (const QString &key : keys) {
+            if (key.endsWith("/UIMaterialLibCreateTime") || key.endsWith("/UIMaterialLibModifyTime"))
+                file.remove(key);
+        }
+    }
+    // An empty library shows no pictures to wait for.
+    QVERIFY(buildTab() || pictures == 0);
+    QVERIFY(m_tab && m_tab->isInitFinished());
+    QStringList shown;
+    QSize size;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        auto *info = qobject_cast<Ovrana::MaterialLibInfoDlg *>(dialog);
+        if (!info)
+            return;
+        size = info->size();
+        shown << info->Title() << info->CreateTime->text() << info->ModifyTime->text() << info->LibLimit->text()
+              << info->CurNum->text();
+        info->GetConfirmBtn()->click();
+    });
+    const QString before = QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm:ss");
+    QMetaObject::invokeMethod(m_tab.get(), "onBaseInfoCheck");
+    const QString after = QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm:ss");
+    TesselControl::setSuppressedModalHandler({});
+
+    QCOMPARE(shown.size(), 5);
+    QCOMPARE(size, QSize(332, 202));
+    const QString unit = text("Zhang");
+    QCOMPARE(shown.at(3), "10240" + unit);
+    QCOMPARE(shown.at(4), QString::number(pictures) + unit);
+    if (timesStored) {
+        QCOMPARE(shown.mid(1, 2), (QStringList{"2023/01/02 03:04:05", "2024/06/07 08:09:10"}));
+    } else {
+        // Never stored: the moment of opening, for both.
+        QVERIFY(shown.at(1) >= before && shown.at(1) <= after);
+        QVERIFY(shown.at(2) >= before && shown.at(2) <= after);
+    }
 }
 
 void LibraryRenameTest::colorTags_data()
