@@ -34,6 +34,7 @@ class CMenu;
 namespace Ovrana {
 
 class Collection;
+class CreateMaterialLibDlg;
 class EmptyMaterialLibView;
 class FilterStateWidget;
 class LocalFileToolBar;
@@ -142,6 +143,32 @@ public:
     bool checkLocalSelection();
     bool checkLocalFolderFiles();
     bool checkLocalSelectionForImport();
+    // File operations (MaterialsMgmt_fileops.cpp, MaterialsMgmt_rename.cpp).
+    void putFilesOnClipboard(bool isCopy, const std::vector<std::string> &paths);
+    void copyLocalSelection();
+    void cutLocalSelection();
+    void pasteFiles();
+    std::vector<std::string> copyLocalFiles(const std::vector<std::string> &paths, bool isCopy,
+                                            const QModelIndex &targetFolder);
+    bool copyFilesPlain(std::vector<std::string> &copied, const std::vector<std::string> &paths,
+                        const std::string &targetDir);
+    void copyConflictingFiles(std::vector<std::string> &copiedSources, std::vector<std::string> &copiedTargets,
+                              const std::vector<std::string> &conflicts, const std::string &targetDir);
+    std::vector<std::string> folderFileNames(const QModelIndex &folder) const;
+    void copyLocalPath();
+    void setClipboardText(const QString &text);
+    void showInFolder();
+    void renameSelection();
+    void clearColorTag();
+    qint64 materialLibrarySize() const;
+    void setLocalActionsVisible(bool visible);
+
+    // Library folder changes (MaterialsMgmt_folder.cpp).
+    void openNewLibraryDialog();
+    void adoptNewLibrary(CreateMaterialLibDlg *dialog);
+    void openAllPicturesRenameDialog();
+    void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
+    void onLibraryPathChanged(const QString &newPath);
 
     // The generated form.
     QGridLayout *gridLayout = nullptr;

@@ -6,18 +6,6 @@
 
 namespace Ovrana {
 
-void MaterialsMgmt::onRenameChoose()
-{
-}
-
-void MaterialsMgmt::onBaseInfoCheck()
-{
-}
-
-void MaterialsMgmt::onColorTagClicked(ColorTag)
-{
-}
-
 void MaterialsMgmt::onLocalPathEdit(QAction *)
 {
 }
