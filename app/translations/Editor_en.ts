@@ -1836,6 +1836,54 @@
         <source>SelectedFootageImporEkxnogdc</source>
         <translation>The pictures were imported into &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>TheSelectedLocalMatezrJOrpji</source>
+        <translation>The selected local items hold no pictures.</translation>
+    </message>
+    <message>
+        <source>ImportToOnlyiSZQloWbTW</source>
+        <translation>Import into %1</translation>
+    </message>
+    <message>
+        <source>MoveToThekbjgJbPkrG</source>
+        <translation>Move to</translation>
+    </message>
+    <message>
+        <source>AddedToThezDgfCGMLzuXhtall</source>
+        <translation>Add to</translation>
+    </message>
+    <message>
+        <source>ViewBasicInformationSyXQIwAV</source>
+        <translation>View basic information</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>CopyTheAddressiknVYxloHu</source>
+        <translation>Copy the address</translation>
+    </message>
+    <message>
+        <source>EditTheAddressmoFktvdiAU</source>
+        <translation>Edit the address</translation>
+    </message>
+    <message>
+        <source>BackToThewlpLtESCSS</source>
+        <translation>Restore to</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::MgmtStatusBar</name>
