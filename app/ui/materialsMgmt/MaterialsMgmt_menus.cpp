@@ -95,7 +95,8 @@ void MaterialsMgmt::initFileMenuActions()
     if (!frame)
         frame = EditorMainFrame::instance();
     auto *window = frame ? qobject_cast<TabWindow *>(frame->findTabWindow(MaterialTabName)) : nullptr;
-    if (!window)
+    // A second library tab must not take the actions of the one shown there.
+    if (!window || (window->contentWidget() && window->contentWidget() != this))
         return;
     auto *group = new QActionGroup(window->getMenu<TabWindow::FileMenu>());
     // Plain commands, none of them a choice.

@@ -153,6 +153,8 @@ void LibraryMenusTest::initTestCase()
     record.setCollectionId(AllId);
     record.setSelTabShowMode(true);
     record.setLocalPreviewPath(m_folder.path() + QStringLiteral("/Survey"));
+    // Paths other runs remembered may be gone and tip when the bar shows them.
+    record.setLocalSearchPath(m_folder.path() + QStringLiteral("/Survey"));
 
     m_frame = std::make_unique<EditorMainFrame>();
     m_frame->init();
@@ -160,6 +162,8 @@ void LibraryMenusTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     QTRY_VERIFY_WITH_TIMEOUT(tab() && tab()->isInitFinished(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(tab()->localTree(), 10000);
+    QTRY_COMPARE(tab()->localToolBar()->currentPathText(), m_folder.path() + QStringLiteral("/Survey"));
+    LibraryFixture::settle();
 }
 
 void LibraryMenusTest::init()
@@ -337,7 +341,8 @@ void LibraryMenusTest::unusedCodesDoNothing()
     });
     tab()->executeFileCommand(code);
     LibraryFixture::settle();
-    QVERIFY(takeTips().isEmpty());
+    const QStringList tips = takeTips();
+    QVERIFY2(tips.isEmpty(), qPrintable(tips.join(QLatin1Char('|'))));
     QVERIFY(TesselControl::modalLog().isEmpty());
     QVERIFY(!chooserAsked);
     QCOMPARE(m_frame->currentTabName(), QStringLiteral("MATERIAL_MGMT"));
@@ -535,7 +540,10 @@ void LibraryMenusTest::localEnablement()
 
     QVERIFY(showSurvey());
     // The tree's folder is the one the view shows.
-    tab()->localTree()->selectSourceIndex(tab()->fileSystemModel()->index(m_folder.path() + QStringLiteral("/Survey")));
+    const QModelIndex survey = tab()->fileSystemModel()->index(m_folder.path() + QStringLiteral("/Survey"));
+    QTRY_VERIFY(tab()->localTree()->selectSourceIndex(survey).isValid());
+    // A selection change of its own, also when nothing is to be selected.
+    QVERIFY(selectLocal({QStringLiteral("b.jpg")}));
     QVERIFY(selectLocal(selected));
     const auto state = [this] {
         QString bits;
