@@ -163,6 +163,13 @@
     </message>
 </context>
 <context>
+    <name>CreateMaterialLibDlg</name>
+    <message>
+        <source>CreateMaterialLibDlg</source>
+        <translation>New Library</translation>
+    </message>
+</context>
+<context>
     <name>CurveChartItemConfig</name>
     <message>
         <source>CurveChartItemConfig</source>
@@ -393,6 +400,13 @@
     <message>
         <source>LOGOUnitConfiguratioBUKnNLGz</source>
         <translation>Logo cell settings</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialLibInfoDlg</name>
+    <message>
+        <source>MaterialLibInfoDlg</source>
+        <translation>Library information</translation>
     </message>
 </context>
 <context>
@@ -750,6 +764,45 @@
     <message>
         <source>TheCoverPagekICbwtNWrg</source>
         <translation>Cover page</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::CreateMaterialLibDlg</name>
+    <message>
+        <source>DetermineYTtNUlSLQD</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>PleaseCreateTheReposVZUKTdJA</source>
+        <translation>Please create a picture library</translation>
+    </message>
+    <message>
+        <source>QuicklyGeneratesACopmegIYLXc</source>
+        <translation>%1 keeps your pictures in a library folder of their own. Give the library a name and choose where its folder goes; %2 creates it there.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>LocationSLYKJQ8Q</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>PleaseEnterName</source>
+        <translation>Please enter a name</translation>
+    </message>
+    <message>
+        <source>CDiskOrDesktopIsNotReJBpkQX</source>
+        <translation>The system disk and the desktop are not recommended</translation>
+    </message>
+    <message>
+        <source>ThePathIsInvalid</source>
+        <translation>The path is invalid</translation>
+    </message>
+    <message>
+        <source>TheNewMaterialLibrarqjdvNcjR</source>
+        <translation>The new library folder already exists and is not empty</translation>
     </message>
 </context>
 <context>
@@ -1567,6 +1620,33 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::MaterialLibInfoDlg</name>
+    <message>
+        <source>BasicInformation</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>CreationTimedniEGhIl</source>
+        <translation>Created:</translation>
+    </message>
+    <message>
+        <source>ModifyTheTimeHkkjmLmZH</source>
+        <translation>Modified:</translation>
+    </message>
+    <message>
+        <source>TheGalleryCapacityhmJCzWpyVN</source>
+        <translation>Library capacity:</translation>
+    </message>
+    <message>
+        <source>TheCurrentNumberOfaLVMKxPpyT</source>
+        <translation>Pictures now:</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::MaterialsMgmt</name>
     <message>
         <source>SelectAll</source>
@@ -1884,6 +1964,42 @@
         <source>BackToThewlpLtESCSS</source>
         <translation>Restore to</translation>
     </message>
+    <message>
+        <source>TheDestinationPathIsbHairae</source>
+        <translation>The destination folder is the folder the files were cut from.</translation>
+    </message>
+    <message>
+        <source>FailedToPastedgJnsHTRnz</source>
+        <translation>Failed to paste the files.</translation>
+    </message>
+    <message>
+        <source>LocalCopyWasSuccessfUJeVaMhV</source>
+        <translation>%1 file(s) copied into %2.</translation>
+    </message>
+    <message>
+        <source>LocalFootageWasSuccezVMhACMa</source>
+        <translation>%1 file(s) moved into %2.</translation>
+    </message>
+    <message>
+        <source>FilesToBeClippedAlreWVyLvgpJ</source>
+        <translation>The cut files are already in the library &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>TheFileAlreadyExistsNziQHfbp</source>
+        <translation>The file %1 already exists in %2. Copy it as %3?</translation>
+    </message>
+    <message>
+        <source>NlPQrJleNceWqEeFB</source>
+        <translation>The file of %1 is missing.</translation>
+    </message>
+    <message>
+        <source>RenameFailedjTPJxaxxtS</source>
+        <translation>Renaming failed.</translation>
+    </message>
+    <message>
+        <source>Zhang</source>
+        <translation> pictures</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::MgmtStatusBar</name>
@@ -2074,6 +2190,17 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::PathSelectLineEdit</name>
+    <message>
+        <source>CapturePath</source>
+        <translation>Save to</translation>
+    </message>
+    <message>
+        <source>OpenFolder</source>
+        <translation>Open folder</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::PictureCoverWgt</name>
     <message>
         <source>Delete</source>
@@ -2175,6 +2302,109 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::PreferencesDialog</name>
+    <message>
+        <source>PreferencesvuVjVgezn</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>ForNewReportsHKUqHjSYVu</source>
+        <translation>For new reports:</translation>
+    </message>
+    <message>
+        <source>EachTimeYouSelectdGUQVslgaV</source>
+        <translation>Ask each time</translation>
+    </message>
+    <message>
+        <source>TheDefaultSettingsGDgtjqehFi</source>
+        <translation>Default template</translation>
+    </message>
+    <message>
+        <source>ChangeTheDefaultSaIJIHbMsk</source>
+        <translation>Change default</translation>
+    </message>
+    <message>
+        <source>TheUnitSetUpzgBLeBmQaN </source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>TemperatureMeasurementUnit</source>
+        <translation>Temperature unit</translation>
+    </message>
+    <message>
+        <source>FromTheUnittJoCGSKnIx</source>
+        <translation>Length unit</translation>
+    </message>
+    <message>
+        <source>ThePathSettingsdLybqmIZil</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>MaterialLibraryPathmBgjKbsPhx</source>
+        <translation>Library folder:</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>SetUpThekMNhqVNpTSQdmusJ</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>KelvinKIVkWAcJKgFbyePT</source>
+        <translation>Kelvin (K)</translation>
+    </message>
+    <message>
+        <source>CIquFpdCl</source>
+        <translation>Celsius (°C)</translation>
+    </message>
+    <message>
+        <source>DegreesFahrenheitlIhrczCprZa</source>
+        <translation>Fahrenheit (°F)</translation>
+    </message>
+    <message>
+        <source>TheMetricSystem</source>
+        <translation>Metric</translation>
+    </message>
+    <message>
+        <source>TheImperial</source>
+        <translation>Imperial</translation>
+    </message>
+    <message>
+        <source>TheFilePathCannotBeEmptyTEYIDVJX</source>
+        <translation>The folder cannot be empty.</translation>
+    </message>
+    <message>
+        <source>ThePathIsInvalid</source>
+        <translation>The path is invalid.</translation>
+    </message>
+    <message>
+        <source>TheDirectoryWhereThefNTrHDX</source>
+        <translation>The chosen folder cannot be read.</translation>
+    </message>
+    <message>
+        <source>TheDirectoryWhereTheqiJwDGxr</source>
+        <translation>The chosen folder cannot be written.</translation>
+    </message>
+    <message>
+        <source>ErrorEnteringMessageqdmnscfc</source>
+        <translation>The library folder cannot be changed here.</translation>
+    </message>
+    <message>
+        <source>TheDirectoryWhereTheUSEasehT</source>
+        <translation>The chosen folder has not enough free space for the library.</translation>
+    </message>
+    <message>
+        <source>TheNewMaterialLibrarqjdvNcjR</source>
+        <translation>The new library folder must be empty.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::RadioMetricConfigUI</name>
     <message>
         <source>TheTargetHeatMapTtyBqZWkzA</source>
@@ -2190,6 +2420,37 @@
     <message>
         <source>TheMainFigureVMFgLwgCSS</source>
         <translation>Main picture</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::RenameDialog</name>
+    <message>
+        <source>ExampleFactoryPpragkoEEG</source>
+        <translation>Example: Site001, Site002, ...</translation>
+    </message>
+    <message>
+        <source>NamePrefixtPTXGFVfzW</source>
+        <translation>Name prefix:</translation>
+    </message>
+    <message>
+        <source>NameStartSuffixBDztRnyqET</source>
+        <translation>Start number:</translation>
+    </message>
+    <message>
+        <source>TheFactoryhQBDlWiwkD</source>
+        <translation>e.g. Site</translation>
+    </message>
+    <message>
+        <source>RenamingOfMaterialmcbOQrSfnJ</source>
+        <translation>Rename pictures</translation>
+    </message>
+    <message>
+        <source>ConfirmVRJ8P15E</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -3834,6 +4095,13 @@
     <message>
         <source>AssociationRulesqQRYggAqjc</source>
         <translation>Linked rule</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>RenameDialog</source>
+        <translation>Rename pictures</translation>
     </message>
 </context>
 <context>

@@ -368,9 +368,17 @@ bool MaterialManager::renameBatchMaterialById(const IdList &ids, const std::vect
 {
     if (ids.empty() || names.size() < ids.size())
         return false;
+    // The name table follows, so later imports and renames see the new names;
+    // all old names go first, as the batch may pass names among itself.
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (Material *material = findMaterial(ids[i]))
+        if (const Material *material = findMaterial(ids[i]))
+            eraseName(material->fileName(), ids[i]);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (Material *material = findMaterial(ids[i])) {
             material->setFileName(names[i]);
+            m_names.emplace(material->fileName(), ids[i]);
+        }
     }
     if (!updateBatchMaterialName(ids, names))
         qWarning("upDateBatchMaterialNameToDB failed.");

@@ -143,6 +143,16 @@ public:
     bool checkLocalSelection();
     bool checkLocalFolderFiles();
     bool checkLocalSelectionForImport();
+    // Library folder changes (MaterialsMgmt_folder.cpp).
+    void openNewLibraryDialog();
+    void adoptNewLibrary(CreateMaterialLibDlg *dialog);
+    void openAllPicturesRenameDialog();
+    void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
+    void onLibraryPathChanged(const QString &newPath);
+    // The preferences dialog's library path change reaches onLibraryPathChanged.
+    void connectPreferencesPath();
+    // The library name on the all-pictures entry and in the import action.
+    void showLibraryName(const QString &name);
     // File operations (MaterialsMgmt_fileops.cpp, MaterialsMgmt_rename.cpp).
     void putFilesOnClipboard(bool isCopy, const std::vector<std::string> &paths);
     void copyLocalSelection();
@@ -162,13 +172,10 @@ public:
     void clearColorTag();
     qint64 materialLibrarySize() const;
     void setLocalActionsVisible(bool visible);
-
-    // Library folder changes (MaterialsMgmt_folder.cpp).
-    void openNewLibraryDialog();
-    void adoptNewLibrary(CreateMaterialLibDlg *dialog);
-    void openAllPicturesRenameDialog();
-    void onLibraryFolderRenamed(const QString &newPath, Collection *allCollection, Collection *trashCollection);
-    void onLibraryPathChanged(const QString &newPath);
+    // The checked pictures, in view order, become prefix + counted number
+    // (as wide as `start`, "001" when empty) + their own extension. False,
+    // with a tip, when the names would break the name rule.
+    bool applyBatchRename(const QString &prefix, const QString &start);
 
     // The generated form.
     QGridLayout *gridLayout = nullptr;
@@ -333,6 +340,12 @@ private:
     void removeCutSources();
     // Ends a successful local-selection check with the new count.
     bool reportLocalSelection();
+    // File operations (MaterialsMgmt_fileops.cpp, MaterialsMgmt_rename.cpp).
+    void putLocalSelectionOnClipboard(bool isCopy);
+    // The folder the local page shows (the tree's current folder).
+    QModelIndex shownLocalFolder() const;
+    // `name`, or the first "stem (k)extension" no file of the folder has.
+    std::string freeLocalName(const std::string &name, const std::string &targetDir);
 
     MaterialInfoListModel *m_listModel = nullptr;
     FilterStateWidget *m_filterPanel = nullptr;

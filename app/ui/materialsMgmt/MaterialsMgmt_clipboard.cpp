@@ -19,6 +19,11 @@ namespace Ovrana {
 namespace {
 
 const char DropEffectFormat[] = "Preferred DropEffect";
+// The list Linux file browsers write and read: "copy" or "cut", then one
+// file URL a line.
+const char GnomeFilesFormat[] = "x-special/gnome-copied-files";
+constexpr qint32 EffectCopy = 5; // copy | link
+constexpr qint32 EffectMove = 2;
 
 // The selected regular files of the local view (a row may be selected in
 // several columns).
@@ -48,8 +53,13 @@ int MaterialsMgmt::clipboardDropEffect() const
     if (!data)
         return -1;
     const QByteArray bytes = data->data(QLatin1String(DropEffectFormat));
-    if (bytes.size() < 4)
-        return 0;
+    if (bytes.size() < 4) {
+        // Files cut or copied in a Linux file browser say so in their list.
+        const QByteArray verb = data->data(QLatin1String(GnomeFilesFormat)).split('\n').value(0).trimmed();
+        if (verb == "copy")
+            return EffectCopy;
+        return verb == "cut" ? EffectMove : 0;
+    }
     QDataStream stream(bytes);
     stream.setByteOrder(QDataStream::LittleEndian);
     qint32 effect = 0;
@@ -69,6 +79,37 @@ std::vector<std::string> MaterialsMgmt::clipboardLocalFiles() const
             paths.push_back(url.toLocalFile().toStdString());
     }
     return paths;
+}
+
+void MaterialsMgmt::putFilesOnClipboard(bool isCopy, const std::vector<std::string> &paths)
+{
+    if (paths.empty() || !m_clipboard)
+        return;
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    QByteArray fileList = isCopy ? "copy" : "cut";
+    for (const std::string &path : paths) {
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+        urls.append(url);
+        fileList += '\n' + url.toEncoded();
+    }
+    data->setUrls(urls);
+    QByteArray effect;
+    QDataStream stream(&effect, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream << (isCopy ? EffectCopy : EffectMove);
+    data->setData(QLatin1String(DropEffectFormat), effect);
+    data->setData(QLatin1String(GnomeFilesFormat), fileList);
+    m_clipboard->clear(QClipboard::Clipboard);
+    m_clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
+void MaterialsMgmt::setClipboardText(const QString &text)
+{
+    if (!m_clipboard)
+        return;
+    m_clipboard->clear(QClipboard::Clipboard);
+    m_clipboard->setText(text, QClipboard::Clipboard);
 }
 
 bool MaterialsMgmt::reportLocalSelection()

@@ -87,8 +87,10 @@ void MaterialsMgmt::finishInit(const QString &managePath)
     showActionsForTab(0);
     m_initFinished = true;
 
-    if (managePath.isEmpty())
+    if (managePath.isEmpty()) {
+        openNewLibraryDialog();
         return;
+    }
     QString path = managePath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!QDir(path).exists())
@@ -133,6 +135,7 @@ void MaterialsMgmt::initConnections()
         emit signalSelectedNumChanged(0);
         refreshActions(0);
     });
+    connectPreferencesPath();
 }
 
 bool MaterialsMgmt::hasSystemButtonGroup() const
