@@ -253,7 +253,7 @@ private:
     void importLocalSelectionToCollection();
     void onClipboardChanged();
     // The selected entries of the local view, one path per row.
-    QStringList selectedLocalEntries() const;
+    QStringList selectedLocalEntryPaths() const;
 
     TesselControl::CMenu *m_moreMenu = nullptr;
     QAction *m_pathPasteAction = nullptr;

@@ -279,7 +279,7 @@ void MaterialsMgmt::refreshLibraryActions(int selectedCount)
     setFileActionEnabled(ShowInFolderAction, available && sameKind);
 }
 
-QStringList MaterialsMgmt::selectedLocalEntries() const
+QStringList MaterialsMgmt::selectedLocalEntryPaths() const
 {
     QStringList paths;
     QItemSelectionModel *selection = m_localFileView ? m_localFileView->itemSelectionModel() : nullptr;
@@ -305,7 +305,7 @@ void MaterialsMgmt::refreshLocalActions(int selectedCount)
     }
     QList<QString> folders;
     bool fileSelected = false;
-    for (const QString &path : selectedLocalEntries()) {
+    for (const QString &path : selectedLocalEntryPaths()) {
         if (!QFileInfo(path).isDir()) {
             fileSelected = true;
             continue;

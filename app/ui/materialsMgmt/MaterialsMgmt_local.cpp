@@ -165,7 +165,7 @@ void MaterialsMgmt::onDirLoadFinised(QString qstrPath)
     if (tabWidget->currentIndex() != LocalFilesColumn)
         return;
     // A selected file keeps the actions its selection gave.
-    for (const QString &entry : selectedLocalEntries()) {
+    for (const QString &entry : selectedLocalEntryPaths()) {
         if (!QFileInfo(entry).isDir())
             return;
     }
