@@ -1917,6 +1917,54 @@
         <translation>The pictures were imported into &quot;%1&quot;.</translation>
     </message>
     <message>
+        <source>TheSelectedLocalMatezrJOrpji</source>
+        <translation>The selected local items hold no pictures.</translation>
+    </message>
+    <message>
+        <source>ImportToOnlyiSZQloWbTW</source>
+        <translation>Import into %1</translation>
+    </message>
+    <message>
+        <source>MoveToThekbjgJbPkrG</source>
+        <translation>Move to</translation>
+    </message>
+    <message>
+        <source>AddedToThezDgfCGMLzuXhtall</source>
+        <translation>Add to</translation>
+    </message>
+    <message>
+        <source>ViewBasicInformationSyXQIwAV</source>
+        <translation>View basic information</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>CopyTheAddressiknVYxloHu</source>
+        <translation>Copy the address</translation>
+    </message>
+    <message>
+        <source>EditTheAddressmoFktvdiAU</source>
+        <translation>Edit the address</translation>
+    </message>
+    <message>
+        <source>BackToThewlpLtESCSS</source>
+        <translation>Restore to</translation>
+    </message>
+    <message>
         <source>TheDestinationPathIsbHairae</source>
         <translation>The destination folder is the folder the files were cut from.</translation>
     </message>
@@ -1951,10 +1999,6 @@
     <message>
         <source>Zhang</source>
         <translation> pictures</translation>
-    </message>
-    <message>
-        <source>ImportToOnlyiSZQloWbTW</source>
-        <translation>Import to %1</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "senv/svc/settings/UIRecord.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -176,8 +177,11 @@ void MaterialsMgmt::initUi()
     previewTabWidget->setCurrentIndex(0);
     previewTabWidget->tabBar()->hide();
 
+    initFileMenuActions();
     connect(tabWidget, &QTabWidget::currentChanged, this, &MaterialsMgmt::onTabWidgetChanged);
     connect(SelectAllCheckBox, &QCheckBox::clicked, this, &MaterialsMgmt::onSelectAllStateChanged);
+    if (m_clipboard)
+        connect(m_clipboard, &QClipboard::dataChanged, this, &MaterialsMgmt::onClipboardChanged);
 }
 
 void MaterialsMgmt::showMessageTip(QWidget *anchor, int state, const QString &text)

@@ -192,6 +192,74 @@ public:
     TesselControl::CLabel *SelectAllLabel = nullptr;
     QTabWidget *previewTabWidget = nullptr;
 
+    // Menus, File-menu commands and their enablement (MaterialsMgmt_menus.cpp,
+    // MaterialsMgmt_dispatch.cpp).
+    // Ids of the tab window's File-menu actions the tab takes.
+    enum FileActionId {
+        NewCollectionAction = 1,
+        ImportAction = 2,
+        ImportLocalToLibraryAction = 3,
+        ImportLocalToCollectionAction = 4,
+        AddToWorkingAction = 5,
+        CutAction = 6,
+        CutAllAction = 7,
+        CopyAction = 8,
+        CopyAllAction = 9,
+        PasteAction = 10,
+        CopyPathAction = 11,
+        ShowInFolderAction = 12,
+        AnalyseSelectedAction = 13,
+        AnalyseAllAction = 14,
+        RefreshAction = 15,
+        DeleteAction = 21,
+        DeleteAllAction = 22,
+        DeleteCompletelyAction = 23,
+        DeleteCollectionAction = 24,
+        RenameAction = 25,
+        ReportAction = 28,
+        DeleteTagAction = 29,
+    };
+    void executeFileCommand(int code);
+    void refreshCollectionMenus();
+    void initActionStates();
+    void showActionsForTab(int column);
+    void refreshLibraryActions(int selectedCount);
+    void refreshLocalActions(int selectedCount);
+    void refreshLocalFolderActions(const QList<QString> &folders);
+    void setLibraryActionsVisible(bool visible);
+    // The registered File-menu action of that id, else null.
+    QAction *fileAction(int id) const { return m_fileActions.value(id); }
+    TesselControl::CMenu *moveToMenu() const { return m_moveToMenu; }
+    TesselControl::CMenu *appendToMenu() const { return m_appendToMenu; }
+    TesselControl::CMenu *moreMenu() const { return m_moreMenu; }
+    QAction *pathPasteAction() const { return m_pathPasteAction; }
+
+private:
+    void initFileMenuActions();
+    void initCollectionMenus();
+    void initAllCollectionMenu();
+    void initCustomCollectionMenu();
+    void initViewMenus();
+    void initViewEmptyAreaMenu();
+    void initLocalViewMenus();
+    void initLocalFolderMenu();
+    void initLocalTreeMenu();
+    void initLocalPathMenus();
+    // A menu of the File actions by id; 0 is a rule, the submenus go in by
+    // their own markers.
+    TesselControl::CMenu *buildActionMenu(const QString &objectName, const QList<int> &entries);
+    void fillCollectionSubmenu(TesselControl::CMenu *menu, bool withAllPictures, const QString &currentName);
+    void importLocalSelection(Collection *target);
+    void importLocalSelectionToCollection();
+    void onClipboardChanged();
+    // The selected entries of the local view, one path per row.
+    QStringList selectedLocalEntryPaths() const;
+
+    TesselControl::CMenu *m_moreMenu = nullptr;
+    QAction *m_pathPasteAction = nullptr;
+
+public:
+
 signals:
     void signalSelectedNumChanged(int newNum);
     void signalMaterialAnalyzeFinished(const Ovrana::Collection *pCustomCollection, Ovrana::MaterialInfo materialInfo,

@@ -38,11 +38,6 @@ constexpr int UnmanagedId = -4;
 constexpr int TrashId = -5;
 constexpr int UserCollectionType = 5;
 
-// File-menu ids the tab switches.
-constexpr int ImportAction = 2;
-constexpr int AnalyseAllAction = 14;
-constexpr int DeleteCollectionAction = 24;
-
 } // namespace
 
 void MaterialsMgmt::initPanels()
@@ -82,7 +77,14 @@ void MaterialsMgmt::finishInit(const QString &managePath)
     // The column has no collection of its own for the managed and unmanaged
     // views; resolving them as a choice does keeps a remembered view shown.
     showCurrentCollection();
+    initCollectionMenus();
+    initAllCollectionMenu();
+    initCustomCollectionMenu();
+    initViewMenus();
+    initViewEmptyAreaMenu();
     initConnections();
+    initActionStates();
+    showActionsForTab(0);
     m_initFinished = true;
 
     if (managePath.isEmpty()) {
@@ -156,12 +158,6 @@ int MaterialsMgmt::checkedMaterialCount() const
     return int(m_listModel->checkedMaterialIds().size());
 }
 
-void MaterialsMgmt::refreshActions(int selectedCount)
-{
-    // The library and local-files action refresh arrive with the File menu.
-    Q_UNUSED(selectedCount)
-}
-
 void MaterialsMgmt::onSystemBtnClicked(int id)
 {
     m_materialView->clearAllSelection();
@@ -209,6 +205,7 @@ void MaterialsMgmt::onCustomBtnClicked()
     FilterWidget->hide();
     emit signalSelectedNumChanged(0);
     refreshActions(0);
+    refreshCollectionMenus();
     showCurrentCollection();
 }
 
@@ -262,6 +259,7 @@ void MaterialsMgmt::refreshPageState()
     const int checked = checkedMaterialCount();
     emit signalSelectedNumChanged(checked);
     refreshActions(checked);
+    refreshCollectionMenus();
 }
 
 void MaterialsMgmt::onCurrentCollectionCountChanged()

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int LibraryColumn = 0;
 constexpr int LocalFilesColumn = 1;
-constexpr int CopyPathAction = 11;
 
 QString pathOf(const QModelIndex &index)
 {
@@ -65,6 +64,9 @@ void MaterialsMgmt::initLocalFileTab()
     m_localTree = new LocalTabPreview(this);
     m_localTree->setFileSystemModel(m_fileSystemModel);
     tabWidget->insertTab(LocalFilesColumn, m_localTree, tr("LocalFile"));
+    initLocalViewMenus();
+    initLocalTreeMenu();
+    initLocalPathMenus();
 
     connect(m_localTree, &LocalTabPreview::signalCurrentIndexClicked, this, &MaterialsMgmt::onLocalTabIndexChanged);
     connect(m_fileSystemModel, &QFileSystemModel::directoryLoaded, this, &MaterialsMgmt::onDirLoadFinised);
@@ -105,6 +107,7 @@ void MaterialsMgmt::onTabWidgetChanged(int index)
         }
         previewTabWidget->setCurrentIndex(0);
         showCurrentCollection();
+        showActionsForTab(LibraryColumn);
     } else if (index == LocalFilesColumn) {
         if (!m_listModel->checkedMaterialIds().empty()) {
             m_materialView->clearAllSelection();
@@ -114,6 +117,7 @@ void MaterialsMgmt::onTabWidgetChanged(int index)
         CheckAllWidget->setVisible(m_localFileView->currentPage() == LocalFileView::BigPicturesPage);
         if (FilterWidget->isVisible())
             FilterWidget->hide();
+        showActionsForTab(LocalFilesColumn);
     }
 }
 
@@ -153,13 +157,19 @@ void MaterialsMgmt::onLocalTabIndexChanged(QModelIndex selIndex)
     m_fileSystemModel->setRootPath(path);
     m_localFileView->showFolder(selIndex);
     m_localToolBar->showIndexPath(selIndex);
-    // The local actions for this one folder arrive with the File menu.
+    refreshLocalFolderActions({path});
 }
 
-void MaterialsMgmt::onDirLoadFinised(QString)
+void MaterialsMgmt::onDirLoadFinised(QString qstrPath)
 {
-    // Refreshes the local actions for the loaded folder unless a file is
-    // selected; those actions arrive with the File menu.
+    if (tabWidget->currentIndex() != LocalFilesColumn)
+        return;
+    // A selected file keeps the actions its selection gave.
+    for (const QString &entry : selectedLocalEntryPaths()) {
+        if (!QFileInfo(entry).isDir())
+            return;
+    }
+    refreshLocalFolderActions({qstrPath});
 }
 
 void MaterialsMgmt::onEmptyPathInput(QString strEmptyPath)
