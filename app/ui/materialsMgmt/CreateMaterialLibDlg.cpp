@@ -88,6 +88,8 @@ void CreateMaterialLibDlg::setupUi(QWidget *form)
     ui.TipsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui.TipsLabel->setWordWrap(true);
     ui.gridLayout_2->addWidget(ui.TipsLabel, 0, 1, 2, 1);
+    // The text takes the width; the icon column stays as narrow as the icon.
+    ui.gridLayout_2->setColumnStretch(1, 1);
     ui.verticalLayout->addLayout(ui.gridLayout_2);
     ui.gridLayout_3->addLayout(ui.verticalLayout, 0, 0, 1, 3);
 

@@ -1,7 +1,8 @@
 // The first start of the real main window without a library folder: the
 // new-library dialog opens once, the library tool bar waits for the new
-// library, and a library path changed in the preferences renames the
-// all-pictures entry.
+// library, the preferences follow the new and the renamed library folder,
+// and a library path changed in the preferences renames the all-pictures
+// entry.
 #include "../../frame/FrameTestApp.h"
 
 #include "app/TServer.h"
@@ -10,6 +11,7 @@
 #include "app/ui/materialsMgmt/CreateMaterialLibDlg.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
+#include "app/ui/materialsMgmt/mgmtTabPreview/AllCollectionRename.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "platform/tesselcontrol/CLineEdit.h"
 #include "platform/tesselcontrol/CPathFrame.h"
@@ -85,6 +87,18 @@ void LibraryFirstStartTest::firstStart()
     QVERIFY(tab()->ToolBarDividerFrame->isVisible());
     QCOMPARE(tab()->previewTabWidget->currentIndex(), 2);
     QCOMPARE(allEntryName(), QStringLiteral("Site A"));
+
+    // The library folder renamed: the preferences follow.
+    TesselControl::setSuppressedModalHandler([](QDialog *dialog) {
+        if (auto *rename = qobject_cast<AllCollectionRename *>(dialog)) {
+            rename->ui.NameEdit->setText(QStringLiteral("Site B"));
+            rename->GetConfirmBtn()->click();
+        }
+    });
+    tab()->openAllPicturesRenameDialog();
+    QCOMPARE(LocationsSetting().managePath(), m_folder + QStringLiteral("/Site B"));
+    QCOMPARE(m_frame->preferencesDialog()->managePath(), m_folder + QStringLiteral("/Site B"));
+    QCOMPARE(allEntryName(), QStringLiteral("Site B"));
 
     // The preferences dialog announces a new library path.
     emit m_frame->preferencesDialog()->signalMagmtPathChaged(QStringLiteral("C:\\Users\\Me\\Site Z"));
