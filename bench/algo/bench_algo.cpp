@@ -46,6 +46,13 @@ double memcpyMs(std::size_t bytes)
     return msPerCall([&] { std::memcpy(b.data(), a.data(), bytes); }, 50);
 }
 
+// A speed goal of the program: ours beside the time it must stay within.
+void goal(const char *what, double ms, double limitMs)
+{
+    std::printf("goal  %-38s %9.4f ms of %.3f ms, ratio %6.3f (%s)\n", what, ms, limitMs, ms / limitMs,
+                ms <= limitMs ? "met" : "MISSED");
+}
+
 void line(const char *what, double ms, std::size_t bytes)
 {
     const double floor = memcpyMs(bytes);
@@ -84,9 +91,25 @@ int main(int argc, char **argv)
              Ovrana::RuleMeasureRecord r = wholePicture();
              hotAlgo.measureRule(r);
          }, 20), std::size_t(W) * H * 4);
+
+    // The goals: a whole-picture rule on a 640 x 480 float map, and a point
+    // read that copies no map (beside a copy of the map, what it once cost).
+    Ovrana::HotTempInput vga;
+    vga.width = 640;
+    vga.height = 480;
+    vga.map.assign(std::size_t(640) * 480, 0.0f);
+    for (std::size_t i = 0; i < vga.map.size(); ++i)
+        vga.map[i] = 20.0f + float(i % 991) * 0.03f;
+    Ovrana::HotPicTempAnlyzAlgo vgaAlgo(vga, &cache);
+    Ovrana::RuleMeasureRecord reused = wholePicture();
+    const double vgaRule = msPerCall([&] { vgaAlgo.measureRule(reused); }, 20);
+    line("whole-picture rule, 640x480 float map", vgaRule, std::size_t(640) * 480 * 4);
+    goal("whole-picture rule, 640x480 float map", vgaRule, 2.0);
     std::pair<int, int> value;
-    line("temperatureAt of one pixel", msPerCall([&] { hotAlgo.temperatureAt(value, W / 2, H / 2); }, 1000),
-         sizeof(float));
+    const double point = msPerCall([&] { vgaAlgo.temperatureAt(value, 320, 240); }, 10000);
+    line("temperatureAt of one pixel (memcpy: the map)", point, std::size_t(640) * 480 * 4);
+    goal("temperatureAt of one pixel", point, 0.01);
+    std::printf("\n");
 
     auto grays = std::make_shared<std::vector<std::uint16_t>>(W * H);
     for (int i = 0; i < W * H; ++i)

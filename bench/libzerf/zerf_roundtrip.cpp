@@ -124,6 +124,34 @@ int main()
         zerf_data_free(data);
     }
 
+    // save of an edited picture: its stream stored anew, so the sections are
+    // written from their decoded content
+    std::vector<Clock::duration> editedSaves;
+    uint32_t editedSize = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        ZerfData *data = zerf_data_new_from_data(picture, pictureSize);
+        ZerfFormatEntry *edited = zerf_format_entry_new();
+        edited->tag = 1;
+        edited->components = uint32_t(kStreamBytes);
+        edited->data = static_cast<unsigned char *>(malloc(kStreamBytes));
+        memcpy(edited->data, streamBytes.data(), kStreamBytes);
+        edited->data[0] ^= 0xff;
+        const int stored = zerf_data_set_stream_data(data, &edited, 1);
+        zerf_format_entry_unref(edited);
+        unsigned char *out = nullptr;
+        uint32_t length = 0;
+        const auto start = Clock::now();
+        const int rc = zerf_data_save_data(data, &out, &length);
+        editedSaves.push_back(Clock::now() - start);
+        if (stored != ZERF_OK || rc != ZERF_OK || length == 0) {
+            fprintf(stderr, "saving the edited picture failed\n");
+            return 1;
+        }
+        editedSize = length;
+        free(out);
+        zerf_data_free(data);
+    }
+
     // the peer: copying the same bytes twice (parse copies once, save once)
     std::vector<unsigned char> copy(pictureSize), copy2(pictureSize);
     std::vector<Clock::duration> copies;
@@ -132,6 +160,12 @@ int main()
         memcpy(copy.data(), picture, pictureSize);
         memcpy(copy2.data(), copy.data(), pictureSize);
         copies.push_back(Clock::now() - start);
+    }
+    std::vector<Clock::duration> editedCopies;
+    for (int i = 0; i < kRounds; ++i) {
+        const auto start = Clock::now();
+        memcpy(copy.data(), picture, std::min(pictureSize, editedSize));
+        editedCopies.push_back(Clock::now() - start);
     }
     std::vector<Clock::duration> streamCopies;
     for (int i = 0; i < kRounds; ++i) {
@@ -149,6 +183,11 @@ int main()
     printf("parse + save      %8.1f MB/s   (2 x memcpy of the picture %8.1f MB/s, ratio %.2f)\n",
            megabytesPerSecond(total, seconds(roundTrip)), megabytesPerSecond(total, seconds(copying)),
            seconds(copying) / seconds(roundTrip));
+    const Clock::duration editedSave = medianTotal(editedSaves), editedCopy = medianTotal(editedCopies);
+    printf("edited save       %8.1f MB/s   (memcpy of the picture     %8.1f MB/s, ratio %.2f)\n",
+           megabytesPerSecond(size_t(editedSize) * kRounds, seconds(editedSave)),
+           megabytesPerSecond(size_t(editedSize) * kRounds, seconds(editedCopy)),
+           seconds(editedCopy) / seconds(editedSave));
     printf("stream assembly   %8.1f MB/s   (memcpy of the stream      %8.1f MB/s, ratio %.2f)\n",
            megabytesPerSecond(kStreamBytes * kRounds, seconds(assembly)),
            megabytesPerSecond(kStreamBytes * kRounds, seconds(streamCopy)), seconds(streamCopy) / seconds(assembly));

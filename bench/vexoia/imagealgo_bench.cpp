@@ -54,6 +54,14 @@ void ratio(const std::string &what, double ours, double peer)
         std::printf("  ratio %-52s %7.2f (ours / peer time)\n", what.c_str(), ours / peer);
 }
 
+// A speed goal of the program: ours beside the time it must stay within.
+void goal(const std::string &what, double ours, double limitMs)
+{
+    if (ours > 0)
+        std::printf("  goal  %-52s %7.3f ms of %.0f ms, ratio %5.2f (%s)\n", what.c_str(), ours, limitMs,
+                    ours / limitMs, ours <= limitMs ? "met" : "MISSED");
+}
+
 void report(const std::string &what, int w, int h, double ms, size_t bytes)
 {
     if (ms < 0) {
@@ -181,6 +189,8 @@ void benchColouring(int w, int h, const char *params)
         return VEXOIA_COLOR_COLORHIGHLIGHT_R(&f, &hl);
     });
     report("colour highlight _R (mode 9)", w, h, highlight, highlightBytes);
+    if (w == 640 && h == 512)
+        goal("colour highlight _R (mode 9) at 640x512", highlight, 5.0);
     ratio("colour highlight _R / memcpy", highlight, reportMemcpy(w, h, colourBytes));
 
 #ifdef BENCH_WITH_OPENCV
@@ -231,7 +241,7 @@ void benchFusion(int w, int h)
 #endif
 }
 
-void benchMatching(int vw, int vh, int tw, int th, int32_t denominator, int32_t sx, int32_t sy)
+void benchMatching(int vw, int vh, int tw, int th, int32_t denominator, int32_t sx, int32_t sy, double limitMs = 0)
 {
     std::vector<uint8_t> visible = pattern(size_t(vw) * vh * 2), thermal = pattern(size_t(tw) * th);
     Output out(size_t(tw) * th * 2);
@@ -251,6 +261,8 @@ void benchMatching(int vw, int vh, int tw, int th, int32_t denominator, int32_t 
         return VEXOIA_TVM_THERMAL_VISIONG_MATCH_R(&f, &tvm);
     });
     report(name + " _R", tw, th, matching, bytes);
+    if (limitMs > 0)
+        goal(name + " to " + std::to_string(tw) + "x" + std::to_string(th) + " _R", matching, limitMs);
     ratio(name + " _R / memcpy", matching, reportMemcpy(tw, th, bytes));
 #ifdef BENCH_WITH_OPENCV
     cv::Mat src(vh, vw, CV_8UC1, visible.data()), dst(th, tw, CV_8UC1);
@@ -296,7 +308,7 @@ int main(int argc, char **argv)
         benchFusion(size.first, size.second);
     }
     std::printf("\nmatching\n");
-    benchMatching(4000, 3000, 640, 512, 1000, 160, 171);
+    benchMatching(4000, 3000, 640, 512, 1000, 160, 171, 30.0);
     benchMatching(4000, 3000, 384, 288, 128, 12, 12);
     return 0;
 }

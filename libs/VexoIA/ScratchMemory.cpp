@@ -77,10 +77,25 @@ void *ScratchMemory::alignedBlock(std::uint32_t size, std::uint32_t alignment)
     if (m_block && size <= m_blockSize && alignment == m_blockAlignment)
         return m_block;
     freeAligned(m_block);
+    m_matchHandle = nullptr;
     m_block = mallocAligned(size, alignment);
     m_blockSize = m_block ? size : 0;
     m_blockAlignment = alignment;
     return m_block;
+}
+
+MP_Handle ScratchMemory::matchInstance(const MP_Param &param) const
+{
+    const bool same = param.visibleWidth == m_matchParam.visibleWidth && param.visibleHeight == m_matchParam.visibleHeight
+                      && param.thermalWidth == m_matchParam.thermalWidth
+                      && param.thermalHeight == m_matchParam.thermalHeight;
+    return same ? m_matchHandle : nullptr;
+}
+
+void ScratchMemory::keepMatchInstance(const MP_Param &param, MP_Handle handle)
+{
+    m_matchParam = param;
+    m_matchHandle = handle;
 }
 
 } // namespace vexoia

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "alignkit.h"
 
 namespace vexoia {
 
@@ -64,6 +68,23 @@ public:
     // The block stays with this object and is reused by later calls.
     void *alignedBlock(std::uint32_t size, std::uint32_t alignment);
 
+    // The matching instance last created in the block for these sizes, or
+    // null; it lives as long as the block does.
+    MP_Handle matchInstance(const MP_Param &param) const;
+    void keepMatchInstance(const MP_Param &param, MP_Handle handle);
+
+    // The default-parameter file as last read, with what identified the file
+    // then; read again once any of it differs.
+    struct ParamFile {
+        bool valid = false;
+        std::string path;
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0, changed = 0;   // nanoseconds
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t length = 0;
+    };
+    ParamFile &paramFile() { return m_paramFile; }
+
 private:
     struct Buffer {
         std::unique_ptr<std::uint8_t[]> data;
@@ -73,6 +94,9 @@ private:
     void *m_block = nullptr;
     std::uint32_t m_blockSize = 0;
     std::uint32_t m_blockAlignment = 0;
+    MP_Param m_matchParam{};
+    MP_Handle m_matchHandle = nullptr;
+    ParamFile m_paramFile;
 };
 
 } // namespace vexoia

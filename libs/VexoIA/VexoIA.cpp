@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "VexoImageAnalyze.h"
@@ -33,6 +34,14 @@ bool framePresent(const VEXOIA_ImageFrameInfo &frame)
 
 // What differs between the five record families.
 template <typename Record> struct Family;
+
+template <typename Record, typename = void> struct StepCopiesInputs {
+    static constexpr bool value = false;
+};
+template <typename Record>
+struct StepCopiesInputs<Record, std::void_t<decltype(Family<Record>::stepCopiesInputs)>> {
+    static constexpr bool value = Family<Record>::stepCopiesInputs;
+};
 
 template <> struct Family<VEXOIA_PSCParamInfo> {
     static constexpr const char *stepFailed = "imagePseudoColorPSC() return false.\n";
@@ -123,6 +132,9 @@ template <typename Record> struct VisibleThermalFamily {
 template <> struct Family<VEXOIA_TVMParamInfo> : VisibleThermalFamily<VEXOIA_TVMParamInfo> {
     static constexpr const char *stepFailed = "imageThermalVisionMatchTVM() return false.\n";
     static constexpr uint32_t capacityFactor = 2;
+    // The step packs both frames into an input buffer of its own before
+    // anything reads them: that buffer is the private copy.
+    static constexpr bool stepCopiesInputs = true;
     static bool run(VexoImageAnalyze &e, VEXOIA_ImageFrameInfo *out, const VEXOIA_TVMParamInfo &r)
     {
         return e.imageThermalVisionMatchTVM(out, &r);
@@ -198,7 +210,7 @@ bool runExport(const char *exportName, VEXOIA_ImageFrameInfo *out, Record *in, b
 
         Record copy = *in;
         InputCopies<Record> copies;
-        if (copyInputs)
+        if (copyInputs && !StepCopiesInputs<Record>::value)
             copies.take(copy, engine.scratch());
         if (!F::run(engine, out, copyInputs ? copy : *in)) {
             VEXO_ERROR(kFile, "%s", F::stepFailed);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "AlignedMemory.h"
 #include "VexoLog.h"
 #include "Yuv422ToRgb.h"
@@ -14,6 +16,9 @@ namespace {
 constexpr const char *kFile = "VexoImageAnalyze";
 constexpr size_t kMapBytes = PC_MAP_BYTES;
 constexpr size_t kAlarmInputBytes = CA_ALARM_INPUT_BYTES;
+// The matching block begins with the instance's four records and a reserved
+// area (176 bytes); its output buffer follows.
+constexpr size_t kMatchOutputOffset = 176;
 
 size_t pixelsOf(const VEXOIA_ImageFrameInfo &frame)
 {
@@ -68,6 +73,39 @@ std::vector<uint8_t> readParamFile(const char *path, uint32_t *size)
     return bytes;
 }
 
+int64_t nanoseconds(const struct timespec &t)
+{
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The file's bytes as the last call read them while the file is unchanged
+// (same file, size and times), else read anew; an empty result as above.
+const std::vector<uint8_t> &currentParamFile(vexoia::ScratchMemory::ParamFile &kept, const char *path,
+                                             uint32_t *size)
+{
+    struct stat info {};
+    const bool known = path && ::stat(path, &info) == 0;
+    if (known && kept.valid && kept.path == path && kept.device == uint64_t(info.st_dev)
+        && kept.inode == uint64_t(info.st_ino) && kept.size == uint64_t(info.st_size)
+        && kept.modified == nanoseconds(info.st_mtim) && kept.changed == nanoseconds(info.st_ctim)) {
+        *size = kept.length;
+        return kept.bytes;
+    }
+    kept.valid = false;
+    kept.bytes = readParamFile(path, size);
+    kept.length = *size;
+    if (known && !kept.bytes.empty()) {
+        kept.path = path;
+        kept.device = uint64_t(info.st_dev);
+        kept.inode = uint64_t(info.st_ino);
+        kept.size = uint64_t(info.st_size);
+        kept.modified = nanoseconds(info.st_mtim);
+        kept.changed = nanoseconds(info.st_ctim);
+        kept.valid = true;
+    }
+    return kept.bytes;
+}
+
 // Releases the colour-alarm blocks on every way out of the highlight step.
 struct AlarmMemory {
     CA_MemTab table[CA_MEMTAB_COUNT]{};
@@ -88,12 +126,13 @@ VexoImageAnalyze::~VexoImageAnalyze()
 int32_t VexoImageAnalyze::initColorDealLib(uint32_t width, uint32_t height, const char *path)
 {
     uint32_t paramSize = 0;
-    ispParams = readParamFile(path, &paramSize);
+    const std::vector<uint8_t> &params = currentParamFile(scratch().paramFile(), path, &paramSize);
+    ispParams = params.empty() ? nullptr : params.data();
 
     IFR_ISP_CreateParam create{};
     create.width = width;
     create.height = height;
-    IFR_ISP_GetAlgCapInfo(ispParams.empty() ? nullptr : ispParams.data(), create.capability);
+    IFR_ISP_GetAlgCapInfo(ispParams, create.capability);
 
     pIspMemTab = new IFR_ISP_MemTab[IFR_ISP_MEMTAB_COUNT]();
     int32_t rc = IFR_ISP_GetMemSize(&create, pIspMemTab);
@@ -111,7 +150,7 @@ int32_t VexoImageAnalyze::initColorDealLib(uint32_t width, uint32_t height, cons
         VEXO_ERROR(kFile, "ISP Create handle failed:%d.\n", rc);
         return rc;
     }
-    rc = IFR_ISP_SetConfig(hIsp, IFR_ISP_CMD_DEFAULTS, ispParams.empty() ? nullptr : ispParams.data(), paramSize);
+    rc = IFR_ISP_SetConfig(hIsp, IFR_ISP_CMD_DEFAULTS, ispParams, paramSize);
     if (rc != IFR_ISP_OK) {
         VEXO_ERROR(kFile, "ISP set default params failed:%d.\n", rc);
         return rc;
@@ -129,7 +168,7 @@ void VexoImageAnalyze::releaseColorDealLib()
         delete[] pIspMemTab;
         pIspMemTab = nullptr;
     }
-    ispParams = std::vector<uint8_t>();
+    ispParams = nullptr;
     hIsp = nullptr;
 }
 
@@ -434,17 +473,27 @@ int32_t VexoImageAnalyze::initTVMatchLib(const MP_Param &param)
         VEXO_ERROR(kFile, "MP_GetMemSize Error:%d\n", rc);
         return rc;
     }
-    // The block is kept with the working memory: clearing kept pages is far
-    // cheaper than mapping fresh ones.
+    // The block is kept with the working memory, and so is the instance
+    // created in it: clearing a 50 MB block costs more than the matching.
     matchMem.base = scratch().alignedBlock(uint32_t(matchMem.size), uint32_t(matchMem.alignment));
     if (!matchMem.base) {
         VEXO_ERROR(kFile, "MallocAlign Error\n");
         return MP_E_MEMORY;
     }
-    rc = MP_Create(&param, &matchMem, &hMatch);
-    if (rc != MP_OK) {
-        VEXO_ERROR(kFile, "MP_Create Error:%d\n", rc);
-        return rc;
+    if (MP_Handle kept = scratch().matchInstance(param)) {
+        // Every key the instance uses is set again before each match; what a
+        // fresh instance holds besides is its cleared output buffer, returned
+        // as it is when the window cannot be served.
+        std::memset(static_cast<uint8_t *>(matchMem.base) + kMatchOutputOffset, 0,
+                    2 * size_t(param.thermalWidth) * size_t(param.thermalHeight));
+        hMatch = kept;
+    } else {
+        rc = MP_Create(&param, &matchMem, &hMatch);
+        scratch().keepMatchInstance(param, rc == MP_OK ? hMatch : nullptr);
+        if (rc != MP_OK) {
+            VEXO_ERROR(kFile, "MP_Create Error:%d\n", rc);
+            return rc;
+        }
     }
     VEXO_NORMAL(kFile, "initTVMatchLib is OK\n");
     return MP_OK;

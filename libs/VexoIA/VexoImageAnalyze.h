@@ -57,7 +57,7 @@ private:
     MP_MemRecord matchMem{};
     CF_Handle hFusion = nullptr;
     CF_MemTab fusionMemTab[CF_MEMTAB_COUNT]{};
-    std::vector<uint8_t> ispParams;   // the default-parameter file, while hIsp lives
+    const uint8_t *ispParams = nullptr;   // the default-parameter file (kept bytes), while hIsp lives
     vexoia::ScratchMemory::Lease scratchLease;
 };
 

@@ -353,30 +353,55 @@ static int32_t floorDiv128(int32_t v)
     return v >= 0 ? v / 128 : -((-v + 127) / 128);
 }
 
-/* Bilinear resampling in 7-bit fixed point; needs a source of at least 2 x 2. */
-static void resampleBilinear(const uint8_t *src, int32_t ws, int32_t hs, uint8_t *dst, int32_t wd, int32_t hd)
+/* A plane of w x h samples: sample (x, y) at data[y * stride + x * step]. */
+typedef struct PlaneView {
+    const uint8_t *data;
+    int32_t w, h;
+    size_t stride, step;
+} PlaneView;
+
+typedef struct PlaneTarget {
+    uint8_t *data;
+    int32_t w, h;
+    size_t stride, step;
+} PlaneTarget;
+
+/* Bilinear resampling in 7-bit fixed point; needs a source of at least 2 x 2.
+ * Strides and steps let it read a window in place and write interleaved. */
+static void resampleBilinear(PlaneView s, PlaneTarget d)
 {
+    const int32_t ws = s.w, hs = s.h, wd = d.w, hd = d.h;
     const int32_t xstep = (ws * 128) / wd;
     const int32_t ystep = (hs * 128) / hd;
     const int32_t xstart = ((ws - wd) * 128) / (2 * wd);
     const int32_t ystart = ((hs - hd) * 128) / (2 * hd);
+    /* destination widths never exceed THERMAL_SIZE_MAX */
+    size_t columns[THERMAL_SIZE_MAX];
+    int32_t weights[THERMAL_SIZE_MAX];
 
+    for (int32_t i = 0; i < wd; ++i) {
+        const int32_t px = xstart + i * xstep;
+        const int32_t cellX = floorDiv128(px);
+        const int32_t fx = cellX < 0 ? 0 : (cellX > ws - 2 ? ws - 2 : cellX);
+        columns[i] = (size_t)fx * s.step;
+        weights[i] = px - 128 * cellX;
+    }
     for (int32_t r = 0; r < hd; ++r) {
         const int32_t py = ystart + r * ystep;
         const int32_t cellY = floorDiv128(py);
         const int32_t wy = py - 128 * cellY;
         const int32_t fy = cellY < 0 ? 0 : (cellY > hs - 2 ? hs - 2 : cellY);
-        const uint8_t *row0 = src + (size_t)fy * ws;
-        const uint8_t *row1 = row0 + ws;
-        uint8_t *out = dst + (size_t)r * wd;
+        const uint8_t *row0 = s.data + (size_t)fy * s.stride;
+        const uint8_t *row1 = row0 + s.stride;
+        uint8_t *out = d.data + (size_t)r * d.stride;
         for (int32_t i = 0; i < wd; ++i) {
-            const int32_t px = xstart + i * xstep;
-            const int32_t cellX = floorDiv128(px);
-            const int32_t wx = px - 128 * cellX;
-            const int32_t fx = cellX < 0 ? 0 : (cellX > ws - 2 ? ws - 2 : cellX);
-            const int32_t top = (row0[fx] * 128 + (row0[fx + 1] - row0[fx]) * wx + 64) >> 7;
-            const int32_t bottom = (row1[fx] * 128 + (row1[fx + 1] - row1[fx]) * wx + 64) >> 7;
-            out[i] = (uint8_t)(((bottom - top) * wy + top * 128 + 64) >> 7);
+            const size_t c = columns[i];
+            const int32_t wx = weights[i];
+            const int32_t a0 = row0[c], a1 = row0[c + s.step];
+            const int32_t b0 = row1[c], b1 = row1[c + s.step];
+            const int32_t top = (a0 * 128 + (a1 - a0) * wx + 64) >> 7;
+            const int32_t bottom = (b0 * 128 + (b1 - b0) * wx + 64) >> 7;
+            out[(size_t)i * d.step] = (uint8_t)(((bottom - top) * wy + top * 128 + 64) >> 7);
         }
     }
 }
@@ -412,10 +437,30 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
 
     const uint8_t *srcLuma = visible;
     const uint8_t *srcChroma = visible + (size_t)vw * vh;
+    const int32_t ew = iw & ~1;
+    const int32_t eh = ih & ~1;
+    const int32_t chromaWidth = ew / 2;
+    uint8_t *out = base + b->outputOffset;
+    const PlaneTarget lumaOut = { out, ew, eh, (size_t)ew, 1 };
+    const PlaneTarget evenOut = { out + (size_t)ew * eh, chromaWidth, eh, (size_t)ew, 2 };
+    const PlaneTarget oddOut = { out + (size_t)ew * eh + 1, chromaWidth, eh, (size_t)ew, 2 };
+
+    if (x0 + cw <= vw && y0 + ch <= vh) {
+        /* The usual case, the window inside the picture: read it in place. */
+        const size_t origin = (size_t)y0 * vw + x0;
+        const PlaneView luma = { srcLuma + origin, cw, ch, (size_t)vw, 1 };
+        const PlaneView even = { srcChroma + origin, half, ch, (size_t)vw, 2 };
+        const PlaneView odd = { srcChroma + origin + 1, half, ch, (size_t)vw, 2 };
+        resampleBilinear(luma, lumaOut);
+        resampleBilinear(even, evenOut);
+        resampleBilinear(odd, oddOut);
+        return;
+    }
+
+    /* Part of the window lies outside: copy it with its padding first. */
     uint8_t *lumaWindow = base + b->lumaOffset;
     uint8_t *evenPlane = base + b->chromaOffset;
     uint8_t *oddPlane = evenPlane + (size_t)half * ch;
-    uint8_t *evenScaled = oddPlane + (size_t)half * ch;
 
     /* Columns x0 .. x0 + inside - 1 of the window lie inside the picture. */
     const int32_t inside = x0 >= vw ? 0 : (x0 + cw > vw ? vw - x0 : cw);
@@ -429,37 +474,18 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
             memcpy(lumaRow, srcLuma + (size_t)y * vw + x0, (size_t)rowInside);
         memset(lumaRow + rowInside, 0, (size_t)(cw - rowInside));
         const uint8_t *chromaRow = rowInside > 0 ? srcChroma + (size_t)y * vw + x0 : srcChroma;
-        if (2 * half <= rowInside) {
-            /* the usual case, the whole row inside: a plain split */
-            for (int32_t j = 0; j < half; ++j) {
-                evenRow[j] = chromaRow[2 * j];
-                oddRow[j] = chromaRow[2 * j + 1];
-            }
-            continue;
-        }
         for (int32_t j = 0; j < half; ++j) {
             evenRow[j] = 2 * j < rowInside ? chromaRow[2 * j] : 128;
             oddRow[j] = 2 * j + 1 < rowInside ? chromaRow[2 * j + 1] : 128;
         }
     }
 
-    const int32_t ew = iw & ~1;
-    const int32_t eh = ih & ~1;
-    const int32_t chromaWidth = ew / 2;
-    uint8_t *oddScaled = evenScaled + (size_t)chromaWidth * eh;
-    uint8_t *out = base + b->outputOffset;
-
-    resampleBilinear(lumaWindow, cw, ch, out, ew, eh);
-    resampleBilinear(evenPlane, half, ch, evenScaled, chromaWidth, eh);
-    resampleBilinear(oddPlane, half, ch, oddScaled, chromaWidth, eh);
-
-    uint8_t *chromaOut = out + (size_t)ew * eh;
-    for (int32_t r = 0; r < eh; ++r) {
-        for (int32_t j = 0; j < chromaWidth; ++j) {
-            chromaOut[(size_t)r * ew + 2 * j] = evenScaled[(size_t)r * chromaWidth + j];
-            chromaOut[(size_t)r * ew + 2 * j + 1] = oddScaled[(size_t)r * chromaWidth + j];
-        }
-    }
+    const PlaneView luma = { lumaWindow, cw, ch, (size_t)cw, 1 };
+    const PlaneView even = { evenPlane, half, ch, (size_t)half, 1 };
+    const PlaneView odd = { oddPlane, half, ch, (size_t)half, 1 };
+    resampleBilinear(luma, lumaOut);
+    resampleBilinear(even, evenOut);
+    resampleBilinear(odd, oddOut);
 }
 
 int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize, uint8_t *output,

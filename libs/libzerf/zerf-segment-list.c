@@ -461,24 +461,75 @@ static void zerf_buffer_reserve(ZerfBuffer *b, uint64_t total)
     b->capacity = (uint32_t)total;
 }
 
-/* The bytes a save writes; decoded sections count with the size they were
- * read with (the appends grow the buffer should they write more). */
-static uint64_t zerf_segment_list_saved_size(const ZerfSegmentList *list, int skip_application)
+/* The bytes of a decoded section that is written by encoding its content. */
+typedef struct ZerfEncoded {
+    unsigned char *bytes;
+    uint32_t n;
+    int done;
+} ZerfEncoded;
+
+static int zerf_section_needs_encoding(const ZerfSection *s)
+{
+    return s->decoded
+           && (s->kind == ZERF_KIND_EXIF || s->kind == ZERF_KIND_RADIOMETRIC
+               || s->kind == ZERF_KIND_CHUNK_DIRECTORY);
+}
+
+static void zerf_section_encode(const ZerfSection *s, ZerfEncoded *e)
+{
+    unsigned int n = 0;
+    uint32_t n32 = 0;
+
+    e->bytes = NULL;
+    switch (s->kind) {
+    case ZERF_KIND_EXIF:
+        exif_data_save_data(s->content, &e->bytes, &n);
+        break;
+    case ZERF_KIND_RADIOMETRIC:
+        qorf_data_save_data(s->content, &e->bytes, &n32);
+        n = n32;
+        break;
+    case ZERF_KIND_CHUNK_DIRECTORY:
+        qorf_chunk_directory_save_directory_data(s->content, &e->bytes, &n32);
+        n = n32;
+        break;
+    default:
+        break;
+    }
+    e->n = n;
+    e->done = 1;
+}
+
+static int zerf_section_written(const ZerfSection *s, int skip_application)
+{
+    if (s->removed)
+        return 0;
+    return !(skip_application && s->marker >= ZERF_MARKER_APP0 && s->marker <= ZERF_MARKER_APP15);
+}
+
+/* The bytes a save writes: sub-streams with their payloads, encoded sections
+ * with their encoded bytes where known (else the size they were read with;
+ * the appends grow the buffer should they write more). */
+static uint64_t zerf_segment_list_saved_size(const ZerfSegmentList *list, int skip_application,
+                                             const ZerfEncoded *encoded)
 {
     uint64_t total = 0;
     uint32_t i;
 
     for (i = 0; i < list->count; i++) {
         const ZerfSection *s = &list->sections[i];
+        uint64_t payload = s->size;
 
-        if (s->removed)
-            continue;
-        if (skip_application && s->marker >= ZERF_MARKER_APP0 && s->marker <= ZERF_MARKER_APP15)
+        if (!zerf_section_written(s, skip_application))
             continue;
         total += 2;
         if (s->marker == ZERF_MARKER_SOI || s->marker == ZERF_MARKER_EOI)
             continue;
-        total += 2 + (uint64_t)s->size;
+        if (s->decoded && s->kind == ZERF_KIND_SUB_STREAM)
+            payload = ((const QorfChunkSubStream *)s->content)->payload_size;
+        else if (encoded && encoded[i].done)
+            payload = encoded[i].n;
+        total += 2 + payload;
         if (s->marker == ZERF_MARKER_SOS)
             total += list->scan_size;
     }
@@ -498,42 +549,34 @@ static int zerf_buffer_append_segment(ZerfBuffer *b, const unsigned char *payloa
     return rc == ZERF_OK ? zerf_buffer_append(b, payload, n) : rc;
 }
 
-static int zerf_section_write_application(ZerfBuffer *b, const ZerfSection *s)
+/* encoded: the section's bytes when they were encoded beforehand, or null. */
+static int zerf_section_write_application(ZerfBuffer *b, const ZerfSection *s, ZerfEncoded *encoded)
 {
-    unsigned char *bytes = NULL;
-    unsigned int n = 0;
-    uint32_t n32 = 0;
+    ZerfEncoded own = { NULL, 0, 0 };
     int rc;
 
     if (!s->decoded)
         return zerf_buffer_append_segment(b, s->content, s->size);
-    switch (s->kind) {
-    case ZERF_KIND_EXIF:
-        exif_data_save_data(s->content, &bytes, &n);
-        break;
-    case ZERF_KIND_RADIOMETRIC:
-        qorf_data_save_data(s->content, &bytes, &n32);
-        n = n32;
-        break;
-    case ZERF_KIND_CHUNK_DIRECTORY:
-        qorf_chunk_directory_save_directory_data(s->content, &bytes, &n32);
-        n = n32;
-        break;
-    case ZERF_KIND_SUB_STREAM: {
+    if (s->kind == ZERF_KIND_SUB_STREAM) {
         const QorfChunkSubStream *piece = s->content;
         return piece->payload_size
                    ? zerf_buffer_append_segment(b, piece->payload, piece->payload_size)
                    : ZERF_ERR_SECTION_WRITE;
     }
-    default:
+    if (!zerf_section_needs_encoding(s))
+        return ZERF_ERR_SECTION_WRITE;
+    if (!encoded || !encoded->done) {
+        encoded = &own;
+        zerf_section_encode(s, encoded);
+    }
+    if (!encoded->bytes || !encoded->n) {
+        free(encoded->bytes);
+        encoded->bytes = NULL;
         return ZERF_ERR_SECTION_WRITE;
     }
-    if (!bytes || !n) {
-        free(bytes);
-        return ZERF_ERR_SECTION_WRITE;
-    }
-    rc = zerf_buffer_append_segment(b, bytes, n);
-    free(bytes);
+    rc = zerf_buffer_append_segment(b, encoded->bytes, encoded->n);
+    free(encoded->bytes);
+    encoded->bytes = NULL;
     return rc;
 }
 
@@ -541,6 +584,7 @@ int zerf_segment_list_save(ZerfSegmentList *list, unsigned char **buffer, uint32
                            int skip_application)
 {
     ZerfBuffer b = { *buffer, 0, 0 };
+    ZerfEncoded *encoded = NULL;
     uint32_t i;
     int rc = ZERF_OK;
 
@@ -550,27 +594,39 @@ int zerf_segment_list_save(ZerfSegmentList *list, unsigned char **buffer, uint32
      * the main image (skip_application) is a read, not a save. */
     if (list->unread && list->count && !skip_application)
         rc = ZERF_ERR_UNREAD;
-    if (rc == ZERF_OK)
-        zerf_buffer_reserve(&b, zerf_segment_list_saved_size(list, skip_application));
+    if (rc == ZERF_OK) {
+        /* Encoded sections first, so that the output is sized once; without
+         * room for their list they are encoded as they are written. */
+        encoded = list->count ? zerf_calloc(list->count, sizeof *encoded) : NULL;
+        for (i = 0; encoded && i < list->count; i++) {
+            const ZerfSection *s = &list->sections[i];
+            if (zerf_section_written(s, skip_application)
+                && (s->marker == ZERF_MARKER_APP1 || s->marker == ZERF_MARKER_APP2)
+                && zerf_section_needs_encoding(s))
+                zerf_section_encode(s, &encoded[i]);
+        }
+        zerf_buffer_reserve(&b, zerf_segment_list_saved_size(list, skip_application, encoded));
+    }
     for (i = 0; i < list->count && rc == ZERF_OK; i++) {
         const ZerfSection *s = &list->sections[i];
         unsigned char marker[2] = { 0xff, (unsigned char)s->marker };
 
-        if (s->removed)
-            continue;
-        if (skip_application && s->marker >= ZERF_MARKER_APP0 && s->marker <= ZERF_MARKER_APP15)
+        if (!zerf_section_written(s, skip_application))
             continue;
         rc = zerf_buffer_append(&b, marker, 2);
         if (rc != ZERF_OK || s->marker == ZERF_MARKER_SOI || s->marker == ZERF_MARKER_EOI)
             continue;
         if (s->marker == ZERF_MARKER_APP1 || s->marker == ZERF_MARKER_APP2) {
-            rc = zerf_section_write_application(&b, s);
+            rc = zerf_section_write_application(&b, s, encoded ? &encoded[i] : NULL);
         } else {
             rc = zerf_buffer_append_segment(&b, s->content, s->size);
             if (rc == ZERF_OK && s->marker == ZERF_MARKER_SOS)
                 rc = zerf_buffer_append(&b, list->scan, list->scan_size);
         }
     }
+    for (i = 0; encoded && i < list->count; i++)
+        free(encoded[i].bytes);
+    free(encoded);
     if (rc != ZERF_OK) {
         free(b.bytes);
         *buffer = NULL;

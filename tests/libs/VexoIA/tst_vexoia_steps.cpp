@@ -505,6 +505,105 @@ private slots:
         QCOMPARE(small.out.data, first);
     }
 
+    // The matching instance is kept for calls of the same sizes: a window
+    // that cannot be served must still come back as a fresh instance's
+    // cleared output, never as the picture of the call before.
+    void unservedWindowAfterMatchOfSameSizesIsCleared_data()
+    {
+        QTest::addColumn<int>("visibleWidth");
+        QTest::addColumn<int>("visibleHeight");
+        QTest::addColumn<int>("thermalWidth");
+        QTest::addColumn<int>("thermalHeight");
+        QTest::newRow("window inside the picture") << 640 << 480 << 320 << 240;
+        QTest::newRow("window past the picture's edge") << 176 << 144 << 800 << 48;
+    }
+    void unservedWindowAfterMatchOfSameSizesIsCleared()
+    {
+        QFETCH(int, visibleWidth);
+        QFETCH(int, visibleHeight);
+        QFETCH(int, thermalWidth);
+        QFETCH(int, thermalHeight);
+        MatchCase served(visibleWidth, visibleHeight, thermalWidth, thermalHeight);
+        QVERIFY(VEXOIA_TVM_THERMAL_VISIONG_MATCH_R(&served.out.frame, &served.rec));
+        QVERIFY(std::any_of(served.out.data.begin(), served.out.data.end(), [](uint8_t v) { return v != 0; }));
+        const std::vector<uint8_t> picture = served.out.data;
+
+        MatchCase unserved(visibleWidth, visibleHeight, thermalWidth, thermalHeight);
+        const int32_t tooWide[7] = {0, 256, 160, 160, 0, 0, 1000};
+        std::copy(tooWide, tooWide + 7, unserved.rec.nMatchValue);
+        std::fill(unserved.out.data.begin(), unserved.out.data.end(), uint8_t(0x5A));
+        QVERIFY(VEXOIA_TVM_THERMAL_VISIONG_MATCH_R(&unserved.out.frame, &unserved.rec));
+        QVERIFY(std::all_of(unserved.out.data.begin(), unserved.out.data.end(), [](uint8_t v) { return v == 0; }));
+
+        // and the next served call is the first one again
+        MatchCase again(visibleWidth, visibleHeight, thermalWidth, thermalHeight);
+        QVERIFY(VEXOIA_TVM_THERMAL_VISIONG_MATCH_C(&again.out.frame, &again.rec));
+        QCOMPARE(again.out.data, picture);
+    }
+
+    // The parameter file is read again once it changed, also when it kept
+    // its size or its name.
+    void changedParameterFileIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("rewritten in place, new modification time") << false;
+        QTest::newRow("replaced by another file") << true;
+    }
+    void changedParameterFileIsReadAgain()
+    {
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // The shipped file with its range mode changed.
+        const auto writeParams = [](const QString &path, int32_t rangeMode) {
+            QFile shipped(QFile::decodeName(paramPath()));
+            if (!shipped.open(QIODevice::ReadOnly))
+                return false;
+            QByteArray bytes = shipped.readAll();
+            bool changed = false;
+            for (int at = IFR_ISP_PARAM_HEADER; at + 8 <= bytes.size(); at += 8) {
+                uint32_t key = 0;
+                std::memcpy(&key, bytes.constData() + at, 4);
+                if (key == IFR_ISP_KEY_RANGE_MODE) {
+                    std::memcpy(bytes.data() + at + 4, &rangeMode, 4);
+                    changed = true;
+                }
+            }
+            QFile file(path);
+            return changed && file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        };
+        const auto highlight = [](const QByteArray &path) {
+            HighlightCase c(9, 40, 30);
+            c.rec.uAlarmHigh = 1800;
+            c.rec.uAlarmLow = 1200;
+            c.rec.pIspParamPath = path.constData();
+            std::vector<uint8_t> result;
+            if (VEXOIA_COLOR_COLORHIGHLIGHT_R(&c.out.frame, &c.rec)) {
+                result = c.out.data;
+                result.insert(result.end(), c.out.bar.begin(), c.out.bar.end());
+            }
+            return result;
+        };
+        const QString used = dir.filePath("params.bin"), other = dir.filePath("other.bin");
+        QVERIFY(writeParams(other, IFR_ISP_RANGE_MODE_FIXED));
+        const std::vector<uint8_t> fixed = highlight(QFile::encodeName(other));
+        QVERIFY(writeParams(used, IFR_ISP_RANGE_MODE_LINEAR));
+        const std::vector<uint8_t> linear = highlight(QFile::encodeName(used));
+        QVERIFY(!linear.empty() && !fixed.empty());
+        QVERIFY(linear != fixed);
+
+        if (replaced) {
+            QVERIFY(QFile::remove(used));
+            QVERIFY(QFile::rename(other, used));
+        } else {
+            QVERIFY(writeParams(used, IFR_ISP_RANGE_MODE_FIXED));
+            QFile file(used);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(highlight(QFile::encodeName(used)) == fixed);
+    }
+
     void colouringAfterLargerCallIsUnchanged_data()
     {
         QTest::addColumn<int>("mode");

@@ -174,6 +174,8 @@ private slots:
     void everyAllocationFails();
     void entriesOutliveTheirHandle();
     void countBeyondValueIsRefused();
+    void saveAsksForItsOutputOnce_data();
+    void saveAsksForItsOutputOnce();
 };
 
 void TestZerfFaults::everyAllocationFails_data()
@@ -310,6 +312,25 @@ void TestZerfFaults::countBeyondValueIsRefused()
     // The largest block asked for is the save buffer's first 4 KB.
     QCOMPARE(save(data.get()), file); // the refused segment stays as it was
     QVERIFY2(qorf_fault_largest() <= 4096, qPrintable(QString::number(qorf_fault_largest())));
+}
+
+void TestZerfFaults::saveAsksForItsOutputOnce_data()
+{
+    everyAllocationFails_data();
+    QTest::newRow("nothing changed") << Operation([](ZerfData *) { return ZERF_OK; }) << false;
+}
+
+// The output block is asked for once, at the size of the saved picture, also
+// when edited sections are written larger than they were read.
+void TestZerfFaults::saveAsksForItsOutputOnce()
+{
+    QFETCH(Operation, operation);
+    Data data = load(basePicture());
+    QCOMPARE(operation(data.get()), ZERF_OK);
+    qorf_fault_set(-1);
+    const QByteArray saved = save(data.get());
+    QVERIFY(!saved.isEmpty());
+    QCOMPARE(qorf_fault_largest(), size_t(saved.size()));
 }
 
 QTEST_GUILESS_MAIN(TestZerfFaults)
