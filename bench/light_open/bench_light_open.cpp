@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -83,6 +85,30 @@ std::vector<std::string> makeFiles(const QTemporaryDir &dir)
     return paths;
 }
 
+// Reads every file whole: the same chunks spread over the pool the same way
+// are the peer, showing how far plain file work scales on this machine now.
+std::vector<Ovrana::TakedMaterial *> readChunk(const std::vector<std::string> &paths)
+{
+    for (const std::string &path : paths) {
+        QFile file(QString::fromStdString(path));
+        if (file.open(QIODevice::ReadOnly))
+            file.readAll();
+    }
+    return {};
+}
+
+std::vector<Ovrana::TakedMaterial *> readParallel(cplusplusx::BackgroundWorkGroup &pool,
+                                                  const std::deque<std::vector<std::string>> &chunks)
+{
+    std::vector<std::future<std::vector<Ovrana::TakedMaterial *>>> pending;
+    for (std::size_t i = 0; i + 1 < chunks.size(); ++i)
+        pending.push_back(pool.enqueueWithFuture(3, [&chunks, i] { return readChunk(chunks[i]); }));
+    readChunk(chunks.back());
+    for (auto &result : pending)
+        result.get();
+    return {};
+}
+
 // The median of `rounds` runs.
 double medianSeconds(const std::function<std::vector<Ovrana::TakedMaterial *>()> &open)
 {
@@ -106,6 +132,9 @@ void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 int main(int argc, char *argv[])
 {
+    // Nothing is shown: run without a display too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(&dropMessage);
     QTemporaryDir dir;
@@ -136,5 +165,14 @@ int main(int argc, char *argv[])
     std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "parallel light open", fileCount / parallel, parallel * 1e3);
     std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "one chunk on the caller", fileCount / single, single * 1e3);
     std::printf("speed-up %.2fx\n", single / parallel);
+
+    const double readsParallel = medianSeconds([&] { return readParallel(pool, chunks); });
+    const double readsSingle = medianSeconds([&] { return readChunk(paths); });
+    std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "peer: plain reads, parallel", fileCount / readsParallel,
+                readsParallel * 1e3);
+    std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "peer: plain reads, caller", fileCount / readsSingle,
+                readsSingle * 1e3);
+    std::printf("peer speed-up %.2fx; ours / peer %.2f\n", readsSingle / readsParallel,
+                (single / parallel) / (readsSingle / readsParallel));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -29,6 +30,70 @@ bool qtReadsJpegNamed(const QString &name)
         return false;
     const QByteArray suffix = QFileInfo(name).suffix().toLower().toLatin1();
     return suffix.isEmpty() || suffix == "jpg" || suffix == "jpeg" || !formats.contains(suffix);
+}
+
+// The first bytes of a file, as many as the sniffing below looks at.
+constexpr std::size_t HeadSize = 4096;
+
+bool headContains(const unsigned char *head, std::size_t size, const char *text)
+{
+    const std::size_t length = std::strlen(text);
+    for (std::size_t i = 0; i + length <= size; ++i)
+        if (std::memcmp(head + i, text, length) == 0)
+            return true;
+    return false;
+}
+
+bool startsWith(const unsigned char *head, std::size_t size, const char *text, std::size_t length)
+{
+    return size >= length && std::memcmp(head, text, length) == 0;
+}
+
+// Whether a reader of `format` could possibly accept a file that starts with
+// these bytes. Each test is looser than the format's own signature: a "yes"
+// only means Qt is asked. Formats missing here are always asked.
+bool formatMayRead(const QByteArray &format, const unsigned char *head, std::size_t size)
+{
+    if (format == "jpeg" || format == "jpg")
+        return startsWith(head, size, "\xff\xd8", 2);
+    if (format == "png")
+        return startsWith(head, size, "\x89P", 2);
+    if (format == "bmp")
+        return startsWith(head, size, "BM", 2);
+    if (format == "gif")
+        return startsWith(head, size, "GIF", 3);
+    if (format == "ico" || format == "cur")
+        return startsWith(head, size, "\0\0", 2);
+    if (format == "pbm" || format == "pgm" || format == "ppm") {
+        std::size_t i = 0;
+        while (i < size && std::isspace(head[i]))
+            ++i;
+        return i < size && head[i] == 'P';
+    }
+    if (format == "xbm")
+        return headContains(head, size, "#");
+    if (format == "xpm")
+        return headContains(head, size, "XPM") || headContains(head, size, "xpm");
+    if (format == "svg" || format == "svgz")
+        return startsWith(head, size, "\x1f\x8b", 2) || headContains(head, size, "<");
+    if (format == "tif" || format == "tiff")
+        return startsWith(head, size, "II", 2) || startsWith(head, size, "MM", 2);
+    if (format == "webp")
+        return startsWith(head, size, "RIFF", 4);
+    if (format == "icns")
+        return startsWith(head, size, "icns", 4);
+    return true;
+}
+
+// Whether any reader Qt has could accept these first bytes. Qt's own probe
+// runs under one process-wide lock, so it is left to the files that pass this.
+bool qtMayReadHead(const unsigned char *head, std::size_t size)
+{
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : formats)
+        if (formatMayRead(format, head, size))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -76,19 +141,21 @@ int detectPictureType(const std::string &path)
         qDebug().noquote() << name << "not exists.";
         return NotAPicture;
     }
-    // The first bytes decide for a JPEG what Qt's probe would; Qt is asked
-    // only about other files, where its answer decides the message.
+    // The first bytes decide what Qt's probe would for a JPEG and for a file
+    // that no reader Qt has could take; Qt is asked only about the rest.
     std::ifstream file(localPath(path), std::ios::binary);
-    unsigned char start[2] = {};
-    const bool jpegStart =
-        file.is_open() && file.read(reinterpret_cast<char *>(start), 2) && start[0] == 0xff && start[1] == 0xd8;
+    unsigned char head[HeadSize];
+    std::size_t headSize = 0;
+    if (file.is_open()) {
+        file.read(reinterpret_cast<char *>(head), HeadSize);
+        headSize = std::size_t(file.gcount());
+    }
+    const bool jpegStart = headSize >= 2 && head[0] == 0xff && head[1] == 0xd8;
     file.clear();
-    if (!jpegStart || !qtReadsJpegNamed(name)) {
-        QImageReader reader(name);
-        if (!reader.canRead()) {
-            qDebug().noquote() << name << "not a pictrue.";
-            return NotAPicture;
-        }
+    const bool askQt = jpegStart ? !qtReadsJpegNamed(name) : qtMayReadHead(head, headSize);
+    if (askQt ? !QImageReader(name).canRead() : !jpegStart) {
+        qDebug().noquote() << name << "not a pictrue.";
+        return NotAPicture;
     }
     if (!file.is_open())
         return CannotBeOpened;
@@ -97,8 +164,7 @@ int detectPictureType(const std::string &path)
     const std::streamoff size = file.tellg();
     if (size <= 0)
         return NotAPicture;
-    file.seekg(0, std::ios::beg);
-    if (!file.read(reinterpret_cast<char *>(start), 2) || start[0] != 0xff || start[1] != 0xd8)
+    if (!jpegStart)
         return NotAPicture;
     if (size >= TrailerSize) {
         const int trailer = readPictureTrailer(file);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QReadWriteLock>
+#include <QThread>
 
 namespace Ovrana {
 
@@ -41,6 +42,7 @@ LogObject::~LogObject()
             liveObject = nullptr;
     }
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    writeQueued();
 }
 
 bool LogObject::post(int type, const QString &line)
@@ -48,8 +50,37 @@ bool LogObject::post(int type, const QString &line)
     QReadLocker locker(&liveObjectLock());
     if (!liveObject)
         return false;
-    emit liveObject->signalLoginfo(type, line);
+    // On the object's own thread the line is written at once, as the
+    // automatic connection would; other threads hand it over in batches,
+    // since a queued call per line cost more than writing the line.
+    if (QThread::currentThread() == liveObject->thread())
+        emit liveObject->signalLoginfo(type, line);
+    else
+        liveObject->enqueue(type, line);
     return true;
+}
+
+void LogObject::enqueue(int type, const QString &line)
+{
+    bool first;
+    {
+        QMutexLocker locker(&m_queueLock);
+        first = m_queue.empty();
+        m_queue.emplace_back(type, line);
+    }
+    if (first)
+        QMetaObject::invokeMethod(this, [this] { writeQueued(); }, Qt::QueuedConnection);
+}
+
+void LogObject::writeQueued()
+{
+    {
+        QMutexLocker locker(&m_queueLock);
+        m_writing.swap(m_queue);
+    }
+    for (const Line &line : m_writing)
+        emit signalLoginfo(line.first, line.second);
+    m_writing.clear();
 }
 
 bool LogObject::exists()

@@ -1,8 +1,12 @@
 #ifndef OVRANA_LOGOBJECT_H
 #define OVRANA_LOGOBJECT_H
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace Ovrana {
 
@@ -24,6 +28,18 @@ signals:
 
 public slots:
     void onLoginfo(const int type, const QString &qstrLogInfo);
+
+private:
+    using Line = std::pair<int, QString>;
+
+    // Lines from other threads wait here; one queued call per batch writes
+    // them on this object's thread, in the order they came.
+    void enqueue(int type, const QString &line);
+    void writeQueued();
+
+    QMutex m_queueLock;
+    std::vector<Line> m_queue;
+    std::vector<Line> m_writing;
 };
 
 } // namespace Ovrana
