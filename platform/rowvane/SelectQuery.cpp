@@ -1,5 +1,7 @@
 #include "platform/rowvane/SelectQuery.h"
 
+#include "platform/rowvane/RowCursor.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -60,6 +62,11 @@ SelectQuery::SelectQuery(std::unique_ptr<QSqlQuery> query)
 {
 }
 
+SelectQuery::SelectQuery(std::shared_ptr<RowCursor> cursor)
+    : m_cursor(std::move(cursor))
+{
+}
+
 SelectQuery::SelectQuery(SelectQuery &&other) noexcept = default;
 
 SelectQuery &SelectQuery::operator=(SelectQuery &&other) noexcept
@@ -67,6 +74,7 @@ SelectQuery &SelectQuery::operator=(SelectQuery &&other) noexcept
     if (this != &other) {
         close();
         m_query = std::move(other.m_query);
+        m_cursor = std::move(other.m_cursor);
     }
     return *this;
 }
@@ -78,16 +86,20 @@ SelectQuery::~SelectQuery()
 
 bool SelectQuery::isValid() const
 {
-    return m_query != nullptr;
+    return m_query != nullptr || m_cursor != nullptr;
 }
 
 bool SelectQuery::next()
 {
+    if (m_cursor)
+        return m_cursor->next();
     return m_query && m_query->next();
 }
 
 bool SelectQuery::first()
 {
+    if (m_cursor)
+        return m_cursor->first();
     if (!m_query || m_query->at() != QSql::BeforeFirstRow)
         return false;
     return m_query->next();
@@ -95,6 +107,8 @@ bool SelectQuery::first()
 
 int SelectQuery::fieldIndex(const std::string &name) const
 {
+    if (m_cursor)
+        return m_cursor->fieldIndex(name);
     if (!m_query)
         return -1;
     return m_query->record().indexOf(QString::fromUtf8(name.data(), int(name.size())));
@@ -102,6 +116,8 @@ int SelectQuery::fieldIndex(const std::string &name) const
 
 std::string SelectQuery::getString(int index) const
 {
+    if (m_cursor)
+        return m_cursor->getString(index);
     if (!m_query || !m_query->isValid() || index < 0)
         return std::string();
     const QVariant value = m_query->value(index);
@@ -114,6 +130,8 @@ std::string SelectQuery::getString(int index) const
 
 std::int32_t SelectQuery::getInt(int index) const
 {
+    if (m_cursor)
+        return m_cursor->getInt(index);
     if (!m_query || !m_query->isValid() || index < 0)
         return 0;
     const QVariant value = m_query->value(index);
@@ -124,6 +142,10 @@ std::int32_t SelectQuery::getInt(int index) const
 
 qint64 SelectQuery::getDateTime(int index) const
 {
+    if (m_cursor) {
+        std::string text;
+        return m_cursor->dateTimeText(index, &text) ? parseLocalDateTime(text) : NoDateTime;
+    }
     if (!m_query || !m_query->isValid() || index < 0)
         return NoDateTime;
     const QVariant value = m_query->value(index);
@@ -134,6 +156,10 @@ qint64 SelectQuery::getDateTime(int index) const
 
 void SelectQuery::close()
 {
+    if (m_cursor) {
+        m_cursor->close();
+        m_cursor.reset();
+    }
     if (m_query) {
         m_query->finish();
         m_query.reset();
