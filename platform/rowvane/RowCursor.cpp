@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <ctime>
 
 namespace Rowvane {
 
@@ -84,6 +85,8 @@ std::shared_ptr<RowCursor> RowCursor::start(sqlite3 *connection, const std::stri
     if (!statement)
         return nullptr;
     std::shared_ptr<RowCursor> cursor(new RowCursor(statement));
+    // The zone its date-times are read in, once for all its rows.
+    tzset();
     if (!StatementCache::bindValues(connection, statement, values, error))
         return nullptr;
     const int step = sqlite3_step(statement);

@@ -11,7 +11,10 @@
 #include <QVariant>
 #include <QtTest>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 using Rowvane::SelectQuery;
 using Rowvane::SqlDatabase;
@@ -54,6 +57,8 @@ private slots:
     void rowsInOrderAndEnd();
     void openQueriesOutliveTheConnection();
     void connectionsOnTwoThreads();
+    void dateTimesInTimeZones_data();
+    void dateTimesInTimeZones();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -241,6 +246,74 @@ void TestRowvaneRows::connectionsOnTwoThreads()
     QVERIFY(other->wait(60000));
     QVERIFY(ok[0]);
     QVERIFY(ok[1]);
+}
+
+void TestRowvaneRows::dateTimesInTimeZones_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    // Summer time both ways, half-hour and 45-minute zones, a skipped day,
+    // and a zone with a half-hour summer shift.
+    for (const char *zone : {"UTC", "Europe/Berlin", "America/New_York", "America/St_Johns", "Asia/Kathmandu",
+                             "Australia/Lord_Howe", "Pacific/Apia", "Europe/Moscow", "Africa/Casablanca"})
+        QTest::newRow(zone) << QByteArray(zone);
+}
+
+// Rows read their date-times without asking mktime each time; every time
+// must still come out as mktime gives it, around every change of offset.
+void TestRowvaneRows::dateTimesInTimeZones()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    std::vector<std::string> texts = {"1970-01-01 00:00:00", "1969-12-31 23:59:59", "1970-01-01", "1900-01-01 00:00:00",
+                                      "0001-01-01 00:00:00", "2038-01-19 03:14:08", "9999-12-31 23:59:60",
+                                      "2020-02-31 10:00:00", "2021-04-31", "2011-12-30 12:00:00", "2011-12-29 23:59:59"};
+    // Every 15 minutes through the days around the changes of a few years.
+    for (int year : {1996, 2011, 2021, 2024}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 25, 26, 27, 28, 29, 30, 31}) {
+                const bool dense = day >= 25 || (day <= 14 && (month == 3 || month == 4 || month == 9
+                                                                || month == 10 || month == 11));
+                for (int minute = 0; minute < 24 * 60; minute += dense ? 15 : 24 * 60) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, minute / 60,
+                                  minute % 60, minute % 7);
+                    texts.push_back(text);
+                }
+            }
+        }
+    }
+    int mismatches = 0;
+    for (const std::string &text : texts) {
+        if (Rowvane::parseLocalDateTimeInReadZone(text) != Rowvane::parseLocalDateTime(text) && ++mismatches < 5)
+            qWarning("%s: %s", zone.constData(), text.c_str());
+    }
+
+    // And through the rows of a select.
+    QVERIFY(m_db->begin());
+    for (std::size_t i = 0; i < texts.size(); i += 7) {
+        SqlStatement insert("INSERT INTO t (i, d) VALUES (?, ?)");
+        insert.bindInt(int(i)).bindText(texts[i]);
+        QVERIFY(m_db->exec(insert));
+    }
+    QVERIFY(m_db->commit());
+    SelectQuery query = m_db->selectQuery(SqlStatement("SELECT i, d FROM t ORDER BY i"));
+    int rows = 0;
+    while (query.next()) {
+        const std::string &text = texts[std::size_t(query.getInt(0))];
+        if (query.getDateTime(1) != Rowvane::parseLocalDateTime(text) && ++mismatches < 5)
+            qWarning("%s, row: %s", zone.constData(), text.c_str());
+        ++rows;
+    }
+    query.close();
+    if (previous.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previous);
+    tzset();
+    QCOMPARE(rows, int((texts.size() + 6) / 7));
+    QCOMPARE(mismatches, 0);
 }
 
 int main(int argc, char *argv[])
