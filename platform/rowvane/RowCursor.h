@@ -2,6 +2,7 @@
 #define PLATFORM_ROWVANE_ROWCURSOR_H
 
 #include <QString>
+#include <QtGlobal>
 #include <QVariantList>
 
 #include <cstdint>
@@ -56,6 +57,10 @@ private:
     bool m_onRow = false;
     bool m_started = false;
 };
+
+// parseLocalDateTime with the time zone as last read (tzset): a cursor reads
+// it once when it starts, and its rows are parsed without reading it again.
+qint64 parseLocalDateTimeInReadZone(const std::string &text);
 
 } // namespace Rowvane
 

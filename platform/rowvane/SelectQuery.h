@@ -65,9 +65,6 @@ private:
 // Seconds since 1970 of a local "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd" text;
 // SelectQuery::NoDateTime for anything else.
 qint64 parseLocalDateTime(const std::string &text);
-// The same, with the time zone as last read (tzset); a select reads it once
-// when it starts, and its rows are parsed without reading it again.
-qint64 parseLocalDateTimeInReadZone(const std::string &text);
 
 } // namespace Rowvane
 

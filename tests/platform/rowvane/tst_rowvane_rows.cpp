@@ -1,6 +1,7 @@
 // Select rows read straight from the connection must give every value as
 // the Qt driver's rows give it; the reference here reads the same select
 // through a QSqlQuery of its own and converts as the wrapper always did.
+#include "platform/rowvane/RowCursor.h"
 #include "platform/rowvane/SqlDatabase.h"
 
 #include <QCoreApplication>
