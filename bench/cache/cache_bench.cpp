@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -78,42 +79,69 @@ void benchSwaps(size_t blockSize, long rounds)
                 blockSize / MiB, nsPerOp(storeNs, stores), nsPerOp(cycleNs, rounds), nsPerOp(copyNs, rounds));
 }
 
-void benchSpills(const QString &folder, int rounds)
+struct SpillRates
+{
+    double spill = 0, plain = 0, fresh = 0, readBack = 0, plainRead = 0;
+};
+
+double median3(double a, double b, double c)
+{
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+SpillRates spillRun(const QString &folder, int rounds)
 {
     const size_t blockSize = 16 * MiB;
+    QDir(folder).mkpath(QStringLiteral("."));
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    CommonFreeCache cache(unsigned(blockSize), 1024u * unsigned(MiB));
-    cache.setStoragePath(folder);
-    std::vector<std::vector<char>> blocks(size_t(rounds), std::vector<char>(blockSize, 's'));
-
-    // Each insert into the full cache spills the oldest block.
-    QElapsedTimer timer;
-    timer.start();
-    for (std::vector<char> &block : blocks)
-        cache.insert(block);
-    const qint64 writeNs = timer.nsecsElapsed();
-    const int spilled = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files).size();
-
-    // Reading a spilled block back spills the one in memory to make room.
-    timer.restart();
+    SpillRates rates;
+    int spilled = 0;
     int reads = 0;
-    for (int id : cache.ids()) {
-        std::vector<char> out;
-        if (cache.getResource(id, out) && out.size() == blockSize && cache.replace(id, out))
-            ++reads;
+    qint64 writeNs = 0, readNs = 0;
+    {
+        CommonFreeCache cache(unsigned(blockSize), 1024u * unsigned(MiB));
+        cache.setStoragePath(folder);
+        std::vector<std::vector<char>> blocks(size_t(rounds), std::vector<char>(blockSize, 's'));
+
+        // Each insert into the full cache spills the oldest block.
+        QElapsedTimer timer;
+        timer.start();
+        for (std::vector<char> &block : blocks)
+            cache.insert(block);
+        writeNs = timer.nsecsElapsed();
+        spilled = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files).size();
+
+        // Reading a spilled block back spills the one in memory to make room.
+        timer.restart();
+        for (int id : cache.ids()) {
+            std::vector<char> out;
+            if (cache.getResource(id, out) && out.size() == blockSize && cache.replace(id, out))
+                ++reads;
+        }
+        readNs = timer.nsecsElapsed();
     }
-    const qint64 readNs = timer.nsecsElapsed();
     qInstallMessageHandler(previous);
 
     const std::vector<char> block(blockSize, 's');
     QFile raw(folder + QStringLiteral("/raw.bin"));
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     for (int i = 0; i < rounds; ++i) {
         raw.open(QIODevice::WriteOnly | QIODevice::Truncate);
         raw.write(block.data(), qint64(blockSize));
         raw.close();
     }
     const qint64 rawWriteNs = timer.nsecsElapsed();
+    // The same work as the spill: each block into a file of its own. New
+    // files take new page-cache pages, which rewriting one file does not.
+    timer.restart();
+    for (int i = 0; i < spilled; ++i) {
+        QFile fresh(folder + QStringLiteral("/fresh%1.bin").arg(i));
+        fresh.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        fresh.write(block.data(), qint64(blockSize));
+        fresh.close();
+    }
+    const qint64 freshWriteNs = timer.nsecsElapsed();
     std::vector<char> back(blockSize);
     timer.restart();
     for (int i = 0; i < rounds; ++i) {
@@ -122,11 +150,33 @@ void benchSpills(const QString &folder, int rounds)
         raw.close();
     }
     const qint64 rawReadNs = timer.nsecsElapsed();
+    QDir(folder).removeRecursively();
 
-    std::printf("16 MiB spill write            %8.0f MB/s   plain file write %8.0f MB/s\n",
-                mbPerSecond(blockSize * size_t(spilled), writeNs), mbPerSecond(blockSize * size_t(rounds), rawWriteNs));
-    std::printf("16 MiB read back (+1 spill)   %8.0f MB/s   plain file read  %8.0f MB/s\n",
-                mbPerSecond(blockSize * size_t(reads), readNs), mbPerSecond(blockSize * size_t(rounds), rawReadNs));
+    rates.spill = mbPerSecond(blockSize * size_t(spilled), writeNs);
+    rates.plain = mbPerSecond(blockSize * size_t(rounds), rawWriteNs);
+    rates.fresh = mbPerSecond(blockSize * size_t(spilled), freshWriteNs);
+    rates.readBack = mbPerSecond(blockSize * size_t(reads), readNs);
+    rates.plainRead = mbPerSecond(blockSize * size_t(rounds), rawReadNs);
+    return rates;
+}
+
+// Medians of three runs, each in a fresh folder.
+void benchSpills(const QString &folder, int rounds)
+{
+    std::vector<SpillRates> runs;
+    for (int run = 0; run < 3; ++run)
+        runs.push_back(spillRun(folder + QStringLiteral("/spill%1").arg(run), rounds));
+    const auto median = [&runs](double SpillRates::*field) {
+        return median3(runs[0].*field, runs[1].*field, runs[2].*field);
+    };
+    const double spill = median(&SpillRates::spill), plain = median(&SpillRates::plain);
+    const double fresh = median(&SpillRates::fresh), readBack = median(&SpillRates::readBack);
+    const double plainRead = median(&SpillRates::plainRead);
+    std::printf("16 MiB spill write            %8.0f MB/s   plain file write %8.0f MB/s (ratio %.2f); "
+                "plain writes of new files %8.0f MB/s (ratio %.2f); medians of 3 runs\n",
+                spill, plain, spill / plain, fresh, spill / fresh);
+    std::printf("16 MiB read back (+1 spill)   %8.0f MB/s   plain file read  %8.0f MB/s (ratio %.2f)\n", readBack,
+                plainRead, readBack / plainRead);
 }
 
 double linesPerSecond(int threads, int perThread, bool throughLogThread, QObject *probe)

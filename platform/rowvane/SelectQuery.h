@@ -11,6 +11,8 @@ class QSqlQuery;
 
 namespace Rowvane {
 
+class RowCursor;
+
 // The result rows of one select, read forward. Holds the statement's cursor
 // until it is destroyed or closed; close it before a commit, rollback or
 // close of its database. A query whose statement failed has no rows.
@@ -53,8 +55,11 @@ public:
 private:
     friend class SqlDatabase;
     explicit SelectQuery(std::unique_ptr<QSqlQuery> query);
+    explicit SelectQuery(std::shared_ptr<RowCursor> cursor);
 
+    // Rows through Qt, or straight from the connection's SQLite handle.
     std::unique_ptr<QSqlQuery> m_query;
+    std::shared_ptr<RowCursor> m_cursor;
 };
 
 // Seconds since 1970 of a local "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-dd" text;

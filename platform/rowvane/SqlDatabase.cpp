@@ -1,5 +1,6 @@
 #include "platform/rowvane/SqlDatabase.h"
 
+#include "platform/rowvane/RowCursor.h"
 #include "platform/rowvane/StatementCache.h"
 
 #include <QAtomicInteger>
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 #include <sqlite3.h>
@@ -92,8 +94,10 @@ bool SqlDatabase::open(const std::string &utf8Path, bool writable, const std::st
     m_open = true;
     const QVariant handle = QSqlDatabase::database(m_connectionName, false).driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+        if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData())) {
             m_statements = std::make_unique<StatementCache>(connection);
+            m_handle = connection;
+        }
     }
     return true;
 }
@@ -103,7 +107,13 @@ bool SqlDatabase::close()
     if (!m_open)
         return true;
     // Prepared statements would keep the file open.
+    for (const std::weak_ptr<RowCursor> &entry : m_cursors) {
+        if (const std::shared_ptr<RowCursor> cursor = entry.lock())
+            cursor->close();
+    }
+    m_cursors.clear();
     m_statements.reset();
+    m_handle = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -162,6 +172,21 @@ SelectQuery SqlDatabase::selectQuery(const SqlStatement &statement)
 {
     if (!m_open)
         return SelectQuery();
+    if (m_handle) {
+        QString error;
+        std::shared_ptr<RowCursor> cursor = RowCursor::start(m_handle, statement.sql(), statement.values(), &error);
+        if (!cursor) {
+            m_lastError = error;
+            qWarning().noquote() << "rowvane: select failed:" << QString::fromStdString(statement.sql()).left(160)
+                                 << ":" << m_lastError;
+            return SelectQuery();
+        }
+        m_cursors.erase(std::remove_if(m_cursors.begin(), m_cursors.end(),
+                                       [](const std::weak_ptr<RowCursor> &entry) { return entry.expired(); }),
+                        m_cursors.end());
+        m_cursors.push_back(cursor);
+        return SelectQuery(std::move(cursor));
+    }
     auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
     query->setForwardOnly(true);
     if (!prepareAndBind(*query, statement) || !query->exec()) {

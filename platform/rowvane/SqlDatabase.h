@@ -8,9 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+struct sqlite3;
 
 namespace Rowvane {
 
+class RowCursor;
 class StatementCache;
 
 // One connection to an SQLite database file, under a connection name of its
@@ -56,6 +60,9 @@ private:
     // The connection's prepared statements, when the driver hands out its
     // SQLite connection; statements go through Qt otherwise.
     std::unique_ptr<StatementCache> m_statements;
+    sqlite3 *m_handle = nullptr;
+    // Selects read straight from the handle; ended before it closes.
+    std::vector<std::weak_ptr<RowCursor>> m_cursors;
     QString m_lastError;
     bool m_open = false;
 };

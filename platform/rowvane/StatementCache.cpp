@@ -26,24 +26,14 @@ void StatementCache::clear()
     m_statements.clear();
 }
 
-sqlite3_stmt *StatementCache::prepared(const std::string &sql, QString *error)
+sqlite3_stmt *StatementCache::prepareOne(sqlite3 *connection, const std::string &sql, QString *error)
 {
-    for (auto it = m_statements.begin(); it != m_statements.end(); ++it) {
-        if (it->first == sql) {
-            if (it + 1 != m_statements.end()) {
-                auto entry = std::move(*it);
-                m_statements.erase(it);
-                m_statements.push_back(std::move(entry));
-            }
-            return m_statements.back().second;
-        }
-    }
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_connection, sql.c_str(), int(sql.size()), &statement, &tail);
+    const int rc = sqlite3_prepare_v2(connection, sql.c_str(), int(sql.size()), &statement, &tail);
     if (rc != SQLITE_OK || !statement) {
         // An empty text prepares to no statement at all.
-        *error = rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(m_connection))
+        *error = rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(connection))
                                  : QStringLiteral("the statement is empty");
         sqlite3_finalize(statement);
         return nullptr;
@@ -57,6 +47,24 @@ sqlite3_stmt *StatementCache::prepared(const std::string &sql, QString *error)
         sqlite3_finalize(statement);
         return nullptr;
     }
+    return statement;
+}
+
+sqlite3_stmt *StatementCache::prepared(const std::string &sql, QString *error)
+{
+    for (auto it = m_statements.begin(); it != m_statements.end(); ++it) {
+        if (it->first == sql) {
+            if (it + 1 != m_statements.end()) {
+                auto entry = std::move(*it);
+                m_statements.erase(it);
+                m_statements.push_back(std::move(entry));
+            }
+            return m_statements.back().second;
+        }
+    }
+    sqlite3_stmt *statement = prepareOne(m_connection, sql, error);
+    if (!statement)
+        return nullptr;
     if (m_statements.size() >= Capacity) {
         sqlite3_finalize(m_statements.front().second);
         m_statements.erase(m_statements.begin());
@@ -65,7 +73,8 @@ sqlite3_stmt *StatementCache::prepared(const std::string &sql, QString *error)
     return statement;
 }
 
-bool StatementCache::bind(sqlite3_stmt *statement, const QVariantList &values, QString *error)
+bool StatementCache::bindValues(sqlite3 *connection, sqlite3_stmt *statement, const QVariantList &values,
+                                QString *error)
 {
     if (sqlite3_bind_parameter_count(statement) != values.size()) {
         *error = QStringLiteral("Parameter count mismatch");
@@ -101,7 +110,7 @@ bool StatementCache::bind(sqlite3_stmt *statement, const QVariantList &values, Q
             }
         }
         if (rc != SQLITE_OK) {
-            *error = QString::fromUtf8(sqlite3_errmsg(m_connection));
+            *error = QString::fromUtf8(sqlite3_errmsg(connection));
             return false;
         }
     }
@@ -115,7 +124,7 @@ bool StatementCache::exec(const SqlStatement &statement, int *rowsAffected, QStr
         return false;
     sqlite3_reset(prepared);
     sqlite3_clear_bindings(prepared);
-    if (!bind(prepared, statement.values(), error))
+    if (!bindValues(m_connection, prepared, statement.values(), error))
         return false;
     int rc;
     while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {

@@ -35,9 +35,16 @@ public:
     // Finalises every kept statement (before the connection closes).
     void clear();
 
+    // Prepares the one statement of `sql`; null with `error` set when it
+    // fails, is empty or is followed by a second statement.
+    static sqlite3_stmt *prepareOne(sqlite3 *connection, const std::string &sql, QString *error);
+    // Binds `values` by position, after checking that they fill every
+    // placeholder; `error` gets the reason on failure.
+    static bool bindValues(sqlite3 *connection, sqlite3_stmt *statement, const QVariantList &values,
+                           QString *error);
+
 private:
     sqlite3_stmt *prepared(const std::string &sql, QString *error);
-    bool bind(sqlite3_stmt *statement, const QVariantList &values, QString *error);
 
     sqlite3 *m_connection;
     std::vector<std::pair<std::string, sqlite3_stmt *>> m_statements; // most recently used last

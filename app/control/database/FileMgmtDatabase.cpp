@@ -471,6 +471,13 @@ bool FileMgmtDatabase::getMaterials(std::vector<MaterialInfo> &materials)
     materials.clear();
     if (!m_open)
         return false;
+    {
+        // Sized once: growing a large list row by row moves it again and
+        // again into fresh memory.
+        SelectQuery count = m_connection.selectQuery(SqlStatement("SELECT count(*) FROM materials"));
+        if (count.next())
+            materials.reserve(std::size_t(std::max(0, count.getInt(0))));
+    }
     SelectQuery query =
         m_connection.selectQuery(SqlStatement("SELECT rowid, * FROM materials ORDER BY shoot_time ASC"));
     if (!query.isValid())

@@ -169,12 +169,16 @@ bool MaterialManager::loadMaterials()
         bool &flag;
         ~LoadingRows() { flag = false; }
     } loadingRows{m_loadingRows};
+    // Into empty lists the rows are placed by one sort at the end: the same
+    // order as placing them one by one, without shifting a list per row.
+    LoadedOrder loaded;
+    LoadedOrder *order = m_allIds.empty() && m_trashIds.empty() ? &loaded : nullptr;
     for (const MaterialInfo &row : rows) {
         Material *material = createMaterial(row.rowid, row.file_dir, row.is_reference);
         const bool fileExists = QFile::exists(QString::fromStdString(row.file_dir));
         if (row.material_flag == MaterialFlagNew || (row.material_flag == MaterialFlagLost && fileExists)) {
             factSources.push_back({row.rowid, row.file_dir, row.is_reference});
-            registerLoadedMaterial(material);
+            registerLoadedMaterial(material, order);
             continue;
         }
 
@@ -202,7 +206,11 @@ bool MaterialManager::loadMaterials()
         if (record.material_flag != MaterialFlagLost && record.annotation_flag != AnnotationNone)
             remarkRecords.push_back(record);
         material->setMaterialInfo({record, QImage()});
-        registerLoadedMaterial(material);
+        registerLoadedMaterial(material, order);
+    }
+    if (order) {
+        m_allIds = order->sorted(order->all);
+        m_trashIds = order->sorted(order->trash);
     }
 
     if (!factSources.empty())
@@ -217,18 +225,35 @@ bool MaterialManager::loadMaterials()
     return true;
 }
 
-void MaterialManager::registerLoadedMaterial(Material *material)
+MaterialManager::IdList MaterialManager::LoadedOrder::sorted(std::vector<std::pair<std::int64_t, int>> &entries)
+{
+    // Newest first, equal times by the larger id first: the list order.
+    std::sort(entries.begin(), entries.end(), std::greater<std::pair<std::int64_t, int>>());
+    IdList ids;
+    ids.reserve(entries.size());
+    for (const auto &entry : entries)
+        ids.push_back(entry.second);
+    return ids;
+}
+
+void MaterialManager::registerLoadedMaterial(Material *material, LoadedOrder *order)
 {
     int position = 0;
     if (material->getMaterialFlag() == MaterialFlagTrash) {
-        insertIntoIdList(m_trashIds, material->getId(), 0, position);
+        if (order)
+            order->trash.emplace_back(material->getShootTime(), material->getId());
+        else
+            insertIntoIdList(m_trashIds, material->getId(), 0, position);
         return;
     }
     // A picture whose facts are still unread has no name yet; it enters the
     // name map when they arrive.
     if (!material->fileName().empty())
         m_names.emplace(material->fileName(), material->getId());
-    insertIntoIdList(m_allIds, material->getId(), 0, position);
+    if (order)
+        order->all.emplace_back(material->getShootTime(), material->getId());
+    else
+        insertIntoIdList(m_allIds, material->getId(), 0, position);
 }
 
 Material *MaterialManager::createMaterial(int id, const std::string &path, bool isReference)

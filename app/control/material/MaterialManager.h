@@ -129,7 +129,15 @@ private:
         bool isReference = true;
     };
 
-    void registerLoadedMaterial(Material *material);
+    // The pictures of a start-up load into empty lists, as (shoot time, id).
+    struct LoadedOrder
+    {
+        std::vector<std::pair<std::int64_t, int>> all;
+        std::vector<std::pair<std::int64_t, int>> trash;
+        static IdList sorted(std::vector<std::pair<std::int64_t, int>> &entries);
+    };
+    // Into the lists directly, or into `order` when given.
+    void registerLoadedMaterial(Material *material, LoadedOrder *order);
     struct PendingDirs;
     // Pool tasks: they touch the owner only through guarded GUI-thread calls.
     static bool analysisMaterialBroken(MaterialManager *owner, LifeGuardObserver guard,
