@@ -544,33 +544,6 @@ int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t
     return bx < across && by < down;
 }
 
-/* The bits from a position on, kept in a register between symbols. */
-typedef struct BitCache {
-    uint64_t word; /* the bits from position on, the first one highest */
-    int valid;     /* how many of them are exact */
-    uint64_t position;
-} BitCache;
-
-static inline void bitsLoad(const struct JpegDecoder *dec, BitCache *b)
-{
-    b->word = jpegPeek64(dec, b->position);
-    b->valid = 64 - (int)(b->position & 7);
-}
-
-/* A code and the value bits after it take at most 32 bits. */
-static inline void bitsEnsure(const struct JpegDecoder *dec, BitCache *b)
-{
-    if (b->valid < 32)
-        bitsLoad(dec, b);
-}
-
-static inline void bitsSkip(BitCache *b, int count)
-{
-    b->word <<= count;
-    b->valid -= count;
-    b->position += (uint64_t)count;
-}
-
 void jpegBuildFastAc(struct JpegDecoder *dec, int index)
 {
     const JpegHuffTable *table = &dec->ac[index];
@@ -599,9 +572,9 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
                                                              const uint16_t *zigzagQuant, int c, uint32_t *lsb)
 {
     int16_t *block = dec->block;
-    BitCache b;
+    JpegBitCache b;
     b.position = dec->bitPosition;
-    bitsLoad(dec, &b);
+    jpegBitsLoad(dec, &b);
 
     int length = 0;
     const int s = jpegSymbolOf(dcTable, b.word, &length);
@@ -610,24 +583,24 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
     int32_t diff;
     if (s <= 16) {
         diff = jpegExtendedAfter(b.word, length, s);
-        bitsSkip(&b, length + s);
+        jpegBitsSkip(&b, length + s);
     } else {
         /* not a valid category; read as the general bit reader does */
         dec->bitPosition = b.position + (uint64_t)length;
         diff = jpegExtend(jpegGetBits(dec, s), s);
         b.position = dec->bitPosition;
-        bitsLoad(dec, &b);
+        jpegBitsLoad(dec, &b);
     }
     dec->predictor[c] = jpegWrapAdd(dec->predictor[c], jpegWrapScale(diff, zigzagQuant[0], 0));
     block[0] = (int16_t)dec->predictor[c];
 
     for (int k = 1; k < 64;) {
-        bitsEnsure(dec, &b);
+        jpegBitsEnsure(dec, &b);
         const int fast = acFast[b.word >> 55];
         int r;
         int32_t value;
         if (fast) {
-            bitsSkip(&b, fast & 15);
+            jpegBitsSkip(&b, fast & 15);
             r = (fast >> 4) & 15;
             value = fast >> 8;
             if (value == 0) {
@@ -646,7 +619,7 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
             r = rs >> 4;
             const int size = rs & 15;
             if (size == 0) {
-                bitsSkip(&b, length);
+                jpegBitsSkip(&b, length);
                 if (r == 15) {
                     k += 16;
                     continue;
@@ -654,7 +627,7 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
                 break;
             }
             value = jpegExtendedAfter(b.word, length, size);
-            bitsSkip(&b, length + size);
+            jpegBitsSkip(&b, length + size);
         }
         k += r;
         if (k > 63) {

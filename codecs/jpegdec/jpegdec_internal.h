@@ -232,6 +232,43 @@ static inline int jpegBitsOverrun(const struct JpegDecoder *dec)
     return dec->bitPosition > dec->bitsAvailable;
 }
 
+/* The bits from a position on, kept in a register between symbols. */
+typedef struct JpegBitCache {
+    uint64_t word; /* the bits from position on, the first one highest */
+    int valid;     /* how many of them are exact */
+    uint64_t position;
+} JpegBitCache;
+
+static inline void jpegBitsLoad(const struct JpegDecoder *dec, JpegBitCache *b)
+{
+    b->word = jpegPeek64(dec, b->position);
+    b->valid = 64 - (int)(b->position & 7);
+}
+
+/* A code and the value bits after it take at most 32 bits. */
+static inline void jpegBitsEnsure(const struct JpegDecoder *dec, JpegBitCache *b)
+{
+    if (b->valid < 32)
+        jpegBitsLoad(dec, b);
+}
+
+static inline void jpegBitsSkip(JpegBitCache *b, int count)
+{
+    b->word <<= count;
+    b->valid -= count;
+    b->position += (uint64_t)count;
+}
+
+/* The next count bits (0 to 25 after jpegBitsEnsure). */
+static inline uint32_t jpegBitsTake(JpegBitCache *b, int count)
+{
+    if (count <= 0)
+        return 0;
+    const uint32_t value = (uint32_t)(b->word >> (64 - count));
+    jpegBitsSkip(b, count);
+    return value;
+}
+
 /* Fills dec->acFast[index] from a built AC table: entry (value << 8) |
  * (run << 4) | (code and value bits) for codes with a value of 1 to 7 bits,
  * (run << 4) | code bits for codes without value bits (end of block, 16
