@@ -136,6 +136,12 @@ struct YuvLanes
 // Byte selections that interleave 16 R, 16 G and 16 B bytes into 48 RGB bytes.
 struct RgbShuffles
 {
+    static const RgbShuffles &instance()
+    {
+        static const RgbShuffles shuffles;
+        return shuffles;
+    }
+
     alignas(16) signed char mask[3][3][16]; // [output vector][channel][byte]
 
     RgbShuffles()
@@ -146,6 +152,30 @@ struct RgbShuffles
                     const int position = 16 * vector + i;
                     mask[vector][channel][i] = position % 3 == channel ? (signed char)(position / 3) : (signed char)-128;
                 }
+    }
+};
+
+struct RgbStore
+{
+    __m128i masks[3][3];
+
+    RgbStore()
+    {
+        const RgbShuffles &shuffles = RgbShuffles::instance();
+        for (int vector = 0; vector < 3; ++vector)
+            for (int channel = 0; channel < 3; ++channel)
+                masks[vector][channel] = _mm_load_si128(reinterpret_cast<const __m128i *>(shuffles.mask[vector][channel]));
+    }
+
+    __attribute__((target("ssse3"))) void put(__m128i r8, __m128i g8, __m128i b8, uchar *rgb) const
+    {
+        __m128i *out = reinterpret_cast<__m128i *>(rgb);
+        for (int vector = 0; vector < 3; ++vector) {
+            const __m128i bytes = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(r8, masks[vector][0]),
+                                                            _mm_shuffle_epi8(g8, masks[vector][1])),
+                                               _mm_shuffle_epi8(b8, masks[vector][2]));
+            _mm_storeu_si128(out + vector, bytes);
+        }
     }
 };
 
@@ -161,15 +191,11 @@ inline __m128i spreadPairs(__m128i values, bool odd)
 __attribute__((target("ssse3"))) std::int64_t convertPairsSsse3(int type, const uchar *yuv, uchar *rgb,
                                                                std::int64_t pixels, std::int64_t pairs)
 {
-    static const RgbShuffles shuffles;
     const YuvLanes lanes;
+    const RgbStore store;
     const uchar *luma = yuv;
     const uchar *chroma = yuv + pixels;
     const bool uOdd = type == YuvPairVU;
-    __m128i masks[3][3];
-    for (int vector = 0; vector < 3; ++vector)
-        for (int channel = 0; channel < 3; ++channel)
-            masks[vector][channel] = _mm_load_si128(reinterpret_cast<const __m128i *>(shuffles.mask[vector][channel]));
 
     const std::int64_t groups = pairs / 8;
     for (std::int64_t n = 0; n < groups; ++n) {
@@ -181,18 +207,65 @@ __attribute__((target("ssse3"))) std::int64_t convertPairsSsse3(int type, const 
             const __m128i c16 = half ? _mm_unpackhi_epi8(c, lanes.zero) : _mm_unpacklo_epi8(c, lanes.zero);
             lanes.convert(y16, spreadPairs(c16, uOdd), spreadPairs(c16, !uOdd), &r[half], &g[half], &b[half]);
         }
-        const __m128i r8 = _mm_packus_epi16(r[0], r[1]);
-        const __m128i g8 = _mm_packus_epi16(g[0], g[1]);
-        const __m128i b8 = _mm_packus_epi16(b[0], b[1]);
-        __m128i *out = reinterpret_cast<__m128i *>(rgb + 48 * n);
-        for (int vector = 0; vector < 3; ++vector) {
-            const __m128i bytes = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(r8, masks[vector][0]),
-                                                            _mm_shuffle_epi8(g8, masks[vector][1])),
-                                               _mm_shuffle_epi8(b8, masks[vector][2]));
-            _mm_storeu_si128(out + vector, bytes);
-        }
+        store.put(_mm_packus_epi16(r[0], r[1]), _mm_packus_epi16(g[0], g[1]), _mm_packus_epi16(b[0], b[1]),
+                  rgb + 48 * n);
     }
     return groups * 8;
+}
+
+// Full-range conversion of the first columns of one row, 16 at a time, in
+// the same double arithmetic as yuvPixelToRgb (no fused multiply-add: the
+// products and sums round as the scalar form's do). Returns the columns done.
+__attribute__((target("ssse3"))) int convertRowFullRangeSsse3(const uchar *luma, const uchar *chroma, uchar *rgb,
+                                                             int columns)
+{
+    const RgbStore store;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowWords = _mm_set1_epi32(0xFFFF);
+    const __m128d centre = _mm_set1_pd(128.0);
+    const __m128d redV = _mm_set1_pd(1.402), greenU = _mm_set1_pd(0.34414), greenV = _mm_set1_pd(0.71414),
+                  blueU = _mm_set1_pd(1.772);
+    const int groups = columns / 16;
+    for (int n = 0; n < groups; ++n) {
+        const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(luma + 16 * n));
+        const __m128i c8 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chroma + 16 * n));
+        __m128i channel[3][2]; // R, G, B as 16-bit values of pixels 0-7 and 8-15
+        for (int half = 0; half < 2; ++half) {
+            const __m128i y16 = half ? _mm_unpackhi_epi8(y8, zero) : _mm_unpacklo_epi8(y8, zero);
+            const __m128i c16 = half ? _mm_unpackhi_epi8(c8, zero) : _mm_unpacklo_epi8(c8, zero);
+            const __m128i u32 = _mm_and_si128(c16, lowWords), v32 = _mm_srli_epi32(c16, 16);
+            const __m128i y32[2] = {_mm_unpacklo_epi16(y16, zero), _mm_unpackhi_epi16(y16, zero)};
+            __m128i r32[2], g32[2], b32[2];
+            for (int quarter = 0; quarter < 2; ++quarter) {
+                // Pairs 2q and 2q + 1 of this half, pixels 4q to 4q + 3.
+                const __m128d uc = _mm_sub_pd(_mm_cvtepi32_pd(quarter ? _mm_srli_si128(u32, 8) : u32), centre);
+                const __m128d vc = _mm_sub_pd(_mm_cvtepi32_pd(quarter ? _mm_srli_si128(v32, 8) : v32), centre);
+                const __m128d rv = _mm_mul_pd(redV, vc), gu = _mm_mul_pd(greenU, uc), gv = _mm_mul_pd(greenV, vc),
+                              bu = _mm_mul_pd(blueU, uc);
+                __m128i r[2], g[2], b[2];
+                for (int pair = 0; pair < 2; ++pair) {
+                    const __m128d y = _mm_cvtepi32_pd(pair ? _mm_srli_si128(y32[quarter], 8) : y32[quarter]);
+                    const __m128d rvp = pair ? _mm_unpackhi_pd(rv, rv) : _mm_unpacklo_pd(rv, rv);
+                    const __m128d gup = pair ? _mm_unpackhi_pd(gu, gu) : _mm_unpacklo_pd(gu, gu);
+                    const __m128d gvp = pair ? _mm_unpackhi_pd(gv, gv) : _mm_unpacklo_pd(gv, gv);
+                    const __m128d bup = pair ? _mm_unpackhi_pd(bu, bu) : _mm_unpacklo_pd(bu, bu);
+                    r[pair] = _mm_cvttpd_epi32(_mm_add_pd(y, rvp));
+                    g[pair] = _mm_cvttpd_epi32(_mm_sub_pd(_mm_sub_pd(y, gup), gvp));
+                    b[pair] = _mm_cvttpd_epi32(_mm_add_pd(y, bup));
+                }
+                r32[quarter] = _mm_unpacklo_epi64(r[0], r[1]);
+                g32[quarter] = _mm_unpacklo_epi64(g[0], g[1]);
+                b32[quarter] = _mm_unpacklo_epi64(b[0], b[1]);
+            }
+            channel[0][half] = _mm_packs_epi32(r32[0], r32[1]);
+            channel[1][half] = _mm_packs_epi32(g32[0], g32[1]);
+            channel[2][half] = _mm_packs_epi32(b32[0], b32[1]);
+        }
+        // Saturating to bytes is the clamp to 0..255.
+        store.put(_mm_packus_epi16(channel[0][0], channel[0][1]), _mm_packus_epi16(channel[1][0], channel[1][1]),
+                  _mm_packus_epi16(channel[2][0], channel[2][1]), rgb + 48 * n);
+    }
+    return groups * 16;
 }
 
 bool haveSsse3()
@@ -249,9 +322,20 @@ void yuv420ToRgb(uchar *rgb, const uchar *yuv, int width, int height)
     const std::int64_t pixels = std::int64_t(width) * height;
     const uchar *chroma = yuv + pixels;
     uchar *out = rgb;
+#if KORVESSA_YUV_SSSE3
+    const bool vector = haveSsse3();
+#endif
     for (std::int64_t row = 0; row < height; ++row) {
         const uchar *luma = yuv + row * width;
-        for (int column = 0; column < width; ++column, out += 3) {
+        int column = 0;
+#if KORVESSA_YUV_SSSE3
+        // Rows start on a pair, so the columns of the vector form hold whole pairs.
+        if (vector) {
+            column = convertRowFullRangeSsse3(luma, chroma + row * width, out, width);
+            out += 3 * column;
+        }
+#endif
+        for (; column < width; ++column, out += 3) {
             const std::int64_t uIndex = row * width + (column & ~1);
             // With an odd width the last pair of the last row has no V byte.
             const uchar v = uIndex + 1 < pixels ? chroma[uIndex + 1] : uchar(128);

@@ -1,7 +1,7 @@
-// The integer YUV to RGB conversion against its defining arithmetic for
-// every Y, U and V byte, in both pair orders, through the vector form and
-// the pair-at-a-time form, and across the sizes where the vector groups
-// end and the remaining pairs begin.
+// The YUV to RGB conversions against their defining arithmetic for every Y,
+// U and V byte: the integer one in both pair orders, through the vector form
+// and the pair-at-a-time form, the full-range one row by row; and across the
+// sizes where the vector groups end and the remaining pixels begin.
 #include "senv/svc/util/ImageConversion.h"
 
 #include <QtTest>
@@ -26,6 +26,15 @@ void expectedRgb(int y, int u, int v, uchar *rgb)
     rgb[0] = uchar(r);
     rgb[1] = uchar(g);
     rgb[2] = uchar(b);
+}
+
+// The full-range pixel: each channel truncated toward zero, then clamped.
+void expectedFullRange(int y, int u, int v, uchar *rgb)
+{
+    const double uc = double(u) - 128.0, vc = double(v) - 128.0;
+    rgb[0] = uchar(clampByte(int(y + 1.402 * vc)));
+    rgb[1] = uchar(clampByte(int(y - 0.34414 * uc - 0.71414 * vc)));
+    rgb[2] = uchar(clampByte(int(y + 1.772 * uc)));
 }
 
 using Convert = int (*)(int, const uchar *, uchar *, int, int);
@@ -66,6 +75,9 @@ class TestYuvRgbExhaustive : public QObject
 private slots:
     void everyInput_data();
     void everyInput();
+    void fullRangeEveryInput();
+    void fullRangeOddWidths_data();
+    void fullRangeOddWidths();
     void sizesAroundVectorGroups_data();
     void sizesAroundVectorGroups();
 };
@@ -85,6 +97,68 @@ void TestYuvRgbExhaustive::everyInput()
     QFETCH(bool, vector);
     QFETCH(int, type);
     QCOMPARE(mismatchesOverAllInputs(vector ? Ovrana::yuv420ToRgbFast : Ovrana::yuv420ToRgbFastPlain, type), 0);
+}
+
+// Pictures laid out as for the integer form, type 1 order.
+void TestYuvRgbExhaustive::fullRangeEveryInput()
+{
+    const int width = 512, height = 256;
+    const int pixels = width * height;
+    std::vector<uchar> yuv(std::size_t(pixels) * 2), rgb(std::size_t(pixels) * 3), expected(rgb.size());
+    int mismatches = 0;
+    for (int u = 0; u < 256; ++u) {
+        for (int v = 0; v < 256; ++v)
+            for (int y = 0; y < 256; ++y) {
+                const int at = v * width + 2 * y;
+                yuv[std::size_t(at)] = uchar(y);
+                yuv[std::size_t(at) + 1] = uchar(255 - y);
+                yuv[std::size_t(pixels + at)] = uchar(u);
+                yuv[std::size_t(pixels + at) + 1] = uchar(v);
+                expectedFullRange(y, u, v, expected.data() + 3 * at);
+                expectedFullRange(255 - y, u, v, expected.data() + 3 * (at + 1));
+            }
+        Ovrana::yuv420ToRgb(rgb.data(), yuv.data(), width, height);
+        if (rgb != expected)
+            ++mismatches;
+    }
+    QCOMPARE(mismatches, 0);
+}
+
+void TestYuvRgbExhaustive::fullRangeOddWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    // Sixteen columns make a vector group; pairs start at every row's start.
+    QTest::newRow("one group") << 16 << 2;
+    QTest::newRow("a group and an odd column") << 17 << 3;
+    QTest::newRow("two groups and a pair") << 34 << 2;
+    QTest::newRow("odd width over rows") << 49 << 5;
+    QTest::newRow("narrower than a group") << 7 << 4;
+}
+
+void TestYuvRgbExhaustive::fullRangeOddWidths()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const int pixels = width * height;
+    std::vector<uchar> yuv(std::size_t(pixels) * 2);
+    quint32 state = 99u;
+    for (uchar &byte : yuv) {
+        state = state * 1664525u + 1013904223u;
+        byte = uchar(state >> 24);
+    }
+    std::vector<uchar> rgb(std::size_t(pixels) * 3 + 64, 0xA5), expected(rgb.size(), 0xA5);
+    const uchar *chroma = yuv.data() + pixels;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const int u = row * width + (column & ~1);
+            // The last pixel of an odd-sized picture has no V byte of its own.
+            const int v = u + 1 < pixels ? chroma[u + 1] : 128;
+            expectedFullRange(yuv[std::size_t(row * width + column)], chroma[u], v,
+                              expected.data() + 3 * (row * width + column));
+        }
+    Ovrana::yuv420ToRgb(rgb.data(), yuv.data(), width, height);
+    QVERIFY(rgb == expected);
 }
 
 void TestYuvRgbExhaustive::sizesAroundVectorGroups_data()
