@@ -515,15 +515,19 @@ static inline uint8_t *blockArea(const struct JpegDecoder *dec, int c, int32_t b
     return dec->plane[c] + (size_t)((by >> comp->reduceV) * 8) * (size_t)dec->stride[c] + (size_t)((bx >> comp->reduceH) * 8);
 }
 
-static inline void emitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by)
+static inline void emitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by, int flat)
 {
     const JpegComponent *comp = &dec->component[c];
-    dec->routine[1 + comp->reduceH + 2 * comp->reduceV](block, blockArea(dec, c, bx, by), dec->stride[c], bx & 1, by & 1);
+    if (flat)
+        jpegFlatBlock(block, blockArea(dec, c, bx, by), dec->stride[c], comp->reduceH, comp->reduceV, bx & 1, by & 1);
+    else
+        dec->routine[1 + comp->reduceH + 2 * comp->reduceV](block, blockArea(dec, c, bx, by), dec->stride[c], bx & 1,
+                                                            by & 1);
 }
 
-void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by)
+void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by, int flat)
 {
-    emitBlock(dec, c, block, bx, by);
+    emitBlock(dec, c, block, bx, by, flat);
 }
 
 void jpegComponentBlocks(const struct JpegDecoder *dec, int c, int32_t *across, int32_t *down)
@@ -564,9 +568,10 @@ void jpegBuildFastAc(struct JpegDecoder *dec, int index)
     }
 }
 
-/* Decodes one baseline block into dec->block with the quantisation values
- * in zigzag order; lsb collects the low bits of zigzag positions 1 to 8 for
- * extraction. 0 on a bad code. */
+/* Decodes one baseline block into dec->block (all zero before) with the
+ * quantisation values in zigzag order; lsb collects the low bits of zigzag
+ * positions 1 to 8 for extraction. 0 on a bad code, 2 when no AC
+ * coefficient was written, else 1. */
 static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, const JpegHuffTable *dcTable,
                                                              const JpegHuffTable *acTable, const int16_t *acFast,
                                                              const uint16_t *zigzagQuant, int c, uint32_t *lsb)
@@ -594,6 +599,7 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
     dec->predictor[c] = jpegWrapAdd(dec->predictor[c], jpegWrapScale(diff, zigzagQuant[0], 0));
     block[0] = (int16_t)dec->predictor[c];
 
+    int result = 2;
     for (int k = 1; k < 64;) {
         jpegBitsEnsure(dec, &b);
         const int fast = acFast[b.word >> 55];
@@ -637,10 +643,11 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
         if (lsb && k <= 8)
             *lsb |= (uint32_t)(value & 1) << (k - 1);
         block[jpegZigzag[k]] = (int16_t)(value * (int32_t)zigzagQuant[k]);
+        result = 1;
         ++k;
     }
     dec->bitPosition = b.position;
-    return 1;
+    return result;
 }
 
 /* Hamming (15,11) syndrome of the low 15 bits. */
@@ -691,11 +698,12 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
                 for (int v = 0; v < comp->v; ++v)
                     for (int h = 0; h < comp->h; ++h, ++blockNumber) {
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
-                        if (!decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits))
+                        const int decoded = decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits);
+                        if (!decoded)
                             return JPEGDEC_ERR_STREAM;
                         const int32_t bx = mx * comp->h + h, by = my * comp->v + v;
                         if (bx < sc->across && by < sc->down)
-                            emitBlock(dec, c, dec->block, bx, by);
+                            emitBlock(dec, c, dec->block, bx, by, decoded == 2);
                         else
                             memset(dec->block, 0, sizeof(dec->block));
                     }
@@ -715,6 +723,8 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
     for (int i = 0; i < dec->scanComponents; ++i)
         if (!dec->dc[dec->scanDc[i]].defined || !dec->ac[dec->scanAc[i]].defined)
             return JPEGDEC_ERR_STREAM;
+    /* A scan that failed mid-block may have left coefficients behind. */
+    memset(dec->block, 0, sizeof(dec->block));
     ScanComponent scan[3];
     for (int i = 0; i < dec->scanComponents; ++i) {
         const int c = dec->scanComponent[i];
@@ -731,9 +741,10 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
         const ScanComponent *sc = &scan[0];
         for (int32_t by = 0; by < sc->down; ++by)
             for (int32_t bx = 0; bx < sc->across; ++bx) {
-                if (!decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL) || jpegBitsOverrun(dec))
+                const int decoded = decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL);
+                if (!decoded || jpegBitsOverrun(dec))
                     return JPEGDEC_ERR_STREAM;
-                emitBlock(dec, c, dec->block, bx, by);
+                emitBlock(dec, c, dec->block, bx, by, decoded == 2);
                 if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
                     return JPEGDEC_ERR_STREAM;
             }

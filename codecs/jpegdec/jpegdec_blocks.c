@@ -110,7 +110,7 @@ static inline __m128i pairConstants(int16_t a, int16_t b)
 
 /* The 8-point transform on eight lanes: v[k] holds input k of every lane;
  * writes out[n] as two halves of four 32-bit lanes. */
-static void idct8Sse2(const __m128i v[8], __m128i lo[8], __m128i hi[8])
+static inline __attribute__((always_inline)) void idct8Sse2(const __m128i v[8], __m128i lo[8], __m128i hi[8])
 {
     const __m128i k04p = pairConstants(C4, C4), k04m = pairConstants(C4, -C4);
     const __m128i k26a = pairConstants(C2, C6), k26b = pairConstants(C6, -C2);
@@ -138,7 +138,7 @@ static void idct8Sse2(const __m128i v[8], __m128i lo[8], __m128i hi[8])
     }
 }
 
-static void transpose8x8(__m128i r[8])
+static inline __attribute__((always_inline)) void transpose8x8(__m128i r[8])
 {
     const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
     const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
@@ -283,6 +283,21 @@ JPEGDEC_DEFINE_ROUTINES(Scalar, jpegIdctScalar)
 #if JPEGDEC_HAVE_SSE2
 JPEGDEC_DEFINE_ROUTINES(Sse2, jpegIdctSse2)
 #endif
+
+/* A block whose AC coefficients are all zero transforms to one value:
+ * every row but the first is zero, the first is 8 x DC, and each column then
+ * gives (8 x DC) x C4 before rounding. Averages of equal samples are that
+ * value too. */
+void jpegFlatBlock(int16_t *block, uint8_t *out, int stride, int reduceH, int reduceV, int halfX, int halfY)
+{
+    const uint8_t value = clampSample(wrapAdd(wrapMul(saturate16(block[0] * 8), C4), COLUMN_ROUND) >> COLUMN_SHIFT);
+    const int width = reduceH ? 4 : 8, rows = reduceV ? 4 : 8;
+    const uint64_t pattern = 0x0101010101010101ull * value;
+    block[0] = 0;
+    out += (reduceH ? 4 * halfX : 0) + (reduceV ? 4 * halfY * stride : 0);
+    for (int r = 0; r < rows; ++r)
+        memcpy(out + r * stride, &pattern, (size_t)width);
+}
 
 void jpegSelectBlockRoutines(JpegBlockRoutine routine[5], int allowSimd)
 {

@@ -133,6 +133,10 @@ void jpegSelectBlockRoutines(JpegBlockRoutine routine[5], int allowSimd);
 /* Inverse DCT of one block into 64 samples (row by row); clears the block. */
 void jpegIdctScalar(int16_t *block, uint8_t *samples);
 int jpegIdctSse2Available(void);
+/* What a block routine makes of a block with only its DC coefficient: one
+ * value over the routine's area (reduceH/reduceV select the halving
+ * routines); clears the DC coefficient. */
+void jpegFlatBlock(int16_t *block, uint8_t *out, int stride, int reduceH, int reduceV, int halfX, int halfY);
 void jpegIdctSse2(int16_t *block, uint8_t *samples);
 
 /* Coefficient arithmetic on crafted streams may leave 32 bits: it wraps as
@@ -286,8 +290,9 @@ static inline int jpegAfterMcu(struct JpegDecoder *dec, int last)
         return 1;
     return jpegRestart(dec);
 }
-/* Transforms a block of component c and places it in its plane. */
-void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by);
+/* Transforms a block of component c and places it in its plane; flat when
+ * its AC coefficients are known to be zero. */
+void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by, int flat);
 void jpegComponentBlocks(const struct JpegDecoder *dec, int c, int32_t *across, int32_t *down);
 /* MCUs across and down an interleaved scan (ISO/IEC 10918-1 A.2.4). */
 void jpegMcuCount(const struct JpegDecoder *dec, int32_t *across, int32_t *down);

@@ -280,8 +280,9 @@ static JpegResult decodeAcScan(struct JpegDecoder *dec)
                                                 : decodeAcRefine(dec, c, block, highest);
             if (!ok || jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
+            /* No AC coefficient was ever coded where the highest is 0. */
             if (complete)
-                jpegEmitBlock(dec, c, block, bx, by);
+                jpegEmitBlock(dec, c, block, bx, by, *highest == 0);
             if (!jpegAfterMcu(dec, by == down - 1 && bx == across - 1))
                 return JPEGDEC_ERR_STREAM;
         }
