@@ -1,4 +1,5 @@
-// Blocks without AC coefficients, which the decoder places as one value
+// The SSE2 transform against the scalar one on sparse and full blocks;
+// blocks without AC coefficients, which the decoder places as one value
 // without the transform, against the block routines for every DC value; and
 // a decoder handle that failed inside a block decoding its next picture as a
 // fresh handle does.
@@ -62,10 +63,61 @@ class TestJpegDecoderBlocks : public QObject
     Q_OBJECT
 
 private slots:
+    void sse2TransformEqualsScalar_data();
+    void sse2TransformEqualsScalar();
     void flatBlocksMatchTransform_data();
     void flatBlocksMatchTransform();
     void failedBlockLeavesNothingBehind();
 };
+
+void TestJpegDecoderBlocks::sse2TransformEqualsScalar_data()
+{
+    // Which coefficients may be non-zero: the SSE2 form skips the products
+    // of zero rows and columns.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("magnitude");
+    QTest::newRow("whole block") << 8 << 8 << 1024;
+    QTest::newRow("upper left quarter") << 4 << 4 << 1024;
+    QTest::newRow("upper rows") << 4 << 8 << 1024;
+    QTest::newRow("left columns") << 8 << 4 << 1024;
+    QTest::newRow("first row only") << 1 << 8 << 1024;
+    QTest::newRow("whole block, extreme values") << 8 << 8 << 32767;
+    QTest::newRow("upper left quarter, extreme values") << 4 << 4 << 32767;
+}
+
+void TestJpegDecoderBlocks::sse2TransformEqualsScalar()
+{
+    if (!jpegIdctSse2Available())
+        QSKIP("no SSE2");
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, magnitude);
+    quint32 state = 2024u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int mismatches = 0;
+    for (int n = 0; n < 20000; ++n) {
+        int16_t a[64] = {}, b[64];
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                // Mostly zeros, as in coded blocks.
+                if (next() % 3 == 0)
+                    a[8 * r + c] = int16_t(int(next() % quint32(2 * magnitude + 1)) - magnitude);
+        std::memcpy(b, a, sizeof(a));
+        uint8_t scalar[64], sse2[64];
+        jpegIdctScalar(a, scalar);
+        jpegIdctSse2(b, sse2);
+        if (std::memcmp(scalar, sse2, 64) != 0)
+            ++mismatches;
+        for (int i = 0; i < 64; ++i)
+            if (a[i] != 0 || b[i] != 0)
+                ++mismatches;
+    }
+    QCOMPARE(mismatches, 0);
+}
 
 void TestJpegDecoderBlocks::flatBlocksMatchTransform_data()
 {
