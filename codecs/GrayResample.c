@@ -1,6 +1,16 @@
 #include "codecs/GrayResample.h"
 
 #include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+/* The row loops below are plain C; on x86-64 they are built once more for
+ * AVX2 and the processor picks at load time. */
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GRAY_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GRAY_VECTOR_CLONES
+#endif
 
 /* 1024 x W(d) truncated toward zero, W the cubic convolution kernel with
  * a = -0.75; generated once, so no floating point runs per pixel. */
@@ -279,6 +289,89 @@ int bilinearSampleGray8(int x, int y, const unsigned char *src, int width, int h
     return round_fixed20((int64_t)left * (1024 - fx) + (int64_t)right * fx);
 }
 
+/* Bicubic scaling of an image of at least 4 x 4 in two passes that give the
+ * bytes of bicubicSampleGray8 at every output pixel: the taps of a column and
+ * of a row are found once, each source row is weighted across once into the
+ * horizontal sums of its row, and each output row combines four of those. The
+ * sums stay below 2^31 in magnitude (255 x 1408 x 1408, 1408 the largest sum
+ * of four absolute weights), so int arithmetic gives the int64 result. 0 when
+ * the scratch memory cannot be had. */
+typedef struct CubicTaps {
+    int first; /* index of the first of the four taps */
+    int w[4];
+} CubicTaps;
+
+/* Positions start at 0 and advance by step, clamped as bicubicSampleGray8 does. */
+static void column_taps(CubicTaps *taps, int count, int step, int size)
+{
+    int i, position = 0;
+    for (i = 0; i < count; ++i, position += step) {
+        int p = position;
+        if (p < 1024) p = 1024;
+        if (p > (size - 3) * 1024) p = (size - 3) * 1024;
+        taps[i].first = (p >> 10) - 1;
+        cubic_taps(p & 1023, taps[i].w);
+    }
+}
+
+static GRAY_VECTOR_CLONES void weigh_row(const unsigned char *row, const CubicTaps *taps, int count, int *sums)
+{
+    int c;
+    for (c = 0; c < count; ++c) {
+        const unsigned char *p = row + taps[c].first;
+        const int *w = taps[c].w;
+        sums[c] = p[0] * w[0] + p[1] * w[1] + p[2] * w[2] + p[3] * w[3];
+    }
+}
+
+static GRAY_VECTOR_CLONES void combine_rows(const int *s0, const int *s1, const int *s2, const int *s3, const int w[4],
+                                            int count, unsigned char *out)
+{
+    const int w0 = w[0], w1 = w[1], w2 = w[2], w3 = w[3];
+    int c;
+    for (c = 0; c < count; ++c) {
+        int v = (s0[c] * w0 + s1[c] * w1 + s2[c] * w2 + s3[c] * w3 + 524288) >> 20;
+        v = v < 0 ? 0 : v;
+        out[c] = (unsigned char)(v > 255 ? 255 : v);
+    }
+}
+
+static int resample_bicubic_rows(const unsigned char *src, unsigned char *dst, int srcWidth, int srcHeight,
+                                 int dstWidth, int dstHeight, int step_x, int step_y)
+{
+    CubicTaps *columns = (CubicTaps *)malloc((size_t)dstWidth * sizeof(CubicTaps));
+    CubicTaps *rows = (CubicTaps *)malloc((size_t)dstHeight * sizeof(CubicTaps));
+    int *sums = (int *)malloc((size_t)dstWidth * 4 * sizeof(int));
+    int held[4] = {-1, -1, -1, -1}; /* source row whose sums each slot holds */
+    int r, j;
+
+    if (!columns || !rows || !sums) {
+        free(columns);
+        free(rows);
+        free(sums);
+        return 0;
+    }
+    column_taps(columns, dstWidth, step_x, srcWidth);
+    column_taps(rows, dstHeight, step_y, srcHeight);
+    for (r = 0; r < dstHeight; ++r) {
+        const int *slot[4];
+        for (j = 0; j < 4; ++j) {
+            const int source = rows[r].first + j;
+            int *s = sums + (size_t)(source & 3) * (size_t)dstWidth;
+            if (held[source & 3] != source) {
+                weigh_row(src + (int64_t)source * srcWidth, columns, dstWidth, s);
+                held[source & 3] = source;
+            }
+            slot[j] = s;
+        }
+        combine_rows(slot[0], slot[1], slot[2], slot[3], rows[r].w, dstWidth, dst + (int64_t)r * dstWidth);
+    }
+    free(columns);
+    free(rows);
+    free(sums);
+    return 1;
+}
+
 int resampleGray8(const unsigned char *src, unsigned char *dst, int srcWidth, int srcHeight, int dstWidth,
                   int dstHeight, int method)
 {
@@ -292,6 +385,9 @@ int resampleGray8(const unsigned char *src, unsigned char *dst, int srcWidth, in
         return 0;
     step_x = (int64_t)srcWidth * 1024 / dstWidth;
     step_y = (int64_t)srcHeight * 1024 / dstHeight;
+    if (method == GRAY_RESAMPLE_BICUBIC && srcWidth >= 4 && srcHeight >= 4
+        && resample_bicubic_rows(src, dst, srcWidth, srcHeight, dstWidth, dstHeight, (int)step_x, (int)step_y))
+        return 1;
     y = 0;
     for (r = 0; r < dstHeight; ++r) {
         unsigned char *out = dst + (int64_t)r * dstWidth;
@@ -308,9 +404,26 @@ int resampleGray8(const unsigned char *src, unsigned char *dst, int srcWidth, in
     return 1;
 }
 
+/* One interior row: columns 1 to columns - 2. */
+static GRAY_VECTOR_CLONES void sharpen_row(const unsigned char *p, int columns, int strength, unsigned char *out)
+{
+    const unsigned char *above = p - columns, *below = p + columns;
+    int c;
+    for (c = 1; c < columns - 1; ++c) {
+        const int laplace = 8 * p[c] - (above[c - 1] + above[c] + above[c + 1] + p[c - 1] + p[c + 1] + below[c - 1]
+                                        + below[c] + below[c + 1]);
+        int d = laplace >= 0 ? (114 * laplace) >> 10 : (114 * laplace + 1024) >> 10;
+        int v;
+        d = d < -64 ? -64 : (d > 64 ? 64 : d);
+        v = p[c] + ((d * strength) >> 8);
+        v = v < 0 ? 0 : v;
+        out[c] = (unsigned char)(v > 255 ? 255 : v);
+    }
+}
+
 int sharpenGray8(const unsigned char *src, int rows, int columns, int strength, unsigned char *dst)
 {
-    int r, c;
+    int r;
 
     if (!src || !dst || rows <= 0 || columns <= 0)
         return 0;
@@ -318,18 +431,14 @@ int sharpenGray8(const unsigned char *src, int rows, int columns, int strength, 
     for (r = 0; r < rows; ++r) {
         const unsigned char *p = src + (int64_t)r * columns;
         unsigned char *out = dst + (int64_t)r * columns;
-        for (c = 0; c < columns; ++c) {
-            int laplace, d;
-            if (r == 0 || r == rows - 1 || c == 0 || c == columns - 1) {
-                out[c] = p[c];
-                continue;
-            }
-            laplace = 8 * p[c] - (p[c - columns - 1] + p[c - columns] + p[c - columns + 1] + p[c - 1] + p[c + 1]
-                                  + p[c + columns - 1] + p[c + columns] + p[c + columns + 1]);
-            d = laplace >= 0 ? (114 * laplace) >> 10 : (114 * laplace + 1024) >> 10;
-            d = clamp_int(d, -64, 64);
-            out[c] = clamp_byte(p[c] + ((d * strength) >> 8));
+        /* The border rows and columns are copied. */
+        if (r == 0 || r == rows - 1) {
+            memcpy(out, p, (size_t)columns);
+            continue;
         }
+        out[0] = p[0];
+        out[columns - 1] = p[columns - 1];
+        sharpen_row(p, columns, strength, out);
     }
     return 0;
 }

@@ -157,102 +157,6 @@ static void installDefaultTables(struct JpegDecoder *dec)
 
 /* ---- bit reader -------------------------------------------------------- */
 
-/* The next 32 bits from the bit position; bytes past the data read as 0. */
-static inline uint32_t peek32(const struct JpegDecoder *dec)
-{
-    const uint64_t byte = dec->bitPosition >> 3;
-    uint32_t word;
-    if (byte + 4 <= dec->bitLength) {
-        const uint8_t *p = dec->bitData + byte;
-        word = ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
-    } else {
-        word = 0;
-        for (uint64_t i = 0; i < 4; ++i)
-            word = (word << 8) | (byte + i < dec->bitLength ? dec->bitData[byte + i] : 0u);
-    }
-    return word << (dec->bitPosition & 7);
-}
-
-/* The next 64 bits from a bit position, the first one highest; bytes past
- * the data read as 0. At least 57 of them are exact. */
-static inline uint64_t peek64At(const struct JpegDecoder *dec, uint64_t position)
-{
-    const uint64_t byte = position >> 3;
-    uint64_t word;
-    if (byte + 8 <= dec->bitLength) {
-        memcpy(&word, dec->bitData + byte, 8);
-        word = __builtin_bswap64(word);
-    } else {
-        word = 0;
-        for (uint64_t i = 0; i < 8; ++i)
-            word = (word << 8) | (byte + i < dec->bitLength ? dec->bitData[byte + i] : 0u);
-    }
-    return word << (position & 7);
-}
-
-/* One Huffman symbol from the top 16 bits of a peeked word; *length gets its
- * code length. -1 for a code the table does not hold. */
-static inline int symbolOf(const JpegHuffTable *table, uint64_t word, int *length)
-{
-    const uint32_t peek = (uint32_t)(word >> 48);
-    const uint16_t fast = table->fast[peek >> 8];
-    if (fast) {
-        *length = fast >> 8;
-        return fast & 0xFF;
-    }
-    for (int n = 9; n <= 16; ++n) {
-        const int32_t code = (int32_t)(peek >> (16 - n));
-        if (code <= table->maxCode[n]) {
-            const int32_t index = table->valueOffset[n] + code;
-            if (index < 0 || index > 255)
-                return -1;
-            *length = n;
-            return table->symbols[index];
-        }
-    }
-    return -1;
-}
-
-/* The size bits that follow a code of `length` bits in a peeked word, as a
- * signed coefficient value. */
-static inline int32_t extendedAfter(uint64_t word, int length, int size)
-{
-    if (size == 0)
-        return 0;
-    const uint32_t value = (uint32_t)((word << length) >> (64 - size));
-    return value < (1u << (size - 1)) ? (int32_t)value - (int32_t)(1u << size) + 1 : (int32_t)value;
-}
-
-uint32_t jpegGetBits(struct JpegDecoder *dec, int count)
-{
-    if (count <= 0)
-        return 0;
-    const uint32_t value = peek32(dec) >> (32 - count);
-    dec->bitPosition += (uint64_t)count;
-    return value;
-}
-
-int32_t jpegExtend(uint32_t value, int size)
-{
-    if (size == 0)
-        return 0;
-    return value < (1u << (size - 1)) ? (int32_t)value - (int32_t)(1u << size) + 1 : (int32_t)value;
-}
-
-int jpegDecodeSymbol(struct JpegDecoder *dec, const JpegHuffTable *table)
-{
-    int length = 0;
-    const int symbol = symbolOf(table, peek64At(dec, dec->bitPosition), &length);
-    if (symbol >= 0)
-        dec->bitPosition += (uint64_t)length;
-    return symbol;
-}
-
-int jpegBitsOverrun(const struct JpegDecoder *dec)
-{
-    return dec->bitPosition > dec->bitsAvailable;
-}
-
 /* Moves past the next marker at or after the byte boundary and resets the
  * DC predictors; 0 when no marker is left. */
 int jpegRestart(struct JpegDecoder *dec)
@@ -611,15 +515,19 @@ static inline uint8_t *blockArea(const struct JpegDecoder *dec, int c, int32_t b
     return dec->plane[c] + (size_t)((by >> comp->reduceV) * 8) * (size_t)dec->stride[c] + (size_t)((bx >> comp->reduceH) * 8);
 }
 
-static inline void emitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by)
+static inline void emitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by, int flat)
 {
     const JpegComponent *comp = &dec->component[c];
-    dec->routine[1 + comp->reduceH + 2 * comp->reduceV](block, blockArea(dec, c, bx, by), dec->stride[c], bx & 1, by & 1);
+    if (flat)
+        jpegFlatBlock(block, blockArea(dec, c, bx, by), dec->stride[c], comp->reduceH, comp->reduceV, bx & 1, by & 1);
+    else
+        dec->routine[1 + comp->reduceH + 2 * comp->reduceV](block, blockArea(dec, c, bx, by), dec->stride[c], bx & 1,
+                                                            by & 1);
 }
 
-void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by)
+void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by, int flat)
 {
-    emitBlock(dec, c, block, bx, by);
+    emitBlock(dec, c, block, bx, by, flat);
 }
 
 void jpegComponentBlocks(const struct JpegDecoder *dec, int c, int32_t *across, int32_t *down)
@@ -640,66 +548,106 @@ int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t
     return bx < across && by < down;
 }
 
-/* Decodes one baseline block into dec->block; lsb collects the low bits of
- * zigzag positions 1 to 8 for extraction. 0 on a bad code. Each code and the
- * bits after it come from one 64-bit peek (a code and its value take at most
- * 31 bits). */
-static int decodeBlock(struct JpegDecoder *dec, int scanIndex, int c, uint32_t *lsb)
+void jpegBuildFastAc(struct JpegDecoder *dec, int index)
 {
-    const JpegHuffTable *dcTable = &dec->dc[dec->scanDc[scanIndex]];
-    const JpegHuffTable *acTable = &dec->ac[dec->scanAc[scanIndex]];
-    const uint16_t *q = dec->quant[dec->component[c].quantTable];
-    int16_t *block = dec->block;
-    uint64_t position = dec->bitPosition;
+    const JpegHuffTable *table = &dec->ac[index];
+    int16_t *fast = dec->acFast[index];
+    for (int i = 0; i < 512; ++i) {
+        /* A code of up to 9 bits is found from the first 9 bits alone. */
+        const uint64_t word = (uint64_t)i << 55;
+        int length = 0;
+        const int rs = jpegSymbolOf(table, word, &length);
+        fast[i] = 0;
+        if (rs < 0 || length > 9)
+            continue;
+        const int r = rs >> 4, size = rs & 15;
+        if (size == 0)
+            fast[i] = (int16_t)((r << 4) | length);
+        else if (size <= 7 && length + size <= 9)
+            fast[i] = (int16_t)(jpegExtendedAfter(word, length, size) * 256 + (r << 4) + length + size);
+    }
+}
 
-    uint64_t word = peek64At(dec, position);
+/* Decodes one baseline block into dec->block (all zero before) with the
+ * quantisation values in zigzag order; lsb collects the low bits of zigzag
+ * positions 1 to 8 for extraction. 0 on a bad code, 2 when no AC
+ * coefficient was written, else 1. */
+static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, const JpegHuffTable *dcTable,
+                                                             const JpegHuffTable *acTable, const int16_t *acFast,
+                                                             const uint16_t *zigzagQuant, int c, uint32_t *lsb)
+{
+    int16_t *block = dec->block;
+    JpegBitCache b;
+    b.position = dec->bitPosition;
+    jpegBitsLoad(dec, &b);
+
     int length = 0;
-    const int s = symbolOf(dcTable, word, &length);
+    const int s = jpegSymbolOf(dcTable, b.word, &length);
     if (s < 0)
         return 0;
-    position += (uint64_t)length;
     int32_t diff;
     if (s <= 16) {
-        diff = extendedAfter(word, length, s);
-        position += (uint64_t)s;
+        diff = jpegExtendedAfter(b.word, length, s);
+        jpegBitsSkip(&b, length + s);
     } else {
         /* not a valid category; read as the general bit reader does */
-        dec->bitPosition = position;
+        dec->bitPosition = b.position + (uint64_t)length;
         diff = jpegExtend(jpegGetBits(dec, s), s);
-        position = dec->bitPosition;
+        b.position = dec->bitPosition;
+        jpegBitsLoad(dec, &b);
     }
-    dec->predictor[c] = jpegWrapAdd(dec->predictor[c], jpegWrapScale(diff, q[0], 0));
+    dec->predictor[c] = jpegWrapAdd(dec->predictor[c], jpegWrapScale(diff, zigzagQuant[0], 0));
     block[0] = (int16_t)dec->predictor[c];
 
+    int result = 2;
     for (int k = 1; k < 64;) {
-        word = peek64At(dec, position);
-        const int rs = symbolOf(acTable, word, &length);
-        if (rs < 0) {
-            dec->bitPosition = position;
-            return 0;
-        }
-        position += (uint64_t)length;
-        const int r = rs >> 4, size = rs & 15;
-        if (size) {
-            k += r;
-            if (k > 63) {
-                dec->bitPosition = position;
+        jpegBitsEnsure(dec, &b);
+        const int fast = acFast[b.word >> 55];
+        int r;
+        int32_t value;
+        if (fast) {
+            jpegBitsSkip(&b, fast & 15);
+            r = (fast >> 4) & 15;
+            value = fast >> 8;
+            if (value == 0) {
+                if (r == 15) {
+                    k += 16;
+                    continue;
+                }
+                break;
+            }
+        } else {
+            const int rs = jpegSymbolOf(acTable, b.word, &length);
+            if (rs < 0) {
+                dec->bitPosition = b.position;
                 return 0;
             }
-            const int32_t value = extendedAfter(word, length, size);
-            position += (uint64_t)size;
-            if (lsb && k <= 8)
-                *lsb |= (uint32_t)(value & 1) << (k - 1);
-            block[jpegZigzag[k]] = (int16_t)(value * (int32_t)q[jpegZigzag[k]]);
-            ++k;
-        } else if (r == 15) {
-            k += 16;
-        } else {
-            break;
+            r = rs >> 4;
+            const int size = rs & 15;
+            if (size == 0) {
+                jpegBitsSkip(&b, length);
+                if (r == 15) {
+                    k += 16;
+                    continue;
+                }
+                break;
+            }
+            value = jpegExtendedAfter(b.word, length, size);
+            jpegBitsSkip(&b, length + size);
         }
+        k += r;
+        if (k > 63) {
+            dec->bitPosition = b.position;
+            return 0;
+        }
+        if (lsb && k <= 8)
+            *lsb |= (uint32_t)(value & 1) << (k - 1);
+        block[jpegZigzag[k]] = (int16_t)(value * (int32_t)zigzagQuant[k]);
+        result = 1;
+        ++k;
     }
-    dec->bitPosition = position;
-    return 1;
+    dec->bitPosition = b.position;
+    return result;
 }
 
 /* Hamming (15,11) syndrome of the low 15 bits. */
@@ -723,55 +671,39 @@ static void appendExtracted(struct JpegDecoder *dec, uint32_t bits)
     }
 }
 
-/* Counts down the restart interval after an MCU; 0 when the marker that
- * must follow is missing. */
-int jpegAfterMcu(struct JpegDecoder *dec, int last)
-{
-    if (dec->restartInterval == 0 || last)
-        return 1;
-    if (--dec->restartCounter > 0)
-        return 1;
-    return jpegRestart(dec);
-}
+/* Per scan component: its tables and its quantisation values in zigzag
+ * order, and its blocks across and down the picture. */
+typedef struct ScanComponent {
+    const JpegHuffTable *dc;
+    const JpegHuffTable *ac;
+    const int16_t *acFast;
+    uint16_t zigzagQuant[64];
+    int32_t across;
+    int32_t down;
+} ScanComponent;
 
-static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
+static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDecoder *dec, const ScanComponent *scan,
+                                                                   const int extract)
 {
-    for (int i = 0; i < dec->scanComponents; ++i)
-        if (!dec->dc[dec->scanDc[i]].defined || !dec->ac[dec->scanAc[i]].defined)
-            return JPEGDEC_ERR_STREAM;
-    if (dec->scanComponents == 1) {
-        const int c = dec->scanComponent[0];
-        int32_t across, down;
-        componentBlocks(dec, c, &across, &down);
-        for (int32_t by = 0; by < down; ++by)
-            for (int32_t bx = 0; bx < across; ++bx) {
-                if (!decodeBlock(dec, 0, c, NULL) || jpegBitsOverrun(dec))
-                    return JPEGDEC_ERR_STREAM;
-                emitBlock(dec, c, dec->block, bx, by);
-                if (!jpegAfterMcu(dec, by == down - 1 && bx == across - 1))
-                    return JPEGDEC_ERR_STREAM;
-            }
-        return JPEGDEC_OK;
-    }
-
     int32_t mcusAcross, mcusDown;
     jpegMcuCount(dec, &mcusAcross, &mcusDown);
-    const int extract = dec->extractOn && dec->samplingCode == JPEGDEC_420;
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             uint32_t lsb[4] = {0, 0, 0, 0};
             int blockNumber = 0;
             for (int i = 0; i < dec->scanComponents; ++i) {
+                const ScanComponent *sc = &scan[i];
                 const int c = dec->scanComponent[i];
                 const JpegComponent *comp = &dec->component[c];
                 for (int v = 0; v < comp->v; ++v)
                     for (int h = 0; h < comp->h; ++h, ++blockNumber) {
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
-                        if (!decodeBlock(dec, i, c, bits))
+                        const int decoded = decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits);
+                        if (!decoded)
                             return JPEGDEC_ERR_STREAM;
                         const int32_t bx = mx * comp->h + h, by = my * comp->v + v;
-                        if (jpegBlockInPicture(dec, c, bx, by))
-                            emitBlock(dec, c, dec->block, bx, by);
+                        if (bx < sc->across && by < sc->down)
+                            emitBlock(dec, c, dec->block, bx, by, decoded == 2);
                         else
                             memset(dec->block, 0, sizeof(dec->block));
                     }
@@ -784,6 +716,43 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
                 return JPEGDEC_ERR_STREAM;
         }
     return JPEGDEC_OK;
+}
+
+static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
+{
+    for (int i = 0; i < dec->scanComponents; ++i)
+        if (!dec->dc[dec->scanDc[i]].defined || !dec->ac[dec->scanAc[i]].defined)
+            return JPEGDEC_ERR_STREAM;
+    /* A scan that failed mid-block may have left coefficients behind. */
+    memset(dec->block, 0, sizeof(dec->block));
+    ScanComponent scan[3];
+    for (int i = 0; i < dec->scanComponents; ++i) {
+        const int c = dec->scanComponent[i];
+        const uint16_t *q = dec->quant[dec->component[c].quantTable];
+        scan[i].dc = &dec->dc[dec->scanDc[i]];
+        scan[i].ac = &dec->ac[dec->scanAc[i]];
+        scan[i].acFast = dec->acFast[dec->scanAc[i]];
+        for (int k = 0; k < 64; ++k)
+            scan[i].zigzagQuant[k] = q[jpegZigzag[k]];
+        componentBlocks(dec, c, &scan[i].across, &scan[i].down);
+    }
+    if (dec->scanComponents == 1) {
+        const int c = dec->scanComponent[0];
+        const ScanComponent *sc = &scan[0];
+        for (int32_t by = 0; by < sc->down; ++by)
+            for (int32_t bx = 0; bx < sc->across; ++bx) {
+                const int decoded = decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL);
+                if (!decoded || jpegBitsOverrun(dec))
+                    return JPEGDEC_ERR_STREAM;
+                emitBlock(dec, c, dec->block, bx, by, decoded == 2);
+                if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
+                    return JPEGDEC_ERR_STREAM;
+            }
+        return JPEGDEC_OK;
+    }
+    if (dec->extractOn && dec->samplingCode == JPEGDEC_420)
+        return decodeMcus(dec, scan, 1);
+    return decodeMcus(dec, scan, 0);
 }
 
 /* Decodes the scan whose header starts at data + at (after the marker);
@@ -808,8 +777,11 @@ static JpegResult decodeScan(struct JpegDecoder *dec, uint8_t *data, size_t size
     for (int t = 0; t < 4; ++t) {
         if (dec->dc[t].defined && !buildHuffTable(&dec->dc[t], 1))
             return JPEGDEC_ERR_STREAM;
-        if (dec->ac[t].defined && !buildHuffTable(&dec->ac[t], 0))
-            return JPEGDEC_ERR_STREAM;
+        if (dec->ac[t].defined) {
+            if (!buildHuffTable(&dec->ac[t], 0))
+                return JPEGDEC_ERR_STREAM;
+            jpegBuildFastAc(dec, t);
+        }
     }
 
     dec->scanComponents = ns;

@@ -109,8 +109,11 @@ static inline __m128i pairConstants(int16_t a, int16_t b)
 }
 
 /* The 8-point transform on eight lanes: v[k] holds input k of every lane;
- * writes out[n] as two halves of four 32-bit lanes. */
-static void idct8Sse2(const __m128i v[8], __m128i lo[8], __m128i hi[8])
+ * writes out[n] as two halves of four 32-bit lanes. With upperZero set,
+ * inputs 4 to 7 are known to be zero in every lane and their products
+ * (zero) are left out. */
+static inline __attribute__((always_inline)) void idct8Sse2(const __m128i v[8], __m128i lo[8], __m128i hi[8],
+                                                            const int upperZero)
 {
     const __m128i k04p = pairConstants(C4, C4), k04m = pairConstants(C4, -C4);
     const __m128i k26a = pairConstants(C2, C6), k26b = pairConstants(C6, -C2);
@@ -131,14 +134,16 @@ static void idct8Sse2(const __m128i v[8], __m128i lo[8], __m128i hi[8])
         const __m128i even[4] = {_mm_add_epi32(e0, e2), _mm_add_epi32(e1, e3), _mm_sub_epi32(e1, e3),
                                  _mm_sub_epi32(e0, e2)};
         for (int n = 0; n < 4; ++n) {
-            const __m128i odd = _mm_add_epi32(_mm_madd_epi16(p13[half], k13[n]), _mm_madd_epi16(p57[half], k57[n]));
+            const __m128i odd = upperZero ? _mm_madd_epi16(p13[half], k13[n])
+                                          : _mm_add_epi32(_mm_madd_epi16(p13[half], k13[n]),
+                                                          _mm_madd_epi16(p57[half], k57[n]));
             out[n] = _mm_add_epi32(even[n], odd);
             out[7 - n] = _mm_sub_epi32(even[n], odd);
         }
     }
 }
 
-static void transpose8x8(__m128i r[8])
+static inline __attribute__((always_inline)) void transpose8x8(__m128i r[8])
 {
     const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
     const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
@@ -158,11 +163,20 @@ static void transpose8x8(__m128i r[8])
     r[7] = _mm_unpackhi_epi64(b3, b7);
 }
 
-void jpegIdctSse2(int16_t *block, uint8_t *samples)
+static inline int allZero(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) == 0xFFFF;
+}
+
+/* The transform into rows of out, stride bytes apart. */
+static inline __attribute__((always_inline)) void idctSse2To(int16_t *block, uint8_t *out, int stride)
 {
     __m128i v[8], lo[8], hi[8];
     for (int i = 0; i < 8; ++i)
         v[i] = _mm_loadu_si128((const __m128i *)(block + 8 * i));
+    /* Rows 4 to 7 of coefficients zero: so are those rows after the row pass. */
+    const int lowerRowsZero = allZero(v[4], v[5], v[6], v[7]);
 
     /* Row pass: lanes are rows after the transpose. */
     transpose8x8(v);
@@ -172,7 +186,10 @@ void jpegIdctSse2(int16_t *block, uint8_t *samples)
     __m128i dc8 = _mm_adds_epi16(v[0], v[0]);
     dc8 = _mm_adds_epi16(dc8, dc8);
     dc8 = _mm_adds_epi16(dc8, dc8);
-    idct8Sse2(v, lo, hi);
+    if (allZero(v[4], v[5], v[6], v[7]))
+        idct8Sse2(v, lo, hi, 1);
+    else
+        idct8Sse2(v, lo, hi, 0);
     const __m128i rowRound = _mm_set1_epi32(ROW_ROUND);
     for (int n = 0; n < 8; ++n) {
         const __m128i l = _mm_srai_epi32(_mm_add_epi32(lo[n], rowRound), ROW_SHIFT);
@@ -183,17 +200,25 @@ void jpegIdctSse2(int16_t *block, uint8_t *samples)
     transpose8x8(v);
 
     /* Column pass: lanes are columns. */
-    idct8Sse2(v, lo, hi);
+    if (lowerRowsZero)
+        idct8Sse2(v, lo, hi, 1);
+    else
+        idct8Sse2(v, lo, hi, 0);
     const __m128i columnRound = _mm_set1_epi32(COLUMN_ROUND);
     for (int n = 0; n < 8; ++n) {
         const __m128i l = _mm_srai_epi32(_mm_add_epi32(lo[n], columnRound), COLUMN_SHIFT);
         const __m128i h = _mm_srai_epi32(_mm_add_epi32(hi[n], columnRound), COLUMN_SHIFT);
         const __m128i words = _mm_packs_epi32(l, h);
-        _mm_storel_epi64((__m128i *)(samples + 8 * n), _mm_packus_epi16(words, words));
+        _mm_storel_epi64((__m128i *)(out + (size_t)n * (size_t)stride), _mm_packus_epi16(words, words));
     }
     const __m128i zero = _mm_setzero_si128();
     for (int i = 0; i < 8; ++i)
         _mm_storeu_si128((__m128i *)(block + 8 * i), zero);
+}
+
+void jpegIdctSse2(int16_t *block, uint8_t *samples)
+{
+    idctSse2To(block, samples, 8);
 }
 
 int jpegIdctSse2Available(void)
@@ -250,14 +275,6 @@ static inline void placeQuads(const uint8_t *s, uint8_t *out, int stride, int ha
 }
 
 #define JPEGDEC_DEFINE_ROUTINES(suffix, idct)                                                      \
-    static void plain##suffix(int16_t *block, uint8_t *out, int stride, int halfX, int halfY)      \
-    {                                                                                              \
-        uint8_t s[64];                                                                             \
-        (void)halfX;                                                                               \
-        (void)halfY;                                                                               \
-        idct(block, s);                                                                            \
-        placeWhole(s, out, stride);                                                                \
-    }                                                                                              \
     static void horizontal##suffix(int16_t *block, uint8_t *out, int stride, int halfX, int halfY) \
     {                                                                                              \
         uint8_t s[64];                                                                             \
@@ -280,9 +297,42 @@ static inline void placeQuads(const uint8_t *s, uint8_t *out, int stride, int ha
     }
 
 JPEGDEC_DEFINE_ROUTINES(Scalar, jpegIdctScalar)
+
+static void plainScalar(int16_t *block, uint8_t *out, int stride, int halfX, int halfY)
+{
+    uint8_t s[64];
+    (void)halfX;
+    (void)halfY;
+    jpegIdctScalar(block, s);
+    placeWhole(s, out, stride);
+}
+
 #if JPEGDEC_HAVE_SSE2
 JPEGDEC_DEFINE_ROUTINES(Sse2, jpegIdctSse2)
+
+/* Whole blocks go straight into the plane. */
+static void plainSse2(int16_t *block, uint8_t *out, int stride, int halfX, int halfY)
+{
+    (void)halfX;
+    (void)halfY;
+    idctSse2To(block, out, stride);
+}
 #endif
+
+/* A block whose AC coefficients are all zero transforms to one value:
+ * every row but the first is zero, the first is 8 x DC, and each column then
+ * gives (8 x DC) x C4 before rounding. Averages of equal samples are that
+ * value too. */
+void jpegFlatBlock(int16_t *block, uint8_t *out, int stride, int reduceH, int reduceV, int halfX, int halfY)
+{
+    const uint8_t value = clampSample(wrapAdd(wrapMul(saturate16(block[0] * 8), C4), COLUMN_ROUND) >> COLUMN_SHIFT);
+    const int width = reduceH ? 4 : 8, rows = reduceV ? 4 : 8;
+    const uint64_t pattern = 0x0101010101010101ull * value;
+    block[0] = 0;
+    out += (reduceH ? 4 * halfX : 0) + (reduceV ? 4 * halfY * stride : 0);
+    for (int r = 0; r < rows; ++r)
+        memcpy(out + r * stride, &pattern, (size_t)width);
+}
 
 void jpegSelectBlockRoutines(JpegBlockRoutine routine[5], int allowSimd)
 {

@@ -8,6 +8,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -104,6 +105,11 @@ struct JpegDecoder {
     int32_t extractCount;
     uint8_t *extractArea;
 
+    /* Per AC table: an AC code and the bits of its value when together they
+     * take at most 9 bits, looked up by the next 9 bits; 0 where the code or
+     * its value is longer. See jpegBuildFastAc. */
+    int16_t acFast[4][512];
+
     int16_t block[64];
 };
 
@@ -127,12 +133,12 @@ void jpegSelectBlockRoutines(JpegBlockRoutine routine[5], int allowSimd);
 /* Inverse DCT of one block into 64 samples (row by row); clears the block. */
 void jpegIdctScalar(int16_t *block, uint8_t *samples);
 int jpegIdctSse2Available(void);
+/* What a block routine makes of a block with only its DC coefficient: one
+ * value over the routine's area (reduceH/reduceV select the halving
+ * routines); clears the DC coefficient. */
+void jpegFlatBlock(int16_t *block, uint8_t *out, int stride, int reduceH, int reduceV, int halfX, int halfY);
 void jpegIdctSse2(int16_t *block, uint8_t *samples);
 
-/* Bit reader and Huffman decoding, shared with the progressive scans. */
-uint32_t jpegGetBits(struct JpegDecoder *dec, int count);
-int jpegDecodeSymbol(struct JpegDecoder *dec, const JpegHuffTable *table);
-int32_t jpegExtend(uint32_t value, int size);
 /* Coefficient arithmetic on crafted streams may leave 32 bits: it wraps as
  * unsigned arithmetic does, which is defined and, for every valid picture,
  * the same value. */
@@ -145,13 +151,148 @@ static inline int32_t jpegWrapScale(int32_t value, uint32_t q, int al)
 {
     return (int32_t)(((uint32_t)value * q) << al);
 }
+
+/* Bit reader and Huffman decoding, shared with the progressive scans. The
+ * scan data is compacted first, so any position can be read without marker
+ * tests; bytes past the data read as 0. */
+
+/* The next 64 bits from a bit position, the first one highest. At least
+ * 57 of them are exact. */
+static inline uint64_t jpegPeek64(const struct JpegDecoder *dec, uint64_t position)
+{
+    const uint64_t byte = position >> 3;
+    uint64_t word;
+    if (byte + 8 <= dec->bitLength) {
+        memcpy(&word, dec->bitData + byte, 8);
+        word = __builtin_bswap64(word);
+    } else {
+        word = 0;
+        for (uint64_t i = 0; i < 8; ++i)
+            word = (word << 8) | (byte + i < dec->bitLength ? dec->bitData[byte + i] : 0u);
+    }
+    return word << (position & 7);
+}
+
+/* One Huffman symbol from the top 16 bits of a peeked word; *length gets its
+ * code length. -1 for a code the table does not hold. */
+static inline int jpegSymbolOf(const JpegHuffTable *table, uint64_t word, int *length)
+{
+    const uint32_t peek = (uint32_t)(word >> 48);
+    const uint16_t fast = table->fast[peek >> 8];
+    if (fast) {
+        *length = fast >> 8;
+        return fast & 0xFF;
+    }
+    for (int n = 9; n <= 16; ++n) {
+        const int32_t code = (int32_t)(peek >> (16 - n));
+        if (code <= table->maxCode[n]) {
+            const int32_t index = table->valueOffset[n] + code;
+            if (index < 0 || index > 255)
+                return -1;
+            *length = n;
+            return table->symbols[index];
+        }
+    }
+    return -1;
+}
+
+static inline int32_t jpegExtend(uint32_t value, int size)
+{
+    if (size == 0)
+        return 0;
+    return value < (1u << (size - 1)) ? (int32_t)value - (int32_t)(1u << size) + 1 : (int32_t)value;
+}
+
+/* The size bits that follow a code of `length` bits in a peeked word, as a
+ * signed coefficient value (length + size at most 57). */
+static inline int32_t jpegExtendedAfter(uint64_t word, int length, int size)
+{
+    if (size == 0)
+        return 0;
+    return jpegExtend((uint32_t)((word << length) >> (64 - size)), size);
+}
+
+/* The next count bits (at most 32). */
+static inline uint32_t jpegGetBits(struct JpegDecoder *dec, int count)
+{
+    if (count <= 0)
+        return 0;
+    const uint32_t value = (uint32_t)(jpegPeek64(dec, dec->bitPosition) >> (64 - count));
+    dec->bitPosition += (uint64_t)count;
+    return value;
+}
+
+static inline int jpegDecodeSymbol(struct JpegDecoder *dec, const JpegHuffTable *table)
+{
+    int length = 0;
+    const int symbol = jpegSymbolOf(table, jpegPeek64(dec, dec->bitPosition), &length);
+    if (symbol >= 0)
+        dec->bitPosition += (uint64_t)length;
+    return symbol;
+}
+
+static inline int jpegBitsOverrun(const struct JpegDecoder *dec)
+{
+    return dec->bitPosition > dec->bitsAvailable;
+}
+
+/* The bits from a position on, kept in a register between symbols. */
+typedef struct JpegBitCache {
+    uint64_t word; /* the bits from position on, the first one highest */
+    int valid;     /* how many of them are exact */
+    uint64_t position;
+} JpegBitCache;
+
+static inline void jpegBitsLoad(const struct JpegDecoder *dec, JpegBitCache *b)
+{
+    b->word = jpegPeek64(dec, b->position);
+    b->valid = 64 - (int)(b->position & 7);
+}
+
+/* A code and the value bits after it take at most 32 bits. */
+static inline void jpegBitsEnsure(const struct JpegDecoder *dec, JpegBitCache *b)
+{
+    if (b->valid < 32)
+        jpegBitsLoad(dec, b);
+}
+
+static inline void jpegBitsSkip(JpegBitCache *b, int count)
+{
+    b->word <<= count;
+    b->valid -= count;
+    b->position += (uint64_t)count;
+}
+
+/* The next count bits (0 to 25 after jpegBitsEnsure). */
+static inline uint32_t jpegBitsTake(JpegBitCache *b, int count)
+{
+    if (count <= 0)
+        return 0;
+    const uint32_t value = (uint32_t)(b->word >> (64 - count));
+    jpegBitsSkip(b, count);
+    return value;
+}
+
+/* Fills dec->acFast[index] from a built AC table: entry (value << 8) |
+ * (run << 4) | (code and value bits) for codes with a value of 1 to 7 bits,
+ * (run << 4) | code bits for codes without value bits (end of block, 16
+ * zeros), 0 where the next 9 bits do not hold the code and its value. */
+void jpegBuildFastAc(struct JpegDecoder *dec, int index);
+
 int jpegRestart(struct JpegDecoder *dec);
-int jpegBitsOverrun(const struct JpegDecoder *dec);
 /* Counts the restart interval down after an MCU (not after the last one);
  * 0 when the restart marker is missing. */
-int jpegAfterMcu(struct JpegDecoder *dec, int last);
-/* Transforms a block of component c and places it in its plane. */
-void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by);
+static inline int jpegAfterMcu(struct JpegDecoder *dec, int last)
+{
+    if (dec->restartInterval == 0 || last)
+        return 1;
+    if (--dec->restartCounter > 0)
+        return 1;
+    return jpegRestart(dec);
+}
+/* Transforms a block of component c and places it in its plane; flat when
+ * its AC coefficients are known to be zero. */
+void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by, int flat);
 void jpegComponentBlocks(const struct JpegDecoder *dec, int c, int32_t *across, int32_t *down);
 /* MCUs across and down an interleaved scan (ISO/IEC 10918-1 A.2.4). */
 void jpegMcuCount(const struct JpegDecoder *dec, int32_t *across, int32_t *down);

@@ -111,11 +111,11 @@ static JpegResult decodeDcScan(struct JpegDecoder *dec)
     return JPEGDEC_OK;
 }
 
-/* Starts an end-of-band run after symbol run r: this block and 2^r - 1 +
- * (r bits) more. Returns the blocks that follow this one. */
-static int32_t eobRunLength(struct JpegDecoder *dec, int r)
+/* The blocks that follow this one in an end-of-band run after symbol run r:
+ * 2^r - 1 + (r bits). */
+static int32_t eobRunLength(JpegBitCache *b, int r)
 {
-    return (int32_t)((1u << r) - 1 + jpegGetBits(dec, r));
+    return (int32_t)((1u << r) - 1 + jpegBitsTake(b, r));
 }
 
 static int decodeAcFirst(struct JpegDecoder *dec, int c, int16_t *block, uint8_t *highest)
@@ -125,37 +125,66 @@ static int decodeAcFirst(struct JpegDecoder *dec, int c, int16_t *block, uint8_t
         return 1;
     }
     const JpegHuffTable *table = &dec->ac[dec->scanAc[0]];
+    const int16_t *acFast = dec->acFast[dec->scanAc[0]];
     const uint16_t *q = dec->quant[dec->component[c].quantTable];
-    for (int k = dec->spectralStart; k <= dec->spectralEnd;) {
-        const int rs = jpegDecodeSymbol(dec, table);
-        if (rs < 0)
-            return 0;
-        const int r = rs >> 4, s = rs & 15;
+    const int end = dec->spectralEnd, al = dec->approxLow;
+    JpegBitCache b;
+    b.position = dec->bitPosition;
+    jpegBitsLoad(dec, &b);
+    int ok = 1;
+    for (int k = dec->spectralStart; k <= end;) {
+        jpegBitsEnsure(dec, &b);
+        const int fast = acFast[b.word >> 55];
+        int r, s;
+        int32_t value;
+        if (fast) {
+            r = (fast >> 4) & 15;
+            value = fast >> 8;
+            s = value != 0;
+            jpegBitsSkip(&b, fast & 15);
+        } else {
+            int length = 0;
+            const int rs = jpegSymbolOf(table, b.word, &length);
+            if (rs < 0) {
+                ok = 0;
+                break;
+            }
+            r = rs >> 4;
+            s = rs & 15;
+            value = jpegExtendedAfter(b.word, length, s);
+            jpegBitsSkip(&b, length + s);
+        }
         if (s) {
             k += r;
-            if (k > dec->spectralEnd)
-                return 0;
+            if (k > end) {
+                ok = 0;
+                break;
+            }
             const int pos = jpegZigzag[k];
-            block[pos] = (int16_t)jpegWrapScale(jpegExtend(jpegGetBits(dec, s), s), q[pos], dec->approxLow);
+            block[pos] = (int16_t)jpegWrapScale(value, q[pos], al);
             if (k > *highest)
                 *highest = (uint8_t)k;
             ++k;
         } else if (r == 15) {
             k += 16;
-            if (k > dec->spectralEnd)
-                return 0;
+            if (k > end) {
+                ok = 0;
+                break;
+            }
         } else {
-            dec->eobRun = eobRunLength(dec, r);
+            dec->eobRun = eobRunLength(&b, r);
             break;
         }
     }
-    return 1;
+    dec->bitPosition = b.position;
+    return ok;
 }
 
 /* One correction bit for a coefficient that is already non-zero. */
-static inline void refine(struct JpegDecoder *dec, int16_t *coefficient, int32_t step)
+static inline void refine(const struct JpegDecoder *dec, JpegBitCache *b, int16_t *coefficient, int32_t step)
 {
-    if (jpegGetBits(dec, 1))
+    jpegBitsEnsure(dec, b);
+    if (jpegBitsTake(b, 1))
         *coefficient = (int16_t)jpegWrapAdd(*coefficient, *coefficient > 0 ? step : jpegWrapScale(-1, (uint32_t)step, 0));
 }
 
@@ -163,30 +192,41 @@ static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_
 {
     const JpegHuffTable *table = &dec->ac[dec->scanAc[0]];
     const uint16_t *q = dec->quant[dec->component[c].quantTable];
-    const int end = dec->spectralEnd;
+    const int end = dec->spectralEnd, al = dec->approxLow;
     int k = dec->spectralStart;
+    JpegBitCache b;
+    b.position = dec->bitPosition;
+    jpegBitsLoad(dec, &b);
+    int ok = 1;
 
     if (dec->eobRun == 0) {
         for (; k <= end; ++k) {
-            const int rs = jpegDecodeSymbol(dec, table);
-            if (rs < 0)
-                return 0;
+            jpegBitsEnsure(dec, &b);
+            int length = 0;
+            const int rs = jpegSymbolOf(table, b.word, &length);
+            if (rs < 0) {
+                ok = 0;
+                goto done;
+            }
+            jpegBitsSkip(&b, length);
             int r = rs >> 4;
             const int s = rs & 15;
             int sign = 0;
             if (s) {
-                if (s != 1)
-                    return 0;
-                sign = jpegGetBits(dec, 1) ? 1 : -1;
+                if (s != 1) {
+                    ok = 0;
+                    goto done;
+                }
+                sign = jpegBitsTake(&b, 1) ? 1 : -1;
             } else if (r != 15) {
-                dec->eobRun = eobRunLength(dec, r) + 1;
+                dec->eobRun = eobRunLength(&b, r) + 1;
                 break;
             }
             /* Skip r coefficients that are still zero, refining the others. */
             for (; k <= end; ++k) {
                 const int pos = jpegZigzag[k];
                 if (block[pos] != 0) {
-                    refine(dec, &block[pos], jpegWrapScale(1, q[pos], dec->approxLow));
+                    refine(dec, &b, &block[pos], jpegWrapScale(1, q[pos], al));
                 } else {
                     if (r == 0)
                         break;
@@ -194,10 +234,12 @@ static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_
                 }
             }
             if (sign) {
-                if (k > end)
-                    return 0;
+                if (k > end) {
+                    ok = 0;
+                    goto done;
+                }
                 const int pos = jpegZigzag[k];
-                block[pos] = (int16_t)jpegWrapScale(sign, q[pos], dec->approxLow);
+                block[pos] = (int16_t)jpegWrapScale(sign, q[pos], al);
                 if (k > *highest)
                     *highest = (uint8_t)k;
             }
@@ -207,11 +249,13 @@ static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_
         for (; k <= end; ++k) {
             const int pos = jpegZigzag[k];
             if (block[pos] != 0)
-                refine(dec, &block[pos], jpegWrapScale(1, q[pos], dec->approxLow));
+                refine(dec, &b, &block[pos], jpegWrapScale(1, q[pos], al));
         }
         --dec->eobRun;
     }
-    return 1;
+done:
+    dec->bitPosition = b.position;
+    return ok;
 }
 
 static JpegResult decodeAcScan(struct JpegDecoder *dec)
@@ -236,8 +280,9 @@ static JpegResult decodeAcScan(struct JpegDecoder *dec)
                                                 : decodeAcRefine(dec, c, block, highest);
             if (!ok || jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
+            /* No AC coefficient was ever coded where the highest is 0. */
             if (complete)
-                jpegEmitBlock(dec, c, block, bx, by);
+                jpegEmitBlock(dec, c, block, bx, by, *highest == 0);
             if (!jpegAfterMcu(dec, by == down - 1 && bx == across - 1))
                 return JPEGDEC_ERR_STREAM;
         }

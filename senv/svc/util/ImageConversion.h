@@ -15,6 +15,9 @@ enum YuvPairOrder { YuvPairUV = 1, YuvPairVU = 2 };
 // last pixel is left as it is. Returns the type, or 0 with nothing written
 // for null buffers, a size that is not positive or an unknown type.
 int yuv420ToRgbFast(int type, const uchar *yuv, uchar *rgb, int width, int height);
+// The same bytes, one pixel pair at a time (the form the vector one is
+// checked against).
+int yuv420ToRgbFastPlain(int type, const uchar *yuv, uchar *rgb, int width, int height);
 
 // Full-range conversion in floating point of a type 1 picture, row by row.
 // Nothing is written for null buffers or a size that is not positive.
