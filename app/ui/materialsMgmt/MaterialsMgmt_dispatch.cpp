@@ -29,7 +29,6 @@
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QMimeData>
-#include <QSet>
 #include <QTabWidget>
 
 #include <memory>
@@ -277,23 +276,6 @@ void MaterialsMgmt::refreshLibraryActions(int selectedCount)
     setFileActionEnabled(AddToWorkingAction, available);
     setFileActionEnabled(ReportAction, available);
     setFileActionEnabled(ShowInFolderAction, available && sameKind);
-}
-
-QStringList MaterialsMgmt::selectedLocalEntryPaths() const
-{
-    QStringList paths;
-    QItemSelectionModel *selection = m_localFileView ? m_localFileView->itemSelectionModel() : nullptr;
-    if (!selection)
-        return paths;
-    QSet<QString> seen;
-    for (const QModelIndex &index : selection->selectedIndexes()) {
-        const QString path = index.siblingAtColumn(0).data(QFileSystemModel::FilePathRole).toString();
-        if (!path.isEmpty() && !seen.contains(path)) {
-            seen.insert(path);
-            paths << path;
-        }
-    }
-    return paths;
 }
 
 void MaterialsMgmt::refreshLocalActions(int selectedCount)

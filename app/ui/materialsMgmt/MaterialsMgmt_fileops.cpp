@@ -401,4 +401,18 @@ void MaterialsMgmt::setLocalActionsVisible(bool visible)
     }
 }
 
+QStringList MaterialsMgmt::selectedLocalEntryPaths() const
+{
+    QStringList paths;
+    QItemSelectionModel *selection = m_localFileView ? m_localFileView->itemSelectionModel() : nullptr;
+    if (!selection)
+        return paths;
+    for (const QModelIndex &entry : selectedLocalEntries(selection)) {
+        const QString path = pathOf(entry);
+        if (!path.isEmpty())
+            paths << path;
+    }
+    return paths;
+}
+
 } // namespace Ovrana
