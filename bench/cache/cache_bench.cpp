@@ -2,7 +2,14 @@
 // the peer it has to be measured against:
 // - storing, taking and putting back a block swaps vectors, so its cost must
 //   not grow with the block (memcpy of the same block beside it);
-// - spill files are written and read at about the speed of a plain file;
+// - spill files are written and read at about the speed of a plain file.
+//   Each spill writes a block into a new file and lets its memory go, so the
+//   like-for-like peer does exactly that with the same blocks and no cache,
+//   in a pass of its own that runs before the cache in one run and after it
+//   in the next (whichever runs second finds the pages the first one freed,
+//   and new page-cache pages cost far more than pages freed just now). The
+//   plain rewrite of one file, which keeps reusing its own pages, and plain
+//   writes of new files after the cache run are printed as well;
 // - log lines per second from four threads through the log thread, beside
 //   four threads writing the same lines straight to the library.
 #include "senv/api/delegate/LogObject.h"
@@ -81,7 +88,7 @@ void benchSwaps(size_t blockSize, long rounds)
 
 struct SpillRates
 {
-    double spill = 0, plain = 0, fresh = 0, readBack = 0, plainRead = 0;
+    double spill = 0, sameBytes = 0, plain = 0, fresh = 0, readBack = 0, plainRead = 0;
 };
 
 double median3(double a, double b, double c)
@@ -89,12 +96,41 @@ double median3(double a, double b, double c)
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
-SpillRates spillRun(const QString &folder, int rounds)
+// The spill's own work without the cache: blocks allocated as the cache run
+// allocates them, and whenever the cache run would spill one (the oldest in
+// memory, once two are held) it is written plainly into a new file and freed.
+// Returns the nanoseconds of the writes and frees; the files are deleted
+// afterwards as the cache deletes its own.
+qint64 mirroredPlainWrites(const QString &folder, int rounds, size_t blockSize, int *written)
+{
+    QDir(folder).mkpath(QStringLiteral("."));
+    std::vector<std::vector<char>> blocks(size_t(rounds), std::vector<char>(blockSize, 's'));
+    QElapsedTimer timer;
+    timer.start();
+    for (int round = 2; round < rounds; ++round) {
+        std::vector<char> &leaving = blocks[size_t(round - 2)];
+        QFile file(folder + QStringLiteral("/%1.bin").arg(round - 1));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(leaving.data(), qint64(blockSize));
+        file.close();
+        std::vector<char>().swap(leaving);
+        ++*written;
+    }
+    const qint64 ns = timer.nsecsElapsed();
+    QDir(folder).removeRecursively();
+    return ns;
+}
+
+SpillRates spillRun(const QString &folder, int rounds, bool mirrorFirst)
 {
     const size_t blockSize = 16 * MiB;
+    SpillRates rates;
+    int mirrored = 0;
+    qint64 mirrorNs = 0;
+    if (mirrorFirst)
+        mirrorNs = mirroredPlainWrites(folder + QStringLiteral("/mirror"), rounds, blockSize, &mirrored);
     QDir(folder).mkpath(QStringLiteral("."));
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    SpillRates rates;
     int spilled = 0;
     int reads = 0;
     qint64 writeNs = 0, readNs = 0;
@@ -120,6 +156,8 @@ SpillRates spillRun(const QString &folder, int rounds)
         }
         readNs = timer.nsecsElapsed();
     }
+    if (!mirrorFirst)
+        mirrorNs = mirroredPlainWrites(folder + QStringLiteral("/mirror"), rounds, blockSize, &mirrored);
     qInstallMessageHandler(previous);
 
     const std::vector<char> block(blockSize, 's');
@@ -153,6 +191,7 @@ SpillRates spillRun(const QString &folder, int rounds)
     QDir(folder).removeRecursively();
 
     rates.spill = mbPerSecond(blockSize * size_t(spilled), writeNs);
+    rates.sameBytes = mbPerSecond(blockSize * size_t(mirrored), mirrorNs);
     rates.plain = mbPerSecond(blockSize * size_t(rounds), rawWriteNs);
     rates.fresh = mbPerSecond(blockSize * size_t(spilled), freshWriteNs);
     rates.readBack = mbPerSecond(blockSize * size_t(reads), readNs);
@@ -165,16 +204,20 @@ void benchSpills(const QString &folder, int rounds)
 {
     std::vector<SpillRates> runs;
     for (int run = 0; run < 3; ++run)
-        runs.push_back(spillRun(folder + QStringLiteral("/spill%1").arg(run), rounds));
+        runs.push_back(spillRun(folder + QStringLiteral("/spill%1").arg(run), rounds, run % 2 == 1));
     const auto median = [&runs](double SpillRates::*field) {
         return median3(runs[0].*field, runs[1].*field, runs[2].*field);
     };
     const double spill = median(&SpillRates::spill), plain = median(&SpillRates::plain);
+    const double sameBytes = median(&SpillRates::sameBytes);
     const double fresh = median(&SpillRates::fresh), readBack = median(&SpillRates::readBack);
     const double plainRead = median(&SpillRates::plainRead);
-    std::printf("16 MiB spill write            %8.0f MB/s   plain file write %8.0f MB/s (ratio %.2f); "
-                "plain writes of new files %8.0f MB/s (ratio %.2f); medians of 3 runs\n",
-                spill, plain, spill / plain, fresh, spill / fresh);
+    std::printf("16 MiB spill write            %8.0f MB/s   the same blocks written plainly to new files and freed "
+                "%8.0f MB/s (ratio %.2f); medians of 3 runs\n",
+                spill, sameBytes, spill / sameBytes);
+    std::printf("    other peers, run after the cache freed its files: rewrite of one file %8.0f MB/s (ratio %.2f), "
+                "new files %8.0f MB/s (ratio %.2f)\n",
+                plain, spill / plain, fresh, spill / fresh);
     std::printf("16 MiB read back (+1 spill)   %8.0f MB/s   plain file read  %8.0f MB/s (ratio %.2f)\n", readBack,
                 plainRead, readBack / plainRead);
 }
@@ -235,9 +278,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    benchSwaps(1 * MiB, 20000);
-    benchSwaps(64 * MiB, 200);
-    benchSpills(dir.path(), 8);
-    benchLogging(dir.path());
+    // An argument ("swaps", "spills" or "logging") runs that section alone,
+    // e.g. under a profiler.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto wanted = [&only](const char *section) { return only.isEmpty() || only == QLatin1String(section); };
+    if (wanted("swaps")) {
+        benchSwaps(1 * MiB, 20000);
+        benchSwaps(64 * MiB, 200);
+    }
+    if (wanted("spills"))
+        benchSpills(dir.path(), 8);
+    if (wanted("logging"))
+        benchLogging(dir.path());
     return 0;
 }

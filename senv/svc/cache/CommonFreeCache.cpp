@@ -10,7 +10,11 @@
 #include <QTimerEvent>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+
+#include <sys/uio.h>
 
 namespace Ovrana {
 
@@ -22,6 +26,36 @@ const qint64 kSpillHeaderSize = 4;
 // Makes every name a discarded spill file is parked under unique, across
 // caches that share a folder.
 std::atomic<quint64> discardSerial{0};
+
+// Header and block in one system call, resumed after short writes.
+bool writeHeaderAndBytes(int fd, const uchar *header, size_t headerSize, const char *bytes, size_t size)
+{
+    iovec parts[2];
+    parts[0].iov_base = const_cast<uchar *>(header);
+    parts[0].iov_len = headerSize;
+    parts[1].iov_base = const_cast<char *>(bytes);
+    parts[1].iov_len = size;
+    iovec *next = parts;
+    int count = 2;
+    while (count > 0) {
+        const ssize_t written = ::writev(fd, next, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        size_t done = size_t(written);
+        while (count > 0 && done >= next->iov_len) {
+            done -= next->iov_len;
+            ++next;
+            --count;
+        }
+        if (count > 0) {
+            next->iov_base = static_cast<char *>(next->iov_base) + done;
+            next->iov_len -= done;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -70,7 +104,8 @@ bool CommonFreeCache::takeResource(int id, std::vector<char> &out)
     std::vector<char> bytes;
     if (!getResourceLocked(id, bytes))
         return false;
-    std::vector<char> copy(bytes);
+    std::vector<char> copy = takeSpare(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.begin());
     if (!replaceLocked(id, bytes))
         return false;
     out.swap(copy);
@@ -160,6 +195,7 @@ void CommonFreeCache::clear()
     m_spilledTotal = 0;
     m_lastId = 0;
     m_memory.clear();
+    std::vector<char>().swap(m_spare);
     m_disk.clear();
     m_memoryOrder.clear();
     m_diskOrder.clear();
@@ -211,12 +247,16 @@ void CommonFreeCache::makeRoom(size_t incoming)
         const auto entry = m_memory.find(id);
         if (entry == m_memory.end())
             continue;
+        // A spare nobody took goes before the spill write: the pages of the
+        // new file are cheapest from memory freed just now.
+        std::vector<char>().swap(m_spare);
         if (m_diskBudget != 0 && entry->second.size() < m_diskBudget && !spill(id, entry->second)) {
             // The block stays; keeping it first in line lets a later pass
             // try it again instead of leaving it outside the order for good.
             m_memoryOrder.prepend(id);
             return;
         }
+        keepSpare(entry->second);
         m_memory.erase(entry);
     } while (!fitsInMemory(incoming));
 }
@@ -233,12 +273,11 @@ bool CommonFreeCache::spill(int id, const std::vector<char> &bytes)
     }
 
     QFile file(spillFilePath(id));
-    if (m_folder.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_folder.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     uchar header[kSpillHeaderSize];
     qToBigEndian<quint32>(quint32(id), header);
-    const bool written = file.write(reinterpret_cast<const char *>(header), kSpillHeaderSize) == kSpillHeaderSize
-        && file.write(bytes.data(), size) == size && file.flush();
+    const bool written = writeHeaderAndBytes(file.handle(), header, size_t(kSpillHeaderSize), bytes.data(), bytes.size());
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         // A short file would read back as a block that was never stored.
@@ -252,21 +291,41 @@ bool CommonFreeCache::spill(int id, const std::vector<char> &bytes)
     return true;
 }
 
-bool CommonFreeCache::readSpillFile(int id, std::vector<char> &bytes) const
+bool CommonFreeCache::readSpillFile(int id, std::vector<char> &bytes)
 {
     const qint64 size = m_disk.at(id);
     QFile file(spillFilePath(id));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < kSpillHeaderSize + size || !file.seek(kSpillHeaderSize)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() < kSpillHeaderSize + size
+        || !file.seek(kSpillHeaderSize)) {
         qWarning() << "open file failed";
         return false;
     }
-    std::vector<char> read(static_cast<size_t>(size));
+    std::vector<char> read = takeSpare(static_cast<size_t>(size));
     if (file.read(read.data(), size) != size) {
         qWarning() << "open file failed";
+        // Partly stale bytes: back to the spare, never to the caller.
+        keepSpare(read);
         return false;
     }
     bytes.swap(read);
     return true;
+}
+
+void CommonFreeCache::keepSpare(std::vector<char> &leaving)
+{
+    if (leaving.capacity() == 0 || leaving.capacity() > m_memoryBudget)
+        return;
+    m_spare.swap(leaving);
+}
+
+std::vector<char> CommonFreeCache::takeSpare(size_t size)
+{
+    std::vector<char> bytes;
+    // At most twice the size, so a small block never pins a large allocation.
+    if (size != 0 && m_spare.capacity() >= size && m_spare.capacity() / 2 <= size)
+        bytes.swap(m_spare);
+    bytes.resize(size);
+    return bytes;
 }
 
 void CommonFreeCache::discardSpillFile(int id) const
@@ -302,7 +361,9 @@ int CommonFreeCache::insertDataLocked(const std::vector<char> &data)
         makeRoom(data.size());
     }
     const int id = ++m_lastId;
-    m_memory[id] = data;
+    std::vector<char> copy = takeSpare(data.size());
+    std::copy(data.begin(), data.end(), copy.begin());
+    m_memory[id].swap(copy);
     m_memoryOrder.append(id);
     return id;
 }

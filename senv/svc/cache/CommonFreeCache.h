@@ -16,7 +16,10 @@ namespace Ovrana {
 // room are written to "<folder><id>.dat" (a big-endian 32-bit id, then the
 // bytes) while the disk budget allows, else dropped, oldest first. Bytes move
 // between caller and cache by swapping vectors, never by copying, except in
-// insertData and takeResource. Safe to call from several threads.
+// insertData and takeResource. The memory of the last block that left to make
+// room is kept (outside the budget) and reused for the next block read back or
+// copied in, so a busy cache does not keep mapping fresh pages. Safe to call
+// from several threads.
 class CommonFreeCache : public QObject
 {
     Q_OBJECT
@@ -60,7 +63,9 @@ private:
     void warnMakingRoom(const char *marker, size_t incoming) const;
     void makeRoom(size_t incoming);
     bool spill(int id, const std::vector<char> &bytes);
-    bool readSpillFile(int id, std::vector<char> &bytes) const;
+    bool readSpillFile(int id, std::vector<char> &bytes);
+    void keepSpare(std::vector<char> &leaving);
+    std::vector<char> takeSpare(size_t size);
     void discardSpillFile(int id) const;
     QString spillFilePath(int id) const;
 
@@ -72,6 +77,9 @@ private:
 
     mutable QMutex m_mutex;
     std::map<int, std::vector<char>> m_memory;
+    // Bytes of a block that left memory; never handed out before every byte
+    // of it has been overwritten.
+    std::vector<char> m_spare;
     std::map<int, qint64> m_disk;
     QVector<int> m_memoryOrder;
     QVector<int> m_diskOrder;
