@@ -109,11 +109,13 @@ static inline __m128i pairConstants(int16_t a, int16_t b)
 }
 
 /* The 8-point transform on eight lanes: v[k] holds input k of every lane;
- * writes out[n] as two halves of four 32-bit lanes. With upperZero set,
+ * out[n] gets output n of every lane, rounded, shifted and saturated to 16
+ * bits. Outputs n and 7 - n share their even and odd parts, so they are
+ * made together, which keeps few values live at once. With upperZero set,
  * inputs 4 to 7 are known to be zero in every lane and their products
  * (zero) are left out. */
-static inline __attribute__((always_inline)) void idct8Sse2(const __m128i v[8], __m128i lo[8], __m128i hi[8],
-                                                            const int upperZero)
+static inline __attribute__((always_inline)) void idct8Sse2(const __m128i v[8], __m128i out[8], const int upperZero,
+                                                            const int round, const int shift)
 {
     const __m128i k04p = pairConstants(C4, C4), k04m = pairConstants(C4, -C4);
     const __m128i k26a = pairConstants(C2, C6), k26b = pairConstants(C6, -C2);
@@ -121,25 +123,42 @@ static inline __attribute__((always_inline)) void idct8Sse2(const __m128i v[8], 
                             pairConstants(C7, -C5)};
     const __m128i k57[4] = {pairConstants(C5, C7), pairConstants(-C1, -C5), pairConstants(C7, C3),
                             pairConstants(C3, -C1)};
-    const __m128i p04[2] = {_mm_unpacklo_epi16(v[0], v[4]), _mm_unpackhi_epi16(v[0], v[4])};
-    const __m128i p26[2] = {_mm_unpacklo_epi16(v[2], v[6]), _mm_unpackhi_epi16(v[2], v[6])};
-    const __m128i p13[2] = {_mm_unpacklo_epi16(v[1], v[3]), _mm_unpackhi_epi16(v[1], v[3])};
-    const __m128i p57[2] = {_mm_unpacklo_epi16(v[5], v[7]), _mm_unpackhi_epi16(v[5], v[7])};
-    for (int half = 0; half < 2; ++half) {
-        __m128i *out = half ? hi : lo;
-        const __m128i e0 = _mm_madd_epi16(p04[half], k04p);
-        const __m128i e1 = _mm_madd_epi16(p04[half], k04m);
-        const __m128i e2 = _mm_madd_epi16(p26[half], k26a);
-        const __m128i e3 = _mm_madd_epi16(p26[half], k26b);
-        const __m128i even[4] = {_mm_add_epi32(e0, e2), _mm_add_epi32(e1, e3), _mm_sub_epi32(e1, e3),
-                                 _mm_sub_epi32(e0, e2)};
-        for (int n = 0; n < 4; ++n) {
-            const __m128i odd = upperZero ? _mm_madd_epi16(p13[half], k13[n])
-                                          : _mm_add_epi32(_mm_madd_epi16(p13[half], k13[n]),
-                                                          _mm_madd_epi16(p57[half], k57[n]));
-            out[n] = _mm_add_epi32(even[n], odd);
-            out[7 - n] = _mm_sub_epi32(even[n], odd);
+    const __m128i rounding = _mm_set1_epi32(round);
+    __m128i p04[2], p26[2], p13[2], p57[2];
+    p04[0] = _mm_unpacklo_epi16(v[0], v[4]);
+    p04[1] = _mm_unpackhi_epi16(v[0], v[4]);
+    p26[0] = _mm_unpacklo_epi16(v[2], v[6]);
+    p26[1] = _mm_unpackhi_epi16(v[2], v[6]);
+    p13[0] = _mm_unpacklo_epi16(v[1], v[3]);
+    p13[1] = _mm_unpackhi_epi16(v[1], v[3]);
+    if (!upperZero) {
+        p57[0] = _mm_unpacklo_epi16(v[5], v[7]);
+        p57[1] = _mm_unpackhi_epi16(v[5], v[7]);
+    }
+    /* even[0] = e0 + e2, even[3] = e0 - e2, even[1] = e1 + e3, even[2] = e1 - e3 */
+    for (int pair = 0; pair < 2; ++pair) {
+        const int n = pair, m = 3 - pair; /* outputs n, 7 - n, m, 7 - m */
+        __m128i outN[2], outN7[2], outM[2], outM7[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i ea = _mm_madd_epi16(p04[half], pair ? k04m : k04p);
+            const __m128i eb = _mm_madd_epi16(p26[half], pair ? k26b : k26a);
+            const __m128i evenN = _mm_add_epi32(_mm_add_epi32(ea, eb), rounding);
+            const __m128i evenM = _mm_add_epi32(_mm_sub_epi32(ea, eb), rounding);
+            __m128i oddN = _mm_madd_epi16(p13[half], k13[n]);
+            __m128i oddM = _mm_madd_epi16(p13[half], k13[m]);
+            if (!upperZero) {
+                oddN = _mm_add_epi32(oddN, _mm_madd_epi16(p57[half], k57[n]));
+                oddM = _mm_add_epi32(oddM, _mm_madd_epi16(p57[half], k57[m]));
+            }
+            outN[half] = _mm_srai_epi32(_mm_add_epi32(evenN, oddN), shift);
+            outN7[half] = _mm_srai_epi32(_mm_sub_epi32(evenN, oddN), shift);
+            outM[half] = _mm_srai_epi32(_mm_add_epi32(evenM, oddM), shift);
+            outM7[half] = _mm_srai_epi32(_mm_sub_epi32(evenM, oddM), shift);
         }
+        out[n] = _mm_packs_epi32(outN[0], outN[1]);
+        out[7 - n] = _mm_packs_epi32(outN7[0], outN7[1]);
+        out[m] = _mm_packs_epi32(outM[0], outM[1]);
+        out[7 - m] = _mm_packs_epi32(outM7[0], outM7[1]);
     }
 }
 
@@ -169,12 +188,16 @@ static inline int allZero(__m128i a, __m128i b, __m128i c, __m128i d)
     return _mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) == 0xFFFF;
 }
 
-/* The transform into rows of out, stride bytes apart. */
-static inline __attribute__((always_inline)) void idctSse2To(int16_t *block, uint8_t *out, int stride)
+/* The transform of a block into rows[n], sample row n as 16-bit values
+ * before clamping to 0..255; clears the block. */
+static inline __attribute__((always_inline)) void idctSse2Rows(int16_t *block, __m128i rows[8])
 {
-    __m128i v[8], lo[8], hi[8];
+    __m128i v[8];
     for (int i = 0; i < 8; ++i)
         v[i] = _mm_loadu_si128((const __m128i *)(block + 8 * i));
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 8; ++i)
+        _mm_storeu_si128((__m128i *)(block + 8 * i), zero);
     /* Rows 4 to 7 of coefficients zero: so are those rows after the row pass. */
     const int lowerRowsZero = allZero(v[4], v[5], v[6], v[7]);
 
@@ -182,38 +205,98 @@ static inline __attribute__((always_inline)) void idctSse2To(int16_t *block, uin
     transpose8x8(v);
     const __m128i ac = _mm_or_si128(_mm_or_si128(_mm_or_si128(v[1], v[2]), _mm_or_si128(v[3], v[4])),
                                     _mm_or_si128(_mm_or_si128(v[5], v[6]), v[7]));
-    const __m128i dcOnly = _mm_cmpeq_epi16(ac, _mm_setzero_si128());
+    const __m128i dcOnly = _mm_cmpeq_epi16(ac, zero);
     __m128i dc8 = _mm_adds_epi16(v[0], v[0]);
     dc8 = _mm_adds_epi16(dc8, dc8);
     dc8 = _mm_adds_epi16(dc8, dc8);
+    __m128i t[8];
     if (allZero(v[4], v[5], v[6], v[7]))
-        idct8Sse2(v, lo, hi, 1);
+        idct8Sse2(v, t, 1, ROW_ROUND, ROW_SHIFT);
     else
-        idct8Sse2(v, lo, hi, 0);
-    const __m128i rowRound = _mm_set1_epi32(ROW_ROUND);
-    for (int n = 0; n < 8; ++n) {
-        const __m128i l = _mm_srai_epi32(_mm_add_epi32(lo[n], rowRound), ROW_SHIFT);
-        const __m128i h = _mm_srai_epi32(_mm_add_epi32(hi[n], rowRound), ROW_SHIFT);
-        const __m128i general = _mm_packs_epi32(l, h);
-        v[n] = _mm_or_si128(_mm_and_si128(dcOnly, dc8), _mm_andnot_si128(dcOnly, general));
-    }
-    transpose8x8(v);
+        idct8Sse2(v, t, 0, ROW_ROUND, ROW_SHIFT);
+    for (int n = 0; n < 8; ++n)
+        t[n] = _mm_or_si128(_mm_and_si128(dcOnly, dc8), _mm_andnot_si128(dcOnly, t[n]));
+    transpose8x8(t);
 
     /* Column pass: lanes are columns. */
     if (lowerRowsZero)
-        idct8Sse2(v, lo, hi, 1);
+        idct8Sse2(t, rows, 1, COLUMN_ROUND, COLUMN_SHIFT);
     else
-        idct8Sse2(v, lo, hi, 0);
-    const __m128i columnRound = _mm_set1_epi32(COLUMN_ROUND);
-    for (int n = 0; n < 8; ++n) {
-        const __m128i l = _mm_srai_epi32(_mm_add_epi32(lo[n], columnRound), COLUMN_SHIFT);
-        const __m128i h = _mm_srai_epi32(_mm_add_epi32(hi[n], columnRound), COLUMN_SHIFT);
-        const __m128i words = _mm_packs_epi32(l, h);
-        _mm_storel_epi64((__m128i *)(out + (size_t)n * (size_t)stride), _mm_packus_epi16(words, words));
+        idct8Sse2(t, rows, 0, COLUMN_ROUND, COLUMN_SHIFT);
+}
+
+/* Two rows of 16-bit values as bytes (clamped to 0..255) into out and the
+ * row below. */
+static inline void storeTwoRows(__m128i first, __m128i second, uint8_t *out, int stride)
+{
+    const __m128i bytes = _mm_packus_epi16(first, second);
+    _mm_storel_epi64((__m128i *)out, bytes);
+    _mm_storel_epi64((__m128i *)(out + stride), _mm_unpackhi_epi64(bytes, bytes));
+}
+
+/* The transform into rows of out, stride bytes apart. */
+static inline __attribute__((always_inline)) void idctSse2To(int16_t *block, uint8_t *out, int stride)
+{
+    __m128i rows[8];
+    idctSse2Rows(block, rows);
+    for (int n = 0; n < 8; n += 2)
+        storeTwoRows(rows[n], rows[n + 1], out + (size_t)n * (size_t)stride, stride);
+}
+
+/* The transform as sample rows clamped to 0..255, still 16 bits wide, for
+ * averaging. */
+static inline __attribute__((always_inline)) void idctSse2Clamped(int16_t *block, __m128i rows[8])
+{
+    idctSse2Rows(block, rows);
+    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
+    for (int n = 0; n < 8; ++n)
+        rows[n] = _mm_min_epi16(_mm_max_epi16(rows[n], zero), top);
+}
+
+/* Four output bytes from the low and the next four from the high half of
+ * two rows of 32-bit sums, each sum plus round shifted right by shift. */
+static inline void storeQuarterRows(__m128i first, __m128i second, int round, int shift, uint8_t *out, int stride)
+{
+    __m128i words = _mm_packs_epi32(first, second);
+    words = _mm_srli_epi16(_mm_add_epi16(words, _mm_set1_epi16((int16_t)round)), shift);
+    const __m128i bytes = _mm_packus_epi16(words, words);
+    const uint32_t a = (uint32_t)_mm_cvtsi128_si32(bytes), b = (uint32_t)_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4));
+    memcpy(out, &a, 4);
+    memcpy(out + stride, &b, 4);
+}
+
+static inline __attribute__((always_inline)) void horizontalSse2To(int16_t *block, uint8_t *out, int stride)
+{
+    __m128i rows[8];
+    idctSse2Clamped(block, rows);
+    const __m128i ones = _mm_set1_epi16(1);
+    for (int n = 0; n < 8; n += 2)
+        storeQuarterRows(_mm_madd_epi16(rows[n], ones), _mm_madd_epi16(rows[n + 1], ones), 1, 1,
+                         out + (size_t)n * (size_t)stride, stride);
+}
+
+static inline __attribute__((always_inline)) void verticalSse2To(int16_t *block, uint8_t *out, int stride)
+{
+    __m128i rows[8];
+    idctSse2Clamped(block, rows);
+    const __m128i one = _mm_set1_epi16(1);
+    for (int r = 0; r < 4; r += 2) {
+        const __m128i a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rows[2 * r], rows[2 * r + 1]), one), 1);
+        const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rows[2 * r + 2], rows[2 * r + 3]), one), 1);
+        storeTwoRows(a, b, out + (size_t)r * (size_t)stride, stride);
     }
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < 8; ++i)
-        _mm_storeu_si128((__m128i *)(block + 8 * i), zero);
+}
+
+static inline __attribute__((always_inline)) void quadSse2To(int16_t *block, uint8_t *out, int stride)
+{
+    __m128i rows[8];
+    idctSse2Clamped(block, rows);
+    const __m128i ones = _mm_set1_epi16(1);
+    for (int r = 0; r < 4; r += 2) {
+        const __m128i a = _mm_madd_epi16(_mm_add_epi16(rows[2 * r], rows[2 * r + 1]), ones);
+        const __m128i b = _mm_madd_epi16(_mm_add_epi16(rows[2 * r + 2], rows[2 * r + 3]), ones);
+        storeQuarterRows(a, b, 2, 2, out + (size_t)r * (size_t)stride, stride);
+    }
 }
 
 void jpegIdctSse2(int16_t *block, uint8_t *samples)
@@ -308,14 +391,29 @@ static void plainScalar(int16_t *block, uint8_t *out, int stride, int halfX, int
 }
 
 #if JPEGDEC_HAVE_SSE2
-JPEGDEC_DEFINE_ROUTINES(Sse2, jpegIdctSse2)
-
-/* Whole blocks go straight into the plane. */
+/* The SSE2 routines write straight into the plane, averaging in registers. */
 static void plainSse2(int16_t *block, uint8_t *out, int stride, int halfX, int halfY)
 {
     (void)halfX;
     (void)halfY;
     idctSse2To(block, out, stride);
+}
+
+static void horizontalSse2(int16_t *block, uint8_t *out, int stride, int halfX, int halfY)
+{
+    (void)halfY;
+    horizontalSse2To(block, out + 4 * halfX, stride);
+}
+
+static void verticalSse2(int16_t *block, uint8_t *out, int stride, int halfX, int halfY)
+{
+    (void)halfX;
+    verticalSse2To(block, out + (size_t)(4 * halfY) * (size_t)stride, stride);
+}
+
+static void quadSse2(int16_t *block, uint8_t *out, int stride, int halfX, int halfY)
+{
+    quadSse2To(block, out + (size_t)(4 * halfY) * (size_t)stride + 4 * halfX, stride);
 }
 #endif
 

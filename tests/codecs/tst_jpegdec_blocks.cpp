@@ -1,4 +1,5 @@
-// The SSE2 transform against the scalar one on sparse and full blocks;
+// The SSE2 transform and block routines against the scalar ones on sparse
+// and full blocks;
 // blocks without AC coefficients, which the decoder places as one value
 // without the transform, against the block routines for every DC value; and
 // a decoder handle that failed inside a block decoding its next picture as a
@@ -65,6 +66,8 @@ class TestJpegDecoderBlocks : public QObject
 private slots:
     void sse2TransformEqualsScalar_data();
     void sse2TransformEqualsScalar();
+    void sse2RoutinesEqualScalar_data();
+    void sse2RoutinesEqualScalar();
     void flatBlocksMatchTransform_data();
     void flatBlocksMatchTransform();
     void failedBlockLeavesNothingBehind();
@@ -111,6 +114,61 @@ void TestJpegDecoderBlocks::sse2TransformEqualsScalar()
         jpegIdctScalar(a, scalar);
         jpegIdctSse2(b, sse2);
         if (std::memcmp(scalar, sse2, 64) != 0)
+            ++mismatches;
+        for (int i = 0; i < 64; ++i)
+            if (a[i] != 0 || b[i] != 0)
+                ++mismatches;
+    }
+    QCOMPARE(mismatches, 0);
+}
+
+void TestJpegDecoderBlocks::sse2RoutinesEqualScalar_data()
+{
+    // The SSE2 routines average the transformed samples in registers; the
+    // extreme values make samples clamp to 0 and 255 before averaging.
+    QTest::addColumn<int>("routine");
+    QTest::addColumn<int>("magnitude");
+    QTest::newRow("whole") << 1 << 1024;
+    QTest::newRow("horizontal pairs") << 2 << 1024;
+    QTest::newRow("vertical pairs") << 3 << 1024;
+    QTest::newRow("2x2") << 4 << 1024;
+    QTest::newRow("whole, extreme values") << 1 << 32767;
+    QTest::newRow("horizontal pairs, extreme values") << 2 << 32767;
+    QTest::newRow("vertical pairs, extreme values") << 3 << 32767;
+    QTest::newRow("2x2, extreme values") << 4 << 32767;
+}
+
+void TestJpegDecoderBlocks::sse2RoutinesEqualScalar()
+{
+    if (!jpegIdctSse2Available())
+        QSKIP("no SSE2");
+    QFETCH(int, routine);
+    QFETCH(int, magnitude);
+    JpegBlockRoutine simd[5], scalar[5];
+    jpegSelectBlockRoutines(simd, 1);
+    jpegSelectBlockRoutines(scalar, 0);
+    quint32 state = 77u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const int stride = 24;
+    int mismatches = 0;
+    for (int n = 0; n < 20000; ++n) {
+        int16_t a[64] = {}, b[64];
+        const int spread = 1 + int(next() % 64);
+        for (int i = 0; i < 64; ++i)
+            if (int(next() % 64) < spread)
+                a[i] = int16_t(int(next() % quint32(2 * magnitude + 1)) - magnitude);
+        std::memcpy(b, a, sizeof(a));
+        const int halfX = n & 1, halfY = (n >> 1) & 1;
+        // The plane around the area must stay as it was.
+        uint8_t bySimd[10 * stride], byScalar[10 * stride];
+        std::memset(bySimd, 0x5A, sizeof(bySimd));
+        std::memset(byScalar, 0x5A, sizeof(byScalar));
+        simd[routine](a, bySimd + stride + 4, stride, halfX, halfY);
+        scalar[routine](b, byScalar + stride + 4, stride, halfX, halfY);
+        if (std::memcmp(bySimd, byScalar, sizeof(bySimd)) != 0)
             ++mismatches;
         for (int i = 0; i < 64; ++i)
             if (a[i] != 0 || b[i] != 0)
