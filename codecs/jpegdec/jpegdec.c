@@ -225,7 +225,7 @@ JpegResult jpegDecCreate(JpegMemInfo *mem, JpegDecHandle *handle)
     dec->paddedWidth = (int32_t)roundUp(mem->width, layout->mcuWidth);
     dec->paddedHeight = (int32_t)roundUp(mem->height, layout->mcuHeight);
     installDefaultTables(dec);
-    jpegSelectBlockRoutines(dec->routine, 1);
+    jpegSelectBlockRoutines(dec->routine, 2);
 
     uint8_t *cursor = aligned + sizeof(*dec);
     dec->extractArea = cursor;
@@ -240,7 +240,7 @@ JpegResult jpegDecCreate(JpegMemInfo *mem, JpegDecHandle *handle)
 void jpegDecUseSimd(JpegDecHandle handle, int on)
 {
     if (handle)
-        jpegSelectBlockRoutines(handle->routine, on);
+        jpegSelectBlockRoutines(handle->routine, on ? 2 : 0);
 }
 
 uint32_t jpegDecGetVersion(void)
