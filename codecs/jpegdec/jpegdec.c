@@ -569,17 +569,18 @@ void jpegBuildFastAc(struct JpegDecoder *dec, int index)
 }
 
 /* Decodes one baseline block into dec->block (all zero before) with the
- * quantisation values in zigzag order; lsb collects the low bits of zigzag
+ * quantisation values in zigzag order, reading through the bit cache *cache,
+ * which the scan keeps between blocks; lsb collects the low bits of zigzag
  * positions 1 to 8 for extraction. 0 on a bad code, 2 when no AC
  * coefficient was written, else 1. */
-static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, const JpegHuffTable *dcTable,
+static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, JpegBitCache *cache,
+                                                             const JpegHuffTable *dcTable,
                                                              const JpegHuffTable *acTable, const int16_t *acFast,
                                                              const uint16_t *zigzagQuant, int c, uint32_t *lsb)
 {
     int16_t *block = dec->block;
-    JpegBitCache b;
-    b.position = dec->bitPosition;
-    jpegBitsLoad(dec, &b);
+    JpegBitCache b = *cache;
+    jpegBitsEnsure(dec, &b);
 
     int length = 0;
     const int s = jpegSymbolOf(dcTable, b.word, &length);
@@ -601,7 +602,10 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
 
     int result = 2;
     for (int k = 1; k < 64;) {
-        jpegBitsEnsure(dec, &b);
+        /* A lookahead entry takes at most 9 bits; the full decoding below
+         * makes sure of its own 32. */
+        if (b.valid < 9)
+            jpegBitsLoad(dec, &b);
         const int fast = acFast[b.word >> 55];
         int r;
         int32_t value;
@@ -617,9 +621,10 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
                 break;
             }
         } else {
+            jpegBitsEnsure(dec, &b);
             const int rs = jpegSymbolOf(acTable, b.word, &length);
             if (rs < 0) {
-                dec->bitPosition = b.position;
+                *cache = b;
                 return 0;
             }
             r = rs >> 4;
@@ -637,7 +642,7 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
         }
         k += r;
         if (k > 63) {
-            dec->bitPosition = b.position;
+            *cache = b;
             return 0;
         }
         if (lsb && k <= 8)
@@ -646,8 +651,24 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
         result = 1;
         ++k;
     }
-    dec->bitPosition = b.position;
+    *cache = b;
     return result;
+}
+
+/* Brings the bit cache and the decoder's bit position together after an
+ * MCU: the position for the checks that follow, and back into the cache when
+ * a restart marker moved it. */
+static inline void syncPosition(struct JpegDecoder *dec, const JpegBitCache *b)
+{
+    dec->bitPosition = b->position;
+}
+
+static inline void reloadAfterRestart(const struct JpegDecoder *dec, JpegBitCache *b)
+{
+    if (dec->bitPosition != b->position) {
+        b->position = dec->bitPosition;
+        jpegBitsLoad(dec, b);
+    }
 }
 
 /* Hamming (15,11) syndrome of the low 15 bits. */
@@ -687,6 +708,9 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
 {
     int32_t mcusAcross, mcusDown;
     jpegMcuCount(dec, &mcusAcross, &mcusDown);
+    JpegBitCache b;
+    b.position = dec->bitPosition;
+    jpegBitsLoad(dec, &b);
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             uint32_t lsb[4] = {0, 0, 0, 0};
@@ -698,9 +722,11 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
                 for (int v = 0; v < comp->v; ++v)
                     for (int h = 0; h < comp->h; ++h, ++blockNumber) {
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
-                        const int decoded = decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits);
-                        if (!decoded)
+                        const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits);
+                        if (!decoded) {
+                            syncPosition(dec, &b);
                             return JPEGDEC_ERR_STREAM;
+                        }
                         const int32_t bx = mx * comp->h + h, by = my * comp->v + v;
                         if (bx < sc->across && by < sc->down)
                             emitBlock(dec, c, dec->block, bx, by, decoded == 2);
@@ -708,12 +734,14 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
                             memset(dec->block, 0, sizeof(dec->block));
                     }
             }
+            syncPosition(dec, &b);
             if (jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
             if (extract)
                 appendExtracted(dec, lsb[0] | (lsb[1] << 8) | (lsb[2] << 16) | (lsb[3] << 24));
             if (!jpegAfterMcu(dec, my == mcusDown - 1 && mx == mcusAcross - 1))
                 return JPEGDEC_ERR_STREAM;
+            reloadAfterRestart(dec, &b);
         }
     return JPEGDEC_OK;
 }
@@ -739,14 +767,19 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
     if (dec->scanComponents == 1) {
         const int c = dec->scanComponent[0];
         const ScanComponent *sc = &scan[0];
+        JpegBitCache b;
+        b.position = dec->bitPosition;
+        jpegBitsLoad(dec, &b);
         for (int32_t by = 0; by < sc->down; ++by)
             for (int32_t bx = 0; bx < sc->across; ++bx) {
-                const int decoded = decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL);
+                const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL);
+                syncPosition(dec, &b);
                 if (!decoded || jpegBitsOverrun(dec))
                     return JPEGDEC_ERR_STREAM;
                 emitBlock(dec, c, dec->block, bx, by, decoded == 2);
                 if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
                     return JPEGDEC_ERR_STREAM;
+                reloadAfterRestart(dec, &b);
             }
         return JPEGDEC_OK;
     }
