@@ -568,15 +568,51 @@ void jpegBuildFastAc(struct JpegDecoder *dec, int index)
     }
 }
 
+/* Larger baseline scans look further ahead than the decoder state has room
+ * for: an 11-bit table with entries as in jpegBuildFastAc, built per scan on
+ * the stack by walking the codes of a built AC table. Scans of fewer blocks
+ * than JPEGDEC_WIDE_LOOKAHEAD_BLOCKS use the 9-bit tables of the state,
+ * which cost nothing to set up. */
+#define JPEGDEC_SCAN_LOOKAHEAD_BITS 11
+#define JPEGDEC_STATE_LOOKAHEAD_BITS 9
+#define JPEGDEC_WIDE_LOOKAHEAD_BLOCKS 1024
+
+static void buildScanLookahead(const JpegHuffTable *table, int16_t *fast)
+{
+    enum { BITS = JPEGDEC_SCAN_LOOKAHEAD_BITS };
+    memset(fast, 0, sizeof(int16_t) << BITS);
+    uint32_t code = 0;
+    int index = 0;
+    for (int length = 1; length <= BITS; ++length, code <<= 1)
+        for (int i = 0; i < table->counts[length - 1]; ++i, ++code, ++index) {
+            const int rs = table->symbols[index], r = rs >> 4, size = rs & 15;
+            if (size == 0) {
+                const int span = 1 << (BITS - length);
+                for (int j = 0; j < span; ++j)
+                    fast[(code << (BITS - length)) + (uint32_t)j] = (int16_t)((r << 4) | length);
+            } else if (size <= 7 && length + size <= BITS) {
+                const int span = 1 << (BITS - length - size);
+                for (uint32_t bits = 0; bits < (1u << size); ++bits) {
+                    const int16_t entry = (int16_t)(jpegExtend(bits, size) * 256 + (r << 4) + length + size);
+                    const uint32_t first = ((code << size) | bits) << (BITS - length - size);
+                    for (int j = 0; j < span; ++j)
+                        fast[first + (uint32_t)j] = entry;
+                }
+            }
+        }
+}
+
 /* Decodes one baseline block into dec->block (all zero before) with the
  * quantisation values in zigzag order, reading through the bit cache *cache,
- * which the scan keeps between blocks; lsb collects the low bits of zigzag
- * positions 1 to 8 for extraction. 0 on a bad code, 2 when no AC
+ * which the scan keeps between blocks, and the AC lookahead acFast of
+ * lookaheadBits; lsb collects the low bits of zigzag positions 1 to 8 for
+ * extraction. 0 on a bad code, 2 when no AC
  * coefficient was written, else 1. */
 static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, JpegBitCache *cache,
                                                              const JpegHuffTable *dcTable,
                                                              const JpegHuffTable *acTable, const int16_t *acFast,
-                                                             const uint16_t *zigzagQuant, int c, uint32_t *lsb)
+                                                             const uint16_t *zigzagQuant, int c, uint32_t *lsb,
+                                                             const int lookaheadBits)
 {
     int16_t *block = dec->block;
     JpegBitCache b = *cache;
@@ -602,11 +638,11 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
 
     int result = 2;
     for (int k = 1; k < 64;) {
-        /* A lookahead entry takes at most 9 bits; the full decoding below
-         * makes sure of its own 32. */
-        if (b.valid < 9)
+        /* A lookahead entry takes at most its index bits; the full
+         * decoding below makes sure of its own 32. */
+        if (b.valid < lookaheadBits)
             jpegBitsLoad(dec, &b);
-        const int fast = acFast[b.word >> 55];
+        const int fast = acFast[b.word >> (64 - lookaheadBits)];
         int r;
         int32_t value;
         if (fast) {
@@ -704,7 +740,7 @@ typedef struct ScanComponent {
 } ScanComponent;
 
 static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDecoder *dec, const ScanComponent *scan,
-                                                                   const int extract)
+                                                                   const int extract, const int lookaheadBits)
 {
     int32_t mcusAcross, mcusDown;
     jpegMcuCount(dec, &mcusAcross, &mcusDown);
@@ -722,7 +758,8 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
                 for (int v = 0; v < comp->v; ++v)
                     for (int h = 0; h < comp->h; ++h, ++blockNumber) {
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
-                        const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits);
+                        const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits,
+                                                        lookaheadBits);
                         if (!decoded) {
                             syncPosition(dec, &b);
                             return JPEGDEC_ERR_STREAM;
@@ -746,6 +783,30 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
     return JPEGDEC_OK;
 }
 
+/* A scan of one component: its blocks in rows, no MCU grouping. */
+static inline __attribute__((always_inline)) JpegResult decodeSingle(struct JpegDecoder *dec,
+                                                                     const ScanComponent *sc,
+                                                                     const int lookaheadBits)
+{
+    const int c = dec->scanComponent[0];
+    JpegBitCache b;
+    b.position = dec->bitPosition;
+    jpegBitsLoad(dec, &b);
+    for (int32_t by = 0; by < sc->down; ++by)
+        for (int32_t bx = 0; bx < sc->across; ++bx) {
+            const int decoded =
+                decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL, lookaheadBits);
+            syncPosition(dec, &b);
+            if (!decoded || jpegBitsOverrun(dec))
+                return JPEGDEC_ERR_STREAM;
+            emitBlock(dec, c, dec->block, bx, by, decoded == 2);
+            if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
+                return JPEGDEC_ERR_STREAM;
+            reloadAfterRestart(dec, &b);
+        }
+    return JPEGDEC_OK;
+}
+
 static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
 {
     for (int i = 0; i < dec->scanComponents; ++i)
@@ -754,6 +815,7 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
     /* A scan that failed mid-block may have left coefficients behind. */
     memset(dec->block, 0, sizeof(dec->block));
     ScanComponent scan[3];
+    int64_t blocks = 0;
     for (int i = 0; i < dec->scanComponents; ++i) {
         const int c = dec->scanComponent[i];
         const uint16_t *q = dec->quant[dec->component[c].quantTable];
@@ -763,29 +825,28 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
         for (int k = 0; k < 64; ++k)
             scan[i].zigzagQuant[k] = q[jpegZigzag[k]];
         componentBlocks(dec, c, &scan[i].across, &scan[i].down);
+        blocks += (int64_t)scan[i].across * scan[i].down;
     }
-    if (dec->scanComponents == 1) {
-        const int c = dec->scanComponent[0];
-        const ScanComponent *sc = &scan[0];
-        JpegBitCache b;
-        b.position = dec->bitPosition;
-        jpegBitsLoad(dec, &b);
-        for (int32_t by = 0; by < sc->down; ++by)
-            for (int32_t bx = 0; bx < sc->across; ++bx) {
-                const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL);
-                syncPosition(dec, &b);
-                if (!decoded || jpegBitsOverrun(dec))
-                    return JPEGDEC_ERR_STREAM;
-                emitBlock(dec, c, dec->block, bx, by, decoded == 2);
-                if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
-                    return JPEGDEC_ERR_STREAM;
-                reloadAfterRestart(dec, &b);
-            }
-        return JPEGDEC_OK;
-    }
+    int16_t lookahead[3][1 << JPEGDEC_SCAN_LOOKAHEAD_BITS];
+    const int wide = blocks >= JPEGDEC_WIDE_LOOKAHEAD_BLOCKS;
+    if (wide)
+        for (int i = 0; i < dec->scanComponents; ++i) {
+            /* components that share an AC table share its lookahead */
+            scan[i].acFast = lookahead[i];
+            for (int j = 0; j < i; ++j)
+                if (dec->scanAc[j] == dec->scanAc[i])
+                    scan[i].acFast = scan[j].acFast;
+            if (scan[i].acFast == lookahead[i])
+                buildScanLookahead(scan[i].ac, lookahead[i]);
+        }
+    if (dec->scanComponents == 1)
+        return wide ? decodeSingle(dec, scan, JPEGDEC_SCAN_LOOKAHEAD_BITS)
+                    : decodeSingle(dec, scan, JPEGDEC_STATE_LOOKAHEAD_BITS);
     if (dec->extractOn && dec->samplingCode == JPEGDEC_420)
-        return decodeMcus(dec, scan, 1);
-    return decodeMcus(dec, scan, 0);
+        return wide ? decodeMcus(dec, scan, 1, JPEGDEC_SCAN_LOOKAHEAD_BITS)
+                    : decodeMcus(dec, scan, 1, JPEGDEC_STATE_LOOKAHEAD_BITS);
+    return wide ? decodeMcus(dec, scan, 0, JPEGDEC_SCAN_LOOKAHEAD_BITS)
+                : decodeMcus(dec, scan, 0, JPEGDEC_STATE_LOOKAHEAD_BITS);
 }
 
 /* Decodes the scan whose header starts at data + at (after the marker);
