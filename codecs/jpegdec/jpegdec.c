@@ -541,13 +541,6 @@ void jpegMcuCount(const struct JpegDecoder *dec, int32_t *across, int32_t *down)
     *down = (int32_t)(((int64_t)dec->frameHeight + 8 * dec->maxV - 1) / (8 * dec->maxV));
 }
 
-int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t by)
-{
-    int32_t across, down;
-    componentBlocks(dec, c, &across, &down);
-    return bx < across && by < down;
-}
-
 void jpegBuildFastAc(struct JpegDecoder *dec, int index)
 {
     const JpegHuffTable *table = &dec->ac[index];

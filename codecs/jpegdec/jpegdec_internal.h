@@ -299,9 +299,6 @@ void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, i
 void jpegComponentBlocks(const struct JpegDecoder *dec, int c, int32_t *across, int32_t *down);
 /* MCUs across and down an interleaved scan (ISO/IEC 10918-1 A.2.4). */
 void jpegMcuCount(const struct JpegDecoder *dec, int32_t *across, int32_t *down);
-/* Whether block (bx, by) of component c lies in the picture: an MCU of a
- * larger sampling than the layout's may reach past the planes. */
-int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t by);
 
 /* Progressive scans. */
 void jpegLayoutCoefficientStore(struct JpegDecoder *dec, uint8_t *memory);

@@ -52,7 +52,8 @@ static inline size_t blockIndex(const struct JpegDecoder *dec, int c, int32_t bx
     return (size_t)by * (size_t)dec->coefBlocksPerRow[c] + (size_t)bx;
 }
 
-/* Blocks of an MCU outside the picture (inPicture 0) are read into a
+/* Blocks of an MCU outside the picture (inPicture 0: an MCU of a larger
+ * sampling than the layout's may reach past the planes) are read into a
  * scratch block. */
 static int decodeDcBlock(struct JpegDecoder *dec, int scanIndex, int c, int32_t bx, int32_t by, int inPicture)
 {
