@@ -225,7 +225,7 @@ JpegResult jpegDecCreate(JpegMemInfo *mem, JpegDecHandle *handle)
     dec->paddedWidth = (int32_t)roundUp(mem->width, layout->mcuWidth);
     dec->paddedHeight = (int32_t)roundUp(mem->height, layout->mcuHeight);
     installDefaultTables(dec);
-    jpegSelectBlockRoutines(dec->routine, 1);
+    jpegSelectBlockRoutines(dec->routine, 2);
 
     uint8_t *cursor = aligned + sizeof(*dec);
     dec->extractArea = cursor;
@@ -240,7 +240,7 @@ JpegResult jpegDecCreate(JpegMemInfo *mem, JpegDecHandle *handle)
 void jpegDecUseSimd(JpegDecHandle handle, int on)
 {
     if (handle)
-        jpegSelectBlockRoutines(handle->routine, on);
+        jpegSelectBlockRoutines(handle->routine, on ? 2 : 0);
 }
 
 uint32_t jpegDecGetVersion(void)
@@ -541,13 +541,6 @@ void jpegMcuCount(const struct JpegDecoder *dec, int32_t *across, int32_t *down)
     *down = (int32_t)(((int64_t)dec->frameHeight + 8 * dec->maxV - 1) / (8 * dec->maxV));
 }
 
-int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t by)
-{
-    int32_t across, down;
-    componentBlocks(dec, c, &across, &down);
-    return bx < across && by < down;
-}
-
 void jpegBuildFastAc(struct JpegDecoder *dec, int index)
 {
     const JpegHuffTable *table = &dec->ac[index];
@@ -568,18 +561,55 @@ void jpegBuildFastAc(struct JpegDecoder *dec, int index)
     }
 }
 
+/* Larger baseline scans look further ahead than the decoder state has room
+ * for: an 11-bit table with entries as in jpegBuildFastAc, built per scan on
+ * the stack by walking the codes of a built AC table. Scans of fewer blocks
+ * than JPEGDEC_WIDE_LOOKAHEAD_BLOCKS use the 9-bit tables of the state,
+ * which cost nothing to set up. */
+#define JPEGDEC_SCAN_LOOKAHEAD_BITS 11
+#define JPEGDEC_STATE_LOOKAHEAD_BITS 9
+#define JPEGDEC_WIDE_LOOKAHEAD_BLOCKS 1024
+
+static void buildScanLookahead(const JpegHuffTable *table, int16_t *fast)
+{
+    enum { BITS = JPEGDEC_SCAN_LOOKAHEAD_BITS };
+    memset(fast, 0, sizeof(int16_t) << BITS);
+    uint32_t code = 0;
+    int index = 0;
+    for (int length = 1; length <= BITS; ++length, code <<= 1)
+        for (int i = 0; i < table->counts[length - 1]; ++i, ++code, ++index) {
+            const int rs = table->symbols[index], r = rs >> 4, size = rs & 15;
+            if (size == 0) {
+                const int span = 1 << (BITS - length);
+                for (int j = 0; j < span; ++j)
+                    fast[(code << (BITS - length)) + (uint32_t)j] = (int16_t)((r << 4) | length);
+            } else if (size <= 7 && length + size <= BITS) {
+                const int span = 1 << (BITS - length - size);
+                for (uint32_t bits = 0; bits < (1u << size); ++bits) {
+                    const int16_t entry = (int16_t)(jpegExtend(bits, size) * 256 + (r << 4) + length + size);
+                    const uint32_t first = ((code << size) | bits) << (BITS - length - size);
+                    for (int j = 0; j < span; ++j)
+                        fast[first + (uint32_t)j] = entry;
+                }
+            }
+        }
+}
+
 /* Decodes one baseline block into dec->block (all zero before) with the
- * quantisation values in zigzag order; lsb collects the low bits of zigzag
- * positions 1 to 8 for extraction. 0 on a bad code, 2 when no AC
+ * quantisation values in zigzag order, reading through the bit cache *cache,
+ * which the scan keeps between blocks, and the AC lookahead acFast of
+ * lookaheadBits; lsb collects the low bits of zigzag positions 1 to 8 for
+ * extraction. 0 on a bad code, 2 when no AC
  * coefficient was written, else 1. */
-static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, const JpegHuffTable *dcTable,
+static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, JpegBitCache *cache,
+                                                             const JpegHuffTable *dcTable,
                                                              const JpegHuffTable *acTable, const int16_t *acFast,
-                                                             const uint16_t *zigzagQuant, int c, uint32_t *lsb)
+                                                             const uint16_t *zigzagQuant, int c, uint32_t *lsb,
+                                                             const int lookaheadBits)
 {
     int16_t *block = dec->block;
-    JpegBitCache b;
-    b.position = dec->bitPosition;
-    jpegBitsLoad(dec, &b);
+    JpegBitCache b = *cache;
+    jpegBitsEnsure(dec, &b);
 
     int length = 0;
     const int s = jpegSymbolOf(dcTable, b.word, &length);
@@ -601,8 +631,11 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
 
     int result = 2;
     for (int k = 1; k < 64;) {
-        jpegBitsEnsure(dec, &b);
-        const int fast = acFast[b.word >> 55];
+        /* A lookahead entry takes at most its index bits; the full
+         * decoding below makes sure of its own 32. */
+        if (b.valid < lookaheadBits)
+            jpegBitsLoad(dec, &b);
+        const int fast = acFast[b.word >> (64 - lookaheadBits)];
         int r;
         int32_t value;
         if (fast) {
@@ -617,9 +650,10 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
                 break;
             }
         } else {
+            jpegBitsEnsure(dec, &b);
             const int rs = jpegSymbolOf(acTable, b.word, &length);
             if (rs < 0) {
-                dec->bitPosition = b.position;
+                *cache = b;
                 return 0;
             }
             r = rs >> 4;
@@ -637,7 +671,7 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
         }
         k += r;
         if (k > 63) {
-            dec->bitPosition = b.position;
+            *cache = b;
             return 0;
         }
         if (lsb && k <= 8)
@@ -646,8 +680,24 @@ static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder 
         result = 1;
         ++k;
     }
-    dec->bitPosition = b.position;
+    *cache = b;
     return result;
+}
+
+/* Brings the bit cache and the decoder's bit position together after an
+ * MCU: the position for the checks that follow, and back into the cache when
+ * a restart marker moved it. */
+static inline void syncPosition(struct JpegDecoder *dec, const JpegBitCache *b)
+{
+    dec->bitPosition = b->position;
+}
+
+static inline void reloadAfterRestart(const struct JpegDecoder *dec, JpegBitCache *b)
+{
+    if (dec->bitPosition != b->position) {
+        b->position = dec->bitPosition;
+        jpegBitsLoad(dec, b);
+    }
 }
 
 /* Hamming (15,11) syndrome of the low 15 bits. */
@@ -683,10 +733,13 @@ typedef struct ScanComponent {
 } ScanComponent;
 
 static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDecoder *dec, const ScanComponent *scan,
-                                                                   const int extract)
+                                                                   const int extract, const int lookaheadBits)
 {
     int32_t mcusAcross, mcusDown;
     jpegMcuCount(dec, &mcusAcross, &mcusDown);
+    JpegBitCache b;
+    b.position = dec->bitPosition;
+    jpegBitsLoad(dec, &b);
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             uint32_t lsb[4] = {0, 0, 0, 0};
@@ -698,9 +751,12 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
                 for (int v = 0; v < comp->v; ++v)
                     for (int h = 0; h < comp->h; ++h, ++blockNumber) {
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
-                        const int decoded = decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits);
-                        if (!decoded)
+                        const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits,
+                                                        lookaheadBits);
+                        if (!decoded) {
+                            syncPosition(dec, &b);
                             return JPEGDEC_ERR_STREAM;
+                        }
                         const int32_t bx = mx * comp->h + h, by = my * comp->v + v;
                         if (bx < sc->across && by < sc->down)
                             emitBlock(dec, c, dec->block, bx, by, decoded == 2);
@@ -708,12 +764,38 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
                             memset(dec->block, 0, sizeof(dec->block));
                     }
             }
+            syncPosition(dec, &b);
             if (jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
             if (extract)
                 appendExtracted(dec, lsb[0] | (lsb[1] << 8) | (lsb[2] << 16) | (lsb[3] << 24));
             if (!jpegAfterMcu(dec, my == mcusDown - 1 && mx == mcusAcross - 1))
                 return JPEGDEC_ERR_STREAM;
+            reloadAfterRestart(dec, &b);
+        }
+    return JPEGDEC_OK;
+}
+
+/* A scan of one component: its blocks in rows, no MCU grouping. */
+static inline __attribute__((always_inline)) JpegResult decodeSingle(struct JpegDecoder *dec,
+                                                                     const ScanComponent *sc,
+                                                                     const int lookaheadBits)
+{
+    const int c = dec->scanComponent[0];
+    JpegBitCache b;
+    b.position = dec->bitPosition;
+    jpegBitsLoad(dec, &b);
+    for (int32_t by = 0; by < sc->down; ++by)
+        for (int32_t bx = 0; bx < sc->across; ++bx) {
+            const int decoded =
+                decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL, lookaheadBits);
+            syncPosition(dec, &b);
+            if (!decoded || jpegBitsOverrun(dec))
+                return JPEGDEC_ERR_STREAM;
+            emitBlock(dec, c, dec->block, bx, by, decoded == 2);
+            if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
+                return JPEGDEC_ERR_STREAM;
+            reloadAfterRestart(dec, &b);
         }
     return JPEGDEC_OK;
 }
@@ -726,6 +808,7 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
     /* A scan that failed mid-block may have left coefficients behind. */
     memset(dec->block, 0, sizeof(dec->block));
     ScanComponent scan[3];
+    int64_t blocks = 0;
     for (int i = 0; i < dec->scanComponents; ++i) {
         const int c = dec->scanComponent[i];
         const uint16_t *q = dec->quant[dec->component[c].quantTable];
@@ -735,24 +818,28 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
         for (int k = 0; k < 64; ++k)
             scan[i].zigzagQuant[k] = q[jpegZigzag[k]];
         componentBlocks(dec, c, &scan[i].across, &scan[i].down);
+        blocks += (int64_t)scan[i].across * scan[i].down;
     }
-    if (dec->scanComponents == 1) {
-        const int c = dec->scanComponent[0];
-        const ScanComponent *sc = &scan[0];
-        for (int32_t by = 0; by < sc->down; ++by)
-            for (int32_t bx = 0; bx < sc->across; ++bx) {
-                const int decoded = decodeBlock(dec, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL);
-                if (!decoded || jpegBitsOverrun(dec))
-                    return JPEGDEC_ERR_STREAM;
-                emitBlock(dec, c, dec->block, bx, by, decoded == 2);
-                if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
-                    return JPEGDEC_ERR_STREAM;
-            }
-        return JPEGDEC_OK;
-    }
+    int16_t lookahead[3][1 << JPEGDEC_SCAN_LOOKAHEAD_BITS];
+    const int wide = blocks >= JPEGDEC_WIDE_LOOKAHEAD_BLOCKS;
+    if (wide)
+        for (int i = 0; i < dec->scanComponents; ++i) {
+            /* components that share an AC table share its lookahead */
+            scan[i].acFast = lookahead[i];
+            for (int j = 0; j < i; ++j)
+                if (dec->scanAc[j] == dec->scanAc[i])
+                    scan[i].acFast = scan[j].acFast;
+            if (scan[i].acFast == lookahead[i])
+                buildScanLookahead(scan[i].ac, lookahead[i]);
+        }
+    if (dec->scanComponents == 1)
+        return wide ? decodeSingle(dec, scan, JPEGDEC_SCAN_LOOKAHEAD_BITS)
+                    : decodeSingle(dec, scan, JPEGDEC_STATE_LOOKAHEAD_BITS);
     if (dec->extractOn && dec->samplingCode == JPEGDEC_420)
-        return decodeMcus(dec, scan, 1);
-    return decodeMcus(dec, scan, 0);
+        return wide ? decodeMcus(dec, scan, 1, JPEGDEC_SCAN_LOOKAHEAD_BITS)
+                    : decodeMcus(dec, scan, 1, JPEGDEC_STATE_LOOKAHEAD_BITS);
+    return wide ? decodeMcus(dec, scan, 0, JPEGDEC_SCAN_LOOKAHEAD_BITS)
+                : decodeMcus(dec, scan, 0, JPEGDEC_STATE_LOOKAHEAD_BITS);
 }
 
 /* Decodes the scan whose header starts at data + at (after the marker);

@@ -128,8 +128,9 @@ extern const uint8_t jpegStdLuminanceQuant[64];   /* natural order */
 extern const uint8_t jpegStdChrominanceQuant[64]; /* natural order */
 
 /* Block routines: 0 and 1 plain, 2 horizontal pair average, 3 vertical pair
- * average, 4 2x2 average. */
-void jpegSelectBlockRoutines(JpegBlockRoutine routine[5], int allowSimd);
+ * average, 4 2x2 average. simd 0 picks the scalar routines, 1 SSE2, 2 AVX2,
+ * each falling back to the one below where the processor lacks it. */
+void jpegSelectBlockRoutines(JpegBlockRoutine routine[5], int simd);
 /* Inverse DCT of one block into 64 samples (row by row); clears the block. */
 void jpegIdctScalar(int16_t *block, uint8_t *samples);
 int jpegIdctSse2Available(void);
@@ -138,6 +139,8 @@ int jpegIdctSse2Available(void);
  * routines); clears the DC coefficient. */
 void jpegFlatBlock(int16_t *block, uint8_t *out, int stride, int reduceH, int reduceV, int halfX, int halfY);
 void jpegIdctSse2(int16_t *block, uint8_t *samples);
+int jpegIdctAvx2Available(void);
+void jpegIdctAvx2(int16_t *block, uint8_t *samples);
 
 /* Coefficient arithmetic on crafted streams may leave 32 bits: it wraps as
  * unsigned arithmetic does, which is defined and, for every valid picture,
@@ -296,16 +299,13 @@ void jpegEmitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, i
 void jpegComponentBlocks(const struct JpegDecoder *dec, int c, int32_t *across, int32_t *down);
 /* MCUs across and down an interleaved scan (ISO/IEC 10918-1 A.2.4). */
 void jpegMcuCount(const struct JpegDecoder *dec, int32_t *across, int32_t *down);
-/* Whether block (bx, by) of component c lies in the picture: an MCU of a
- * larger sampling than the layout's may reach past the planes. */
-int jpegBlockInPicture(const struct JpegDecoder *dec, int c, int32_t bx, int32_t by);
 
 /* Progressive scans. */
 void jpegLayoutCoefficientStore(struct JpegDecoder *dec, uint8_t *memory);
 JpegResult jpegClearCoefficientStore(struct JpegDecoder *dec);
 JpegResult jpegDecodeProgressiveScan(struct JpegDecoder *dec);
 
-/* For tests: switches a decoder between the SSE2 and the scalar routines. */
+/* For tests: switches a decoder between the vector and the scalar routines. */
 void jpegDecUseSimd(JpegDecHandle handle, int on);
 
 #ifdef __cplusplus

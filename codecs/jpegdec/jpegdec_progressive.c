@@ -52,12 +52,13 @@ static inline size_t blockIndex(const struct JpegDecoder *dec, int c, int32_t bx
     return (size_t)by * (size_t)dec->coefBlocksPerRow[c] + (size_t)bx;
 }
 
-/* Blocks of an MCU outside the picture are read into a scratch block. */
-static int decodeDcBlock(struct JpegDecoder *dec, int scanIndex, int c, int32_t bx, int32_t by)
+/* Blocks of an MCU outside the picture (inPicture 0: an MCU of a larger
+ * sampling than the layout's may reach past the planes) are read into a
+ * scratch block. */
+static int decodeDcBlock(struct JpegDecoder *dec, int scanIndex, int c, int32_t bx, int32_t by, int inPicture)
 {
     int16_t scratch[64];
-    int16_t *block = jpegBlockInPicture(dec, c, bx, by) ? dec->coefficients[c] + blockIndex(dec, c, bx, by) * 64
-                                                         : scratch;
+    int16_t *block = inPicture ? dec->coefficients[c] + blockIndex(dec, c, bx, by) * 64 : scratch;
     if (block == scratch)
         scratch[0] = 0;
     const uint32_t q = dec->quant[dec->component[c].quantTable][0];
@@ -87,7 +88,7 @@ static JpegResult decodeDcScan(struct JpegDecoder *dec)
         jpegComponentBlocks(dec, c, &across, &down);
         for (int32_t by = 0; by < down; ++by)
             for (int32_t bx = 0; bx < across; ++bx) {
-                if (!decodeDcBlock(dec, 0, c, bx, by) || jpegBitsOverrun(dec)
+                if (!decodeDcBlock(dec, 0, c, bx, by, 1) || jpegBitsOverrun(dec)
                     || !jpegAfterMcu(dec, by == down - 1 && bx == across - 1))
                     return JPEGDEC_ERR_STREAM;
             }
@@ -95,15 +96,20 @@ static JpegResult decodeDcScan(struct JpegDecoder *dec)
     }
     int32_t mcusAcross, mcusDown;
     jpegMcuCount(dec, &mcusAcross, &mcusDown);
+    int32_t across[3], down[3];
+    for (int i = 0; i < dec->scanComponents; ++i)
+        jpegComponentBlocks(dec, dec->scanComponent[i], &across[i], &down[i]);
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             for (int i = 0; i < dec->scanComponents; ++i) {
                 const int c = dec->scanComponent[i];
                 const JpegComponent *comp = &dec->component[c];
                 for (int v = 0; v < comp->v; ++v)
-                    for (int h = 0; h < comp->h; ++h)
-                        if (!decodeDcBlock(dec, i, c, mx * comp->h + h, my * comp->v + v))
+                    for (int h = 0; h < comp->h; ++h) {
+                        const int32_t bx = mx * comp->h + h, by = my * comp->v + v;
+                        if (!decodeDcBlock(dec, i, c, bx, by, bx < across[i] && by < down[i]))
                             return JPEGDEC_ERR_STREAM;
+                    }
             }
             if (jpegBitsOverrun(dec) || !jpegAfterMcu(dec, my == mcusDown - 1 && mx == mcusAcross - 1))
                 return JPEGDEC_ERR_STREAM;
@@ -222,8 +228,15 @@ static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_
                 dec->eobRun = eobRunLength(&b, r) + 1;
                 break;
             }
-            /* Skip r coefficients that are still zero, refining the others. */
+            /* Skip r coefficients that are still zero, refining the others.
+             * Past the highest coded position every coefficient is zero. */
             for (; k <= end; ++k) {
+                if (k > *highest) {
+                    k += r;
+                    if (k > end)
+                        k = end + 1;
+                    break;
+                }
                 const int pos = jpegZigzag[k];
                 if (block[pos] != 0) {
                     refine(dec, &b, &block[pos], jpegWrapScale(1, q[pos], al));
@@ -246,7 +259,8 @@ static int decodeAcRefine(struct JpegDecoder *dec, int c, int16_t *block, uint8_
         }
     }
     if (dec->eobRun > 0) {
-        for (; k <= end; ++k) {
+        const int last = end < *highest ? end : *highest;
+        for (; k <= last; ++k) {
             const int pos = jpegZigzag[k];
             if (block[pos] != 0)
                 refine(dec, &b, &block[pos], jpegWrapScale(1, q[pos], al));

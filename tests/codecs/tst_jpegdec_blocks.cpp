@@ -1,4 +1,5 @@
-// The SSE2 transform against the scalar one on sparse and full blocks;
+// The SSE2 and AVX2 transforms and block routines against the scalar ones on
+// sparse and full blocks;
 // blocks without AC coefficients, which the decoder places as one value
 // without the transform, against the block routines for every DC value; and
 // a decoder handle that failed inside a block decoding its next picture as a
@@ -63,33 +64,52 @@ class TestJpegDecoderBlocks : public QObject
     Q_OBJECT
 
 private slots:
-    void sse2TransformEqualsScalar_data();
-    void sse2TransformEqualsScalar();
+    void vectorTransformEqualsScalar_data();
+    void vectorTransformEqualsScalar();
+    void vectorRoutinesEqualScalar_data();
+    void vectorRoutinesEqualScalar();
     void flatBlocksMatchTransform_data();
     void flatBlocksMatchTransform();
     void failedBlockLeavesNothingBehind();
 };
 
-void TestJpegDecoderBlocks::sse2TransformEqualsScalar_data()
+// The vector levels of jpegSelectBlockRoutines, each with its transform.
+struct VectorLevel
 {
-    // Which coefficients may be non-zero: the SSE2 form skips the products
+    const char *name;
+    int level;
+    int (*available)();
+    void (*transform)(int16_t *, uint8_t *);
+};
+const VectorLevel kVectorLevels[] = {{"SSE2", 1, jpegIdctSse2Available, jpegIdctSse2},
+                                     {"AVX2", 2, jpegIdctAvx2Available, jpegIdctAvx2}};
+
+void TestJpegDecoderBlocks::vectorTransformEqualsScalar_data()
+{
+    // Which coefficients may be non-zero: the vector forms skip the products
     // of zero rows and columns.
+    QTest::addColumn<int>("vector");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("magnitude");
-    QTest::newRow("whole block") << 8 << 8 << 1024;
-    QTest::newRow("upper left quarter") << 4 << 4 << 1024;
-    QTest::newRow("upper rows") << 4 << 8 << 1024;
-    QTest::newRow("left columns") << 8 << 4 << 1024;
-    QTest::newRow("first row only") << 1 << 8 << 1024;
-    QTest::newRow("whole block, extreme values") << 8 << 8 << 32767;
-    QTest::newRow("upper left quarter, extreme values") << 4 << 4 << 32767;
+    for (int v = 0; v < 2; ++v) {
+        const QByteArray name(kVectorLevels[v].name);
+        QTest::newRow(name + ", whole block") << v << 8 << 8 << 1024;
+        QTest::newRow(name + ", upper left quarter") << v << 4 << 4 << 1024;
+        QTest::newRow(name + ", upper rows") << v << 4 << 8 << 1024;
+        QTest::newRow(name + ", left columns") << v << 8 << 4 << 1024;
+        QTest::newRow(name + ", first row only") << v << 1 << 8 << 1024;
+        QTest::newRow(name + ", whole block, extreme values") << v << 8 << 8 << 32767;
+        QTest::newRow(name + ", upper left quarter, extreme values") << v << 4 << 4 << 32767;
+    }
 }
 
-void TestJpegDecoderBlocks::sse2TransformEqualsScalar()
+void TestJpegDecoderBlocks::vectorTransformEqualsScalar()
 {
-    if (!jpegIdctSse2Available())
-        QSKIP("no SSE2");
+    QFETCH(int, vector);
+    const VectorLevel &level = kVectorLevels[vector];
+    if (!level.available())
+        QSKIP("the processor lacks this vector level");
     QFETCH(int, rows);
     QFETCH(int, columns);
     QFETCH(int, magnitude);
@@ -107,10 +127,66 @@ void TestJpegDecoderBlocks::sse2TransformEqualsScalar()
                 if (next() % 3 == 0)
                     a[8 * r + c] = int16_t(int(next() % quint32(2 * magnitude + 1)) - magnitude);
         std::memcpy(b, a, sizeof(a));
-        uint8_t scalar[64], sse2[64];
+        uint8_t scalar[64], vectored[64];
         jpegIdctScalar(a, scalar);
-        jpegIdctSse2(b, sse2);
-        if (std::memcmp(scalar, sse2, 64) != 0)
+        level.transform(b, vectored);
+        if (std::memcmp(scalar, vectored, 64) != 0)
+            ++mismatches;
+        for (int i = 0; i < 64; ++i)
+            if (a[i] != 0 || b[i] != 0)
+                ++mismatches;
+    }
+    QCOMPARE(mismatches, 0);
+}
+
+void TestJpegDecoderBlocks::vectorRoutinesEqualScalar_data()
+{
+    // The vector routines average the transformed samples in registers; the
+    // extreme values make samples clamp to 0 and 255 before averaging.
+    QTest::addColumn<int>("vector");
+    QTest::addColumn<int>("routine");
+    QTest::addColumn<int>("magnitude");
+    const char *routines[] = {"", "whole", "horizontal pairs", "vertical pairs", "2x2"};
+    for (int v = 0; v < 2; ++v)
+        for (int routine = 1; routine <= 4; ++routine)
+            for (const int magnitude : {1024, 32767})
+                QTest::addRow("%s, %s, magnitude %d", kVectorLevels[v].name, routines[routine], magnitude)
+                    << v << routine << magnitude;
+}
+
+void TestJpegDecoderBlocks::vectorRoutinesEqualScalar()
+{
+    QFETCH(int, vector);
+    const VectorLevel &level = kVectorLevels[vector];
+    if (!level.available())
+        QSKIP("the processor lacks this vector level");
+    QFETCH(int, routine);
+    QFETCH(int, magnitude);
+    JpegBlockRoutine simd[5], scalar[5];
+    jpegSelectBlockRoutines(simd, level.level);
+    jpegSelectBlockRoutines(scalar, 0);
+    quint32 state = 77u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const int stride = 24;
+    int mismatches = 0;
+    for (int n = 0; n < 20000; ++n) {
+        int16_t a[64] = {}, b[64];
+        const int spread = 1 + int(next() % 64);
+        for (int i = 0; i < 64; ++i)
+            if (int(next() % 64) < spread)
+                a[i] = int16_t(int(next() % quint32(2 * magnitude + 1)) - magnitude);
+        std::memcpy(b, a, sizeof(a));
+        const int halfX = n & 1, halfY = (n >> 1) & 1;
+        // The plane around the area must stay as it was.
+        uint8_t bySimd[10 * stride], byScalar[10 * stride];
+        std::memset(bySimd, 0x5A, sizeof(bySimd));
+        std::memset(byScalar, 0x5A, sizeof(byScalar));
+        simd[routine](a, bySimd + stride + 4, stride, halfX, halfY);
+        scalar[routine](b, byScalar + stride + 4, stride, halfX, halfY);
+        if (std::memcmp(bySimd, byScalar, sizeof(bySimd)) != 0)
             ++mismatches;
         for (int i = 0; i < 64; ++i)
             if (a[i] != 0 || b[i] != 0)
@@ -121,16 +197,17 @@ void TestJpegDecoderBlocks::sse2TransformEqualsScalar()
 
 void TestJpegDecoderBlocks::flatBlocksMatchTransform_data()
 {
-    QTest::addColumn<bool>("simd");
-    QTest::newRow("SSE2 routines") << true;
-    QTest::newRow("scalar routines") << false;
+    QTest::addColumn<int>("simd");
+    QTest::newRow("AVX2 routines") << 2;
+    QTest::newRow("SSE2 routines") << 1;
+    QTest::newRow("scalar routines") << 0;
 }
 
 void TestJpegDecoderBlocks::flatBlocksMatchTransform()
 {
-    QFETCH(bool, simd);
+    QFETCH(int, simd);
     JpegBlockRoutine routine[5];
-    jpegSelectBlockRoutines(routine, simd ? 1 : 0);
+    jpegSelectBlockRoutines(routine, simd);
     const int stride = 16;
     int mismatches = 0;
     for (int dc = -32768; dc <= 32767; ++dc)

@@ -333,6 +333,19 @@ void TestJpegDecoder::progressiveEqualsBaseline_data()
     QTest::newRow("4:2:0 with restarts") << baseline420() << 3;
     QTest::newRow("4:4:4 odd size") << JpegPeer::encode(options(45, 33, {1, 1, 1, 1, 1, 1})) << 0;
     QTest::newRow("4:2:2") << JpegPeer::encode(options(80, 48, {2, 1, 1, 1, 1, 1})) << 1;
+    // Baseline scans of 1024 blocks and more look 11 bits ahead; the
+    // progressive scans read the same coefficients through other tables.
+    EncodeOptions large = options(320, 240, {2, 2, 1, 1, 1, 1});
+    large.optimize = true;
+    large.quality = 98;
+    QTest::newRow("4:2:0 320x240, optimised tables, quality 98") << JpegPeer::encode(large) << 0;
+    large.optimize = false;
+    large.quality = 50;
+    large.restartInterval = 7;
+    QTest::newRow("4:2:0 320x240 with restarts") << JpegPeer::encode(large) << 5;
+    EncodeOptions grey = options(336, 256, {1, 1, 1, 1, 1, 1});
+    grey.grey = true;
+    QTest::newRow("grey 336x256, one component") << JpegPeer::encode(grey) << 0;
 }
 
 void TestJpegDecoder::progressiveEqualsBaseline()
