@@ -49,10 +49,11 @@ if [[ $build_first -eq 1 ]]; then
   ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" --parallel "$jobs"
 fi
 
-# Qt and the system libraries are built without frame pointers: the slow
-# unwinder gives whole stacks, which the suppressions need to see where a
-# leak was made.
-export ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=0:fast_unwind_on_malloc=0:check_initialization_order=1"
+# Allocation stacks come from the fast unwinder, which stops at the first Qt
+# frame (Qt is built without frame pointers); the slow one makes the tests
+# that allocate much several times slower than their time limit. The
+# suppressions are written for these short stacks.
+export ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=0:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$root/tests/asan/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0"
 cd "$build"
