@@ -42,7 +42,9 @@ if [[ $build_first -eq 1 ]]; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   # Programs the build itself runs are instrumented too; their leaks do not count.
-  ASAN_OPTIONS=detect_leaks=0 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # korvessa_core is shared here: each test program would otherwise carry its
+  # own instrumented copy of it, some 400 MB each.
+  ASAN_OPTIONS=detect_leaks=0 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVESSA_CORE_SHARED=ON \
     "-DCMAKE_C_FLAGS=$sanitizers" "-DCMAKE_CXX_FLAGS=$sanitizers" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
     "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined" "${launcher[@]}" >/dev/null
