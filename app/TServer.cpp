@@ -85,6 +85,9 @@ TServer::~TServer()
     setMainThreadRunner({});
     TServer *self = this;
     s_instance.compare_exchange_strong(self, nullptr);
+    // Queued calls may hold the last reference to a picture whose clean-up
+    // gives its blocks back to the caches below: they go while those exist.
+    QCoreApplication::removePostedEvents(nullptr);
     d.reset();
 }
 

@@ -77,7 +77,9 @@ QScrollBar *CScrollBarDelegate::overlayScrollBar(Qt::Orientation orientation) co
 
 bool CScrollBarDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // The type is asked first: while the view is being destroyed it is no
+    // longer a scroll area, and reading m_view then would cast it to one.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == m_view)
         place();
     return QObject::eventFilter(watched, event);
 }

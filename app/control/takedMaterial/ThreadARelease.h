@@ -2,6 +2,7 @@
 #define APP_CONTROL_TAKEDMATERIAL_THREADARELEASE_H
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Ovrana {
@@ -24,9 +25,11 @@ void releaseVector(std::vector<T> &bytes)
         std::vector<T>().swap(bytes);
         return;
     }
-    auto *parked = new std::vector<T>();
+    // The task owns the buffer: freed where it runs, or with the task should
+    // thread A stop before it runs.
+    auto parked = std::make_shared<std::vector<T>>();
     parked->swap(bytes);
-    runOnThreadA([parked] { delete parked; });
+    runOnThreadA([parked]() mutable { parked.reset(); });
 }
 
 template<class T>

@@ -24,6 +24,7 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
+#include <memory>
 #include <mutex>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -230,12 +231,13 @@ void ReportTemplateMgr::postRead(const QString &entry)
         item->setEditable(kind == UserKind);
         file.seek(0);
         const QByteArray bytes = file.read(file.size());
-        queueOnGui([guard, item, preview, title, bytes] {
-            if (!guard) {
-                delete item;
+        // The task owns the item until the model takes it, so a task that
+        // never runs (the program ends first) frees it as well.
+        auto owned = std::make_shared<std::unique_ptr<QStandardItem>>(item);
+        queueOnGui([guard, owned, preview, title, bytes] {
+            if (!guard)
                 return;
-            }
-            guard->addReadTemplate(item, preview, title, bytes);
+            guard->addReadTemplate(owned->release(), preview, title, bytes);
         });
     });
 }

@@ -25,6 +25,10 @@ EntryContainer::~EntryContainer()
 {
     if (m_newPageMenu)
         m_newPageMenu->removeEventFilter(this);
+    // The entries go after this body; the selection changes their going
+    // makes must not reach a container that is no longer whole.
+    if (QGraphicsScene *current = scene())
+        disconnect(current, nullptr, this, nullptr);
     delete m_pageListMenu.data();
     delete m_contextMenu.data();
 }

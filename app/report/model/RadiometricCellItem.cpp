@@ -31,6 +31,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace Ovrana {
 
@@ -418,7 +419,18 @@ bool RadiometricCellItem::thermalImage(QPixmap &out)
     if (image.isNull())
         return false;
     std::vector<uchar> rgb(std::size_t(width) * std::size_t(height) * 3);
-    if (!yuv420ToRgbFast(1, reinterpret_cast<const uchar *>(block.bytes.data()), rgb.data(), width, height))
+    // The conversion reads a chroma pair for every two pixels of every row,
+    // more than a 4:2:0 block holds: what lies past the block reads as
+    // neutral chroma, never as the memory after it.
+    const std::size_t wanted = std::size_t(width) * std::size_t(height) * 2;
+    const uchar *source = reinterpret_cast<const uchar *>(block.bytes.data());
+    std::vector<uchar> padded;
+    if (block.bytes.size() < wanted) {
+        padded.assign(wanted, 128);
+        std::memcpy(padded.data(), source, block.bytes.size());
+        source = padded.data();
+    }
+    if (!yuv420ToRgbFast(1, source, rgb.data(), width, height))
         return false;
     for (int y = 0; y < height; ++y)
         memcpy(image.scanLine(y), rgb.data() + std::size_t(y) * std::size_t(width) * 3, std::size_t(width) * 3);

@@ -42,6 +42,14 @@ FilterStateWidget::FilterStateWidget(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 }
 
+FilterStateWidget::~FilterStateWidget()
+{
+    // Hiding the children on the way out closes an open drop list, which
+    // reports a choice: by then this widget's members are gone.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 QWidget *FilterStateWidget::fieldRow(const char *rowName, const char *layoutName, const char *labelName,
                                      CLabel *&label, QWidget *editor)
 {

@@ -41,6 +41,7 @@ class FilterStateWidget : public QWidget
 
 public:
     explicit FilterStateWidget(QWidget *parent = nullptr);
+    ~FilterStateWidget() override;
 
     void initPanel();
     // The record last emitted by Filter, or the empty one after a reset.

@@ -56,6 +56,10 @@ LocalFileToolBar::~LocalFileToolBar()
     UIRecord record;
     record.setLocalSearchPath(recent.join(QLatin1Char(',')));
     record.setLocalPreviewPath(currentPathText());
+    // Closing the widget takes the focus from the path field, which reports
+    // its text: by then this bar's members are gone, so its slots must not run.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void LocalFileToolBar::setupForm()

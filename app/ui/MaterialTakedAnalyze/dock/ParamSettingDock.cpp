@@ -81,7 +81,13 @@ ParamSettingDock::ParamSettingDock(QWidget *parent)
     connectSignals();
 }
 
-ParamSettingDock::~ParamSettingDock() = default;
+ParamSettingDock::~ParamSettingDock()
+{
+    // Closing the widget takes the focus from a field, which finishes its
+    // editing: by then this dock's members are gone, so its slots must not run.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void ParamSettingDock::setupForm()
 {

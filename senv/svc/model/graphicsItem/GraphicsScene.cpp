@@ -28,7 +28,9 @@ void GraphicsScene::setView(QGraphicsView *view)
 
 bool GraphicsScene::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched && watched == m_view.data() && event->type() == QEvent::Resize) {
+    // The type is asked first: a view being destroyed still sends events but
+    // is no longer a QGraphicsView, and reading m_view then would cast it to one.
+    if (event->type() == QEvent::Resize && watched && watched == m_view.data()) {
         // The receiver ties the call to the scene's life.
         QTimer::singleShot(0, this, [this] { onViewResized(); });
     }
