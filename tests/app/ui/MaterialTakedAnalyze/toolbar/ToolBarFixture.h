@@ -37,8 +37,12 @@ struct Pictures
 // and difference rules.
 inline void fillRules(Ovrana::IRTakedMaterial *picture, int total, int firstId = 100)
 {
-    for (int id = firstId; picture->ruleCount() < total; ++id)
-        picture->addRule(new Ovrana::Rule(id, Ovrana::Rule::Point, irFixtures::shape("P", {{500, 500}})));
+    for (int id = firstId; picture->ruleCount() < total; ++id) {
+        // A refused rule (its id is taken) stays ours.
+        auto *rule = new Ovrana::Rule(id, Ovrana::Rule::Point, irFixtures::shape("P", {{500, 500}}));
+        if (!picture->addRule(rule))
+            delete rule;
+    }
 }
 
 inline Ovrana::RuleResult wholeResult(float min, float max, float average)
