@@ -1,4 +1,5 @@
 #include "app/CommandLineOptions.h"
+#include "app/GlIntegrationGuard.h"
 #include "app/TServer.h"
 #include "app/TerminationSignalWatcher.h"
 #include "app/frame/EditorMainFrame.h"
@@ -31,11 +32,18 @@ void setupCrashReporter()
     wreckport_set_report_flags(crashReportFlags);
 }
 
+// Its connection stays open until the application object has made its own.
+winplatform::DisplayProbe &displayProbe()
+{
+    static winplatform::DisplayProbe probe;
+    return probe;
+}
+
 bool isScreenLargeEnough()
 {
     int width = 0;
     int height = 0;
-    if (!winplatform::primaryDisplayResolution(&width, &height))
+    if (!displayProbe().primaryResolution(&width, &height))
         return false;
     return width >= 1280 && height >= 768;
 }
@@ -53,11 +61,16 @@ int main(int argc, char *argv[])
     else
         QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
 
+    // Up to the first shown window: no OpenGL driver is loaded for it. Set
+    // while this is the only thread, so no other thread reads the
+    // environment while it changes.
+    Ovrana::GlIntegrationGuard glIntegration;
     std::future<void> crashReporter = std::async(setupCrashReporter);
 
     int exitCode = -1;
     {
         Ovrana::TServer app(argc, argv, QLatin1String(organizationName), QLatin1String(applicationName));
+        displayProbe().release();
         Ovrana::CommandLineOptions options;
         QStringList arguments = QCoreApplication::arguments();
         if (options.parse(arguments) == Ovrana::CommandLineOptions::ModeHelp) {
@@ -71,6 +84,7 @@ int main(int argc, char *argv[])
             const Ovrana::TerminationSignalWatcher terminationWatcher;
             window->init();
             window->show();
+            glIntegration.release();
             exitCode = app.exec();
         }
         window.reset();

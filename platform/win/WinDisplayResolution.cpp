@@ -42,6 +42,9 @@ struct X11Api
             dlclose(library);
     }
 
+    X11Api(const X11Api &) = delete;
+    X11Api &operator=(const X11Api &) = delete;
+
     bool complete() const
     {
         return openDisplay && closeDisplay && defaultScreen && displayWidth && displayHeight;
@@ -50,28 +53,66 @@ struct X11Api
 
 } // namespace
 
-bool primaryDisplayResolution(int *width, int *height)
+struct DisplayProbe::Private
+{
+    bool asked = false;
+    bool answered = false;
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<X11Api> x11;
+    void *connection = nullptr;
+};
+
+DisplayProbe::DisplayProbe() : d(new Private) {}
+
+DisplayProbe::~DisplayProbe()
+{
+    release();
+}
+
+bool DisplayProbe::primaryResolution(int *width, int *height)
 {
     if (!width || !height)
         return false;
-    const char *display = std::getenv("DISPLAY");
-    if (!display || !*display)
+    if (!d->asked) {
+        d->asked = true;
+        const char *display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            return false;
+        d->x11.reset(new X11Api);
+        if (!d->x11->complete()) {
+            d->x11.reset();
+            return false;
+        }
+        d->connection = d->x11->openDisplay(nullptr);
+        if (!d->connection) {
+            d->x11.reset();
+            return false;
+        }
+        const int screen = d->x11->defaultScreen(d->connection);
+        d->width = d->x11->displayWidth(d->connection, screen);
+        d->height = d->x11->displayHeight(d->connection, screen);
+        d->answered = d->width > 0 && d->height > 0;
+    }
+    if (!d->answered)
         return false;
-    X11Api x11;
-    if (!x11.complete())
-        return false;
-    void *connection = x11.openDisplay(nullptr);
-    if (!connection)
-        return false;
-    const int screen = x11.defaultScreen(connection);
-    const int w = x11.displayWidth(connection, screen);
-    const int h = x11.displayHeight(connection, screen);
-    x11.closeDisplay(connection);
-    if (w <= 0 || h <= 0)
-        return false;
-    *width = w;
-    *height = h;
+    *width = d->width;
+    *height = d->height;
     return true;
+}
+
+void DisplayProbe::release()
+{
+    if (d->connection)
+        d->x11->closeDisplay(d->connection);
+    d->connection = nullptr;
+    d->x11.reset();
+}
+
+bool primaryDisplayResolution(int *width, int *height)
+{
+    DisplayProbe probe;
+    return probe.primaryResolution(width, height);
 }
 
 } // namespace winplatform
