@@ -48,14 +48,20 @@ startup_seconds() {
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-ours=(); peer=()
+# The program does without the OpenGL driver unless the user chose one; the
+# third line gives the bare window the same footing.
+ours=(); peer=(); peerNoGl=()
 for _ in $(seq "$runs"); do
   ours+=("$(startup_seconds Korvessa "$program")")
   peer+=("$(startup_seconds BareMainWindow "$bare")")
+  peerNoGl+=("$(startup_seconds BareMainWindow env QT_XCB_GL_INTEGRATION=none "$bare")")
 done
 o=$(printf '%s\n' "${ours[@]}" | median)
 p=$(printf '%s\n' "${peer[@]}" | median)
+q=$(printf '%s\n' "${peerNoGl[@]}" | median)
 printf 'start-up to a shown main window, median of %d runs\n' "$runs"
 printf '  %-28s %8.3f s   (runs: %s)\n' "Korvessa" "$o" "${ours[*]}"
 printf '  %-28s %8.3f s   (runs: %s)\n' "bare QMainWindow" "$p" "${peer[*]}"
-printf '  ratio ours / peer %.2f\n' "$(echo "$o / $p" | bc -l)"
+printf '  %-28s %8.3f s   (runs: %s)\n' "bare, no OpenGL integration" "$q" "${peerNoGl[*]}"
+printf '  ratio ours / peer %.2f (against the bare window without OpenGL integration %.2f)\n' \
+  "$(echo "$o / $p" | bc -l)" "$(echo "$o / $q" | bc -l)"
