@@ -13,6 +13,7 @@
 #include "platform/tesselcontrol/CRadioIconGroup.h"
 #include "platform/tesselcontrol/CRangeDateTimeEdit.h"
 #include "senv/svc/util/DateTimeText.h"
+#include "senv/svc/util/ObjectTeardown.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -44,10 +45,7 @@ FilterStateWidget::FilterStateWidget(QWidget *parent)
 
 FilterStateWidget::~FilterStateWidget()
 {
-    // Hiding the children on the way out closes an open drop list, which
-    // reports a choice: by then this widget's members are gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    disconnectChildrenFrom(this);
 }
 
 QWidget *FilterStateWidget::fieldRow(const char *rowName, const char *layoutName, const char *labelName,

@@ -11,6 +11,7 @@
 #include "senv/svc/settings/UIRecord.h"
 #include "senv/svc/task/IdleProcesser.h"
 #include "senv/svc/util/LocalPathRule.h"
+#include "senv/svc/util/ObjectTeardown.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,10 +57,7 @@ LocalFileToolBar::~LocalFileToolBar()
     UIRecord record;
     record.setLocalSearchPath(recent.join(QLatin1Char(',')));
     record.setLocalPreviewPath(currentPathText());
-    // Closing the widget takes the focus from the path field, which reports
-    // its text: by then this bar's members are gone, so its slots must not run.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    disconnectChildrenFrom(this);
 }
 
 void LocalFileToolBar::setupForm()

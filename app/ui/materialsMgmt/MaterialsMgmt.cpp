@@ -13,6 +13,7 @@
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
+#include "senv/svc/util/ObjectTeardown.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -39,10 +40,7 @@ MaterialsMgmt::MaterialsMgmt(QWidget *parent)
 
 MaterialsMgmt::~MaterialsMgmt()
 {
-    // Children die after this body; their last signals must not reach a
-    // half-destroyed tab.
-    for (QObject *child : findChildren<QObject *>())
-        child->disconnect(this);
+    disconnectChildrenFrom(this);
     if (!m_curCollectionName.isEmpty()) {
         UIRecord record;
         record.setCollection(m_curCollectionType, m_curCollectionName);

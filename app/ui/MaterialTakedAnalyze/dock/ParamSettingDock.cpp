@@ -12,6 +12,7 @@
 #include "platform/tesselcontrol/CScrollArea.h"
 #include "platform/tesselcontrol/CToolTip.h"
 #include "senv/svc/util/LocaleText.h"
+#include "senv/svc/util/ObjectTeardown.h"
 #include "senv/svc/util/UnitConversion.h"
 #include "senv/svc/util/WorkCollectionLookup.h"
 
@@ -83,10 +84,7 @@ ParamSettingDock::ParamSettingDock(QWidget *parent)
 
 ParamSettingDock::~ParamSettingDock()
 {
-    // Closing the widget takes the focus from a field, which finishes its
-    // editing: by then this dock's members are gone, so its slots must not run.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    disconnectChildrenFrom(this);
 }
 
 void ParamSettingDock::setupForm()
