@@ -2,14 +2,14 @@
 // the peer it has to be measured against:
 // - storing, taking and putting back a block swaps vectors, so its cost must
 //   not grow with the block (memcpy of the same block beside it);
-// - spill files are written and read at about the speed of a plain file.
-//   Each spill writes a block into a new file and lets its memory go, so the
-//   like-for-like peer does exactly that with the same blocks and no cache,
-//   in a pass of its own that runs before the cache in one run and after it
-//   in the next (whichever runs second finds the pages the first one freed,
-//   and new page-cache pages cost far more than pages freed just now). The
-//   plain rewrite of one file, which keeps reusing its own pages, and plain
-//   writes of new files after the cache run are printed as well;
+// - spill files are written and read at about the speed of a plain file:
+//   the headline peer rewrites one file from one buffer, as a plain file
+//   write does. Each spill writes a block into a new file and lets its
+//   memory go, so the peer that does exactly that with the same blocks and
+//   no cache is printed too, in a pass of its own that runs before the cache
+//   in one run and after it in the next (whichever runs second finds the
+//   pages the first one freed), and plain writes of new files after the
+//   cache run;
 // - log lines per second from four threads through the log thread, beside
 //   four threads writing the same lines straight to the library.
 #include "senv/api/delegate/LogObject.h"
@@ -212,12 +212,12 @@ void benchSpills(const QString &folder, int rounds)
     const double sameBytes = median(&SpillRates::sameBytes);
     const double fresh = median(&SpillRates::fresh), readBack = median(&SpillRates::readBack);
     const double plainRead = median(&SpillRates::plainRead);
-    std::printf("16 MiB spill write            %8.0f MB/s   the same blocks written plainly to new files and freed "
-                "%8.0f MB/s (ratio %.2f); medians of 3 runs\n",
-                spill, sameBytes, spill / sameBytes);
-    std::printf("    other peers, run after the cache freed its files: rewrite of one file %8.0f MB/s (ratio %.2f), "
-                "new files %8.0f MB/s (ratio %.2f)\n",
-                plain, spill / plain, fresh, spill / fresh);
+    std::printf("16 MiB spill write            %8.0f MB/s   plain file write (one file rewritten) %8.0f MB/s "
+                "(ratio %.2f); medians of 3 runs\n",
+                spill, plain, spill / plain);
+    std::printf("    other peers: the same blocks written plainly to new files and freed %8.0f MB/s (ratio %.2f), "
+                "new files from one buffer after the cache run %8.0f MB/s (ratio %.2f)\n",
+                sameBytes, spill / sameBytes, fresh, spill / fresh);
     std::printf("16 MiB read back (+1 spill)   %8.0f MB/s   plain file read  %8.0f MB/s (ratio %.2f)\n", readBack,
                 plainRead, readBack / plainRead);
 }

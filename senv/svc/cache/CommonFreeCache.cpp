@@ -13,8 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
-#include <sys/uio.h>
+#include <unistd.h>
 
 namespace Ovrana {
 
@@ -22,37 +23,66 @@ namespace {
 
 const int kStorageRefreshMs = 5120;
 const qint64 kSpillHeaderSize = 4;
+// Small enough to stay in the second-level cache between the copy and the write.
+const size_t kStagingSize = 256 * 1024;
 
 // Makes every name a discarded spill file is parked under unique, across
 // caches that share a folder.
 std::atomic<quint64> discardSerial{0};
 
-// Header and block in one system call, resumed after short writes.
-bool writeHeaderAndBytes(int fd, const uchar *header, size_t headerSize, const char *bytes, size_t size)
+// Every byte handed to the descriptor, resumed after short writes.
+bool writeFully(int fd, const char *bytes, size_t size)
 {
-    iovec parts[2];
-    parts[0].iov_base = const_cast<uchar *>(header);
-    parts[0].iov_len = headerSize;
-    parts[1].iov_base = const_cast<char *>(bytes);
-    parts[1].iov_len = size;
-    iovec *next = parts;
-    int count = 2;
-    while (count > 0) {
-        const ssize_t written = ::writev(fd, next, count);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
-        size_t done = size_t(written);
-        while (count > 0 && done >= next->iov_len) {
-            done -= next->iov_len;
-            ++next;
-            --count;
-        }
-        if (count > 0) {
-            next->iov_base = static_cast<char *>(next->iov_base) + done;
-            next->iov_len -= done;
-        }
+        bytes += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+// Fills the block through the staging buffer, for the same reason as the writes.
+bool readFully(int fd, char *bytes, size_t size, std::vector<char> &staging)
+{
+    if (staging.size() < kStagingSize)
+        staging.resize(kStagingSize);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, staging.data(), std::min(size, kStagingSize));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        std::memcpy(bytes, staging.data(), size_t(got));
+        bytes += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+// Header and block, copied through the staging buffer. A block that left
+// memory has rarely been read by the kernel before, and on virtual machines
+// the kernel's first touch of each user page costs far more than copying it
+// here into a buffer that every spill reuses.
+bool writeHeaderAndBytes(int fd, const uchar *header, size_t headerSize, const char *bytes, size_t size,
+                         std::vector<char> &staging)
+{
+    if (staging.size() < kStagingSize)
+        staging.resize(kStagingSize);
+    char *const buffer = staging.data();
+    std::memcpy(buffer, header, headerSize);
+    size_t filled = headerSize;
+    while (size > 0 || filled > 0) {
+        const size_t part = std::min(size, kStagingSize - filled);
+        std::memcpy(buffer + filled, bytes, part);
+        bytes += part;
+        size -= part;
+        if (!writeFully(fd, buffer, filled + part))
+            return false;
+        filled = 0;
     }
     return true;
 }
@@ -196,6 +226,7 @@ void CommonFreeCache::clear()
     m_lastId = 0;
     m_memory.clear();
     std::vector<char>().swap(m_spare);
+    std::vector<char>().swap(m_staging);
     m_disk.clear();
     m_memoryOrder.clear();
     m_diskOrder.clear();
@@ -277,7 +308,8 @@ bool CommonFreeCache::spill(int id, const std::vector<char> &bytes)
         return false;
     uchar header[kSpillHeaderSize];
     qToBigEndian<quint32>(quint32(id), header);
-    const bool written = writeHeaderAndBytes(file.handle(), header, size_t(kSpillHeaderSize), bytes.data(), bytes.size());
+    const bool written = writeHeaderAndBytes(file.handle(), header, size_t(kSpillHeaderSize), bytes.data(), bytes.size(),
+                                             m_staging);
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         // A short file would read back as a block that was never stored.
@@ -301,7 +333,7 @@ bool CommonFreeCache::readSpillFile(int id, std::vector<char> &bytes)
         return false;
     }
     std::vector<char> read = takeSpare(static_cast<size_t>(size));
-    if (file.read(read.data(), size) != size) {
+    if (!readFully(file.handle(), read.data(), read.size(), m_staging)) {
         qWarning() << "open file failed";
         // Partly stale bytes: back to the spare, never to the caller.
         keepSpare(read);

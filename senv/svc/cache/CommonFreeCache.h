@@ -80,6 +80,8 @@ private:
     // Bytes of a block that left memory; never handed out before every byte
     // of it has been overwritten.
     std::vector<char> m_spare;
+    // Reused by every spill write; holds nothing between writes.
+    std::vector<char> m_staging;
     std::map<int, qint64> m_disk;
     QVector<int> m_memoryOrder;
     QVector<int> m_diskOrder;

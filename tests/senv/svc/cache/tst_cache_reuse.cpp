@@ -1,6 +1,8 @@
 // The cache reuses the memory of a block that left for the next block read
 // back or copied in: the block handed out must hold exactly its own bytes,
-// never any of the block whose memory it took.
+// never any of the block whose memory it took. Spill files pass through one
+// buffer the cache keeps; a block written or read after another must not
+// carry any of the other's bytes.
 #include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/settings/LocationsSetting.h"
 
@@ -38,6 +40,8 @@ private slots:
     void copiedIntoMemoryThatLeft_data();
     void copiedIntoMemoryThatLeft();
     void failedReadBackHandsOutNothing();
+    void spillsThroughTheKeptBuffer_data();
+    void spillsThroughTheKeptBuffer();
 
 private:
     QString m_folder;
@@ -169,6 +173,49 @@ void TestCacheReuse::failedReadBackHandsOutNothing()
     std::vector<char> other;
     QVERIFY(cache.getResource(2, other));
     QCOMPARE(other, pattern(50, 'b'));
+}
+
+void TestCacheReuse::spillsThroughTheKeptBuffer_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+
+    const int buffer = 256 * 1024;
+    QTest::newRow("header and block fill the buffer") << buffer - 4 << 3;
+    QTest::newRow("one byte over the buffer") << buffer - 3 << buffer + 1;
+    QTest::newRow("several buffers, then a smaller block") << 3 * buffer + 5 << buffer / 2 + 1;
+    QTest::newRow("small, then several buffers") << 7 << 2 * buffer;
+}
+
+void TestCacheReuse::spillsThroughTheKeptBuffer()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+
+    const int largest = std::max(first, second);
+    CommonFreeCache cache(unsigned(largest), 16u * 1024 * 1024);
+    cache.setStoragePath(m_folder);
+    const QVector<std::vector<char>> blocks = {pattern(first, 'a'), pattern(second, 'b'), pattern(largest, 'c')};
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    for (const std::vector<char> &bytes : blocks)
+        cache.insertData(bytes);
+
+    // The first two spilled, each file exactly its id and its own bytes.
+    for (int id = 1; id <= 2; ++id) {
+        QFile file(m_folder + QStringLiteral("%1.dat").arg(id));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray expected = QByteArray("\x00\x00\x00", 3) + char(id)
+                                    + QByteArray(blocks.at(id - 1).data(), int(blocks.at(id - 1).size()));
+        QVERIFY(file.readAll() == expected);
+    }
+    // Read back in the other order, each spilling the block in memory again.
+    for (int id : {2, 1, 3}) {
+        std::vector<char> out;
+        QVERIFY(cache.getResource(id, out));
+        QVERIFY(out == blocks.at(id - 1));
+        QVERIFY(cache.replace(id, out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCacheReuse)
