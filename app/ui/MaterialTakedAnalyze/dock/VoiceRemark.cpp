@@ -42,14 +42,7 @@ VoiceRemark::VoiceRemark(QWidget *parent)
     initDockWidgetResources();
     setupForm();
     setMouseTracking(true);
-    m_mediaPlayer = new QMediaPlayer(this);
     connect(m_playButton, &QAbstractButton::clicked, this, &VoiceRemark::onPlayBtnClicked);
-    // The zero a media player reports while it loads or lets go of a file
-    // would hide the length already read from the WAV header.
-    connect(m_mediaPlayer, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-        if (duration > 0)
-            onAudioDurationChanged(duration);
-    });
 }
 
 VoiceRemark::~VoiceRemark()
@@ -259,12 +252,31 @@ void VoiceRemark::timerEvent(QTimerEvent *event)
     showPosition();
 }
 
+QMediaPlayer *VoiceRemark::mediaPlayer()
+{
+    // Made at the first voice shown, not with the pop-up: the first media
+    // player of a process starts the media framework, which on a first run
+    // scans its plug-ins for a good part of a second, and most windows that
+    // own a pop-up never show one.
+    if (!m_mediaPlayer) {
+        m_mediaPlayer = new QMediaPlayer(this);
+        // The zero a media player reports while it loads or lets go of a file
+        // would hide the length already read from the WAV header.
+        connect(m_mediaPlayer, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+            if (duration > 0)
+                onAudioDurationChanged(duration);
+        });
+    }
+    return m_mediaPlayer;
+}
+
 void VoiceRemark::showEvent(QShowEvent *event)
 {
     loadVoiceData();
     if (m_lastConversionOk) {
-        m_mediaPlayer->setMedia(QUrl::fromLocalFile(wavPath()));
-        m_mediaPlayer->stop();
+        QMediaPlayer *player = mediaPlayer();
+        player->setMedia(QUrl::fromLocalFile(wavPath()));
+        player->stop();
         // The length from the WAV header at once: without a media service
         // (no plugins installed) no duration would ever come.
         QFile wav(wavPath());
@@ -276,7 +288,8 @@ void VoiceRemark::showEvent(QShowEvent *event)
 
 void VoiceRemark::hideEvent(QHideEvent *event)
 {
-    m_mediaPlayer->setMedia(QMediaContent());
+    if (m_mediaPlayer)
+        m_mediaPlayer->setMedia(QMediaContent());
     stopPlayback();
     QWidget::hideEvent(event);
 }

@@ -75,6 +75,8 @@ private:
     void resetPlayer();
     void showPosition();
     QString wavPath() const;
+    // Only to learn a voice's length; made on first use.
+    QMediaPlayer *mediaPlayer();
 
     QVBoxLayout *m_verticalLayout = nullptr;
     QWidget *m_widget = nullptr;
