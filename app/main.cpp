@@ -1,5 +1,6 @@
 #include "app/CommandLineOptions.h"
 #include "app/GlIntegrationGuard.h"
+#include "app/StartupWarmUp.h"
 #include "app/TServer.h"
 #include "app/TerminationSignalWatcher.h"
 #include "app/frame/EditorMainFrame.h"
@@ -78,6 +79,7 @@ int main(int argc, char *argv[])
             return 0;
         }
 
+        const Ovrana::StartupWarmUp warmUp;
         auto window = std::make_unique<Ovrana::EditorMainFrame>();
         if (app.init(options) && app.runDatabaseRoad()) {
             app.createManagers();
