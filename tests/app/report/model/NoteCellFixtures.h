@@ -64,6 +64,21 @@ public:
     bool isValid() const override { return true; }
 };
 
+// What a picture selector hands over when its entry names a cell of another
+// kind: the cell does not answer as radiometric, so the links must turn it
+// away. (Casting a real note cell to the radiometric type would be undefined
+// behaviour in the test itself.)
+class CellOfAnotherKind : public Ovrana::RadiometricCellItem
+{
+public:
+    CellOfAnotherKind()
+        : Ovrana::RadiometricCellItem(32, 9)
+    {
+    }
+    int type() const override { return Ovrana::ReportCellItem::Type; }
+    bool isTypeOf(int type) const override { return Ovrana::ReportCellItem::isTypeOf(type); }
+};
+
 // A content page in a scene with a radiometric cell at row 0, index 0.
 struct Page
 {

@@ -178,9 +178,8 @@ private slots:
         QCOMPARE(ranges(*table).first(), QStringLiteral("<6.0"));
 
         // A cell of another kind links nothing and changes nothing.
-        auto *note = new NoteItem;
-        fixture.page->insertCell(note, 0, 2);
-        table->setLinkedPic(static_cast<RadiometricCellItem *>(static_cast<ReportCellItem *>(note)));
+        CellOfAnotherKind otherKind;
+        table->setLinkedPic(&otherKind);
         QCOMPARE(table->linkedPic(), fixture.radiometric);
         QCOMPARE(ranges(*table).first(), QStringLiteral("<6.0"));
 

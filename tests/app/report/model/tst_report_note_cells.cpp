@@ -269,13 +269,14 @@ private slots:
 
         picture.setRemark("changed remark");
         RadiometricCellItem *expectedLink = fixture.radiometric;
+        CellOfAnotherKind otherKind;
         switch (target) {
         case 0:
             remark->setLinkedPic(nullptr);
             break;
         case 1:
             // The selector's data could name any cell; only the type test guards.
-            remark->setLinkedPic(static_cast<RadiometricCellItem *>(static_cast<ReportCellItem *>(note)));
+            remark->setLinkedPic(&otherKind);
             break;
         case 2:
             remark->setLinkedPic(fixture.radiometric);
