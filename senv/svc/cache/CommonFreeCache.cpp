@@ -77,8 +77,11 @@ bool writeHeaderAndBytes(int fd, const uchar *header, size_t headerSize, const c
     size_t filled = headerSize;
     while (size > 0 || filled > 0) {
         const size_t part = std::min(size, kStagingSize - filled);
-        std::memcpy(buffer + filled, bytes, part);
-        bytes += part;
+        // An empty block has no data pointer to copy from.
+        if (part > 0) {
+            std::memcpy(buffer + filled, bytes, part);
+            bytes += part;
+        }
         size -= part;
         if (!writeFully(fd, buffer, filled + part))
             return false;
