@@ -27,6 +27,29 @@ QByteArray greyPicture(const QByteArray &scan)
     return j;
 }
 
+// Reproducible coefficients for the comparisons of vector and scalar code.
+struct Coefficients
+{
+    quint32 state;
+
+    quint32 next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    int16_t value(int magnitude) { return int16_t(int(next() % quint32(2 * magnitude + 1)) - magnitude); }
+};
+
+// The routines leave every coefficient of the blocks they consumed at zero.
+int uncleared(const int16_t *a, const int16_t *b)
+{
+    int count = 0;
+    for (int i = 0; i < 64; ++i)
+        if (a[i] != 0 || b[i] != 0)
+            ++count;
+    return count;
+}
+
 struct Handle
 {
     Handle()
@@ -113,28 +136,22 @@ void TestJpegDecoderBlocks::vectorTransformEqualsScalar()
     QFETCH(int, rows);
     QFETCH(int, columns);
     QFETCH(int, magnitude);
-    quint32 state = 2024u;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
+    Coefficients random{2024u};
     int mismatches = 0;
     for (int n = 0; n < 20000; ++n) {
         int16_t a[64] = {}, b[64];
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
                 // Mostly zeros, as in coded blocks.
-                if (next() % 3 == 0)
-                    a[8 * r + c] = int16_t(int(next() % quint32(2 * magnitude + 1)) - magnitude);
+                if (random.next() % 3 == 0)
+                    a[8 * r + c] = random.value(magnitude);
         std::memcpy(b, a, sizeof(a));
         uint8_t scalar[64], vectored[64];
         jpegIdctScalar(a, scalar);
         level.transform(b, vectored);
         if (std::memcmp(scalar, vectored, 64) != 0)
             ++mismatches;
-        for (int i = 0; i < 64; ++i)
-            if (a[i] != 0 || b[i] != 0)
-                ++mismatches;
+        mismatches += uncleared(a, b);
     }
     QCOMPARE(mismatches, 0);
 }
@@ -165,19 +182,15 @@ void TestJpegDecoderBlocks::vectorRoutinesEqualScalar()
     JpegBlockRoutine simd[5], scalar[5];
     jpegSelectBlockRoutines(simd, level.level);
     jpegSelectBlockRoutines(scalar, 0);
-    quint32 state = 77u;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    };
+    Coefficients random{77u};
     const int stride = 24;
     int mismatches = 0;
     for (int n = 0; n < 20000; ++n) {
         int16_t a[64] = {}, b[64];
-        const int spread = 1 + int(next() % 64);
+        const int spread = 1 + int(random.next() % 64);
         for (int i = 0; i < 64; ++i)
-            if (int(next() % 64) < spread)
-                a[i] = int16_t(int(next() % quint32(2 * magnitude + 1)) - magnitude);
+            if (int(random.next() % 64) < spread)
+                a[i] = random.value(magnitude);
         std::memcpy(b, a, sizeof(a));
         const int halfX = n & 1, halfY = (n >> 1) & 1;
         // The plane around the area must stay as it was.
@@ -188,9 +201,7 @@ void TestJpegDecoderBlocks::vectorRoutinesEqualScalar()
         scalar[routine](b, byScalar + stride + 4, stride, halfX, halfY);
         if (std::memcmp(bySimd, byScalar, sizeof(bySimd)) != 0)
             ++mismatches;
-        for (int i = 0; i < 64; ++i)
-            if (a[i] != 0 || b[i] != 0)
-                ++mismatches;
+        mismatches += uncleared(a, b);
     }
     QCOMPARE(mismatches, 0);
 }

@@ -1,5 +1,5 @@
 #include "senv/svc/cache/CommonFreeCache.h"
-#include "senv/svc/settings/LocationsSetting.h"
+#include "tests/senv/svc/cache/CacheFolderFixture.h"
 #include "senv/svc/task/IdleProcesser.h"
 
 #include <QDir>
@@ -90,16 +90,13 @@ private:
 
 void TestCacheBytes::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("vuruvazuza"));
-    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
-    m_folder = Ovrana::LocationsSetting::cacheFolder();
+    m_folder = cacheFixtures::programCacheFolder();
     QVERIFY(m_folder.startsWith(QString::fromLocal8Bit(qgetenv("HOME"))));
 }
 
 void TestCacheBytes::init()
 {
-    QDir(m_folder).removeRecursively();
-    QVERIFY(QDir().mkpath(m_folder));
+    QVERIFY(cacheFixtures::emptyFolder(m_folder));
 }
 
 void TestCacheBytes::budgets_data()

@@ -4,7 +4,7 @@
 // buffer the cache keeps; a block written or read after another must not
 // carry any of the other's bytes.
 #include "senv/svc/cache/CommonFreeCache.h"
-#include "senv/svc/settings/LocationsSetting.h"
+#include "tests/senv/svc/cache/CacheFolderFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,16 +49,13 @@ private:
 
 void TestCacheReuse::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("vuruvazuza"));
-    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
-    m_folder = Ovrana::LocationsSetting::cacheFolder();
+    m_folder = cacheFixtures::programCacheFolder();
     QVERIFY(m_folder.startsWith(QString::fromLocal8Bit(qgetenv("HOME"))));
 }
 
 void TestCacheReuse::init()
 {
-    QDir(m_folder).removeRecursively();
-    QVERIFY(QDir().mkpath(m_folder));
+    QVERIFY(cacheFixtures::emptyFolder(m_folder));
 }
 
 void TestCacheReuse::readBackIntoMemoryThatLeft_data()
