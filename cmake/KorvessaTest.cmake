@@ -1,11 +1,17 @@
 # korvessa_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>]
-#                      [TIMEOUT <seconds>] [ENV <VAR=value...>])
+#                      [TIMEOUT <seconds>] [ENV <VAR=value...>]
+#                      [LOCKS <resources...>])
 #
 # Builds one Qt Test program and registers it with CTest. Every test runs
 # offscreen with its own HOME and XDG_CONFIG_HOME inside the build tree and
 # a fixed time zone, so no test sees the developer's files or another test's.
+# Tests that share a lock never run at the same time. "single-instance-guard"
+# is taken by every test that starts the program's single-instance guard:
+# the guard is a System V segment whose key Qt derives from the inode of a
+# key file, so guards of different names can still meet on one key and one
+# test's program would refuse to start.
 function(korvessa_add_qt_test name)
-  cmake_parse_arguments(KT "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(KT "" "TIMEOUT" "SOURCES;LIBS;ENV;LOCKS" ${ARGN})
   if(NOT KT_TIMEOUT)
     set(KT_TIMEOUT 120)
   endif()
@@ -18,6 +24,9 @@ function(korvessa_add_qt_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${KT_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;TZ=UTC;LC_ALL=C.UTF-8;KORVESSA_BIN_DIR=${KORVESSA_BIN_DIR};KORVESSA_SOURCE_DIR=${CMAKE_SOURCE_DIR};${KT_ENV}")
+  if(KT_LOCKS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${KT_LOCKS}")
+  endif()
 endfunction()
 
 # korvessa_add_bench(<name> SOURCES <files...> [LIBS <targets...>])

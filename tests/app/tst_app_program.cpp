@@ -67,7 +67,7 @@ bool TestAppProgram::startedUp(QProcess &process, int startUps)
         return true;
     qWarning().noquote() << "program ended early, exit code" << process.exitCode() << "status"
                          << process.exitStatus() << process.readAllStandardError().right(3000)
-                         << process.readAllStandardOutput().right(3000);
+                         << process.readAllStandardOutput().right(3000) << "log:" << logText().right(3000);
     return false;
 }
 
