@@ -1,8 +1,8 @@
 // Build-time generator of the AAC decoder's constant tables.
 //
-// Reads the plain-text codebooks, band offsets and rate tables of the shared
-// aac folder and writes one C source with lookup structures ready for the
-// decoder, plus the tables the standard defines by formula (windows,
+// Reads the plain-text codebooks, band offsets and rate tables of
+// codecs/aacdec/data/ and writes one C source with lookup structures ready
+// for the decoder, plus the tables the standard defines by formula (windows,
 // transform twiddles, |q|^(4/3), TNS coefficients). Any inconsistency in the
 // input stops the build.
 //

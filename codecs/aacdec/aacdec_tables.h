@@ -1,6 +1,6 @@
 /*
  * aacdec_tables.h - constant tables of the AAC decoder. The definitions are
- * generated at build time (tools/aac_tablegen.cpp) from the shared table files.
+ * generated at build time (tools/aac_tablegen.cpp) from the table files in data/.
  */
 #ifndef KORVESSA_AACDEC_TABLES_H
 #define KORVESSA_AACDEC_TABLES_H

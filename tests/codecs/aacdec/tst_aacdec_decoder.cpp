@@ -149,10 +149,10 @@ struct BitWriter
     }
 };
 
-// (length, codeword) of a codebook index, from the shared table files.
+// (length, codeword) of a codebook index, from the decoder's table files.
 QPair<int, uint32_t> codeword(const QString &file, int index)
 {
-    const QByteArray text = readFile(sourceDir() + "/../shared/aac/" + file);
+    const QByteArray text = readFile(sourceDir() + "/codecs/aacdec/data/" + file);
     for (const QByteArray &line : text.split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;
