@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds the whole tree in build/ (or $KORVESSA_BUILD_DIR).
+# Configures and builds build/ (or $KORVESSA_BUILD_DIR): the whole tree, or
+# only the targets given, e.g. scripts/build.sh korvessa_runtime.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KORVESSA_BUILD_DIR:-$root/build}
@@ -12,5 +13,9 @@ type=()
 if [[ -n ${CMAKE_BUILD_TYPE:-} || ! -f $build/CMakeCache.txt ]]; then
   type=(-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo})
 fi
+targets=()
+if [[ $# -gt 0 ]]; then
+  targets=(--target "$@")
+fi
 cmake -S "$root" -B "$build" "${type[@]}" "${launcher[@]}"
-cmake --build "$build" --parallel "${KORVESSA_JOBS:-$(nproc)}"
+cmake --build "$build" --parallel "${KORVESSA_JOBS:-$(nproc)}" "${targets[@]}"
