@@ -9,10 +9,13 @@
 
 #include "app/frame/EditorMainFrame.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
+#include "app/ui/materialsMgmt/ColorTagOperate.h"
 #include "app/ui/materialsMgmt/CreateMaterialLibDlg.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "platform/tesselcontrol/CCheckBox.h"
+#include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CMenu.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
@@ -102,7 +105,9 @@ Ovrana::CheckBoxDialogWithButton *question(QWidget *parent, int icon, const QStr
                                                                      "SimultaneouslyMoveTorwlNTUu")
                                      : QString());
     dialog->setChecked(false);
-    dialog->setMessage(QCoreApplication::translate("Ovrana::MaterialsMgmt", key.toLatin1().constData()).arg(2));
+    dialog->setMessage(QCoreApplication::translate("Ovrana::MaterialsMgmt", key.toLatin1().constData())
+                           .arg(2)
+                           .arg(QStringLiteral("Survey")));
     return dialog;
 }
 
@@ -192,8 +197,12 @@ static ScreenshotRegistration unknownDateShot(
                 fixture.sql(QStringLiteral("UPDATE materials SET shoot_time = ? WHERE rowid IN "
                                            "(SELECT rowid FROM materials ORDER BY rowid LIMIT 2)"),
                             {Ovrana::UnknownShootTime});
-                Ovrana::MaterialManager *materials = Ovrana::findMaterialManager();
+                // The managers read the library again.
+                LibraryFixture::dropManagers();
+                auto *materials = new Ovrana::MaterialManager();
+                auto *collections = new Ovrana::CollectionManager();
                 materials->loadMaterials();
+                collections->loadCollections();
             });
     });
 

@@ -194,6 +194,12 @@ void MaterialsMgmt::showMessageTip(QWidget *anchor, int state, const QString &te
     tip->setCloseEable(true);
     tip->setMsgText(text);
     tip->setState(state);
+    // The library counts 0 success, 1 failure, 2 refusal; the bubble's own
+    // accents read 1 as success, so the library gives its kinds their colour.
+    static const char *const accents[] = {"#2BB673", "#FE356E", "#F5A623"};
+    if (state >= 0 && state <= 2)
+        tip->setStyleSheet(QStringLiteral("TesselControl--CNomalMessage{border-left:4px solid %1;}")
+                               .arg(QLatin1String(accents[state])));
     // A failure stays long enough to be read in full.
     tip->setTimeOut(state == 0 ? TipTimeOutMs : FailureTipTimeOutMs);
     tip->adjustSize();
