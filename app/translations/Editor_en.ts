@@ -492,7 +492,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>PreviewIRIEBBQwAcbmGwE</source>
@@ -1054,7 +1054,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1089,7 +1089,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>ThermalAndVisibleImaEPfhiJIh</source>
@@ -1367,7 +1367,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>ExportTempMatrix</source>
@@ -1648,6 +1648,14 @@
 </context>
 <context>
     <name>Ovrana::MaterialsMgmt</name>
+    <message>
+        <source>PicturesCouldNotBeCopied</source>
+        <translation>%1 picture(s) could not be copied into the library folder and were not imported: %2</translation>
+    </message>
+    <message>
+        <source>TheLibraryFolderIsNotSet</source>
+        <translation>no library folder is set</translation>
+    </message>
     <message>
         <source>SelectAll</source>
         <translation>Select all</translation>
@@ -2556,7 +2564,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>CannotBeEmpty</source>
@@ -2595,7 +2603,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>CannotBeEmpty</source>
@@ -2684,7 +2692,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -2699,7 +2707,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Position</source>
@@ -2759,7 +2767,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Close</source>
@@ -3109,7 +3117,7 @@
     </message>
     <message>
         <source>UndoMerge</source>
-        <translation>Undo merge</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>TempDiffDialog</source>

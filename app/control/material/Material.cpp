@@ -5,7 +5,9 @@
 #include "senv/svc/task/BackgroundWorkGroup.h"
 #include "senv/svc/task/MainThreadRunner.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 // Resources of a static library are registered by name, outside namespaces.
@@ -32,6 +34,16 @@ QImage scaledThumbnail(const QImage &image)
 {
     return image.scaled(Material::ThumbnailWidth, Material::ThumbnailHeight, Qt::IgnoreAspectRatio,
                         Qt::SmoothTransformation);
+}
+
+// Empty for a file that is not there.
+QString fileStampOf(const std::string &path)
+{
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.exists())
+        return QString();
+    return QString::number(file.lastModified().toMSecsSinceEpoch()) + QLatin1Char(':')
+           + QString::number(file.size());
 }
 
 } // namespace
@@ -113,25 +125,37 @@ void Material::loadThumbnail(Material *owner, LifeGuardObserver alive, const std
                              bool newInsert)
 {
     QImage image;
+    QString stamp;
     if (alive.isAlive() && materialFlag != MaterialFlagUnreadable) {
+        // Taken before the read: a write during it makes the thumbnail old.
+        stamp = fileStampOf(path);
         QImageReader reader(QString::fromStdString(path));
         image = reader.read();
         if (!image.isNull())
             image = scaledThumbnail(image);
     }
-    runOnMainThread([owner, alive, image, newInsert] {
+    runOnMainThread([owner, alive, image, newInsert, stamp] {
         if (alive.isAlive())
-            owner->takeLoadedThumbnail(image, newInsert);
+            owner->takeLoadedThumbnail(image, newInsert, stamp);
     });
 }
 
-void Material::takeLoadedThumbnail(const QImage &image, bool newInsert)
+void Material::takeLoadedThumbnail(const QImage &image, bool newInsert, const QString &fileStamp)
 {
     m_loading = false;
     if (image.isNull())
         return;
+    m_thumbnailStamp = fileStamp;
     storeThumbnail(QPixmap::fromImage(image), newInsert);
     emit signalImageScaled();
+}
+
+bool Material::isThumbnailOutdated() const
+{
+    PixmapKeyCache *cache = materialThumbnailCache();
+    if (!cache || !cache->contains(m_cacheKey))
+        return false;
+    return m_thumbnailStamp != fileStampOf(m_info.file_dir);
 }
 
 void Material::storeThumbnail(const QPixmap &pixmap, bool newInsert)
@@ -236,6 +260,7 @@ void Material::setImage(const QImage &image)
 {
     if (!image.isNull()) {
         PixmapKeyCache *cache = materialThumbnailCache();
+        m_thumbnailStamp = fileStampOf(m_info.file_dir);
         storeThumbnail(QPixmap::fromImage(scaledThumbnail(image)), !(cache && cache->contains(m_cacheKey)));
     }
     emit signalImageScaled();

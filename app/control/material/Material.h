@@ -58,6 +58,9 @@ public:
     // background load runs (none for type 0).
     QPixmap thumbnail();
     void releaseThumbnail();
+    // The cached thumbnail was made from another state of the file (written
+    // since, or gone).
+    bool isThumbnailOutdated() const;
     // 2 no picture type, 1 the file is not marked lost or is back, 0 lost.
     int checkFileState() const;
 
@@ -99,14 +102,17 @@ private:
     // GUI thread while the picture still exists. Touches no member.
     static void loadThumbnail(Material *owner, LifeGuardObserver alive, const std::string &path, int materialFlag,
                               bool newInsert);
-    // GUI thread: the end of a load, with a null image when it failed.
-    void takeLoadedThumbnail(const QImage &image, bool newInsert);
+    // GUI thread: the end of a load, with a null image when it failed, and
+    // the state of the file it was read from.
+    void takeLoadedThumbnail(const QImage &image, bool newInsert, const QString &fileStamp);
     void storeThumbnail(const QPixmap &pixmap, bool newInsert);
 
     const int m_id;
     MaterialInfo m_info;
     // A thumbnail load is queued or running; GUI thread only.
     bool m_loading = false;
+    // Modification time and size of the file the cached thumbnail shows.
+    QString m_thumbnailStamp;
     LifeGuard m_lifeGuard;
     PictureCacheKey m_cacheKey;
 };

@@ -99,7 +99,11 @@ public:
     bool refreshAnnotationFlag(Material *material, const MaterialRefreshParam &request);
 
     // Files and names.
-    bool copyMaterialFilesTask(const IdList &ids, const std::vector<std::string> &paths);
+    // False only when nothing can be copied at all; a copy that fails leaves
+    // its picture's path alone and, with `failures`, adds the system's reason
+    // under the picture's id.
+    bool copyMaterialFilesTask(const IdList &ids, const std::vector<std::string> &paths,
+                               std::map<int, std::string> *failures = nullptr);
     void flushPendingDirs();
     bool modBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
     bool modMaterialDir(int id, const std::string &path);

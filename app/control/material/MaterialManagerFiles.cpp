@@ -6,6 +6,7 @@
 #include "app/control/database/FileMgmtDatabase.h"
 #include "app/control/material/Material.h"
 #include "senv/svc/settings/LocationsSetting.h"
+#include "platform/atomicfile/AtomicFileWriter.h"
 #include "senv/svc/task/MainThreadRunner.h"
 
 #include <QCoreApplication>
@@ -32,9 +33,40 @@ bool fileExists(const std::string &path)
     return QFileInfo::exists(QString::fromStdString(path));
 }
 
-bool copyFile(const std::string &source, const std::string &target)
+// Through a temporary file, so a failed copy leaves nothing behind; the
+// reason is the system's (a full disk, a folder without write access).
+bool copyFile(const std::string &source, const std::string &target, std::string *reason = nullptr)
 {
-    return QFile::copy(QString::fromStdString(source), QString::fromStdString(target));
+    QFile in(QString::fromStdString(source));
+    atomicfile::AtomicFileWriter out(QString::fromStdString(target));
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why.toStdString();
+        return false;
+    };
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    if (!out.open())
+        return fail(out.errorString());
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(block.data(), block.size());
+        if (read < 0) {
+            out.cancel();
+            return fail(in.errorString());
+        }
+        if (read == 0)
+            break;
+        if (!out.write(block.constData(), read)) {
+            const QString why = out.errorString();
+            out.cancel();
+            return fail(why);
+        }
+    }
+    if (!out.commit())
+        return fail(out.errorString());
+    QFile::setPermissions(QString::fromStdString(target), in.permissions());
+    return true;
 }
 
 std::string withoutTrailingSeparators(std::string folder)
@@ -120,7 +152,8 @@ std::string MaterialManager::timestampName(const std::string &name)
 // ---------------------------------------------------------------------------
 // Copies into the library folder
 
-bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector<std::string> &paths)
+bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector<std::string> &paths,
+                                            std::map<int, std::string> *failures)
 {
     if (paths.size() < ids.size())
         return false;
@@ -135,8 +168,11 @@ bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector
         std::string target = folder + "/" + fileNameOfPath(paths[i]);
         if (fileExists(target))
             target = timestampName(target);
-        if (copyFile(paths[i], target))
+        std::string reason;
+        if (copyFile(paths[i], target, &reason))
             pending->paths[ids[i]] = target;
+        else if (failures)
+            (*failures)[ids[i]] = reason;
     }
     const LifeGuardObserver guard = m_guard.observer();
     postTaskWithLocation(callSite(__LINE__), [this, guard] {

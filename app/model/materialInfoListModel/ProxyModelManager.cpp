@@ -11,6 +11,15 @@
 
 namespace Ovrana {
 
+namespace {
+
+bool isUnknownDateGroup(const MaterialSortFilterProxyModel *group)
+{
+    return group->displayPath().startsWith(QLatin1String("2106"));
+}
+
+} // namespace
+
 ProxyModelManager::ProxyModelManager(MaterialInfoListModel *source, QObject *parent)
     : QObject(parent)
     , m_source(source)
@@ -56,6 +65,9 @@ bool ProxyModelManager::applyGrouping(int dateLevel, int managedMode)
         std::sort(keys.begin(), keys.end(), std::greater<int>());
     else
         std::sort(keys.begin(), keys.end());
+    // Pictures without a date come last in either order.
+    std::stable_partition(keys.begin(), keys.end(),
+                          [dateLevel](int key) { return !isUnknownShootKey(key, dateLevel); });
     if (keys.isEmpty()) {
         m_managedMode = managedMode;
         return false;
@@ -138,6 +150,8 @@ void ProxyModelManager::sortGroups(bool descending)
     const bool byTag = m_groupKind != 0;
     std::sort(m_groups.begin(), firstDetached,
               [byTag, descending](MaterialSortFilterProxyModel *a, MaterialSortFilterProxyModel *b) {
+                  if (!byTag && isUnknownDateGroup(a) != isUnknownDateGroup(b))
+                      return isUnknownDateGroup(b);
                   if (byTag) {
                       const int ra = MaterialSortFilterProxyModel::colorTagRank(a->groupColorTag());
                       const int rb = MaterialSortFilterProxyModel::colorTagRank(b->groupColorTag());
@@ -194,13 +208,15 @@ MaterialSortFilterProxyModel *ProxyModelManager::attachedUnsorted(MaterialSortFi
 bool ProxyModelManager::findOrCreateDateGroup(const QDateTime &shootTime)
 {
     const int sign = walkSign(m_timeOrder);
+    const bool unknown = isUnknownShootDate(shootTime.date());
     int i = 0;
-    // Only groups in use take part; detached proxies wait at the end.
+    // Only groups in use take part; detached proxies wait at the end, and
+    // the no-date group after every dated one.
     for (; i < m_groups.size() && m_groups.at(i)->sourceModel(); ++i) {
         const int compared = m_groups.at(i)->compareDate(shootTime);
         if (compared == 0)
             return false;
-        if (compared * sign > 0)
+        if (!unknown && (compared * sign > 0 || isUnknownDateGroup(m_groups.at(i))))
             break;
     }
     MaterialSortFilterProxyModel *proxy = newProxy(this);

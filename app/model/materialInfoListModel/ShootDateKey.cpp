@@ -1,10 +1,33 @@
 #include "app/model/materialInfoListModel/ShootDateKey.h"
 
+#include "senv/svc/util/DateTimeText.h"
+
 namespace Ovrana {
+
+namespace {
+constexpr int UnknownYear = 2106;
+}
 
 QDateTime shootDateTime(qint64 shootTime)
 {
+    if (shootTime == UnknownShootTime)
+        return QDateTime(QDate(UnknownYear, 1, 1), QTime(1, 1, 1));
     return QDateTime::fromSecsSinceEpoch(qint64(quint32(shootTime)));
+}
+
+bool isUnknownShootDate(const QDate &date)
+{
+    return date.isValid() && date.year() >= UnknownYear;
+}
+
+bool isUnknownShootKey(int key, int level)
+{
+    switch (level) {
+    case DateFilterYear: return key >= UnknownYear;
+    case DateFilterMonth: return key / 100 >= UnknownYear;
+    case DateFilterDay: return key / 10000 >= UnknownYear;
+    default: return false;
+    }
 }
 
 int dateKeyAt(const QDate &date, int level)

@@ -9,8 +9,14 @@ namespace Ovrana {
 enum DateFilterFlag : int { DateFilterYear = 0, DateFilterMonth = 1, DateFilterDay = 2 };
 
 // A picture's shoot time as a local date-time: the low 32 bits of the
-// 64-bit time, so the no-date value lands on 2106-01-01 at UTC+8.
+// 64-bit time. The no-date value is the local 2106-01-01 01:01:01 in every
+// time zone, so its group is always the 2106 one.
 QDateTime shootDateTime(qint64 shootTime);
+
+// The date of the no-date value (its year 2106 and later).
+bool isUnknownShootDate(const QDate &date);
+// A group key of dateKeyAt at that level for the no-date value.
+bool isUnknownShootKey(int key, int level);
 
 // yyyy, yyyy*100+mm or yyyy*10000+mm*100+dd of the date by level; 0 for
 // another level.

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPixmap>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -61,7 +62,8 @@ void CheckBoxDialogWithButton::setupUi(QWidget *form)
     auto *verticalLayout_2 = new QVBoxLayout();
     verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
     verticalLayout_2->setSpacing(0);
-    verticalLayout_2->setContentsMargins(24, 0, 24, 0);
+    // Room above the icon: without the title bar it would touch the edge.
+    verticalLayout_2->setContentsMargins(24, 24, 24, 0);
     auto *horizontalLayout = new QHBoxLayout();
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setSpacing(16);
@@ -138,7 +140,8 @@ void CheckBoxDialogWithButton::setTipIcon(int iconType)
         ":/Editor/Dialog/Images/Dialog/picInfo.svg"};
     const bool known = iconType >= Success && iconType <= Information;
     m_tipIconPath = QLatin1String(icons[known ? iconType : Question]);
-    pixmapLabel->setPixmap(QPixmap(m_tipIconPath));
+    // Drawn at the label's size: the icon files are larger than the label.
+    pixmapLabel->setPixmap(QIcon(m_tipIconPath).pixmap(pixmapLabel->size()));
 }
 
 void CheckBoxDialogWithButton::setCheckBoxInfo(bool visible, const QString &text)

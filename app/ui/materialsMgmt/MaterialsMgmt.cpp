@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Ovrana {
 
 MaterialsMgmt::MaterialsMgmt(QWidget *parent)
@@ -192,11 +194,35 @@ void MaterialsMgmt::showMessageTip(QWidget *anchor, int state, const QString &te
     tip->setCloseEable(true);
     tip->setMsgText(text);
     tip->setState(state);
+    // The library counts 0 success, 1 failure, 2 refusal; the bubble's own
+    // accents read 1 as success, so the library gives its kinds their colour.
+    static const char *const accents[] = {"#2BB673", "#FE356E", "#F5A623"};
+    if (state >= 0 && state <= 2)
+        tip->setStyleSheet(QStringLiteral("TesselControl--CNomalMessage{border-left:4px solid %1;}")
+                               .arg(QLatin1String(accents[state])));
+    // A failure stays long enough to be read in full.
+    tip->setTimeOut(state == 0 ? TipTimeOutMs : FailureTipTimeOutMs);
     tip->adjustSize();
-    QWidget *top = anchor->window();
-    const QPoint inTop((top->width() - tip->width()) / 2, 64);
-    tip->customMove(top == anchor ? inTop : anchor->mapFrom(top, inTop));
+    // Low in the anchor, centred, above the tips still shown: the tool bar
+    // and the collection column stay free.
+    int bottom = anchor->height() - TipBottomMargin;
+    for (const TesselControl::CNomalMessage *shown :
+         anchor->findChildren<TesselControl::CNomalMessage *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (shown != tip && shown->isVisible())
+            bottom = std::min(bottom, shown->y() - TipSpacing);
+    }
+    tip->customMove(QPoint((anchor->width() - tip->width()) / 2, std::max(0, bottom - tip->height())));
     tip->show();
+}
+
+void MaterialsMgmt::hideEvent(QHideEvent *event)
+{
+    // A notice of the library belongs to the library: it never waits for the
+    // user's return from another tab.
+    for (TesselControl::CNomalMessage *tip :
+         findChildren<TesselControl::CNomalMessage *>(QString(), Qt::FindDirectChildrenOnly))
+        tip->close();
+    QWidget::hideEvent(event);
 }
 
 bool MaterialsMgmt::isLibraryFolderPresent() const

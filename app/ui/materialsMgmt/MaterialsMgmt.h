@@ -56,6 +56,12 @@ class MaterialsMgmt : public QWidget
     Q_OBJECT
 
 public:
+    // Notices close by themselves after these times.
+    static constexpr int TipTimeOutMs = 4000;
+    static constexpr int FailureTipTimeOutMs = 10000;
+    static constexpr int TipBottomMargin = 24;
+    static constexpr int TipSpacing = 8;
+
     explicit MaterialsMgmt(QWidget *parent = nullptr);
     ~MaterialsMgmt() override;
 
@@ -234,6 +240,9 @@ public:
     TesselControl::CMenu *moreMenu() const { return m_moreMenu; }
     QAction *pathPasteAction() const { return m_pathPasteAction; }
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void initFileMenuActions();
     void initCollectionMenus();
@@ -337,6 +346,13 @@ private:
     void askSameNameQuestions(const std::map<std::string, std::string> &sameNames, Collection *target,
                               bool reference, int &imported);
     void flushPendingImportRecords();
+    // Closes the batch once every picture of it is written or dropped.
+    void finishImportBatchIfDone();
+    // A picture whose copy failed leaves the library again.
+    void dropUncopiedPicture(int id, const QString &reason);
+    // The closing step's notices: the copy failures, then the success text
+    // when at least one picture was copied (or none needed a copy).
+    void reportImportResult(const QString &successText);
     void removeCutSources();
     // Ends a successful local-selection check with the new count.
     bool reportLocalSelection();
@@ -374,6 +390,11 @@ private:
     bool m_cutImportIsCut = false;
     bool m_resolvingDuplicates = false;
     int m_duplicateAccepted = 0;
+    // Pictures of the imports since the last closing step that were copied
+    // or could not be copied, and the system's reason of the last failure.
+    int m_copiedCount = 0;
+    int m_failedCopyCount = 0;
+    QString m_failedCopyReason;
     bool m_initFinished = false;
 };
 

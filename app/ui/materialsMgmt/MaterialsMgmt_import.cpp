@@ -32,6 +32,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace Ovrana {
 
@@ -351,17 +352,34 @@ void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *pCustomCollectio
     const QPointer<MaterialsMgmt> self(this);
     const QPointer<MaterialManager> manager(materials);
     auto copy = [self, manager, id, materialInfo, bNeedCopyFile] {
-        bool done = true;
+        bool haveManager = true;
+        bool copied = true;
+        QString reason;
         if (bNeedCopyFile) {
             MaterialManager *owner = manager.data();
-            done = owner && owner->copyMaterialFilesTask({id}, {materialInfo.file_dir});
+            haveManager = owner != nullptr;
+            std::map<int, std::string> failures;
+            if (owner && !owner->copyMaterialFilesTask({id}, {materialInfo.file_dir}, &failures)) {
+                copied = false;
+                reason = tr("TheLibraryFolderIsNotSet");
+            } else if (!failures.empty()) {
+                copied = false;
+                reason = QString::fromStdString(failures.begin()->second);
+            }
         }
-        runOnMainThread([self, materialInfo, done] {
+        runOnMainThread([self, materialInfo, id, bNeedCopyFile, haveManager, copied, reason] {
             if (!self)
                 return;
+            // A row must never point at the file it was imported from.
+            if (!copied) {
+                self->dropUncopiedPicture(id, reason);
+                return;
+            }
             self->m_pendingImportRecords.push_back(materialInfo);
+            if (bNeedCopyFile && haveManager)
+                ++self->m_copiedCount;
             // Without a copy the record goes with a later flush.
-            if (done)
+            if (haveManager)
                 postTaskWithLocation(flushCallSite(), [self] {
                     if (self)
                         self->flushPendingImportRecords();
@@ -374,6 +392,17 @@ void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *pCustomCollectio
         copy();
 }
 
+void MaterialsMgmt::dropUncopiedPicture(int id, const QString &reason)
+{
+    ++m_failedCopyCount;
+    m_failedCopyReason = reason;
+    CollectionManager *collections = findCollectionManager();
+    if (!collections || !collections->deleteMaterialsCompletely({id}))
+        qWarning() << "Picture" << id << "without its copy could not be removed from the library.";
+    --m_pendingImportCount;
+    finishImportBatchIfDone();
+}
+
 void MaterialsMgmt::flushPendingImportRecords()
 {
     if (m_pendingImportRecords.empty())
@@ -383,14 +412,31 @@ void MaterialsMgmt::flushPendingImportRecords()
         return;
     m_pendingImportCount -= int(m_pendingImportRecords.size());
     m_pendingImportRecords.clear();
-    if (m_pendingImportCount == 0 && (!m_resolvingDuplicates || m_duplicateAccepted == 1))
+    finishImportBatchIfDone();
+}
+
+void MaterialsMgmt::finishImportBatchIfDone()
+{
+    if (m_pendingImportCount == 0 && m_pendingImportRecords.empty()
+        && (!m_resolvingDuplicates || m_duplicateAccepted == 1))
         emit signalMaterialUpdated();
+}
+
+void MaterialsMgmt::reportImportResult(const QString &successText)
+{
+    const int failed = std::exchange(m_failedCopyCount, 0);
+    const int copied = std::exchange(m_copiedCount, 0);
+    if (failed > 0)
+        showMessageTip(this, 1, tr("PicturesCouldNotBeCopied").arg(failed).arg(m_failedCopyReason));
+    m_failedCopyReason.clear();
+    if (!successText.isEmpty() && (failed == 0 || copied > 0))
+        showMessageTip(this, 0, successText);
 }
 
 void MaterialsMgmt::onReMoveOrignalPath()
 {
     if (tabWidget && tabWidget->currentIndex() != 0) {
-        showMessageTip(this, 0, tr("ImportingSucceeded"));
+        reportImportResult(tr("ImportingSucceeded"));
         return;
     }
     if (m_cutImportPending) {
@@ -400,7 +446,9 @@ void MaterialsMgmt::onReMoveOrignalPath()
     const QString name =
         m_collectionColumn ? QString::fromStdString(m_collectionColumn->currentCollectionName()) : QString();
     if (!name.isEmpty())
-        showMessageTip(this, 0, tr("SelectedFootageImporEkxnogdc").arg(name));
+        reportImportResult(tr("SelectedFootageImporEkxnogdc").arg(name));
+    else
+        reportImportResult(QString());
 }
 
 void MaterialsMgmt::removeCutSources()

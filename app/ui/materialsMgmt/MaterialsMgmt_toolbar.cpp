@@ -46,6 +46,7 @@ void MaterialsMgmt::connectToolBarAndFilter()
     connect(m_toolBar, &MgmtToolBar::signalColorTagGroupPreview, this, &MaterialsMgmt::onColorTagGroupPreview);
     connect(m_toolBar, &MgmtToolBar::signalTimeGroupPreview, this, &MaterialsMgmt::onTimeGroupPreview);
     connect(m_toolBar, &MgmtToolBar::signalSortPreview, this, &MaterialsMgmt::onSortPreview);
+    connect(m_toolBar, &MgmtToolBar::signalColorTagClicked, this, &MaterialsMgmt::onColorTagClicked);
 
     connect(m_filterPanel, &FilterStateWidget::signalFilterBtnClicked, this, &MaterialsMgmt::onFilterStatePreview);
     connect(m_filterPanel, &FilterStateWidget::signalResetBtnClicked, this, &MaterialsMgmt::onFilterStatePreview);

@@ -372,13 +372,14 @@ bool MaterialsMgmt::refreshFileStates(const std::vector<int> &ids)
             Material *picture = materials->findMaterial(id);
             if (!picture)
                 break;
-            if (!QFile::exists(QString::fromStdString(picture->getFileDir())))
+            if (!QFile::exists(QString::fromStdString(picture->getFileDir())) || picture->isThumbnailOutdated())
                 picture->releaseThumbnail();
         }
         return true;
     }
     std::vector<int> lost;
     std::vector<Material *> back;
+    bool thumbnailDropped = false;
     for (const int id : ids) {
         Material *picture = materials->findMaterial(id);
         if (!picture)
@@ -388,6 +389,11 @@ bool MaterialsMgmt::refreshFileStates(const std::vector<int> &ids)
             lost.push_back(id);
         else if (present && picture->getMaterialFlag() == MaterialFlagLost)
             back.push_back(picture);
+        // A file written behind the library's back gets a new thumbnail.
+        if (present && picture->isThumbnailOutdated()) {
+            picture->releaseThumbnail();
+            thumbnailDropped = true;
+        }
     }
     if (!lost.empty()) {
         if (!materials->setBatchMaterialFlag(lost, MaterialFlagLost))
@@ -397,7 +403,7 @@ bool MaterialsMgmt::refreshFileStates(const std::vector<int> &ids)
             return false;
         }
     }
-    if (!lost.empty() && back.empty()) {
+    if ((!lost.empty() && back.empty()) || thumbnailDropped) {
         const int last = qMin(int(ids.size()), m_listModel->rowCount()) - 1;
         if (last >= 0)
             emit m_listModel->dataChanged(m_listModel->index(0, 0), m_listModel->index(last, 0), {Qt::DisplayRole});

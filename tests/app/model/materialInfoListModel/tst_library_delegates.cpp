@@ -610,8 +610,7 @@ void TestLibraryDelegates::reportCollectionModel()
     QCOMPARE(model.data(model.index(0), Qt::DisplayRole).toString(), QString("camera.jpg"));
     QCOMPARE(model.data(model.index(0), Qt::TextAlignmentRole).toInt(), 132);
     QCOMPARE(model.data(model.index(0), Qt::SizeHintRole).toSize(), QSize(80, 100));
-    QCOMPARE(model.data(model.index(0), Ovrana::ShootTimeRole).toDateTime().toSecsSinceEpoch(),
-             Ovrana::UnknownShootTime);
+    QCOMPARE(model.data(model.index(0), Ovrana::ShootTimeRole).toDateTime(), QDateTime(QDate(2106, 1, 1), QTime(1, 1, 1)));
     QCOMPARE(model.data(model.index(0), Qt::DecorationRole).value<QPixmap>().size(), QSize(32, 24));
     // Undecodable bytes: a null picture, the name still there.
     QVERIFY(model.data(model.index(1), Qt::DecorationRole).value<QPixmap>().isNull());

@@ -308,7 +308,8 @@ void FilterPanelTest::records_data()
         p.DuringDateTimeEdit->SetDateTimeRange(local(2024, 3, 11), local(2024, 3, 12, 23, 59));
     }) << 0 << 0 << ""
                            << "" << "" << local(2024, 3, 11) << local(2024, 3, 12, 23, 59);
-    const QDateTime unknown = QDateTime::fromSecsSinceEpoch(Ovrana::UnknownShootTime);
+    // The no-date value as every view of the library shows it: local 2106-01-01 01:01:01.
+    const QDateTime unknown(QDate(2106, 1, 1), QTime(1, 1, 1));
     QTest::newRow("unknown") << Setup([](FilterStateWidget &p) {
         p.DuringDateTimeEdit->SetDateTimeRange(local(2024, 3, 11), local(2024, 3, 12));
         clickTimeChoice(p, 1);

@@ -663,12 +663,13 @@ void LibraryImportTest::cutPasteClosingStep()
 
     QCOMPARE(QFile::exists(first), !sourcesGo);
     QCOMPARE(QFile::exists(third), !sourcesGo);
-    // The failed copy keeps its source and its picture points there.
+    // The failed copy keeps its source and leaves no picture behind.
     QVERIFY(QFileInfo(second).isDir());
     QVERIFY(QFile::exists(second + "/inside.jpg"));
-    const int secondId = m_library.materials->findIdByName("two.jpg");
-    QVERIFY(secondId > 0);
-    QCOMPARE(QString::fromStdString(m_library.materials->findMaterial(secondId)->getFileDir()), second);
+    QVERIFY(m_library.materials->findIdByName("two.jpg") <= 0);
+    QCOMPARE(m_library.files.value(QStringLiteral("SELECT count(*) FROM materials WHERE file_dir = ?"), {second})
+                 .toInt(),
+             0);
     for (const char *name : {"one.jpg", "three.jpg"})
         QVERIFY(QFile::exists(m_libraryFolder->filePath(name)));
     // A later clipboard is the user's: never emptied, its files untouched.

@@ -6,6 +6,7 @@
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
 #include "../../frame/FrameTestApp.h"
 
+#include "app/TServer.h"
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/frame/EditorMainFrame.h"
@@ -88,6 +89,8 @@ private slots:
     void pathBarEditMenu_data();
     void pathBarEditMenu();
     void pathBarAddressMenu();
+    void pictureMenuByKeyboard();
+    void disabledEntriesLookDisabled();
 
 private:
     MaterialsMgmt *tab() const { return m_frame->findChild<MaterialsMgmt *>(); }
@@ -183,6 +186,89 @@ void LibraryMenusTest::cleanup()
     FileChooser::setAnswer({});
     QVERIFY(QTest::qWaitFor([this] { return !work()->isParsing(); }, 20000));
     work()->clear();
+}
+
+void LibraryMenusTest::pictureMenuByKeyboard()
+{
+    // Right-click a ticked picture; the menu opens for real through the seam.
+    tick({0});
+    QListView *list = nullptr;
+    for (QListView *candidate : tab()->materialView()->findChildren<QListView *>()) {
+        if (candidate->isVisible() && candidate->model() && candidate->model()->rowCount() > 0) {
+            list = candidate;
+            break;
+        }
+    }
+    QVERIFY(list);
+    const QModelIndex first = list->model()->index(0, 0);
+    const QPoint at = list->visualRect(first).center();
+    list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+    QMenu *shown = nullptr;
+    TesselControl::setSuppressedMenuHandler([&](QMenu *menu) -> QAction * {
+        shown = menu;
+        menu->popup(list->viewport()->mapToGlobal(at));
+        return nullptr;
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &click);
+    TesselControl::setSuppressedMenuHandler({});
+    QVERIFY(shown);
+    QCOMPARE(shown, static_cast<QMenu *>(tab()->materialView()->pictureMenu));
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+    // Every enabled entry the mouse can reach, in order.
+    QList<QAction *> usable;
+    for (QAction *entry : shown->actions()) {
+        if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled())
+            usable << entry;
+    }
+    QVERIFY(usable.size() >= 6);
+    QList<QAction *> reached;
+    for (int i = 0; i < usable.size(); ++i) {
+        QTest::keyClick(shown, Qt::Key_Down);
+        reached << shown->activeAction();
+    }
+    shown->hide();
+    QStringList expectedTokens;
+    QStringList reachedTokens;
+    for (QAction *entry : usable)
+        expectedTokens << entry->text();
+    for (QAction *entry : reached)
+        reachedTokens << (entry ? entry->text() : QStringLiteral("-"));
+    QCOMPARE(reachedTokens, expectedTokens);
+}
+
+void LibraryMenusTest::disabledEntriesLookDisabled()
+{
+    // In all pictures "Move to" cannot be used; the More menu, in the look
+    // the program starts with, says so in the colour of its text.
+    TServer::instance()->loadStyle(qEnvironmentVariable("KORVESSA_BIN_DIR"));
+    tick({0});
+    TesselControl::CMenu *more = tab()->moreMenu();
+    QAction *moveTo = tab()->moveToMenu()->menuAction();
+    QVERIFY(!moveTo->isEnabled());
+    QAction *usable = nullptr;
+    for (QAction *entry : more->actions()) {
+        if (entry->isEnabled() && !entry->isSeparator() && entry->isVisible())
+            usable = entry;
+    }
+    QVERIFY(usable);
+    more->popup(m_frame->geometry().center());
+    QVERIFY(QTest::qWaitForWindowExposed(more));
+    const QImage face = more->grab().toImage();
+    more->hide();
+    qApp->setStyleSheet(QString());
+    // The brightest pixel of an entry is its text.
+    const auto textLightness = [&face](const QRect &area) {
+        int brightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                brightest = std::max(brightest, face.pixelColor(x, y).lightness());
+        return brightest;
+    };
+    const int disabled = textLightness(more->actionGeometry(moveTo));
+    const int enabled = textLightness(more->actionGeometry(usable));
+    QVERIFY2(enabled - disabled > 60, qPrintable(QStringLiteral("%1 vs %2").arg(enabled).arg(disabled)));
 }
 
 void LibraryMenusTest::cleanupTestCase()

@@ -328,7 +328,8 @@ void LibraryTabTest::messageTip()
 {
     Tab t;
     QVERIFY(t.finished());
-    // Centred on the window, 64 pixels below its top, a child of the anchor.
+    // Centred low in the anchor, clear of the tool bar, a child of the anchor,
+    // and closing by itself.
     QWidget *anchor = t.tab->previewTabWidget;
     t.tab->showMessageTip(anchor, 2, QStringLiteral("Refused"));
     auto *tip = anchor->findChild<TesselControl::CNomalMessage *>(QString(), Qt::FindDirectChildrenOnly);
@@ -336,9 +337,9 @@ void LibraryTabTest::messageTip()
     QVERIFY(tip->isVisible());
     QCOMPARE(tip->msgText(), QStringLiteral("Refused"));
     QCOMPARE(tip->state(), 2);
-    const QPoint inWindow = tip->mapTo(t.tab.get(), QPoint(0, 0));
-    QCOMPARE(inWindow.y(), 64);
-    QVERIFY(qAbs(inWindow.x() + tip->width() / 2 - t.tab->width() / 2) <= 1);
+    QCOMPARE(tip->y() + tip->height(), anchor->height() - MaterialsMgmt::TipBottomMargin);
+    QVERIFY(qAbs(tip->x() + tip->width() / 2 - anchor->width() / 2) <= 1);
+    QCOMPARE(tip->timeOut(), MaterialsMgmt::FailureTipTimeOutMs);
     // No anchor: nothing is shown.
     t.tab->showMessageTip(nullptr, 1, QStringLiteral("Lost"));
 }

@@ -148,10 +148,10 @@ void TestViewWidget::groupsByDate_data()
 {
     QTest::addColumn<int>("granularity");
     QTest::addColumn<QStringList>("titles");
-    // Newest first: the no-date sentinel lies after every real date.
-    QTest::newRow("day") << 2 << QStringList{"Unknown:1", "2024/01/02:2", "2023/05/20:1", "2023/05/03:1"};
-    QTest::newRow("month") << 1 << QStringList{"Unknown:1", "2024/01:2", "2023/05:2"};
-    QTest::newRow("year") << 0 << QStringList{"Unknown:1", "2024:2", "2023:2"};
+    // Newest first; pictures without a date last in either order.
+    QTest::newRow("day") << 2 << QStringList{"2024/01/02:2", "2023/05/20:1", "2023/05/03:1", "Unknown:1"};
+    QTest::newRow("month") << 1 << QStringList{"2024/01:2", "2023/05:2", "Unknown:1"};
+    QTest::newRow("year") << 0 << QStringList{"2024:2", "2023:2", "Unknown:1"};
 }
 
 void TestViewWidget::groupsByDate()
@@ -159,7 +159,7 @@ void TestViewWidget::groupsByDate()
     QFETCH(int, granularity);
     QFETCH(QStringList, titles);
     QVERIFY(makeView(fivePictures()));
-    QCOMPARE(shownTitles(*m_view), (QStringList{"Unknown:1", "2024/01/02:2", "2023/05/20:1", "2023/05/03:1"}));
+    QCOMPARE(shownTitles(*m_view), (QStringList{"2024/01/02:2", "2023/05/20:1", "2023/05/03:1", "Unknown:1"}));
 
     m_view->groupByDate(Ovrana::DateFilterFlag(granularity));
     QCOMPARE(shownTitles(*m_view), titles);
@@ -193,7 +193,7 @@ void TestViewWidget::groupsByColorTagOnceAndUnknownTitle()
     m_model->setCheckStates(Qt::Checked, {m_ids[1]});
     m_view->groupByDate(Ovrana::DateFilterDay);
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(shownTitles(*m_view).first(), QString("Unknown:1"));
+    QCOMPARE(shownTitles(*m_view).last(), QString("Unknown:1"));
 }
 
 void TestViewWidget::selectAllAndClearSignalOnce()
