@@ -480,18 +480,22 @@ QPixmap RadiometricCellItem::cachedOutputPixmap()
 
 QPixmap RadiometricCellItem::outputPixmapOrPlaceholder()
 {
-    // The cell as the editor shows it, picture and colour bar side by side,
-    // with the picture at its own resolution.
     const QPixmap picture = outputPixmap();
     if (picture.isNull())
         return QPixmap();
+    return QPixmap::fromImage(exportImage(picture));
+}
+
+QImage RadiometricCellItem::exportImage(const QPixmap &picture)
+{
     const QSizeF cell = entityGeometry().size();
     const QSizeF bar = m_colorBar ? m_colorBar->entityGeometry().size() : QSizeF();
     const QSizeF whole(cell.width() + bar.width(), cell.height());
     if (cell.isEmpty())
-        return picture;
-    const QRectF place = PixmapWithCacheEntity::fittedRect(QRectF(QPointF(0, 0), cell), picture.size());
-    const qreal scale = PixmapWithCacheEntity::exportScale(picture.size(), cell, whole);
+        return picture.toImage();
+    const QRectF area(QPointF(0, 0), cell);
+    // Without a picture, the placeholder at its own size, as the painter shows it.
+    const qreal scale = picture.isNull() ? 1.0 : PixmapWithCacheEntity::exportScale(picture.size(), cell, whole);
 
     QImage image(qMax(1, qRound(whole.width() * scale)), qMax(1, qRound(whole.height() * scale)),
                  QImage::Format_RGB32);
@@ -500,8 +504,13 @@ QPixmap RadiometricCellItem::outputPixmapOrPlaceholder()
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
-    painter.fillRect(QRectF(QPointF(0, 0), cell), QColor(230, 230, 230));
-    painter.drawPixmap(place, picture, QRectF(picture.rect()));
+    painter.fillRect(area, QColor(230, 230, 230));
+    if (picture.isNull()) {
+        auto *entity = static_cast<PixmapWithCacheEntity *>(shapeEntity());
+        PixmapWithCacheEntity::drawPlaceholder(&painter, area, entity->placeholderPath());
+    } else {
+        painter.drawPixmap(PixmapWithCacheEntity::fittedRect(area, picture.size()), picture, QRectF(picture.rect()));
+    }
     if (isColorBarVisible()) {
         ShapeEntity *entity = m_colorBar->colorEntity();
         painter.translate(cell.width(), 0);
@@ -509,7 +518,7 @@ QPixmap RadiometricCellItem::outputPixmapOrPlaceholder()
         entity->paint(&painter, nullptr, nullptr);
     }
     painter.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 // ---- display ----
