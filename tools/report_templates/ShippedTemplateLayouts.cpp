@@ -52,6 +52,24 @@ public:
         return cell;
     }
 
+    // A cell showing data of a picture reads it through the page's main
+    // radiometric cell: without the link it stays empty in every report.
+    template <typename Cell>
+    Cell *linked(Cell *cell, int row)
+    {
+        Cell *added = add(cell, row);
+        if (added && m_page->mainRadiometricCell())
+            added->setLinkedPic(m_page->mainRadiometricCell());
+        return added;
+    }
+
+    // A picture cell beside the thermal picture shows its visible photo.
+    void picture(PictureUnitItem *cell, int row, int kind = PictureUnitItem::VisibleImage)
+    {
+        if (PictureUnitItem *added = linked(cell, row))
+            added->setPictureKind(kind);
+    }
+
     void title(int row)
     {
         auto *cell = add(new TextUnitItem(64, 2, 4), row);
@@ -70,9 +88,9 @@ void doubleRadioAndCommon(PageFiller &fill)
 {
     fill.title(0);
     fill.radiometric(32, 16, 1);
-    fill.add(new PictureUnitItem(32, 16), 1);
-    fill.add(new GlobalMeasureItem, 2);
-    fill.add(new ExpertMeasureItem, 3);
+    fill.picture(new PictureUnitItem(32, 16), 1);
+    fill.linked(new GlobalMeasureItem, 2);
+    fill.linked(new ExpertMeasureItem, 3);
     fill.add(new NoteItem, 4);
 }
 
@@ -81,8 +99,8 @@ void doubleRadiometric(PageFiller &fill)
     fill.title(0);
     fill.radiometric(32, 16, 1);
     fill.radiometric(32, 16, 1);
-    fill.add(new GlobalMeasureItem, 2);
-    fill.add(new HistogramChartItem(32, 9), 3);
+    fill.linked(new GlobalMeasureItem, 2);
+    fill.linked(new HistogramChartItem(32, 9), 3);
     fill.add(new TextUnitItem(32, 9, 4), 3);
     fill.add(new NoteItem, 4);
 }
@@ -91,10 +109,10 @@ void electricity(PageFiller &fill)
 {
     fill.title(0);
     fill.radiometric(32, 14, 1);
-    fill.add(new PictureUnitItemV2(32, 14), 1);
-    fill.add(new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns), 2);
-    fill.add(new InstrumentInfoItem(1, 2), 3);
-    fill.add(new TempResTableItem, 4);
+    fill.picture(new PictureUnitItemV2(32, 14), 1);
+    fill.linked(new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns), 2);
+    fill.linked(new InstrumentInfoItem(1, 2), 3);
+    fill.linked(new TempResTableItem, 4);
     fill.add(new NoteItem, 5);
 }
 
@@ -109,7 +127,7 @@ void largeRadiometric(PageFiller &fill)
 {
     fill.title(0);
     fill.radiometric(64, 28, 1);
-    fill.add(new GlobalMeasureItem, 2);
+    fill.linked(new GlobalMeasureItem, 2);
     fill.add(new NoteItem, 3);
 }
 
@@ -117,8 +135,8 @@ void withBackground(PageFiller &fill)
 {
     fill.title(0);
     fill.radiometric(64, 22, 1);
-    fill.add(new PictureUnitItem(32, 12), 2);
-    fill.add(new PictureUnitItemV2(32, 12), 2);
+    fill.picture(new PictureUnitItem(32, 12), 2, PictureUnitItem::ThermalImage);
+    fill.picture(new PictureUnitItemV2(32, 12), 2);
     fill.add(new NoteItem, 3);
 }
 
@@ -126,8 +144,8 @@ void temperatureDiff(PageFiller &fill)
 {
     fill.title(0);
     fill.radiometric(32, 16, 1);
-    fill.add(new PictureUnitItem(32, 16), 1);
-    fill.add(new TempDiffTableItem, 2);
+    fill.picture(new PictureUnitItem(32, 16), 1);
+    fill.linked(new TempDiffTableItem, 2);
     fill.add(new NoteItem, 3);
 }
 

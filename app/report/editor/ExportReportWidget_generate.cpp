@@ -280,6 +280,14 @@ void ExportReportWidget::finishGeneration()
     m_pEntryView->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     m_pEntryView->viewport()->update();
 
+    // The summary lists every picture from the start, not only once its
+    // entry has been pressed.
+    EntryContainer *pages = entryContainer();
+    for (EntryItem *entry : pages ? pages->entryItems() : QList<EntryItem *>()) {
+        if (entry->type() == SummaryPageEntryItem::Type)
+            static_cast<SummaryPageEntryItem *>(entry)->refreshSummaryPictures();
+    }
+
     m_pageBaseline = snapshotPages();
     m_shownPages.clear();
 

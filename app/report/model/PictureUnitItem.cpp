@@ -104,6 +104,15 @@ QPixmap PictureUnitItem::outputPixmap()
     return pixmap;
 }
 
+QPixmap PictureUnitItem::outputPixmapOrPlaceholder()
+{
+    const QPixmap picture = outputPixmap();
+    if (picture.isNull())
+        return picture;
+    // The painter lays a found picture on white.
+    return QPixmap::fromImage(PixmapWithCacheEntity::letterboxed(picture, entityGeometry().size(), Qt::white));
+}
+
 void PictureUnitItem::setLinkedPic(RadiometricCellItem *cell)
 {
     ReportCellItemWithLinkedPic::setLinkedPic(cell);

@@ -41,7 +41,8 @@ public:
     // picture of the kind through the link, null without one.
     QPixmap outputPixmap() override;
     QPixmap cachedOutputPixmap() override { return outputPixmap(); }
-    QPixmap outputPixmapOrPlaceholder() override { return outputPixmap(); }
+    // The picture fitted into the cell as the editor shows it.
+    QPixmap outputPixmapOrPlaceholder() override;
 
     int pictureKind() const { return m_kind; }
     // Stores the kind and takes its picture at once.

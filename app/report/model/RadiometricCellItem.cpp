@@ -11,10 +11,12 @@
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/ReportRuleShapes.h"
 #include "app/report/output/RadioPictureContentGenerator.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/CanvasResources.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/PseudoColorEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/RadioMetricItemEntity.h"
 #include "senv/svc/settings/InternationalSetting.h"
@@ -41,6 +43,8 @@ constexpr int CameraPictureType = 2;
 constexpr int OfflinePictureType = 3;
 constexpr int FirstPageListEntryType = 65824;
 constexpr int LastPageListEntryType = 65828;
+// The mark the analysis canvas leaves on a picture it rendered.
+constexpr std::uint8_t CanvasRendered = 255;
 
 bool isRadiometricType(int type)
 {
@@ -453,8 +457,17 @@ bool RadiometricCellItem::visibleImage(QPixmap &out)
 QPixmap RadiometricCellItem::outputPixmap()
 {
     QPixmap pixmap;
-    picturePixmap(pixmap);
-    return pixmap;
+    if (!picturePixmap(pixmap))
+        return pixmap;
+    // A picture rendered by the analysis canvas carries its rules already.
+    if (m_picture->getPictureBytes().formatBytes[0] == CanvasRendered)
+        return pixmap;
+    std::map<int, Rule *> shapes;
+    if (!rules(shapes) || shapes.empty())
+        return pixmap;
+    QImage image = pixmap.toImage();
+    drawRuleShapes(image, shapes);
+    return QPixmap::fromImage(image);
 }
 
 QPixmap RadiometricCellItem::cachedOutputPixmap()
@@ -470,41 +483,42 @@ QPixmap RadiometricCellItem::outputPixmapOrPlaceholder()
     const QPixmap picture = outputPixmap();
     if (picture.isNull())
         return QPixmap();
-    const bool withBar = isColorBarVisible();
-    const QPixmap bar = m_colorBar ? m_colorBar->colorEntity()->pixmap() : QPixmap();
-    const int unit = InternationalSetting().tempUnit();
-    float value = 0;
-    const QString maxText = maxTemperature(value) ? temperatureText(value, unit) : QString();
-    const QString minText = minTemperature(value) ? temperatureText(value, unit) : QString();
-    int extra = 0;
-    if (withBar)
-        extra = 12 * int(qMax(maxText.size(), minText.size())) + 20;
+    return QPixmap::fromImage(exportImage(picture));
+}
 
-    QImage image(picture.width() + extra, picture.height(), QImage::Format_RGB888);
+QImage RadiometricCellItem::exportImage(const QPixmap &picture)
+{
+    const QSizeF cell = entityGeometry().size();
+    const QSizeF bar = m_colorBar ? m_colorBar->entityGeometry().size() : QSizeF();
+    const QSizeF whole(cell.width() + bar.width(), cell.height());
+    if (cell.isEmpty())
+        return picture.toImage();
+    const QRectF area(QPointF(0, 0), cell);
+    // Without a picture, the placeholder at its own size, as the painter shows it.
+    const qreal scale = picture.isNull() ? 1.0 : PixmapWithCacheEntity::exportScale(picture.size(), cell, whole);
+
+    QImage image(qMax(1, qRound(whole.width() * scale)), qMax(1, qRound(whole.height() * scale)),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(QStringLiteral("#1F242C")));
-    painter.drawRect(image.rect());
-    painter.drawPixmap(0, 0, picture);
-    if (withBar) {
-        QFont font = painter.font();
-        font.setPixelSize(18);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        const QFontMetrics metrics(font);
-        const int fontHeight = metrics.height();
-        painter.drawText(QRect(picture.width() + 10, 10, metrics.horizontalAdvance(maxText), fontHeight),
-                         Qt::AlignLeft, maxText);
-        if (!bar.isNull())
-            painter.drawPixmap(QRect(picture.width() + (extra - bar.width()) / 2, fontHeight + 10, bar.width(),
-                                     picture.height() - 2 * fontHeight - 20),
-                               bar);
-        painter.drawText(QRect(picture.width() + 10, picture.height() - fontHeight - 10,
-                               metrics.horizontalAdvance(minText), fontHeight),
-                         Qt::AlignLeft, minText);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.fillRect(area, QColor(230, 230, 230));
+    if (picture.isNull()) {
+        auto *entity = static_cast<PixmapWithCacheEntity *>(shapeEntity());
+        PixmapWithCacheEntity::drawPlaceholder(&painter, area, entity->placeholderPath());
+    } else {
+        painter.drawPixmap(PixmapWithCacheEntity::fittedRect(area, picture.size()), picture, QRectF(picture.rect()));
+    }
+    if (isColorBarVisible()) {
+        ShapeEntity *entity = m_colorBar->colorEntity();
+        painter.translate(cell.width(), 0);
+        painter.translate(-entity->boundingRect().topLeft());
+        entity->paint(&painter, nullptr, nullptr);
     }
     painter.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 // ---- display ----

@@ -53,6 +53,9 @@ public:
     QPixmap outputPixmap() override;
     QPixmap cachedOutputPixmap() override;
     QPixmap outputPixmapOrPlaceholder() override;
+    // The cell and its colour bar as the editor paints them, with the
+    // picture at its own resolution; the placeholder without a picture.
+    QImage exportImage(const QPixmap &picture);
 
     // Set and cleared only by the content page's choice of its main cell.
     bool isMain() const { return m_isMain; }

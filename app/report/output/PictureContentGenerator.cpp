@@ -3,6 +3,10 @@
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/output/ReportWriter.h"
 #include "senv/svc/model/graphicsItem/OutputPixmap.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
+
+#include <QImage>
+#include <QPainter>
 
 namespace Ovrana {
 
@@ -32,9 +36,21 @@ QPixmap PictureContentGenerator::exportPixmapOf(ReportCellItem *cell)
     // Charts hand on what they have; picture painters fall back to the
     // placeholder picture.
     const int type = cell->type();
-    if (pixmap.isNull() && type != ReportItemType::Histogram && type != ReportItemType::CurveChart)
-        pixmap = QPixmap(QStringLiteral(":/Editor/Default/Images/Default/default_picture2.svg"));
-    return pixmap;
+    if (!pixmap.isNull() || type == ReportItemType::Histogram || type == ReportItemType::CurveChart)
+        return pixmap;
+    // A measured picture's cell shows its placeholder on grey, unscaled, as
+    // in the editor.
+    auto *painter = dynamic_cast<PixmapWithCacheEntity *>(cell->shapeEntity());
+    const QSizeF size = cell->entityGeometry().size();
+    if (painter && painter->keepsAspectRatio() && !size.isEmpty()) {
+        QImage image(size.toSize(), QImage::Format_RGB32);
+        image.fill(QColor(230, 230, 230));
+        QPainter paint(&image);
+        PixmapWithCacheEntity::drawPlaceholder(&paint, QRectF(QPointF(0, 0), size), painter->placeholderPath());
+        paint.end();
+        return QPixmap::fromImage(image);
+    }
+    return QPixmap(QStringLiteral(":/Editor/Default/Images/Default/default_picture2.svg"));
 }
 
 bool PictureContentGenerator::generateContent(ReportWriter *writer, ReportCellItem *cell)

@@ -2,7 +2,6 @@
 
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
-#include "app/report/output/PictureContentGenerator.h"
 #include "app/report/output/ReportWriter.h"
 
 namespace Ovrana {
@@ -20,7 +19,10 @@ bool RadioPictureContentGenerator::generateContent(ReportWriter *writer, ReportC
     if (ReportCellItem *bar = radiometric->colorBarItem())
         size.rwidth() += bar->entityGeometry().width() / 100.0;
     format.size = size;
-    content.url = writer->addResource(size, PictureContentGenerator::exportPixmapOf(cell).toImage());
+    // An empty cell shows its placeholder beside its colour bar.
+    const QPixmap picture = radiometric->outputPixmapOrPlaceholder();
+    const QImage image = picture.isNull() ? radiometric->exportImage(QPixmap()) : picture.toImage();
+    content.url = writer->addResource(size, image);
     return writer->addImage(content, format);
 }
 

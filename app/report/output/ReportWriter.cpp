@@ -77,7 +77,9 @@ ReportWriter::ReportWriter(const QString &path)
     initReportOutputResources();
     file.setAutoRemove(false);
     format = formatFromSuffix(path);
-    setScaleToCellSize(format == Pdf);
+    // Pictures keep their full resolution in both formats: the layout gives
+    // each its size on the page.
+    setScaleToCellSize(false);
     odtWriter.setCodec(codec);
 }
 

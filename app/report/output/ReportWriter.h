@@ -69,6 +69,11 @@ public:
         QString title;
         QStringList cells;
         QList<int> alignments;
+        // The editor's row heights (the title's first when there is a title)
+        // and column widths, in cm; when given, the document's rows and
+        // columns take them, so that the table covers what it covers there.
+        QList<double> rowHeights;
+        QList<double> columnWidths;
     };
 
     struct ImageContent : Content

@@ -2,6 +2,7 @@
 #include "app/report/output/ReportWriter.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,6 +21,11 @@ constexpr double kPageHeight = 29.7 * kInchesPerCm * kPixelsPerInch;
 constexpr double kMargin = 2.0 * kInchesPerCm * kPixelsPerInch;
 constexpr double kContentWidth = kPageWidth - 2 * kMargin;
 constexpr int kLeftVCenter = Qt::AlignLeft | Qt::AlignVCenter;
+// The editor sets each row's cells 0.9 mm below the row's top and leaves as
+// much under them.
+constexpr double kRowMarginCm = 0.09;
+// Lines of the tables inside cells: one screen pixel, as the editor draws them.
+constexpr double kTableBorder = 1.0;
 
 double cmToPixels(double cm)
 {
@@ -57,6 +63,36 @@ QTextCharFormat fontFormat(const QFont &font)
     return format;
 }
 
+// The blocks Qt keeps before, between and after the line tables take no
+// height: rows follow each other as in the editor.
+void flattenBlock(QTextCursor &cursor)
+{
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setTopMargin(0);
+    block.setBottomMargin(0);
+    block.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    cursor.setBlockFormat(block);
+    QTextCharFormat tiny;
+    tiny.setFontPointSize(1);
+    cursor.setBlockCharFormat(tiny);
+}
+
+// A table row of a fixed height: the text line in the middle of it.
+void setRowCell(QTextTable *table, int row, int column, double heightPx, const QFont &font, double border)
+{
+    const double lineHeight = QFontMetricsF(font).height();
+    QTextTableCell cell = table->cellAt(row, column);
+    QTextTableCellFormat format = cell.format().toTableCellFormat();
+    const double free = qMax(0.0, heightPx - lineHeight - border);
+    format.setTopPadding(free / 2);
+    format.setBottomPadding(free - free / 2);
+    cell.setFormat(format);
+    QTextCursor cursor = cell.firstCursorPosition();
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setLineHeight(qMin(lineHeight, heightPx), QTextBlockFormat::FixedHeight);
+    cursor.setBlockFormat(block);
+}
+
 } // namespace
 
 QTextDocument *ReportWriter::layoutDocument()
@@ -65,6 +101,7 @@ QTextDocument *ReportWriter::layoutDocument()
     document->setDocumentMargin(kMargin);
     document->setPageSize(QSizeF(kPageWidth, kPageHeight));
     QTextCursor cursor(document);
+    flattenBlock(cursor);
 
     for (auto page = pages.begin(); page != pages.end(); ++page) {
         for (const Line &line : page->second) {
@@ -90,11 +127,16 @@ QTextDocument *ReportWriter::layoutDocument()
             const double lineHeight = line.format ? line.format->height : 0.0;
             QTextTableFormat tableFormat;
             tableFormat.setHeaderRowCount(1);
-            tableFormat.setBorder(1.0);
+            // No border and no padding around the cells: a line covers what
+            // its row covers in the editor.
+            tableFormat.setBorder(0);
             tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_None);
             tableFormat.setCellSpacing(0);
             tableFormat.setPadding(0);
-            tableFormat.setCellPadding(2);
+            tableFormat.setCellPadding(0);
+            tableFormat.setMargin(0);
+            tableFormat.setTopMargin(cmToPixels(kRowMarginCm));
+            tableFormat.setBottomMargin(cmToPixels(kRowMarginCm));
             tableFormat.setColumnWidthConstraints(widths);
             if (lineHeight > 0)
                 tableFormat.setHeight(cmToPixels(lineHeight));
@@ -122,12 +164,14 @@ QTextDocument *ReportWriter::layoutDocument()
             }
             cursor = table->lastCursorPosition();
             cursor.movePosition(QTextCursor::NextBlock);
+            flattenBlock(cursor);
         }
 
         if (std::next(page) != pages.end()) {
             QTextBlockFormat pageBreak;
             pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             cursor.insertBlock(pageBreak);
+            flattenBlock(cursor);
         }
     }
     return document;
@@ -155,6 +199,9 @@ bool ReportWriter::printPdf(QTextDocument *document)
 {
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    // The document brings its own margins: the sheet is not shrunk into
+    // the printer's.
+    printer.setFullPage(true);
     printer.setOutputFileName(file.fileName());
     printer.setPageSize(QPageSize(QPageSize::A4));
     document->print(&printer);
@@ -168,8 +215,12 @@ void ReportWriter::insertTextCell(const Cell &cell, QTextCursor &cursor, int pos
     QTextBlockFormat block = cursor.blockFormat();
     block.setAlignment(Qt::Alignment(cell.format->alignment));
     const double minimumHeight = cmToPixels(lineHeight);
-    if (minimumHeight > 0)
+    if (minimumHeight > 0) {
         block.setLineHeight(minimumHeight, QTextBlockFormat::MinimumHeight);
+    } else if (cell.format->size.height() > 0) {
+        // The text takes its cell's height in the editor, whatever its size.
+        block.setLineHeight(cmToPixels(cell.format->size.height()), QTextBlockFormat::FixedHeight);
+    }
     cursor.setBlockFormat(block);
     cursor.insertText(content.text, fontFormat(cell.format->font));
     cursor.setPosition(position);
@@ -202,13 +253,17 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
     QTextTableFormat tableFormat;
     tableFormat.setHeaderRowCount(1);
     tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    tableFormat.setBorder(0.25);
+    tableFormat.setBorder(kTableBorder);
+    tableFormat.setBorderCollapse(true);
     tableFormat.setCellSpacing(0);
     tableFormat.setCellPadding(5);
     tableFormat.setMargin(0);
     tableFormat.setAlignment(Qt::Alignment(cellFormat.alignment));
     QVector<QTextLength> widths;
-    if (columns > 0) {
+    if (columns > 0 && content.columnWidths.size() == columns) {
+        for (double width : content.columnWidths)
+            widths.append(QTextLength(QTextLength::FixedLength, cmToPixels(width)));
+    } else if (columns > 0) {
         for (int c = 0; c < columns; ++c)
             widths.append(QTextLength(QTextLength::FixedLength, cmToPixels(cellFormat.size.width() / columns)));
     } else {
@@ -239,6 +294,20 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
         setCellParagraph(cellCursor, k + 1 < alignments.size() ? alignments.at(k + 1) : alignments.at(0));
         cellCursor.insertText(content.cells.at(k), fontFormat(cellFormat.font));
     }
+    // The editor's row heights, when the table brings them.
+    if (content.rowHeights.size() == rowCount) {
+        for (int r = 0; r < rowCount; ++r) {
+            QFont font = cellFormat.font;
+            if (titled && r == 0) {
+                font.setBold(true);
+                if (font.pointSizeF() > 0)
+                    font.setPointSizeF(font.pointSizeF() + 1);
+            }
+            const int cellsInRow = titled && r == 0 ? 1 : tableColumns;
+            for (int c = 0; c < cellsInRow; ++c)
+                setRowCell(table, r, c, cmToPixels(content.rowHeights.at(r)), font, kTableBorder);
+        }
+    }
     cursor.setPosition(position);
 }
 
@@ -261,6 +330,12 @@ void ReportWriter::insertImageCell(const Cell &cell, QTextDocument *document, QT
     }
     image.setWidth(cmToPixels(width));
     image.setHeight(cmToPixels(height));
+    // The line is as high as the picture: a tiny font leaves next to no
+    // descent under it.
+    image.setFontPointSize(1);
+    QTextCharFormat tiny;
+    tiny.setFontPointSize(1);
+    cursor.mergeBlockCharFormat(tiny);
     cursor.insertImage(image);
 }
 

@@ -2,6 +2,7 @@
 // files that the store lists under their titles and that load into pages.
 #include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/model/ContentPageItemObj.h"
+#include "app/report/model/NoteItem.h"
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 
@@ -83,6 +84,20 @@ void TestShippedReportTemplates::eachTemplateLoads()
         QVERIFY(page.radiometricCells().isEmpty());
     } else {
         QVERIFY(page.mainRadiometricCell());
+    }
+
+    // Every cell that shows data of a picture reads it from the main
+    // thermal picture; picture cells show one of its images. Notes hold
+    // the user's own text.
+    for (Ovrana::ReportCellItem *cell : page.cellsOfType(-1)) {
+        auto *linked = dynamic_cast<Ovrana::ReportCellItemWithLinkedPic *>(cell);
+        if (!linked || name == QLatin1String("LargeCommon") || cell->type() == Ovrana::NoteItem::Type)
+            continue;
+        QVERIFY2(linked->linkedPic() == page.mainRadiometricCell(), qPrintable(QString::number(cell->type())));
+        if (auto *picture = dynamic_cast<Ovrana::PictureUnitItem *>(cell)) {
+            QVERIFY(picture->pictureKind() == Ovrana::PictureUnitItem::VisibleImage
+                    || picture->pictureKind() == Ovrana::PictureUnitItem::ThermalImage);
+        }
     }
 }
 

@@ -208,7 +208,14 @@ private slots:
         QCOMPARE(output.isNull(), !expected.isValid());
         if (expected.isValid())
             QCOMPARE(output.size(), expected);
-        QCOMPARE(cell->outputPixmapOrPlaceholder().size(), output.size());
+        // Exported, the picture keeps its proportions inside the cell's.
+        const QPixmap exported = cell->outputPixmapOrPlaceholder();
+        QCOMPARE(exported.isNull(), output.isNull());
+        if (!output.isNull()) {
+            const QSizeF area = cell->entityGeometry().size();
+            QVERIFY(qAbs(exported.width() / double(exported.height()) - area.width() / area.height()) < 0.02);
+            QVERIFY(exported.width() >= output.width() && exported.height() >= output.height());
+        }
         QCOMPARE(cell->cachedOutputPixmap().size(), output.size());
         // The painter holds a picture exactly when a linked kind found one,
         // or the file stays shown.
@@ -506,6 +513,25 @@ private slots:
         QCOMPARE(builtIn.logoPath(), QStringLiteral(":/Editor/Images/NorvaleLogo.png"));
         QVERIFY(!builtIn.logoPixmap().isNull());
         QVERIFY(builtIn.logoFileExists());
+        // The cell fills a found logo white: the word right of the round
+        // mark must stand out from that fill.
+        {
+            QImage onWhite(builtIn.logoPixmap().size(), QImage::Format_RGB32);
+            onWhite.fill(Qt::white);
+            QPainter painter(&onWhite);
+            painter.drawPixmap(0, 0, builtIn.logoPixmap());
+            painter.end();
+            int dark = 0;
+            int total = 0;
+            for (int y = 0; y < onWhite.height(); y += 4) {
+                for (int x = onWhite.width() / 4; x < onWhite.width(); x += 4) {
+                    ++total;
+                    if (qGray(onWhite.pixel(x, y)) < 128)
+                        ++dark;
+                }
+            }
+            QVERIFY2(dark > total / 10, qPrintable(QStringLiteral("%1 of %2 dark").arg(dark).arg(total)));
+        }
         QVERIFY(QFileInfo(LogoItem::logoFolder()).isDir());
         QCOMPARE(LogoItem::logoFile(),
                  QDir::homePath() + QStringLiteral("/Public/") + QCoreApplication::applicationName() +

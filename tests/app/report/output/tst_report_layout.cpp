@@ -4,6 +4,7 @@
 #include "ReportCells.h"
 #include "ReportTestEnvironment.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -104,6 +105,7 @@ private slots:
     void emptyTables_data();
     void emptyTables();
     void imageSizes();
+    void rowsSitWhereTheEditorHasThem();
 
 private:
     ReportTestEnvironment *m_env = nullptr;
@@ -354,6 +356,63 @@ void ReportLayoutTest::imageSizes()
     // Sized from its file: written at 4 x 3 cm = 151 x 113 px.
     QVERIFY(qAbs(images.at(1).width() - 151) < 1e-6);
     QVERIFY(qAbs(images.at(1).height() - 113) < 1e-6);
+    writer.close(false);
+}
+
+// Rows follow each other without gaps, each with the editor's 0.9 mm
+// above and below its cells; tables take the editor's column widths.
+void ReportLayoutTest::rowsSitWhereTheEditorHasThem()
+{
+    const double cm = 37.7952;
+    ReportWriter writer(m_dir.filePath(QStringLiteral("rows.pdf")));
+    QVERIFY(writer.write());
+    const QUrl first = writer.addResource(QSizeF(8, 6), picture(640, 480));
+    const QUrl second = writer.addResource(QSizeF(8, 4), picture(640, 480));
+    writer.waitForGenerateFinished();
+    writer.newPage();
+    writer.newLine(ReportWriter::LineFormat());
+    ReportWriter::Format title = sized(17, 1.16);
+    title.font.setPointSize(34);
+    QVERIFY(writer.addText(text(QStringLiteral("Inspection")), title));
+    writer.newLine(ReportWriter::LineFormat());
+    ReportWriter::ImageContent image;
+    image.url = first;
+    QVERIFY(writer.addImage(image, sized(8, 6)));
+    image.url = second;
+    QVERIFY(writer.addImage(image, sized(8, 4)));
+    writer.newLine(ReportWriter::LineFormat());
+    ReportWriter::TableContent table;
+    table.rows = 3;
+    table.columns = 2;
+    table.title = QStringLiteral("Measurement");
+    table.cells = QStringList({"a", "b", "c", "d", "e", "f"});
+    table.rowHeights = {0.58, 0.58, 0.62, 0.7};
+    table.columnWidths = {10, 7};
+    QVERIFY(writer.addTable(table, sized(17, 2.48)));
+    writer.newPage();
+    writer.newLine(ReportWriter::LineFormat());
+    image.url = first;
+    QVERIFY(writer.addImage(image, sized(8, 6)));
+
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QList<QTextTable *> lines = lineTables(document.get());
+    QCOMPARE(lines.size(), 4);
+    // The blocks around the line tables take (next to) no height.
+    for (const RootChild &child : rootChildren(document.get())) {
+        if (!child.table)
+            QVERIFY(layout->blockBoundingRect(child.block).height() <= 2.0);
+    }
+    // The rows of the lines keep the editor's 0.9 mm above and below.
+    const double rowMargin = 0.09 * cm;
+    for (QTextTable *line : lines) {
+        QVERIFY(qAbs(line->format().topMargin() - rowMargin) < 1e-6);
+        QVERIFY(qAbs(line->format().bottomMargin() - rowMargin) < 1e-6);
+        QCOMPARE(line->format().border(), 0.0);
+    }
+    QTextTable *nested = nestedTable(lines.at(2), 0);
+    QVERIFY(nested);
+    QVERIFY(fuzzyEqual(widthsOf(nested), {10 * cm, 7 * cm}));
     writer.close(false);
 }
 

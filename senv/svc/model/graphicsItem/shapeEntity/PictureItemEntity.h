@@ -16,6 +16,7 @@ public:
     explicit PictureItemEntity(OutputPixmap *provider);
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    bool keepsAspectRatio() const override { return true; }
 
     // The owning cell tells whether it holds a picture.
     void setHasPictureQuery(std::function<bool()> query) { m_hasPicture = std::move(query); }

@@ -42,7 +42,7 @@ void PixmapEntityScaledPixmapHelper::onScaledPixmapFinished(QPixmap scaledPixmap
     if (!m_entity || scaledPixmap.isNull())
         return;
     // Only the copy for the current size is kept; a later resize wins.
-    if (scaledPicSize != m_entity->boundingRect().size().toSize())
+    if (scaledPicSize != m_entity->displaySize(scaledPixmap.size()))
         return;
     m_entity->setPixmap(scaledPixmap);
 }

@@ -7,6 +7,7 @@
 #include "senv/svc/task/MainThreadRunner.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QPainter>
 
 #include <mutex>
@@ -168,21 +169,68 @@ void PixmapWithCacheEntity::paint(QPainter *painter, const QStyleOptionGraphicsI
     paintCachedPixmap(painter);
 }
 
+QRectF PixmapWithCacheEntity::fittedRect(const QRectF &bounds, const QSizeF &pictureSize)
+{
+    if (pictureSize.isEmpty() || bounds.isEmpty())
+        return bounds;
+    const QSizeF fitted = pictureSize.scaled(bounds.size(), Qt::KeepAspectRatio);
+    return QRectF(bounds.x() + (bounds.width() - fitted.width()) / 2,
+                  bounds.y() + (bounds.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+}
+
+qreal PixmapWithCacheEntity::exportScale(const QSizeF &pictureSize, const QSizeF &bounds, const QSizeF &whole)
+{
+    // Never coarser than half a pixel per unit, never longer than 4096 pixels.
+    constexpr qreal minScale = 0.5;
+    constexpr qreal maxSide = 4096;
+    const QRectF place = fittedRect(QRectF(QPointF(0, 0), bounds), pictureSize);
+    qreal scale = place.width() > 0 ? qMax(minScale, pictureSize.width() / place.width()) : 1;
+    const qreal longest = qMax(whole.width(), whole.height());
+    if (longest > 0)
+        scale = qMin(scale, maxSide / longest);
+    return scale;
+}
+
+QImage PixmapWithCacheEntity::letterboxed(const QPixmap &picture, const QSizeF &bounds, const QColor &ground)
+{
+    if (picture.isNull() || bounds.isEmpty())
+        return picture.toImage();
+    const qreal scale = exportScale(picture.size(), bounds, bounds);
+    QImage image(qMax(1, qRound(bounds.width() * scale)), qMax(1, qRound(bounds.height() * scale)),
+                 QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    painter.drawPixmap(fittedRect(QRectF(QPointF(0, 0), bounds), picture.size()), picture, QRectF(picture.rect()));
+    painter.end();
+    return image;
+}
+
+QSize PixmapWithCacheEntity::displaySize(const QSize &pictureSize) const
+{
+    const QSize target = boundingRect().size().toSize();
+    if (!keepsAspectRatio() || pictureSize.isEmpty() || target.isEmpty())
+        return target;
+    return pictureSize.scaled(target, Qt::KeepAspectRatio);
+}
+
 void PixmapWithCacheEntity::paintCachedPixmap(QPainter *painter)
 {
     const QRectF bounds = boundingRect();
-    const QSize target = bounds.size().toSize();
     painter->save();
     const QPixmap pixmap = cachedPixmap();
+    const QSize target = displaySize(pixmap.size());
+    const QRectF place = keepsAspectRatio() ? fittedRect(bounds, pixmap.size()) : bounds;
     if (target.isEmpty()) {
         // Nothing to show in a rectangle without area.
     } else if (pixmap.isNull()) {
         drawPlaceholder(painter, bounds, placeholderPath());
     } else if (pixmap.size() == target) {
-        painter->drawPixmap(bounds.topLeft(), pixmap);
+        painter->drawPixmap(place, pixmap, QRectF(pixmap.rect()));
     } else {
         const QPixmap quick = pixmap.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        painter->drawPixmap(bounds.topLeft(), quick);
+        painter->drawPixmap(place, quick, QRectF(quick.rect()));
         setPixmap(quick);
         // Not through the coalescing queue: every painter needs its own copy.
         const LifeGuardObserver alive = m_lifeGuard.observer();

@@ -55,6 +55,20 @@ public:
     // Draws the placeholder centred in the bounds, scaled down to fit.
     static void drawPlaceholder(QPainter *painter, const QRectF &bounds, const QString &path);
 
+    // Measured pictures keep their proportions: they are fitted into the
+    // bounds and centred; other pictures fill them.
+    virtual bool keepsAspectRatio() const { return false; }
+    // The size a picture of that size is shown at in the current bounds.
+    QSize displaySize(const QSize &pictureSize) const;
+    // Where a picture of that size sits in the bounds.
+    static QRectF fittedRect(const QRectF &bounds, const QSizeF &pictureSize);
+    // Pixels per item unit that show the picture fitted into bounds at its
+    // own resolution, within [minScale, maxSide / longest side of whole].
+    static qreal exportScale(const QSizeF &pictureSize, const QSizeF &bounds, const QSizeF &whole);
+    // The picture fitted into bounds on the ground, at its own resolution:
+    // what an exported document shows in the cell's place.
+    static QImage letterboxed(const QPixmap &picture, const QSizeF &bounds, const QColor &ground);
+
 protected:
     void paintCachedPixmap(QPainter *painter);
 

@@ -22,6 +22,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     QString placeholderPath() const override;
+    bool keepsAspectRatio() const override { return true; }
 
     int serialNumber() const { return m_serialNumber; }
     void setSerialNumber(int number);
