@@ -3615,6 +3615,14 @@
         <translation>Normal images do not support analysis</translation>
     </message>
     <message>
+        <source>TemperatureFrameTooSmall</source>
+        <translation>No temperatures can be computed for this picture: its thermal frame of %1 × %2 pixels is smaller than the %3 × %3 pixels the temperature conversion needs. Values show as --.</translation>
+    </message>
+    <message>
+        <source>TemperaturesNotComputed</source>
+        <translation>No temperatures can be computed for this picture with its calibration data and thermal parameters. Values show as --.</translation>
+    </message>
+    <message>
         <source>TheSizeOfTheOriginaltmscAskw</source>
         <translation>The original text remark is longer than can be saved and will be shortened. Save anyway?</translation>
     </message>

@@ -106,9 +106,11 @@ void HotPicTakedMaterial::refreshFrom(std::shared_ptr<TakedMaterial> fresh)
     if (!copy)
         return;
     const std::map<int, RuleResultEntry> results = computeRuleResults(copy);
+    // No results means none could be computed: the rules stay, without values.
     for (const auto &entry : copy->rules()) {
         const auto found = results.find(entry.first);
-        entry.second->setResult(found == results.end() ? RuleResult() : found->second.result);
+        entry.second->setResult(found == results.end() ? uncomputedRuleResult(entry.second->getSettings().name)
+                                                       : found->second.result);
     }
     cplusplusx::checkTaskCancelled();
     copy->releaseMemory(2);

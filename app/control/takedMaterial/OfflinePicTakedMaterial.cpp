@@ -143,7 +143,9 @@ void OfflinePicTakedMaterial::refreshFrom(std::shared_ptr<TakedMaterial> fresh)
     const std::pair<float, float> range = rangeSnapshot();
     for (const auto &entry : copy->rules()) {
         const auto found = results.find(entry.first);
-        RuleResult result = found == results.end() ? RuleResult() : found->second.result;
+        // No results means none could be computed: the rules stay, without values.
+        RuleResult result = found == results.end() ? uncomputedRuleResult(entry.second->getSettings().name)
+                                                   : found->second.result;
         result.maxCondition = clampToRange(result.maxTemperature, result.maxTemperature, range.first, range.second);
         result.minCondition = clampToRange(result.minTemperature, result.minTemperature, range.first, range.second);
         result.averageCondition

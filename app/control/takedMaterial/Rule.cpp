@@ -115,27 +115,16 @@ void Rule::setResult(const RuleResult &result)
 
 bool Rule::evaluateAlarm(int mode, float threshold, const RuleResult &result)
 {
-    const int limit = hundredths(threshold);
-    switch (mode) {
-    case 1:
-        return hundredths(result.maxTemperature) > limit;
-    case 2:
-        return hundredths(result.maxTemperature) < limit;
-    case 3:
-        return hundredths(result.minTemperature) > limit;
-    case 4:
-        return hundredths(result.minTemperature) < limit;
-    case 5:
-        return hundredths(result.averageTemperature) > limit;
-    case 6:
-        return hundredths(result.averageTemperature) < limit;
-    case 7:
-        return hundredths(result.difference) > limit;
-    case 8:
-        return hundredths(result.difference) < limit;
-    default:
+    if (mode < 1 || mode > 8)
         return false;
-    }
+    const float values[4] = {result.maxTemperature, result.minTemperature, result.averageTemperature,
+                             result.difference};
+    const float value = values[(mode - 1) / 2];
+    // A value that was not computed raises no alarm.
+    if (!isComputed(value))
+        return false;
+    const int limit = hundredths(threshold);
+    return mode % 2 == 1 ? hundredths(value) > limit : hundredths(value) < limit;
 }
 
 void Rule::releasePixels(bool release)

@@ -2,6 +2,7 @@
 #define APP_CONTROL_TAKEDMATERIAL_RULERESULT_H
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,24 @@ struct RuleResult
     std::int32_t averageCondition = 0;
     std::int32_t differenceCondition = 0;
 };
+
+// The result of a rule whose temperatures could not be computed: it keeps the
+// rule's name, and every temperature is not a number, so that no display can
+// take it for a measured 0.
+inline RuleResult uncomputedRuleResult(const std::string &name)
+{
+    RuleResult result;
+    result.name = name;
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    result.maxTemperature = result.minTemperature = result.centreTemperature = none;
+    result.averageTemperature = result.difference = none;
+    return result;
+}
+
+inline bool isComputed(float temperature)
+{
+    return temperature == temperature; // false for NaN only
+}
 
 } // namespace Ovrana
 

@@ -25,6 +25,9 @@ namespace {
 // locale would split the columns.
 QByteArray number(double value, int decimals)
 {
+    // A value that could not be computed leaves its cell empty.
+    if (!std::isfinite(value))
+        return QByteArray();
     return QByteArray::number(value, 'f', decimals);
 }
 

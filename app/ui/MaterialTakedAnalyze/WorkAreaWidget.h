@@ -72,6 +72,8 @@ public:
     bool canQuit();
     void rebuildImages(IRTakedMaterial *picture);
     void remeasureAllRules(IRTakedMaterial *picture);
+    // Why the picture's rules have no temperatures; empty when they all have.
+    static QString temperatureFailureText(IRTakedMaterial *picture);
     void measureRuleGeometry(Rule *rule, MeasureItem *item);
     void showImageAnalysisFailure();
     QString pointTemperatureText(QPointF point, MeasureItem *item);

@@ -166,6 +166,7 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
     if (records.empty() || !statistic->measureRules(records))
         return;
 
+    bool failed = false;
     for (const RuleMeasureRecord &record : records) {
         Rule *rule = picture->rule(record.resultId);
         if (!rule)
@@ -174,11 +175,35 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
             continue;
         RuleResult result;
         rule->getResult(result);
-        // A failed conversion leaves this rule and every later one as it was.
-        if (!fillRuleResult(record, context, rule->getSettings(), rule->type(), result))
-            return;
-        storeRuleResult(picture, rule, record, result);
+        // After a failed conversion this rule and every later one have no
+        // temperatures: old values would no longer fit the parameters.
+        failed = failed || !fillRuleResult(record, context, rule->getSettings(), rule->type(), result);
+        if (failed)
+            rule->setResult(uncomputedRuleResult(rule->getSettings().name));
+        else
+            storeRuleResult(picture, rule, record, result);
     }
+}
+
+QString WorkAreaWidget::temperatureFailureText(IRTakedMaterial *picture)
+{
+    if (!picture)
+        return QString();
+    bool failed = false;
+    for (const auto &entry : picture->rules()) {
+        RuleResult result;
+        if (entry.second)
+            entry.second->getResult(result);
+        failed = failed || (entry.second && !isComputed(result.maxTemperature));
+    }
+    if (!failed)
+        return QString();
+    // The temperature library converts no frame smaller than this.
+    constexpr int smallestFrame = 32;
+    const std::shared_ptr<RawDataInfo> raw = picture->rawDataInfo();
+    if (raw && raw->frame && (raw->width < smallestFrame || raw->height < smallestFrame))
+        return tr("TemperatureFrameTooSmall").arg(raw->width).arg(raw->height).arg(smallestFrame);
+    return tr("TemperaturesNotComputed");
 }
 
 namespace {

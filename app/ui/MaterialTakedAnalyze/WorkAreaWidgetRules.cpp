@@ -48,8 +48,10 @@ WorkAreaWidget::RuleMeasureOutcome WorkAreaWidget::measureSingleRule(IRTakedMate
     RuleResult result;
     rule->getResult(result);
     result.name = settings.name;
-    if (!fillRuleResult(record, context, settings, rule->type(), result))
+    if (!fillRuleResult(record, context, settings, rule->type(), result)) {
+        rule->setResult(uncomputedRuleResult(settings.name));
         return RuleConversionFailed;
+    }
     storeRuleResult(picture, rule, record, result);
     return RuleMeasured;
 }
@@ -116,7 +118,7 @@ void WorkAreaWidget::onRuleInsert(MeasureItem *item)
     }
     measureRuleGeometry(rule, item);
     // A rule that cannot be measured at all is not kept; one whose
-    // conversion failed keeps its empty result.
+    // conversion failed stays, without temperatures.
     const RuleMeasureOutcome outcome = measureSingleRule(picture, rule);
     if (outcome == RuleMeasureFailed) {
         picture->removeRule(id);

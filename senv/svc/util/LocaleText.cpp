@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace Ovrana {
 
 QString localeIntText(int value)
@@ -26,6 +28,9 @@ QString localeUShortText(ushort value)
 
 QString localeDoubleText(double value, char format, int precision)
 {
+    // A value that could not be computed is never shown as a number.
+    if (!std::isfinite(value))
+        return QStringLiteral("--");
     return QLocale().toString(value, format, precision);
 }
 

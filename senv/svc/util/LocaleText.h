@@ -6,7 +6,8 @@
 namespace Ovrana {
 
 // Numbers as the user reads them: written by a default-constructed QLocale,
-// that is the application's default locale.
+// that is the application's default locale. A value that is not a finite
+// number (a temperature that could not be computed) reads "--".
 QString localeIntText(int value);
 QString localeUIntText(uint value);
 QString localeShortText(short value);

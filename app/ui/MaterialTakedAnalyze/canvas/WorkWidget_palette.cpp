@@ -11,6 +11,7 @@
 #include <QDebug>
 
 #include <cmath>
+#include <limits>
 
 namespace Ovrana {
 
@@ -85,8 +86,10 @@ float pointTemperature(PicTempAnlyzAlgo *algo, int gray, const MeasureParameters
     record.p5 = parameters.emissivity;
     record.flag = parameters.conversionFlag;
     record.p6 = parameters.conversionValue;
-    if (!algo->pointTemperature(record))
+    if (!algo->pointTemperature(record)) {
         qDebug() << failure;
+        return std::numeric_limits<float>::quiet_NaN();
+    }
     return record.temperature;
 }
 
@@ -106,6 +109,8 @@ void WorkWidget::updatePseudoColorBar(int takedId)
     PseudoColorBarWidget *bar = ui.m_pPseudoColorWidget;
     const PictureEntry entry = manager->materialTakedWithType(takedId);
     auto *picture = dynamic_cast<IRTakedMaterial *>(entry.picture);
+    // No temperatures to show: the labels read "--".
+    const float none = std::numeric_limits<float>::quiet_NaN();
     auto labels = [bar](float high, int highCondition, float low, int lowCondition) {
         bar->setMaxTemperature(high, highCondition);
         bar->setMinTemperature(low, lowCondition);
@@ -114,7 +119,7 @@ void WorkWidget::updatePseudoColorBar(int takedId)
     if (entry.pictureType == 3) {
         if (!picture) {
             bar->setPseudoColorMode(0);
-            labels(0, 0, 0, 0);
+            labels(none, 0, none, 0);
         } else {
             PseudoColorSettings settings = picture->getPseudoColorSettings();
             bar->setPseudoColorMode(settings.colourCode);
@@ -125,8 +130,11 @@ void WorkWidget::updatePseudoColorBar(int takedId)
                     range.high = pointTemperature(algo, settings.value8, parameters, "maxTempGray pointTempMeasure error");
                     range.low = pointTemperature(algo, settings.value16, parameters, "minTempGray pointTempMeasure error");
                 }
-                setLevelRange(settings, range);
-                writeBack(picture, settings);
+                // Levels that could not be converted are shown as such, not stored.
+                if (isComputed(range.high) && isComputed(range.low)) {
+                    setLevelRange(settings, range);
+                    writeBack(picture, settings);
+                }
                 labels(range.high, conditionOf(picture, range.high), range.low, conditionOf(picture, range.low));
             } else if (settings.rangeMode == 2) {
                 const BarRange fixed = fixedRange(settings);
@@ -137,7 +145,7 @@ void WorkWidget::updatePseudoColorBar(int takedId)
                 if (wholePictureExtremes(picture, whole, highCondition, lowCondition))
                     labels(whole.high, highCondition, whole.low, lowCondition);
                 else
-                    labels(0, 0, 0, 0);
+                    labels(none, 0, none, 0);
             }
         }
     } else if (entry.pictureType == 2) {
@@ -168,12 +176,12 @@ void WorkWidget::updatePseudoColorBar(int takedId)
                 const BarRange fixed = fixedRange(settings);
                 labels(fixed.high, 0, fixed.low, 0);
             } else {
-                labels(0, 0, 0, 0);
+                labels(none, 0, none, 0);
             }
         }
     } else {
         bar->setPseudoColorMode(0);
-        labels(0, 0, 0, 0);
+        labels(none, 0, none, 0);
     }
     bar->show();
 }

@@ -118,6 +118,9 @@ void AnalysisResultDock::updateSelectedRule(IRTakedMaterial *picture, int pictur
     if (converted) {
         m_pHistogramWidget->setTemperatures(temperatures);
         updateHistogramColours(picture, pictureType, result.minTemperature, result.maxTemperature);
+    } else {
+        // No temperatures: an empty chart, not the last picture's.
+        m_pHistogramWidget->clearChart();
     }
     if (isLineShape(rule->type())) {
         CurveSeriesData curve;

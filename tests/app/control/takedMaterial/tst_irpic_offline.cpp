@@ -95,6 +95,7 @@ private slots:
     void sharedAlgorithmMovesOnce();
     void refreshTakesFreshData_data();
     void refreshTakesFreshData();
+    void failedRefreshKeepsTheRules();
     void cameraCopyFromRuleZero();
     void savedPictureMeasuresAgain_data();
     void savedPictureMeasuresAgain();
@@ -254,6 +255,35 @@ void TstIrpicOffline::refreshTakesFreshData()
         QCOMPARE(entry.second->owner(), static_cast<IRTakedMaterial *>(picture.get()));
     QVERIFY(picture->tempStatisticAlgo());
     QCOMPARE(dynamic_cast<void *>(picture->tempConvertAlgo()), dynamic_cast<void *>(picture->tempStatisticAlgo()));
+}
+
+// A refresh that computes no temperatures (the frame is too small for the
+// temperature library) keeps every rule with its name, without values.
+void TstIrpicOffline::failedRefreshKeepsTheRules()
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("tiny.jpg").toStdString();
+    QVERIFY(writeOfflineFile(path, offlineIrFixtures::tinyRecord()));
+    std::unique_ptr<OfflinePicTakedMaterial> picture(parseOfflinePicture(path));
+    QVERIFY(picture);
+    picture->cacheMemory();
+    const int rules = picture->measureRuleCount();
+    QVERIFY(rules >= 2);
+    bool ran = false;
+    picture->queueTask([&ran] { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 10000);
+
+    QCOMPARE(picture->measureRuleCount(), rules);
+    for (const auto &entry : picture->rules()) {
+        RuleResult result;
+        entry.second->getResult(result);
+        QCOMPARE(result.name, entry.second->getSettings().name);
+        QVERIFY(!result.name.empty());
+        QVERIFY(!isComputed(result.maxTemperature));
+        QVERIFY(!isComputed(result.minTemperature));
+        QVERIFY(!isComputed(result.averageTemperature));
+        QCOMPARE(int(result.alarm), 0);
+    }
 }
 
 void TstIrpicOffline::cameraCopyFromRuleZero()

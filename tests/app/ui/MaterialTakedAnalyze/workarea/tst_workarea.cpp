@@ -14,6 +14,8 @@
 #include "app/frame/TabWindow.h"
 #include "app/control/algo/RuleMeasureRecord.h"
 #include "app/report/editor/ProgressWidget.h"
+#include "app/report/model/RadiometricCellItem.h"
+#include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/CircleMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/LineMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PointMeasureItem.h"
@@ -290,6 +292,7 @@ struct ShownFile
     {
         // "real…": an offline picture whose greys convert to temperatures.
         const bool written = name.startsWith("real") ? offlineIrFixtures::writeFile(path.toStdString(), offlineIrFixtures::record())
+                             : name.startsWith("tiny") ? offlineIrFixtures::writeFile(path.toStdString(), offlineIrFixtures::tinyRecord())
                              : name.startsWith("off") ? writeOfflineFile(path)
                                                       : irFixtures::writeCameraFile(path.toStdString());
         original = fileBytes(path);
@@ -299,6 +302,14 @@ struct ShownFile
             ids << managers.open(other);
         area.addCards(managers.work(), ids);
         ok = written && id >= 0;
+        // The "off" fixture's 16 x 12 frame gives no temperatures, and
+        // showing it says so: that tip is closed, so that a test sees only
+        // the tips of its own steps.
+        if (name.startsWith("off") && tip()) {
+            ok = ok && tip()->msgText() == WorkAreaWidget::tr("TemperatureFrameTooSmall").arg(16).arg(12).arg(32);
+            tip()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     TesselControl::CNomalMessage *tip() const { return area.widget.messageTip(); }
@@ -322,6 +333,7 @@ private slots:
     void laterDropsAppend();
     void refusedDrop();
     void plainJpegNotice();
+    void uncomputedTemperaturesShowDashes();
     void removingLastCardResets();
     void clearAllRulesKeepsWholePicture();
     void refreshCallbackOnlyForCurrent();
@@ -636,6 +648,32 @@ void TestWorkArea::refusedDrop()
     QList<QUrl> none;
     emit area.widget.thumbnailWidget()->signalFilesBeDragedIn(none);
     QCOMPARE(area.widget.messageTip()->msgText(), QStringLiteral("kept"));
+}
+
+// A picture whose frame the temperature library refuses: its rules stay,
+// every shown temperature reads "--" and the user is told why, once.
+void TestWorkArea::uncomputedTemperaturesShowDashes()
+{
+    ShownFile shown(QStringLiteral("tiny.jpg"));
+    QVERIFY(shown.ok);
+    auto *picture = dynamic_cast<IRTakedMaterial *>(shown.managers.pictures->materialTaked(shown.id));
+    QVERIFY(picture && picture->rules().size() >= 2);
+    for (const auto &entry : picture->rules()) {
+        RuleResult result;
+        entry.second->getResult(result);
+        QCOMPARE(result.name, entry.second->getSettings().name);
+        QVERIFY(!isComputed(result.maxTemperature) && !isComputed(result.averageTemperature));
+        QVERIFY(AnalysisResultDock::temperatureText(result.maxTemperature, result.maxCondition, 0).trimmed().startsWith("--"));
+        QVERIFY(RadiometricCellItem::temperatureText(result.minTemperature, 0).trimmed().startsWith("--"));
+    }
+    PseudoColorBarWidget *bar = shown.area.widget.workWidget()->pseudoColorBar();
+    QVERIFY(bar->maxTempLabel()->text().trimmed().startsWith("--"));
+    QVERIFY(bar->minTempLabel()->text().trimmed().startsWith("--"));
+    QVERIFY(shown.tip());
+    QCOMPARE(shown.tip()->state(), 2);
+    QCOMPARE(shown.tip()->msgText(), WorkAreaWidget::tr("TemperatureFrameTooSmall").arg(16).arg(12).arg(32));
+    // The stored levels are not overwritten with values that were not computed.
+    QVERIFY(isComputed(picture->getPseudoColorSettings().value4));
 }
 
 void TestWorkArea::plainJpegNotice()
