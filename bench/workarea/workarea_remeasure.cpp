@@ -37,17 +37,22 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kRounds = 15;
 
-// Median of kRounds warm calls, in ms.
-double medianMs(const std::function<void()> &step)
+// Median of kRounds warm calls, in ms; `cpuMs` gets the median CPU time of
+// this thread, which a loaded machine disturbs less than the clock.
+double medianMs(const std::function<void()> &step, double *cpuMs = nullptr)
 {
     step();
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer timer;
+        const double cpuStart = BenchMedian::threadSeconds();
         timer.start();
         step();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back((BenchMedian::threadSeconds() - cpuStart) * 1e3);
     }
+    if (cpuMs)
+        *cpuMs = BenchMedian::median(cpu);
     return BenchMedian::median(times);
 }
 
@@ -140,22 +145,23 @@ void measure(const char *kind, WorkAreaWidget &area, canvasFixture::Pictures &pi
     // A parameter change as the dock makes it: the new value stored, then
     // the work area's slot, until the GUI thread settled.
     int round = 0;
+    double changeCpu = 0, decodeCpu = 0;
     const double change = medianMs([&] {
         MeasureParameters parameters = picture->getMeasureParameters();
         parameters.emissivity = (round++ % 2) ? 0.95f : 0.94f;
         picture->setMeasureParameters(parameters);
         BenchSettle::timedUntilSettled([&] { area.onChangeTAParam(); }, 30);
-    });
+    }, &changeCpu);
     const double remeasure = medianMs([&] { area.remeasureAllRules(picture); });
     const double rebuild = medianMs([&] { area.rebuildImages(picture); });
     const double switching = medianMs([&] { area.reselectCurrentMaterial(); });
     std::vector<unsigned char> rgb;
-    const double decode = medianMs([&] { decodeRgb(jpeg, rgb); });
+    const double decode = medianMs([&] { decodeRgb(jpeg, rgb); }, &decodeCpu);
     const bool failed = area.messageTip() && area.messageTip()->state() == 2;
-    std::printf("%-8s %zu rules: parameter change until settled %7.2f ms = %.1fx the decode (limit 3x); "
-                "remeasureAllRules %7.2f ms, rebuildImages %7.2f ms, onMaterialChanged %7.2f ms; "
+    std::printf("%-8s %zu rules: parameter change until settled %7.2f ms = %.1fx the decode (limit 3x), "
+                "CPU %.2f ms = %.1fx the decode's CPU; remeasureAllRules %7.2f ms, rebuildImages %7.2f ms, onMaterialChanged %7.2f ms; "
                 "libjpeg-turbo decode to RGB %6.2f ms%s\n",
-                kind, picture->rules().size(), change, change / decode, remeasure, rebuild, switching, decode,
+                kind, picture->rules().size(), change, change / decode, changeCpu, changeCpu / decodeCpu, remeasure, rebuild, switching, decode,
                 failed ? " (the image algorithm failed on this picture)" : "");
     if (area.messageTip())
         area.messageTip()->close();

@@ -172,8 +172,9 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
             rule = picture->rule(record.ruleId);
         if (!rule)
             continue;
+        // The old pixels are replaced below; only the values are needed.
         RuleResult result;
-        rule->getResult(result);
+        rule->getResultValues(result);
         // A failed conversion leaves this rule and every later one as it was.
         if (!fillRuleResult(record, context, rule->getSettings(), rule->type(), result))
             return;
