@@ -37,4 +37,13 @@ function(korvessa_add_bench name)
   add_executable(${name} ${KB_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${KB_LIBS})
+  # Benches that start the program's application object find its style and
+  # icon resources, plug-ins and translations beside them, as the program
+  # does beside itself.
+  foreach(folder rcc plugins translations)
+    if(NOT EXISTS ${CMAKE_BINARY_DIR}/bench/${folder})
+      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+      file(CREATE_LINK ${KORVESSA_BIN_DIR}/${folder} ${CMAKE_BINARY_DIR}/bench/${folder} SYMBOLIC)
+    endif()
+  endforeach()
 endfunction()

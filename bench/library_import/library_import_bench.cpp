@@ -1,10 +1,13 @@
-// Import of 500 camera-size JPEGs through the library tab, from the call
-// until the batch's completion signal, beside a plain `cp` of the same files
-// and a one-thread loop that reads their library facts.
-// Run with HOME and XDG_CONFIG_HOME pointing at a scratch folder; the
+// Import of 1,000 640 x 480 JPEGs through the library tab with the program's
+// resources, from the call until the batch's completion signal and the GUI
+// thread settled, with the longest the GUI thread went without handling its
+// events, beside its peer: copying the same files plus reading their library
+// facts, one file after the other on one thread (timed warm, after a first
+// run). Run with HOME and XDG_CONFIG_HOME pointing at a scratch folder; the
 // template database is taken from the program's folder.
 
 #include "../library_load/BenchDatabase.h"
+#include "../BenchSettle.h"
 
 #include "app/CommandLineOptions.h"
 #include "app/TServer.h"
@@ -15,14 +18,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int PictureCount = 500;
+constexpr int PictureCount = 1000;
 
 QStringList writePictures(const QString &folder)
 {
@@ -89,36 +93,36 @@ int main(int argc, char *argv[])
         bool finished = false;
         QObject::connect(&tab, &Ovrana::MaterialsMgmt::signalMaterialUpdated, [&finished] { finished = true; });
 
-        QElapsedTimer timer;
-        timer.start();
-        const bool started = tab.importFiles(paths, nullptr, false);
-        while (started && !finished && timer.elapsed() < 300000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const double importMs = timer.nsecsElapsed() / 1e6;
+        bool started = false;
+        const BenchSettle::Timing import = BenchSettle::timedUntilSettled(
+            [&] { started = tab.importFiles(paths, nullptr, false); }, 100, 300000,
+            [&] { return finished || !started; });
         if (!finished) {
             std::printf("import did not finish\n");
             result = 1;
         }
-        std::printf("import of %d 640 x 480 JPEGs until the completion signal: %.1f ms (%.1f pictures/s)\n",
-                    PictureCount, importMs, PictureCount / (importMs / 1000));
 
-        QStringList arguments = paths;
-        arguments.append(copies);
-        timer.restart();
-        QProcess copy;
-        copy.start(QStringLiteral("cp"), arguments);
-        copy.waitForFinished(300000);
-        const double copyMs = timer.nsecsElapsed() / 1e6;
-        std::printf("peer: cp of the same files: %.1f ms (%.1f files/s)\n", copyMs, PictureCount / (copyMs / 1000));
-
-        timer.restart();
-        for (const QString &path : paths) {
-            Ovrana::MaterialInfo info;
-            materials->readFileInfo(info, path.toStdString());
-        }
-        const double readMs = timer.nsecsElapsed() / 1e6;
-        std::printf("peer: one-thread readFileInfo loop: %.1f ms (%.1f pictures/s)\n", readMs,
-                    PictureCount / (readMs / 1000));
+        // The peer: copy and read the facts, one file after the other.
+        const auto copyAndRead = [&] {
+            QDir(copies).removeRecursively();
+            QDir().mkpath(copies);
+            QElapsedTimer timer;
+            timer.start();
+            for (const QString &path : paths) {
+                QFile::copy(path, copies + QLatin1Char('/') + QFileInfo(path).fileName());
+                Ovrana::MaterialInfo info;
+                materials->readFileInfo(info, path.toStdString());
+            }
+            return timer.nsecsElapsed() / 1e6;
+        };
+        copyAndRead();
+        const double peerMs = copyAndRead();
+        std::printf("import of %d 640 x 480 JPEGs until the completion signal (load %s)\n", PictureCount,
+                    qPrintable(BenchSettle::loadAverage()));
+        std::printf("  import          %9.1f ms (%.1f pictures/s), longest GUI stall %.1f ms%s\n", import.ms,
+                    PictureCount / (import.ms / 1000), import.longestMs, import.settled ? "" : " (did not settle)");
+        std::printf("  peer: copy + readFileInfo on one thread %9.1f ms; ratio %.2f, limit 2\n", peerMs,
+                    import.ms / peerMs);
     }
     app.release();
     return result;

@@ -3,9 +3,12 @@
 // select-all, beside one QListView in icon mode over the same list model.
 // Run with HOME and XDG_CONFIG_HOME pointing at a scratch folder and
 // QT_QPA_PLATFORM=offscreen; the template database is taken from the
-// program's folder.
+// program's folder; the style and icon resources are the program's (bench/rcc
+// leads to the program's rcc folder).
 
 #include "../library_load/BenchDatabase.h"
+#include "../BenchMedian.h"
+#include "../BenchSettle.h"
 
 #include "app/CommandLineOptions.h"
 #include "app/TServer.h"
@@ -16,13 +19,19 @@
 #include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 #include "app/model/materialInfoListModel/ProxyModelManager.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "platform/tesselcontrol/CScrollArea.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
 #include <QListView>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -49,15 +58,43 @@ int liveGroups(const Ovrana::ViewWidget &view)
     return live;
 }
 
-// Runs the work, then lets posted layouts and tasks settle.
-double timedSettled(const std::function<void()> &work)
+// One small JPEG for every row, so that painted cells get real thumbnails.
+bool writePictureFiles(const QString &folder)
 {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
-    return timer.nsecsElapsed() / 1e6;
+    QImage picture(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x, y * 2, (x ^ y) & 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPG", 85))
+        return false;
+    for (int i = 0; i < PictureCount; ++i) {
+        QFile file(folder + QLatin1Char('/') + pictureName(i));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+    }
+    return true;
+}
+
+void printStep(const char *what, const BenchSettle::Timing &timing, const QString &extra = QString())
+{
+    std::printf("  %-34s %8.1f ms, longest stall %7.1f ms%s %s\n", what, timing.ms, timing.longestMs,
+                timing.settled ? "" : " (did not settle)", qPrintable(extra));
+}
+
+// Median of `rounds` synchronous repaints of `widget`, in ms.
+double medianRepaint(QWidget *widget, int rounds)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        widget->repaint();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return BenchMedian::median(times);
 }
 
 } // namespace
@@ -71,6 +108,10 @@ int main(int argc, char *argv[])
     if (!app.init(options))
         return 1;
     QTemporaryDir scratch;
+    if (!writePictureFiles(scratch.path())) {
+        std::printf("cannot write the pictures\n");
+        return 1;
+    }
     if (!openBenchDatabase([&scratch](const QString &path) {
             return fillPictureRows(path, scratch.path(), PictureCount, pictureName, shootTime);
         })) {
@@ -85,23 +126,10 @@ int main(int argc, char *argv[])
     }
     Ovrana::MaterialInfoListModel model;
     model.setCurrentCollection(collections->getAllCollection());
+    const int screenRounds = 21;
 
-    Ovrana::ViewWidget view;
-    view.init();
-    view.resize(1200, 800);
-    view.show();
-    const double binding = timedSettled([&] { view.setSourceModel(&model, 0); });
-    const int dayGroups = liveGroups(view);
-    const double grouping = timedSettled([&] { view.groupByDate(Ovrana::DateFilterMonth); });
-    const int monthGroups = liveGroups(view);
-    Ovrana::FilterStateData filter;
-    filter.active = true;
-    filter.colorTag = Ovrana::ColorTagRed;
-    const double filtering = timedSettled([&] { view.setFilter(filter); });
-    const int filtered = view.materialCount();
-    const double selecting = timedSettled([&] { view.selectAll(); });
-    const int selected = int(model.checkedMaterialIds().size());
-
+    // The peer first, warm: one QListView in icon mode over the same list
+    // model and delegate, its batched layout run to its end.
     QListView peer;
     peer.setViewMode(QListView::IconMode);
     peer.setResizeMode(QListView::Adjust);
@@ -112,15 +140,63 @@ int main(int argc, char *argv[])
     peer.setItemDelegate(&delegate);
     peer.resize(1200, 800);
     peer.show();
-    const double peerBinding = timedSettled([&] { peer.setModel(&model); });
+    BenchSettle::timedUntilSettled([&] { peer.setModel(&model); });
+    BenchSettle::timedUntilSettled([&] { peer.setModel(nullptr); });
+    const BenchSettle::Timing peerBinding = BenchSettle::timedUntilSettled([&] { peer.setModel(&model); });
+    // Thumbnails of the first screen load on the pool; then its paint is warm.
+    BenchSettle::timedUntilSettled([&] { peer.repaint(); }, 300);
+    const double peerPaint = medianRepaint(&peer, screenRounds);
+    peer.hide();
 
-    std::printf("grouped library view, %d pictures over %d days\n", PictureCount, DayCount);
-    std::printf("  setSourceModel + first layout %9.1f ms (%d day groups, %d group widgets) | peer: QListView "
-                "setModel + layout %9.1f ms\n",
-                binding, dayGroups, view.groupWidgets().size(), peerBinding);
-    std::printf("  groupByDate(1)                %9.1f ms (%d month groups)\n", grouping, monthGroups);
-    std::printf("  setFilter(red)                %9.1f ms (%d rows)\n", filtering, filtered);
-    std::printf("  selectAll                     %9.1f ms (%d checked)\n", selecting, selected);
+    Ovrana::ViewWidget view;
+    view.init();
+    view.resize(1200, 800);
+    view.show();
+    BenchSettle::timedUntilSettled([] {});
+    const BenchSettle::Timing binding = BenchSettle::timedUntilSettled([&] { view.setSourceModel(&model, 0); });
+    const int dayGroups = liveGroups(view);
+    BenchSettle::timedUntilSettled([&] { view.repaint(); }, 300);
+    const double paint = medianRepaint(&view, screenRounds);
+    const BenchSettle::Timing byMonth = BenchSettle::timedUntilSettled([&] { view.groupByDate(Ovrana::DateFilterMonth); });
+    const int monthGroups = liveGroups(view);
+    const BenchSettle::Timing byYear = BenchSettle::timedUntilSettled([&] { view.groupByDate(Ovrana::DateFilterYear); });
+    const BenchSettle::Timing byDay = BenchSettle::timedUntilSettled([&] { view.groupByDate(Ovrana::DateFilterDay); });
+    const BenchSettle::Timing byTag = BenchSettle::timedUntilSettled([&] { view.groupByColorTag(); });
+    const BenchSettle::Timing backToDay = BenchSettle::timedUntilSettled([&] { view.groupByDate(Ovrana::DateFilterDay); });
+    Ovrana::FilterStateData filter;
+    filter.active = true;
+    filter.colorTag = Ovrana::ColorTagRed;
+    const BenchSettle::Timing filtering = BenchSettle::timedUntilSettled([&] { view.setFilter(filter); });
+    const int filtered = view.materialCount();
+    const BenchSettle::Timing selecting = BenchSettle::timedUntilSettled([&] { view.selectAll(); });
+    const int selected = int(model.checkedMaterialIds().size());
+    QScrollBar *bar = view.scrollArea()->verticalScrollBar();
+    const BenchSettle::Timing scrolling = BenchSettle::timedUntilSettled([&] {
+        for (int step = 0; step < 20; ++step) {
+            bar->setValue(bar->value() + bar->pageStep());
+            QCoreApplication::processEvents();
+        }
+    });
+
+    std::printf("grouped library view, %d pictures over %d days, with the program's resources, each step timed "
+                "until the GUI thread settles (load %s)\n",
+                PictureCount, DayCount, qPrintable(BenchSettle::loadAverage()));
+    printStep("setSourceModel + first show", binding,
+              QStringLiteral("(%1 day groups) | peer: QListView setModel + layout %2 ms, ratio %3, limit 300 ms")
+                  .arg(dayGroups)
+                  .arg(peerBinding.ms, 0, 'f', 1)
+                  .arg(binding.ms / peerBinding.ms, 0, 'f', 1));
+    printStep("groupByDate(month)", byMonth, QStringLiteral("(%1 month groups), limit 300 ms").arg(monthGroups));
+    printStep("groupByDate(year)", byYear, QStringLiteral("limit 300 ms"));
+    printStep("groupByDate(day)", byDay, QStringLiteral("limit 300 ms"));
+    printStep("groupByColorTag", byTag, QStringLiteral("limit 300 ms"));
+    printStep("groupByDate(day) again", backToDay, QStringLiteral("limit 300 ms"));
+    printStep("setFilter(red)", filtering, QStringLiteral("(%1 rows)").arg(filtered));
+    printStep("selectAll", selecting, QStringLiteral("(%1 checked)").arg(selected));
+    printStep("20 pages scrolled", scrolling);
+    std::printf("  one screen paint, warm thumbnails   %8.2f ms (median of %d) | peer: QListView %8.2f ms, ratio "
+                "%.2f, limit 16 ms\n",
+                paint, screenRounds, peerPaint, paint / peerPaint);
     app.release();
     return 0;
 }

@@ -1,12 +1,17 @@
 // What showing and re-measuring a picture in the analysis work area costs:
+// a parameter change (the new emissivity stored, onChangeTAParam re-measuring
+// every rule and rebuilding the images, until the GUI thread settled),
 // remeasureAllRules, rebuildImages and a whole picture switch
 // (onMaterialChanged through reselectCurrentMaterial) on 640 x 480 camera-
-// format and offline-container pictures with 32 rules, each printed beside
-// libjpeg decoding the picture's 640 x 480 JPEG. The offline fixture's greys
+// format and offline-container pictures with 33 rules (the whole picture and
+// 32 drawn), each the median of warm rounds, beside libjpeg-turbo decoding the
+// picture's 640 x 480 JPEG to RGB, warm. The offline fixture's greys
 // do not convert through its stand-in calibration, so its re-measurement
 // stops after the one statistics call, at the first conversion.
 #include "tests/app/ui/MaterialTakedAnalyze/canvas/CanvasFixture.h"
 #include "tests/codecs/JpegPeer.h"
+#include "../BenchMedian.h"
+#include "../BenchSettle.h"
 
 #include "app/CommandLineOptions.h"
 #include "app/TServer.h"
@@ -22,21 +27,54 @@
 #include <functional>
 #include <vector>
 
+#include <jpeglib.h>
+
 using namespace Ovrana;
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kRounds = 10;
+constexpr int kRounds = 15;
 
-double meanMs(const std::function<void()> &step)
+// Median of kRounds warm calls, in ms; `cpuMs` gets the median CPU time of
+// this thread, which a loaded machine disturbs less than the clock.
+double medianMs(const std::function<void()> &step, double *cpuMs = nullptr)
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (int round = 0; round < kRounds; ++round)
+    step();
+    std::vector<double> times, cpu;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        const double cpuStart = BenchMedian::threadSeconds();
+        timer.start();
         step();
-    return timer.nsecsElapsed() / 1e6 / kRounds;
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back((BenchMedian::threadSeconds() - cpuStart) * 1e3);
+    }
+    if (cpuMs)
+        *cpuMs = BenchMedian::median(cpu);
+    return BenchMedian::median(times);
+}
+
+// libjpeg-turbo's decode of the whole JPEG to interleaved RGB.
+void decodeRgb(const QByteArray &jpeg, std::vector<unsigned char> &rgb)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(jpeg.constData()), (unsigned long)jpeg.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = std::size_t(info.output_width) * 3;
+    rgb.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgb.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
 }
 
 // 32 rules in a grid, the shapes taking turns.
@@ -104,14 +142,26 @@ void measure(const char *kind, WorkAreaWidget &area, canvasFixture::Pictures &pi
     area.thumbnailWidget()->appendItem(card);
     area.thumbnailWidget()->selectItemAt(area.thumbnailWidget()->count() - 1);
     IRTakedMaterial *picture = pictures.picture(takedId);
-    const double remeasure = meanMs([&] { area.remeasureAllRules(picture); });
-    const double rebuild = meanMs([&] { area.rebuildImages(picture); });
-    const double change = meanMs([&] { area.reselectCurrentMaterial(); });
-    const double decode = meanMs([&] { JpegPeer::decodeReference(jpeg); });
+    // A parameter change as the dock makes it: the new value stored, then
+    // the work area's slot, until the GUI thread settled.
+    int round = 0;
+    double changeCpu = 0, decodeCpu = 0;
+    const double change = medianMs([&] {
+        MeasureParameters parameters = picture->getMeasureParameters();
+        parameters.emissivity = (round++ % 2) ? 0.95f : 0.94f;
+        picture->setMeasureParameters(parameters);
+        BenchSettle::timedUntilSettled([&] { area.onChangeTAParam(); }, 30);
+    }, &changeCpu);
+    const double remeasure = medianMs([&] { area.remeasureAllRules(picture); });
+    const double rebuild = medianMs([&] { area.rebuildImages(picture); });
+    const double switching = medianMs([&] { area.reselectCurrentMaterial(); });
+    std::vector<unsigned char> rgb;
+    const double decode = medianMs([&] { decodeRgb(jpeg, rgb); }, &decodeCpu);
     const bool failed = area.messageTip() && area.messageTip()->state() == 2;
-    std::printf("%-8s %zu rules: remeasureAllRules %7.2f ms, rebuildImages %7.2f ms, onMaterialChanged %7.2f ms; "
-                "libjpeg decode %6.2f ms%s\n",
-                kind, picture->rules().size(), remeasure, rebuild, change, decode,
+    std::printf("%-8s %zu rules: parameter change until settled %7.2f ms = %.1fx the decode (limit 3x), "
+                "CPU %.2f ms = %.1fx the decode's CPU; remeasureAllRules %7.2f ms, rebuildImages %7.2f ms, onMaterialChanged %7.2f ms; "
+                "libjpeg-turbo decode to RGB %6.2f ms%s\n",
+                kind, picture->rules().size(), change, change / decode, changeCpu, changeCpu / decodeCpu, remeasure, rebuild, switching, decode,
                 failed ? " (the image algorithm failed on this picture)" : "");
     if (area.messageTip())
         area.messageTip()->close();
@@ -139,8 +189,9 @@ int main(int argc, char *argv[])
         WorkAreaWidget area;
         area.init(nullptr);
         area.show();
-        std::printf("Work area, %dx%d pictures, mean of %d rounds, beside libjpeg decoding their JPEG\n", kWidth,
-                    kHeight, kRounds);
+        std::printf("Work area, %dx%d pictures, median of %d warm rounds, beside libjpeg-turbo decoding their JPEG "
+                    "(load %s)\n",
+                    kWidth, kHeight, kRounds, qPrintable(BenchSettle::loadAverage()));
         measure("camera", area, pictures, pictures.addCamera(cameraPicture(jpeg)), jpeg);
         measure("offline", area, pictures, pictures.add(new OfflinePicTakedMaterial(offlinePicture(jpeg))), jpeg);
     }

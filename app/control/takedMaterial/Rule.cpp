@@ -19,10 +19,35 @@ CommonFreeCache *cache()
 
 std::vector<char> bytesOfPixels(const std::vector<double> &pixels)
 {
-    std::vector<char> bytes(pixels.size() * sizeof(double));
-    if (!bytes.empty())
-        std::memcpy(bytes.data(), pixels.data(), bytes.size());
-    return bytes;
+    // Copied once, without zeroing first: a whole-picture rule holds megabytes.
+    const char *first = reinterpret_cast<const char *>(pixels.data());
+    return std::vector<char>(first, first + pixels.size() * sizeof(double));
+}
+
+// `to` takes every field of `from` but the pixels, which stay as they are
+// (a whole-picture rule holds megabytes of them). A new field of RuleResult
+// is copied here too.
+void assignValues(RuleResult &to, const RuleResult &from)
+{
+    to.name = from.name;
+    to.maxTemperature = from.maxTemperature;
+    to.maxX = from.maxX;
+    to.maxY = from.maxY;
+    to.minTemperature = from.minTemperature;
+    to.minX = from.minX;
+    to.minY = from.minY;
+    to.centreTemperature = from.centreTemperature;
+    to.centreX = from.centreX;
+    to.centreY = from.centreY;
+    to.averageTemperature = from.averageTemperature;
+    to.difference = from.difference;
+    to.alarm = from.alarm;
+    to.pixelCacheId = from.pixelCacheId;
+    to.maxCondition = from.maxCondition;
+    to.minCondition = from.minCondition;
+    to.centreCondition = from.centreCondition;
+    to.averageCondition = from.averageCondition;
+    to.differenceCondition = from.differenceCondition;
 }
 
 // Single-precision product, truncated toward zero.
@@ -97,11 +122,8 @@ void Rule::setResult(const RuleResult &result)
             m_result.pixelCacheId = store->insert(bytes);
         const int keptId = m_result.pixelCacheId;
         const std::uint8_t keptAlarm = m_result.alarm;
-        std::vector<double> keptPixels;
-        keptPixels.swap(m_result.pixels);
-        m_result = result;
-        m_result.pixels.clear();
-        m_result.pixels.swap(keptPixels);
+        // Everything but the pixels, which now live in the cache.
+        assignValues(m_result, result);
         m_result.pixelCacheId = keptId;
         m_result.alarm = keptAlarm;
     } else {
@@ -110,6 +132,20 @@ void Rule::setResult(const RuleResult &result)
         m_result = result;
         releaseVector(old);
     }
+    m_result.alarm = evaluateAlarm(m_settings.alarmMode, m_settings.alarmThreshold, m_result) ? 1 : 0;
+}
+
+void Rule::getResultValues(RuleResult &out)
+{
+    if (!m_owner)
+        return;
+    assignValues(out, m_result);
+    std::vector<double>().swap(out.pixels);
+}
+
+void Rule::setDifference(float difference)
+{
+    m_result.difference = difference;
     m_result.alarm = evaluateAlarm(m_settings.alarmMode, m_settings.alarmThreshold, m_result) ? 1 : 0;
 }
 

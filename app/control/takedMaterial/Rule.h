@@ -45,6 +45,11 @@ public:
     void getResult(RuleResult &out);
     // Stores a result and evaluates the alarm.
     void setResult(const RuleResult &result);
+    // The last result's values without its pixels, which may be large and
+    // stay where they are; untouched without an owner.
+    void getResultValues(RuleResult &out);
+    // A new difference of the stored result, with its alarm evaluated again.
+    void setDifference(float difference);
 
     bool isLineRule() const { return m_lineRule != 0; }
     void setLineRule(bool lineRule) { m_lineRule = lineRule ? 1 : 0; }

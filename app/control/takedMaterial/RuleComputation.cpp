@@ -234,12 +234,12 @@ void IRTakedMaterial::updateRuleDifferences()
 {
     const int unit = InternationalSetting().tempUnit();
     for (auto &entry : m_rules) {
+        // Only the difference changes: the pixels stay in the cache.
         RuleResult result;
-        entry.second->getResult(result);
+        entry.second->getResultValues(result);
         const double high = tenths(convertTemperature(result.maxTemperature, InternationalSetting::Celsius, unit, false));
         const double low = tenths(convertTemperature(result.minTemperature, InternationalSetting::Celsius, unit, false));
-        result.difference = float(high - low);
-        entry.second->setResult(result);
+        entry.second->setDifference(float(high - low));
     }
 }
 

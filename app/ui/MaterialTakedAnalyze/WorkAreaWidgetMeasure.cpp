@@ -173,8 +173,9 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
             rule = picture->rule(record.ruleId);
         if (!rule)
             continue;
+        // The old pixels are replaced below; only the values are needed.
         RuleResult result;
-        rule->getResult(result);
+        rule->getResultValues(result);
         // After a failed conversion this rule and every later one have no
         // temperatures: old values would no longer fit the parameters.
         failed = failed || !fillRuleResult(record, context, rule->getSettings(), rule->type(), result);

@@ -7,23 +7,20 @@
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/ui/MaterialTakedAnalyze/DockWidgetResources.h"
+#include "app/ui/MaterialTakedAnalyze/dock/VoiceOutput.h"
 #include "platform/tesselcontrol/CToolPushButton.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/ProgramConstants.h"
 
-#include <QAudioDeviceInfo>
-#include <QAudioFormat>
-#include <QAudioOutput>
 #include <QCursor>
 #include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QPluginLoader>
 #include <QTimerEvent>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Ovrana {
@@ -32,6 +29,19 @@ namespace {
 
 constexpr int WavHeaderSize = 44;
 constexpr int BytesPerSecond = 64000;
+
+// Loaded once, at the first voice shown; null when the plug-in is missing.
+VoiceOutputFactory *voiceOutputFactory()
+{
+    static VoiceOutputFactory *const factory = [] {
+        QPluginLoader loader(LocationsSetting::pluginsFolder() + QStringLiteral("voice/voiceoutput"));
+        auto *found = qobject_cast<VoiceOutputFactory *>(loader.instance());
+        if (!found)
+            qWarning().noquote() << "VoiceRemark: no voice output:" << loader.errorString();
+        return found;
+    }();
+    return factory;
+}
 
 } // namespace
 
@@ -47,10 +57,26 @@ VoiceRemark::VoiceRemark(QWidget *parent)
 
 VoiceRemark::~VoiceRemark()
 {
-    if (m_audio) {
-        m_audio->disconnect(this);
-        m_audio->stop();
+    if (m_output) {
+        m_output->setFinishedHandler({});
+        m_output->stop();
     }
+}
+
+QObject *VoiceRemark::audioOutput() const
+{
+    return m_output ? m_output->outputObject() : nullptr;
+}
+
+VoiceOutput *VoiceRemark::voiceOutput()
+{
+    if (!m_output) {
+        if (VoiceOutputFactory *factory = voiceOutputFactory()) {
+            m_output.reset(factory->createVoiceOutput(this));
+            m_output->setFinishedHandler([this] { resetPlayer(); });
+        }
+    }
+    return m_output.get();
 }
 
 void VoiceRemark::setupForm()
@@ -167,32 +193,16 @@ void VoiceRemark::onPlayBtnClicked()
 
 bool VoiceRemark::startPlayback()
 {
-    if (m_audio)
+    if (audioOutput())
         return true;
     m_wavFile.setFileName(wavPath());
     if (!m_wavFile.open(QIODevice::ReadOnly))
         return false;
-    // No sound device (servers, CI): nothing to play on.
-    const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
-    QAudioFormat format;
-    format.setSampleRate(32000);
-    format.setChannelCount(1);
-    format.setSampleSize(16);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    format.setSampleType(QAudioFormat::SignedInt);
-    if (device.isNull()) {
-        qDebug() << "VoiceRemark: no audio output device";
-        m_wavFile.close();
-        return false;
-    }
-    m_audio = new QAudioOutput(device, format, this);
-    connect(m_audio, &QAudioOutput::stateChanged, this, &VoiceRemark::onStateChanged);
+    VoiceOutput *output = voiceOutput();
     // The samples follow the header; the header itself is not sound.
     m_wavFile.seek(WavHeaderSize);
-    m_audio->start(&m_wavFile);
-    if (m_audio->error() != QAudio::NoError) {
-        qDebug() << "VoiceRemark: the audio output failed" << m_audio->error();
+    if (!output || !output->start(&m_wavFile)) {
+        m_wavFile.close();
         return false;
     }
     return true;
@@ -200,7 +210,7 @@ bool VoiceRemark::startPlayback()
 
 void VoiceRemark::stopPlayback()
 {
-    if (m_timerId == 0 && !m_audio)
+    if (m_timerId == 0 && !audioOutput())
         return;
     resetPlayer();
 }
@@ -214,21 +224,16 @@ void VoiceRemark::resetPlayer()
     m_position = QTime(0, 0);
     m_timeField->setText(QStringLiteral("00:00"));
     m_playButton->setChecked(false);
-    if (m_audio) {
-        QAudioOutput *audio = m_audio;
-        m_audio = nullptr;
-        audio->disconnect(this);
-        audio->stop();
-        audio->deleteLater();
-    }
+    if (m_output)
+        m_output->stop();
     if (m_wavFile.isOpen())
         m_wavFile.close();
 }
 
 void VoiceRemark::onStateChanged(QAudio::State state)
 {
-    const bool failed = state == QAudio::StoppedState && m_audio && m_audio->error() != QAudio::NoError;
-    if (state == QAudio::IdleState || failed)
+    // The plug-in reports a failed output through its finished handler.
+    if (state == QAudio::IdleState)
         resetPlayer();
 }
 
@@ -252,31 +257,12 @@ void VoiceRemark::timerEvent(QTimerEvent *event)
     showPosition();
 }
 
-QMediaPlayer *VoiceRemark::mediaPlayer()
-{
-    // Made at the first voice shown, not with the pop-up: the first media
-    // player of a process starts the media framework, which on a first run
-    // scans its plug-ins for a good part of a second, and most windows that
-    // own a pop-up never show one.
-    if (!m_mediaPlayer) {
-        m_mediaPlayer = new QMediaPlayer(this);
-        // The zero a media player reports while it loads or lets go of a file
-        // would hide the length already read from the WAV header.
-        connect(m_mediaPlayer, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-            if (duration > 0)
-                onAudioDurationChanged(duration);
-        });
-    }
-    return m_mediaPlayer;
-}
-
 void VoiceRemark::showEvent(QShowEvent *event)
 {
     loadVoiceData();
     if (m_lastConversionOk) {
-        QMediaPlayer *player = mediaPlayer();
-        player->setMedia(QUrl::fromLocalFile(wavPath()));
-        player->stop();
+        if (VoiceOutput *output = voiceOutput())
+            output->openForDuration(wavPath(), [this](qint64 duration) { onAudioDurationChanged(duration); });
         // The length from the WAV header at once: without a media service
         // (no plugins installed) no duration would ever come.
         QFile wav(wavPath());
@@ -288,8 +274,8 @@ void VoiceRemark::showEvent(QShowEvent *event)
 
 void VoiceRemark::hideEvent(QHideEvent *event)
 {
-    if (m_mediaPlayer)
-        m_mediaPlayer->setMedia(QMediaContent());
+    if (m_output)
+        m_output->closeMedia();
     stopPlayback();
     QWidget::hideEvent(event);
 }

@@ -7,12 +7,11 @@
 #include <QTime>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
-class QAudioOutput;
 class QHBoxLayout;
 class QLineEdit;
-class QMediaPlayer;
 class QVBoxLayout;
 
 namespace TesselControl {
@@ -21,11 +20,15 @@ class CToolPushButton;
 
 namespace Ovrana {
 
+class VoiceOutput;
+
 // Pop-up player of a picture's voice remark: the AAC stream is written to
 // "temp.aac", decoded to "temp.pcm" and wrapped as "temp.wav" (32000 Hz,
 // mono, 16 bit) in the temp folder, then played through the audio output.
 // The time field shows the remark's length until play starts, then counts
-// the seconds played. Everything runs on the GUI thread.
+// the seconds played. Everything runs on the GUI thread. The sound output
+// and the media player come from the voice output plug-in, loaded at the
+// first voice shown.
 class VoiceRemark : public QWidget
 {
     Q_OBJECT
@@ -52,7 +55,8 @@ public:
     bool isPlaying() const { return m_timerId != 0; }
     bool lastConversionSucceeded() const { return m_lastConversionOk; }
     int conversionCount() const { return m_conversions; }
-    QAudioOutput *audioOutput() const { return m_audio; }
+    // The audio output while one plays, else null.
+    QObject *audioOutput() const;
 
 public slots:
     void onPlayBtnClicked();
@@ -75,8 +79,8 @@ private:
     void resetPlayer();
     void showPosition();
     QString wavPath() const;
-    // Only to learn a voice's length; made on first use.
-    QMediaPlayer *mediaPlayer();
+    // The plug-in's output, made on first use; null without the plug-in.
+    VoiceOutput *voiceOutput();
 
     QVBoxLayout *m_verticalLayout = nullptr;
     QWidget *m_widget = nullptr;
@@ -88,8 +92,7 @@ private:
     int m_timerId = 0;
     bool m_fromLibrary = false;
     QFile m_wavFile;
-    QAudioOutput *m_audio = nullptr;
-    QMediaPlayer *m_mediaPlayer = nullptr;
+    std::unique_ptr<VoiceOutput> m_output;
     int m_previousId = -1;
     QString m_voiceFilePath;
     bool m_needsConversion = true;

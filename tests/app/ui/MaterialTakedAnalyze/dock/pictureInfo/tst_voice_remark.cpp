@@ -6,7 +6,6 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/ProgramConstants.h"
 
-#include <QAudioOutput>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtEndian>
