@@ -1131,6 +1131,14 @@
 <context>
     <name>Ovrana::ExportReportWidget</name>
     <message>
+        <source>ReportNotWrittenBecause</source>
+        <translation>The report could not be written: %1</translation>
+    </message>
+    <message>
+        <source>ReportNotWritten</source>
+        <translation>The report could not be written.</translation>
+    </message>
+    <message>
         <source>NoPageAuFSwezyod</source>
         <translation>No pages</translation>
     </message>
@@ -4313,6 +4321,28 @@
     <message>
         <source>WorkWidget</source>
         <translation>Canvas</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::ReportWriter</name>
+    <message>
+        <source>ReportDocumentIncomplete</source>
+        <translation>the document was not completely made</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::SettingsNotStoredTip</name>
+    <message>
+        <source>SettingsNotSavedBecause</source>
+        <translation>The settings file could not be written (%1). The earlier setting stays in place.</translation>
+    </message>
+    <message>
+        <source>SettingsNotSaved</source>
+        <translation>The settings file could not be written. The earlier setting stays in place.</translation>
+    </message>
+    <message>
+        <source>SettingsNotSavedTitle</source>
+        <translation>Settings not saved</translation>
     </message>
 </context>
 </TS>

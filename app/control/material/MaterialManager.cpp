@@ -177,7 +177,7 @@ bool MaterialManager::loadMaterials()
         Material *material = createMaterial(row.rowid, row.file_dir, row.is_reference);
         const bool fileExists = QFile::exists(QString::fromStdString(row.file_dir));
         if (row.material_flag == MaterialFlagNew || (row.material_flag == MaterialFlagLost && fileExists)) {
-            factSources.push_back({row.rowid, row.file_dir, row.is_reference});
+            factSources.push_back({row.rowid, row.file_dir, row.is_reference, row.file_name});
             registerLoadedMaterial(material, order);
             continue;
         }
@@ -212,6 +212,7 @@ bool MaterialManager::loadMaterials()
         m_allIds = order->sorted(order->all);
         m_trashIds = order->sorted(order->trash);
     }
+    nameUnreadPictures(factSources);
 
     if (!factSources.empty())
         enqueueWarnedTask([this, guard = m_guard.observer(), pending = m_pendingDirs, factSources] {
@@ -223,6 +224,29 @@ bool MaterialManager::loadMaterials()
         });
     sortAllLists();
     return true;
+}
+
+void MaterialManager::nameUnreadPictures(std::vector<FactSource> &sources)
+{
+    // Pictures whose facts are still unread (an import cut short, a file
+    // back again) are known by name from the start, so that importing the
+    // same files again finds them; the named rows went in first and keep
+    // their names.
+    for (FactSource &source : sources) {
+        Material *material = findMaterial(source.id);
+        if (!material)
+            continue;
+        if (source.name.empty()) {
+            QString path = QString::fromStdString(source.path);
+            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const std::string fileName = path.section(QLatin1Char('/'), -1).toStdString();
+            if (fileName.empty())
+                continue;
+            source.name = makeUniqueName(fileName);
+        }
+        material->setFileName(source.name);
+        m_names.emplace(source.name, source.id);
+    }
 }
 
 MaterialManager::IdList MaterialManager::LoadedOrder::sorted(std::vector<std::pair<std::int64_t, int>> &entries)
@@ -283,13 +307,16 @@ bool MaterialManager::analysisMaterialBroken(MaterialManager *owner, LifeGuardOb
         MaterialParse().readLibraryInfo(record, source.path);
         record.rowid = source.id;
         record.is_reference = source.isReference;
+        const std::string fileName = record.file_name;
+        if (!source.name.empty())
+            record.file_name = source.name;
 
         if (!source.isReference) {
             std::lock_guard<std::mutex> folderLock(libraryFolderLock);
             const std::string folder = libraryFolder();
             // Without a library folder there is nowhere to bring the file.
             if (!folder.empty()) {
-                const std::string target = folder + "/" + record.file_name;
+                const std::string target = folder + "/" + fileName;
                 if (target != source.path) {
                     if (!copyFileOverwriting(QString::fromStdString(source.path), QString::fromStdString(target),
                                              true))

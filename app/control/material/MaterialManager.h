@@ -131,6 +131,8 @@ private:
         int id = 0;
         std::string path;
         bool isReference = true;
+        // The library name given at load; the facts read keep it.
+        std::string name;
     };
 
     // The pictures of a start-up load into empty lists, as (shoot time, id).
@@ -142,6 +144,7 @@ private:
     };
     // Into the lists directly, or into `order` when given.
     void registerLoadedMaterial(Material *material, LoadedOrder *order);
+    void nameUnreadPictures(std::vector<FactSource> &sources);
     struct PendingDirs;
     // Pool tasks: they touch the owner only through guarded GUI-thread calls.
     static bool analysisMaterialBroken(MaterialManager *owner, LifeGuardObserver guard,

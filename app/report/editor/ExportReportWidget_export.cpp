@@ -69,7 +69,10 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
     if (m_progressWidget)
         m_progressWidget->resetAndHide();
     if (!bIsSuccessed) {
-        showTip(tr("ExportingFailed"), QString(), 2, 0);
+        // Says that the file was not written, and why when the system told.
+        const QString reason = m_reportGenerator ? m_reportGenerator->lastError() : QString();
+        showTip(tr("ExportingFailed"),
+                reason.isEmpty() ? tr("ReportNotWritten") : tr("ReportNotWrittenBecause").arg(reason), 2, 0);
         return;
     }
     TesselControl::CModalTipDialog dialog(this);

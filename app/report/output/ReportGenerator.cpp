@@ -61,9 +61,15 @@ bool ReportGenerator::isRunning() const
     return m_writer != nullptr;
 }
 
+QString ReportGenerator::lastError() const
+{
+    return m_lastError;
+}
+
 void ReportGenerator::generateReport(const QString &filePath, QList<ReportPageItemObj *> pages)
 {
     ++m_run;
+    m_lastError.clear();
     m_writer = std::make_shared<ReportWriter>(filePath);
     if (!m_writer->write()) {
         finishReport(false, QString());
@@ -194,6 +200,8 @@ void ReportGenerator::finishReport(bool result, QString path)
     bool closed = false;
     if (m_writer) {
         closed = m_writer->close(result);
+        if (!closed)
+            m_lastError = m_writer->errorString();
         deleteOnThreadA(std::move(m_writer));
         m_writer.reset();
     }

@@ -40,6 +40,9 @@ public:
     void finishReport(bool result, QString path);
 
     bool isRunning() const;
+    // Why the last export could not be written, in the system's words;
+    // empty after a success or when no reason is known.
+    QString lastError() const;
 
 signals:
     void signalBeginGenerateReport();
@@ -58,6 +61,7 @@ private:
     void runPageStep(quint64 run, ReportPageItemObj *page);
 
     std::shared_ptr<ReportWriter> m_writer;
+    QString m_lastError;
     QList<ReportPageItemObj *> m_pages;
     ReportPageItemObj *m_currentPage = nullptr;
     QString m_filePath;

@@ -13,8 +13,10 @@
 #include <QImageWriter>
 #include <QTextCodec>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace Ovrana {
@@ -262,6 +264,8 @@ bool ReportWriter::close(bool exportSucceeded)
         written = file.error() == QFileDevice::NoError && written;
     }
     const QString temporary = file.fileName();
+    if (!written && file.error() != QFileDevice::NoError)
+        setError(file.errorString());
     if (!written) {
         if (!temporary.isEmpty())
             QFile::remove(temporary);
@@ -275,10 +279,49 @@ bool ReportWriter::close(bool exportSucceeded)
     QFile::setPermissions(temporary, permissions);
     // rename(2) replaces the target in one step.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        setError(QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(temporary);
         return false;
     }
     return true;
+}
+
+bool ReportWriter::writeTemporaryFile(const QByteArray &bytes)
+{
+    // A document without its end marker was cut while it was made.
+    if (!bytes.trimmed().endsWith("%%EOF")) {
+        setError(QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete"));
+        return false;
+    }
+    QFile out(file.fileName());
+    // A short write, a failed flush or close (full disk, file-size limit,
+    // folder gone) leaves the temporary file unfit to replace the target.
+    const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size()
+                         && out.flush() && out.error() == QFileDevice::NoError;
+    if (!written) {
+        setError(out.errorString());
+        out.close();
+        return false;
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+        setError(out.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString ReportWriter::errorString() const
+{
+    std::lock_guard<std::mutex> lock(errorMutex);
+    return error;
+}
+
+void ReportWriter::setError(const QString &text)
+{
+    std::lock_guard<std::mutex> lock(errorMutex);
+    if (error.isEmpty())
+        error = text;
 }
 
 int ReportWriter::pendingWriteCount() const

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class QTextCodec;
 class QTextCursor;
@@ -116,6 +117,10 @@ public:
     // part of it was written; otherwise removes it and answers false.
     bool close(bool exportSucceeded);
 
+    // Why the file could not be written, in the system's words; empty when
+    // nothing failed or no reason is known.
+    QString errorString() const;
+
     int pendingWriteCount() const;
     const std::map<int, QList<Line>> &documentPages() const;
     // The laid-out document, as writeDocument builds it (owned by the caller).
@@ -132,6 +137,10 @@ private:
     void insertTableCell(const Cell &cell, QTextCursor &cursor, int position);
     void insertImageCell(const Cell &cell, QTextDocument *document, QTextCursor &cursor);
     bool printPdf(QTextDocument *document);
+    // Puts the finished bytes into the temporary file; false on any short
+    // or failed write.
+    bool writeTemporaryFile(const QByteArray &bytes);
+    void setError(const QString &text);
 
     QTextCodec *codec = nullptr;
     int format = Odt;
@@ -142,6 +151,8 @@ private:
     std::map<int, QList<Line>> pages;
     std::atomic<int> pendingWrites{0};
     std::atomic<bool> printFailed{false};
+    mutable std::mutex errorMutex;
+    QString error;
 };
 
 } // namespace Ovrana

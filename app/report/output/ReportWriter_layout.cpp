@@ -1,8 +1,9 @@
 // Lays the report model out as an A4 rich-text document and writes it.
 #include "app/report/output/ReportWriter.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -197,16 +198,26 @@ bool ReportWriter::writeDocument()
 
 bool ReportWriter::printPdf(QTextDocument *document)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    // The document brings its own margins: the sheet is not shrunk into
-    // the printer's.
-    printer.setFullPage(true);
-    printer.setOutputFileName(file.fileName());
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    document->print(&printer);
-    // The printer reports no failure of its own: check what it left.
-    return printer.printerState() != QPrinter::Error && QFileInfo(file.fileName()).size() > 0;
+    // The printer reports no failed write of its own: it prints into memory
+    // here, and the bytes go to the file through checked writes.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // The page and resolution of the PDF printer.
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QPdfWriter writer(&buffer);
+        writer.setResolution(printer.resolution());
+        writer.setCreator(printer.creator());
+        writer.setPageLayout(printer.pageLayout());
+        // The document brings its own margins: the sheet is not shrunk into
+        // the printer's.
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        document->print(&writer);
+    }
+    return writeTemporaryFile(pdf);
 }
 
 void ReportWriter::insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight)

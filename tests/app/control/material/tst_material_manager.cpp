@@ -39,6 +39,7 @@ private slots:
 
     void startUpLoadMarksLostFilesAndReadsNewRows();
     void failedLostFlagWriteDoesNotStopTheLoad();
+    void unfinishedImportIsKnownByName();
     void listsKeepPictureOrder();
     void stateFlagsMoveIdsBetweenLists();
     void uniqueNames_data();
@@ -110,6 +111,38 @@ void TestMaterialManager::startUpLoadMarksLostFilesAndReadsNewRows()
 
     Ovrana::MaterialInfo info;
     QVERIFY(!manager->readFileInfo(info, std::string()));
+}
+
+// Rows of an import cut short carry no name yet; the library knows them by
+// their file's name from the start, so importing the same files again finds
+// them, and the facts read later keep that name.
+void TestMaterialManager::unfinishedImportIsKnownByName()
+{
+    const int named = m_fixture.addPicture(m_fixture.writeJpeg("site.jpg"), 1, 100);
+    const QString source = m_fixture.writeJpeg("sources/site.jpg", QSize(40, 30));
+    QVERIFY(m_fixture.sql("INSERT INTO materials (file_dir, file_name, material_flag, is_reference) VALUES (?, '', 0, 1)", {source}));
+    const int cut = m_fixture.value("SELECT max(rowid) FROM materials").toInt();
+    const QString other = m_fixture.writeJpeg("sources/other.jpg", QSize(40, 30));
+    QVERIFY(m_fixture.sql("INSERT INTO materials (file_dir, material_flag, is_reference) VALUES (?, 0, 1)", {other}));
+    const int otherId = m_fixture.value("SELECT max(rowid) FROM materials").toInt();
+
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+    // At once, before any background reading.
+    QVERIFY(manager->isNameUsed("other.jpg"));
+    QCOMPARE(manager->findMaterialByName("other.jpg"), manager->findMaterial(otherId));
+    QCOMPARE(manager->findMaterialByName("site.jpg"), manager->findMaterial(named));
+    QCOMPARE(manager->findMaterialByName("site (2).jpg"), manager->findMaterial(cut));
+
+    QVERIFY(LibraryFixture::waitFor([&] {
+        return m_fixture.value("SELECT count(*) FROM materials WHERE material_flag = 0").toInt() == 0;
+    }));
+    LibraryFixture::settle();
+    QCOMPARE(m_fixture.value("SELECT file_name FROM materials WHERE rowid = ?", {cut}).toString(),
+             QStringLiteral("site (2).jpg"));
+    QCOMPARE(manager->findMaterial(cut)->fileName(), std::string("site (2).jpg"));
+    QCOMPARE(manager->findMaterialByName("site (2).jpg"), manager->findMaterial(cut));
+    QCOMPARE(manager->findMaterialByName("site.jpg"), manager->findMaterial(named));
 }
 
 void TestMaterialManager::failedLostFlagWriteDoesNotStopTheLoad()

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace Ovrana;
 using namespace TesselControl;
 
@@ -73,6 +76,8 @@ private slots:
     void successTipOpensTheFolder();
     void failureTip();
     void unwritableTargetFails();
+    void fullDiskKeepsEarlierReport_data();
+    void fullDiskKeepsEarlierReport();
 
 private:
     // The pool, thread A and the free-time queue an export runs on.
@@ -203,7 +208,8 @@ void TestReportEditorExport::failureTip()
 
     QCOMPARE(modalLog().size(), 1);
     QCOMPARE(modalLog().last().contentTitle, editorText("ExportingFailed"));
-    QVERIFY(modalLog().last().text.isEmpty());
+    // Without a reason from the system, the words still say what happened.
+    QCOMPARE(modalLog().last().text, editorText("ReportNotWritten"));
 }
 
 void TestReportEditorExport::unwritableTargetFails()
@@ -225,6 +231,55 @@ void TestReportEditorExport::unwritableTargetFails()
 
     QTRY_VERIFY_WITH_TIMEOUT(logHasTitle(editorText("ExportingFailed")), 20000);
     QVERIFY(!logHasTitle(editorText("Succeeded")));
+}
+
+// A disk that runs full while the file is written (a file-size limit stands
+// in for it): the export fails, says why, and the earlier report stays.
+void TestReportEditorExport::fullDiskKeepsEarlierReport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pdf") << "r.pdf";
+    QTest::newRow("odt") << "r.odt";
+}
+
+void TestReportEditorExport::fullDiskKeepsEarlierReport()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(name);
+    const QByteArray earlier(3000, 'e');
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    QList<ReportPageItemObj *> pages;
+    for (EntryItem *entry : editor.entryContainer()->entryItems())
+        pages.append(entry->page());
+
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 300; // less than a page of either format
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    editor.reportGenerator()->generateReport(target, pages);
+    const bool ended = QTest::qWaitFor([] { return logHasTitle(editorText("ExportingFailed")) || logHasTitle(editorText("Succeeded")); }, 20000);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+
+    QVERIFY(ended);
+    QVERIFY(!logHasTitle(editorText("Succeeded")));
+    const QString reason = editor.reportGenerator()->lastError();
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(modalLog().last().text, editorText("ReportNotWrittenBecause").arg(reason));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 QTEST_MAIN(TestReportEditorExport)

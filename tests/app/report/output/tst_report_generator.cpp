@@ -283,6 +283,8 @@ void ReportGeneratorTest::unfinishedFileIsNotReportedWritten()
     generator->generateReport(m_dir->filePath(QStringLiteral("r.pdf")), makePages(QStringLiteral("r")));
     QTRY_COMPARE(m_log, (QStringList{"begin", "export 1", "page 1", "end 0 r.pdf"}));
     QCOMPARE(leftovers(), QStringList());
+    // The editor can say why.
+    QVERIFY(!generator->lastError().isEmpty());
 }
 
 void ReportGeneratorTest::nextExportRightAfterTheEnd()
