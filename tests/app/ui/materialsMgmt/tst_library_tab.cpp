@@ -337,7 +337,9 @@ void LibraryTabTest::messageTip()
     QCOMPARE(tip->msgText(), QStringLiteral("Refused"));
     QCOMPARE(tip->state(), 2);
     const QPoint inWindow = tip->mapTo(t.tab.get(), QPoint(0, 0));
-    QCOMPARE(inWindow.y(), 64);
+    // Whole inside its anchor, which may start lower than that.
+    QVERIFY(anchor->rect().contains(tip->geometry()));
+    QCOMPARE(inWindow.y(), std::max(64, anchor->mapTo(t.tab.get(), QPoint(0, 0)).y() + 8));
     QVERIFY(qAbs(inWindow.x() + tip->width() / 2 - t.tab->width() / 2) <= 1);
     // No anchor: nothing is shown.
     t.tab->showMessageTip(nullptr, 1, QStringLiteral("Lost"));
