@@ -1613,11 +1613,11 @@
     </message>
     <message>
         <source>TheSelectedValidMateJlVHHTzs</source>
-        <translation>The selected pictures were imported</translation>
+        <translation>The pictures were opened for analysis</translation>
     </message>
     <message>
         <source>ImportFailed%1</source>
-        <translation>Import failed: %1</translation>
+        <translation>Pictures that could not be opened: %1</translation>
     </message>
 </context>
 <context>
@@ -3542,6 +3542,33 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::UnreadablePictures</name>
+    <message>
+        <source>CannotOpen%1%2</source>
+        <translation>Cannot open &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>TheFileDoesNotExist</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>NotAJpegPicture</source>
+        <translation>it is not a JPEG picture</translation>
+    </message>
+    <message>
+        <source>TheFileCannotBeRead</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>TheImageIsDamaged</source>
+        <translation>its image is damaged and cannot be decoded</translation>
+    </message>
+    <message>
+        <source>AndMoreFiles%1</source>
+        <translation>and %1 more files</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::ViewWidget</name>
     <message>
         <source>InTheLoad</source>
@@ -3769,6 +3796,18 @@
     <message>
         <source>GlobalRulePropertynTHuhGzCoq</source>
         <translation>Global rule properties</translation>
+    </message>
+    <message>
+        <source>TheFile%1CannotBeWritten</source>
+        <translation>%1 cannot be written</translation>
+    </message>
+    <message>
+        <source>ThePictureHasNoTemperatures</source>
+        <translation>the temperatures of this picture could not be computed</translation>
+    </message>
+    <message>
+        <source>WrittenTo%1</source>
+        <translation>Written to %1</translation>
     </message>
 </context>
 <context>

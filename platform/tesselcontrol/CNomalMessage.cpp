@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace TesselControl {
 
 namespace {
@@ -58,6 +60,8 @@ void CNomalMessage::setMsgText(const QString &text)
 {
     m_text->setText(text);
     adjustSize();
+    if (m_placed)
+        keepInsideParent();
 }
 
 QString CNomalMessage::msgText() const
@@ -68,12 +72,17 @@ QString CNomalMessage::msgText() const
 void CNomalMessage::setCloseEable(bool closable)
 {
     m_close->setVisible(closable);
+    if (m_placed)
+        keepInsideParent();
 }
 
 void CNomalMessage::setTimeOut(int milliseconds)
 {
     m_timeOut = milliseconds;
-    if (isVisible() && m_timeOut > 0)
+    // A message that stays must not be closed by an earlier one's time.
+    if (m_timeOut <= 0)
+        m_timer->stop();
+    else if (isVisible())
         m_timer->start(m_timeOut);
 }
 
@@ -84,7 +93,41 @@ int CNomalMessage::timeOut() const
 
 void CNomalMessage::customMove(const QPoint &topLeft)
 {
-    move(topLeft);
+    m_wanted = topLeft;
+    if (!m_placed && parentWidget())
+        parentWidget()->installEventFilter(this);
+    m_placed = true;
+    keepInsideParent();
+}
+
+// A child widget is clipped by its parent: a message placed partly outside
+// shows as a strip. It is narrowed to the parent when wider, then moved in.
+void CNomalMessage::keepInsideParent()
+{
+    QWidget *area = isWindow() ? nullptr : parentWidget();
+    if (!area) {
+        move(m_wanted);
+        return;
+    }
+    constexpr int margin = 8;
+    const QRect room = area->rect().adjusted(margin, margin, -margin, -margin);
+    QSize size = sizeHint().expandedTo(minimumSizeHint());
+    if (size.width() > room.width() && room.width() > 0) {
+        size.setWidth(room.width());
+        if (layout() && layout()->hasHeightForWidth())
+            size.setHeight(layout()->totalHeightForWidth(size.width()));
+    }
+    resize(size);
+    const int x = std::max(room.left(), std::min(m_wanted.x(), room.right() + 1 - width()));
+    const int y = std::max(room.top(), std::min(m_wanted.y(), room.bottom() + 1 - height()));
+    move(x, y);
+}
+
+bool CNomalMessage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_placed)
+        keepInsideParent();
+    return QFrame::eventFilter(watched, event);
 }
 
 void CNomalMessage::showEvent(QShowEvent *event)

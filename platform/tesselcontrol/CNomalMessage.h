@@ -29,6 +29,9 @@ public:
     // Milliseconds until it closes itself; 0 or less keeps it open.
     void setTimeOut(int milliseconds);
     int timeOut() const;
+    // Moves the message there, kept whole inside its parent (a message
+    // without parent is a window and goes where asked). It stays inside when
+    // the parent is resized.
     void customMove(const QPoint &topLeft);
     void setShadowIsShow(bool show);
     bool shadowIsShow() const;
@@ -39,8 +42,13 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepInsideParent();
+
+    QPoint m_wanted;
+    bool m_placed = false;
     int m_state = 0;
     int m_timeOut = 0;
     QLabel *m_text = nullptr;

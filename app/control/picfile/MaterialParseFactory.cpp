@@ -3,6 +3,7 @@
 #include "app/control/offlinePic/OfflinePictureIO.h"
 #include "app/control/picfile/MaterialParse.h"
 #include "app/control/picfile/PictureDataIO.h"
+#include "app/control/picfile/PictureReadCheck.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/control/picfile/TakedMaterialConversion.h"
 #include "app/control/picfile/VexoRecordConversion.h"
@@ -37,6 +38,10 @@ bool parseVexoPictureRecord(const std::string &path, HotPicTakedMaterialRecord &
 
 bool parseGenericPictureRecord(const std::string &path, TakedMaterialRecord &out)
 {
+    // A plain JPEG is nothing but its image: one that cannot be decoded
+    // would open as an empty picture.
+    if (!jpegImageDecodes(path))
+        return false;
     MaterialParse parse;
     VexoPictureRecordPtr record = newVexoPictureRecord();
     if (!readPictureData(record.get(), path))

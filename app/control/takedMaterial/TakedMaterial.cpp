@@ -550,6 +550,9 @@ bool TakedMaterial::saveToFile(const std::string &path)
     // The rows follow the picture's rules even when the write failed.
     if (ownLibraryFile && replaceLibraryRuleRows(m_info.materialId, rulesInIdOrder()) == LibraryStep::Failed)
         result = false;
+    // Its own file now holds every change.
+    if (result && target == m_info.fullPath)
+        m_modified = false;
     return result;
 }
 

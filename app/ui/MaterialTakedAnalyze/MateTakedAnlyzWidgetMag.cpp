@@ -322,9 +322,9 @@ void MateTakedAnlyzWidgetMag::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
     EditorMainFrame *frame = mainFrameOf(parent());
     if (total == lastStep && frame && frame->currentTabName() == analysisTabName && m_workArea) {
         if (qint64(iSuccessedCount) == lastStep)
-            m_workArea->showMessage(0, tr("TheSelectedValidMateJlVHHTzs"), true);
+            m_workArea->showOpenResult(0, tr("TheSelectedValidMateJlVHHTzs"));
         else
-            m_workArea->showMessage(2, tr("ImportFailed%1").arg(total - qint64(iSuccessedCount)), true);
+            m_workArea->showOpenResult(2, tr("ImportFailed%1").arg(total - qint64(iSuccessedCount)));
     }
     m_progressWidget->resetAndHide();
 }

@@ -69,13 +69,13 @@ public:
 
     // Replaces the target when `complete` and every write succeeded; a
     // failed export leaves no partial file and an older one intact.
-    bool finish(bool complete)
+    MatrixCsvExport::Failure finish(bool complete)
     {
         if (!complete || !m_ok) {
             m_out.cancel();
-            return false;
+            return m_ok ? MatrixCsvExport::NoTemperatures : MatrixCsvExport::CannotWrite;
         }
-        return m_out.commit();
+        return m_out.commit() ? MatrixCsvExport::NoFailure : MatrixCsvExport::CannotWrite;
     }
 
 private:
@@ -200,7 +200,8 @@ bool writeMatrixFile(MatrixCsvFile &file, IRTakedMaterial *picture, int pictureT
             columns = map.width;
             rows = map.height;
         }
-        if (columns < 0 || rows < 0 || std::size_t(columns) * std::size_t(rows) > values.size())
+        // A picture without temperatures has no matrix to export.
+        if (columns <= 0 || rows <= 0 || std::size_t(columns) * std::size_t(rows) > values.size())
             return false;
         for (float &value : values)
             value = float(convertTemperature(value, InternationalSetting::Celsius, units.temperature, false));
@@ -286,14 +287,16 @@ QString MatrixCsvExport::targetPath(const QString &folder, const QString &fileNa
 }
 
 bool MatrixCsvExport::write(IRTakedMaterial *picture, int pictureType, const QString &path,
-                            const ExportTempMatrix::OptionRecord &option)
+                            const ExportTempMatrix::OptionRecord &option, Failure *failure)
 {
-    if (!picture || (pictureType != 2 && pictureType != 3))
-        return false;
-    MatrixCsvFile file(path);
-    if (!file.open())
-        return false;
-    return file.finish(writeMatrixFile(file, picture, pictureType, path, option));
+    Failure result = NoTemperatures;
+    if (picture && (pictureType == 2 || pictureType == 3)) {
+        MatrixCsvFile file(path);
+        result = file.open() ? file.finish(writeMatrixFile(file, picture, pictureType, path, option)) : CannotWrite;
+    }
+    if (failure)
+        *failure = result;
+    return result == NoFailure;
 }
 
 } // namespace Ovrana

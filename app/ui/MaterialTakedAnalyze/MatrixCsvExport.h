@@ -20,11 +20,13 @@ public:
     static QString defaultFileName(const QString &pictureFileName);
     // folder + name, with ".csv" added unless the name ends in it (any case).
     static QString targetPath(const QString &folder, const QString &fileName);
-    // Writes the file of a picture of type 2 or 3. False on any failure
-    // (unwritable folder, full disk, missing rule 0, failed conversion, too
-    // few values); the target is then left as it was.
+    enum Failure { NoFailure, CannotWrite, NoTemperatures };
+    // Writes the file of a picture of type 2 or 3. False on any failure,
+    // told through `failure`: an unwritable folder or a full disk, or
+    // temperatures the picture does not have (no rule 0, a failed
+    // conversion, too few values); the target is then left as it was.
     static bool write(IRTakedMaterial *picture, int pictureType, const QString &path,
-                      const ExportTempMatrix::OptionRecord &option);
+                      const ExportTempMatrix::OptionRecord &option, Failure *failure = nullptr);
 };
 
 } // namespace Ovrana

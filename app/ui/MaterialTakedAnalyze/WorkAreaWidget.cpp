@@ -26,6 +26,10 @@
 
 namespace Ovrana {
 
+namespace {
+constexpr int successMessageTime = 6000;
+}
+
 WorkAreaWidget::WorkAreaWidget(QWidget *parent)
     : QWidget(parent)
 {
@@ -245,6 +249,8 @@ void WorkAreaWidget::showMessage(int state, const QString &text, bool closable)
     m_pMessageTip->setState(state);
     m_pMessageTip->setMsgText(text);
     m_pMessageTip->setCloseEable(closable);
+    // A success notice goes by itself; a failure stays until it is closed.
+    m_pMessageTip->setTimeOut(state == 0 ? successMessageTime : 0);
     // Sized again: the close button takes room from the text.
     m_pMessageTip->adjustSize();
     QWidget *top = window();
@@ -253,11 +259,22 @@ void WorkAreaWidget::showMessage(int state, const QString &text, bool closable)
     const QRect frame = top->geometry();
     QPoint at(frame.left() + (frame.width() - m_pMessageTip->width()) / 2, frame.top() + 64);
     // The point is on the screen; a popup inside the work area is placed in
-    // the work area's own coordinates.
+    // the work area's own coordinates, and kept inside it by the popup.
     if (!m_pMessageTip->isWindow())
         at = mapFromGlobal(at);
     m_pMessageTip->customMove(at);
     m_pMessageTip->show();
+}
+
+void WorkAreaWidget::showOpenResult(int state, const QString &text)
+{
+    if (m_refusedPictures.isEmpty()) {
+        showMessage(state, text, true);
+        return;
+    }
+    const QString refused = m_refusedPictures;
+    m_refusedPictures.clear();
+    showMessage(2, refused + QLatin1Char('\n') + text, true);
 }
 
 void WorkAreaWidget::onShowMessage(int state, QString message, bool closable)
@@ -311,7 +328,8 @@ bool WorkAreaWidget::canQuit()
         if (!item)
             continue;
         const PictureEntry entry = pictures->materialTakedWithType(int(item->takedId()));
-        if (entry.pictureType != 3 || !entry.picture || !entry.picture->isModified())
+        // Camera-format pictures are saved as well: their changes are lost too.
+        if ((entry.pictureType != 2 && entry.pictureType != 3) || !entry.picture || !entry.picture->isModified())
             continue;
         TesselControl::CModalTipDialog dialog(this);
         dialog.setCloseBtnVisible(true);

@@ -68,6 +68,10 @@ public:
 
     int selectedRuleId() const;
     void showMessage(int state, const QString &text, bool closable = true);
+    // Files refused before an open began; told with the open's result.
+    void noteRefusedPictures(const QString &text) { m_refusedPictures = text; }
+    // The result of opening pictures, after the files refused before it.
+    void showOpenResult(int state, const QString &text);
 
     bool canQuit();
     void rebuildImages(IRTakedMaterial *picture);
@@ -171,6 +175,7 @@ private:
     bool m_bThumbnailVisible = true;
     ProgressWidget *m_pProgressWidget = nullptr;
     int m_iSuccessCount = 0;
+    QString m_refusedPictures;
 
     // The canvas rendering with its rules as the picture's JPEG bytes, scaled
     // to `size` (empty: the size of its current JPEG); false when nothing

@@ -9,6 +9,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QUrl>
 
 namespace Ovrana {
@@ -36,14 +37,20 @@ void WorkAreaWidget::onExportTempMatrix()
     option = dialog.getExportOption();
 
     const QString path = MatrixCsvExport::targetPath(option.folderPath, option.fileName);
-    if (!MatrixCsvExport::write(picture, entry.pictureType, path, option)) {
-        showMessage(2, tr("ExportFailure"), true);
+    MatrixCsvExport::Failure failure = MatrixCsvExport::NoFailure;
+    if (!MatrixCsvExport::write(picture, entry.pictureType, path, option, &failure)) {
+        const QString reason = failure == MatrixCsvExport::CannotWrite
+                                   ? tr("TheFile%1CannotBeWritten").arg(QDir::toNativeSeparators(path))
+                                   : tr("ThePictureHasNoTemperatures");
+        showMessage(2, tr("ExportFailure") + QStringLiteral(": ") + reason, true);
         return;
     }
+    // Rich text for the link: the path is escaped.
     const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
                              .arg(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                   tr("OpenFile").toHtmlEscaped());
-    showMessage(0, tr("ExportSuccessful") + link, true);
+    const QString written = tr("WrittenTo%1").arg(QDir::toNativeSeparators(path)).toHtmlEscaped();
+    showMessage(0, tr("ExportSuccessful").trimmed() + QLatin1Char(' ') + written + QLatin1Char(' ') + link, true);
 }
 
 } // namespace Ovrana

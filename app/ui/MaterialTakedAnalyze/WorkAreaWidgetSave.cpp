@@ -84,7 +84,10 @@ bool WorkAreaWidget::storeRendering(TakedMaterial *picture, QSize size, Qt::Aspe
     block.height = std::uint16_t(image.height());
     block.formatBytes[0] = 255; // rendered by the canvas
     block.bytes.assign(jpeg.constBegin(), jpeg.constEnd());
+    // Showing the picture as it is changes nothing the user would save.
+    const bool modified = picture->isModified();
     picture->setPictureBytes(block);
+    picture->setModified(modified, false);
     return true;
 }
 
@@ -201,7 +204,7 @@ void WorkAreaWidget::onWillRemovedMaterial(FileListItem *item)
     if (!item || !findWorkCollection() || !pictures)
         return;
     const PictureEntry entry = pictures->materialTakedWithType(int(item->takedId()));
-    if (entry.pictureType != 3 || !entry.picture || !entry.picture->isModified()) {
+    if ((entry.pictureType != 2 && entry.pictureType != 3) || !entry.picture || !entry.picture->isModified()) {
         ui.m_pThumbnailWidget->removeItem(item);
         return;
     }

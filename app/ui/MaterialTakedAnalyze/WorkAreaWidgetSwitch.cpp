@@ -3,6 +3,7 @@
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
@@ -27,8 +28,16 @@ void WorkAreaWidget::onFilesBeDragIn(QList<QUrl> lstFiles)
     paths.reserve(size_t(lstFiles.size()));
     for (const QUrl &url : qAsConst(lstFiles))
         paths.push_back(url.toLocalFile().toStdString());
-    if (!collection->addMaterialsByPath(paths))
+    const UnreadablePictures check(paths);
+    if (check.readablePaths().empty()) {
+        showMessage(2, check.message(), true);
+        return;
+    }
+    noteRefusedPictures(check.message());
+    if (!collection->addMaterialsByPath(check.readablePaths())) {
+        m_refusedPictures.clear();
         showMessage(2, tr("SomeFilesCannotBeAnaPFZgLvzn"), true);
+    }
     setAnalysisActionsEnabled(true);
 }
 
@@ -88,6 +97,9 @@ void WorkAreaWidget::onMaterialChanged(FileListItem *preItem, FileListItem *curI
     const PictureEntry entry = pictures->materialTakedWithType(takedId);
     if (!entry.picture || entry.pictureType == 0 || entry.pictureType == 1)
         return;
+    // Measuring and drawing the picture store their results through the
+    // picture's setters; only the user's changes make it modified.
+    const bool modified = entry.picture->isModified();
     if (entry.pictureType == 4) {
         const TakedDataBlock bytes = entry.picture->getPictureBytes();
         if (!bytes.bytes.empty()) {
@@ -116,6 +128,7 @@ void WorkAreaWidget::onMaterialChanged(FileListItem *preItem, FileListItem *curI
     ui.m_pWorkWidget->loadRuleItems(takedId);
     ui.m_pWorkWidget->updateInfoOverlay(takedId);
     ui.m_pWorkWidget->updatePseudoColorBar(takedId);
+    entry.picture->setModified(modified, false);
     entry.picture->setChangeCount(1);
     emit signalUpdate(takedId, 0);
 }

@@ -10,6 +10,9 @@
 #include "app/frame/EditorMainFrame.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/report/editor/ProgressWidget.h"
+#include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
+#include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/LocalFileView.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
@@ -57,6 +60,13 @@ void addBadgeCount(muint32 count)
 {
     if (EditorMainFrame *frame = EditorMainFrame::instance())
         frame->addAnalysisBadgeCount(QStringLiteral("%1").arg(count));
+}
+
+WorkAreaWidget *analysisWorkArea()
+{
+    EditorMainFrame *frame = EditorMainFrame::instance();
+    MateTakedAnlyzWidgetMag *window = frame ? frame->analysisWindow() : nullptr;
+    return window ? window->workArea() : nullptr;
 }
 
 bool libraryTabShown()
@@ -264,10 +274,19 @@ void MaterialsMgmt::openPathsInAnalysis(const std::vector<std::string> &paths)
         showMessageTip(this, 2, tr("TheCurrentNumberOfSeXgYnEHWK").arg(OpenedLimit));
         return;
     }
+    // Files that cannot be opened are found out before the opened pictures
+    // are closed for them.
+    const UnreadablePictures check(paths);
+    if (check.readablePaths().empty()) {
+        showMessageTip(this, 2, check.message());
+        return;
+    }
     if (!work->isEmpty() && !clearWorkingCollection(work))
         return;
     switchToAnalysisTab();
-    if (!work->addMaterialsByPath(paths))
+    if (WorkAreaWidget *area = analysisWorkArea())
+        area->noteRefusedPictures(check.message());
+    if (!work->addMaterialsByPath(check.readablePaths()))
         showMessageTip(this, 1, tr("FailedToAddToWorkingmOYIptUr"));
 }
 

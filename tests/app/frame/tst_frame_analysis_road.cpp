@@ -1,3 +1,4 @@
+#include "AnalysisTabDriver.h"
 #include "FrameTestApp.h"
 #include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
 
@@ -48,31 +49,6 @@
 
 using namespace Ovrana;
 
-namespace {
-
-// The two picture kinds of the road, each with only its whole-picture rule
-// G and palette 1, so that choosing palette 3 changes something.
-bool writeOfflinePicture(const QString &path)
-{
-    OfflinePicTakedMaterialRecord record = offlineIrFixtures::record(true);
-    record.pseudoColorSettings.colourCode = 1;
-    return offlineIrFixtures::writeFile(path.toStdString(), record);
-}
-
-bool writeCameraPicture(const QString &path)
-{
-    HotPicTakedMaterialRecord record = irFixtures::cameraRecord();
-    for (auto &entry : record.rules)
-        delete entry.second;
-    record.rules.clear();
-    record.rules[0] = new Rule(0, Rule::WholePicture, irFixtures::wholePicture());
-    record.pseudoColorSettings.colourCode = 1;
-    VexoPictureRecordPtr vexo = toVexoPictureRecord(record);
-    return vexo && writeZerfData(vexo.get(), path.toStdString());
-}
-
-} // namespace
-
 // A new user's road through the analysis tab of the real main window: drop
 // a picture, draw one rule of every kind with the tool bar, change the
 // emissivity, the palette, save, close, reopen and export the matrix.
@@ -102,9 +78,6 @@ private:
     IRTakedMaterial *currentPicture() const;
     QPoint at(double fx, double fy) const;
     void dropFile(const QString &path);
-    void click(const QPoint &pos, Qt::MouseButton button = Qt::LeftButton);
-    void drag(const QPoint &from, const QPoint &to);
-    bool drawRule(int workMode, const QList<QPoint> &points);
     QString messageText() const;
     int rowOf(const QString &name) const;
     bool selectResultRow(const QString &name);
@@ -117,90 +90,17 @@ private:
 
 IRTakedMaterial *FrameAnalysisRoadTest::currentPicture() const
 {
-    MaterialTakedManager *pictures = WorkAreaWidget::findMaterialTakedManager();
-    const int takedId = area()->thumbnailWidget()->currentTakedId();
-    if (!pictures || takedId < 0)
-        return nullptr;
-    const PictureEntry entry = pictures->materialTakedWithType(takedId);
-    if (entry.pictureType != 2 && entry.pictureType != 3)
-        return nullptr;
-    return dynamic_cast<IRTakedMaterial *>(entry.picture);
+    return analysisTab::currentPicture(area());
 }
 
-// A point of the picture as a fraction of its width and height, on the view.
 QPoint FrameAnalysisRoadTest::at(double fx, double fy) const
 {
-    const QRectF picture = scene()->pictureItem()->sceneBoundingRect();
-    return view()->mapFromScene(QPointF(picture.left() + fx * picture.width(), picture.top() + fy * picture.height()));
+    return analysisTab::pictureAt(area(), fx, fy);
 }
 
 void FrameAnalysisRoadTest::dropFile(const QString &path)
 {
-    QWidget *viewport = view()->viewport();
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint pos = viewport->rect().center();
-    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
-    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &drop);
-}
-
-void FrameAnalysisRoadTest::click(const QPoint &pos, Qt::MouseButton button)
-{
-    QWidget *viewport = view()->viewport();
-    QTest::mouseMove(viewport, pos);
-    QTest::mousePress(viewport, button, Qt::NoModifier, pos);
-    QTest::mouseRelease(viewport, button, Qt::NoModifier, pos);
-}
-
-// A move with the left button held, as the window system delivers it.
-void FrameAnalysisRoadTest::drag(const QPoint &from, const QPoint &to)
-{
-    QWidget *viewport = view()->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
-    for (const QPoint &pos : {(from + to) / 2, to}) {
-        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &move);
-    }
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
-}
-
-// Chooses the tool in the tool bar and draws with the mouse: a click for a
-// point, a drag for two-point shapes, clicks and a right click for the
-// polyline and polygon. True once the tool bar is back in select mode.
-bool FrameAnalysisRoadTest::drawRule(int workMode, const QList<QPoint> &points)
-{
-    ToolBar *bar = window()->toolBar();
-    const char *buttons[] = {nullptr, nullptr, "m_pDrawPtRuleBtn", "m_pDrawLineRuleBtn", "m_pDrawFoldLineRuleBtn",
-                             nullptr, nullptr, "m_pDrawRectRuleBtn", "m_pDrawPolygonRuleBtn"};
-    if (workMode == 5 || workMode == 6) {
-        // The circle and ellipse entries of the ellipse menu.
-        QAction *entry = bar->drawAction(workMode);
-        if (!entry || entry->data().toInt() != workMode)
-            return false;
-        entry->trigger();
-    } else {
-        auto *button = bar->findChild<QAbstractButton *>(QLatin1String(buttons[workMode]));
-        if (!button)
-            return false;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    if (!QTest::qWaitFor([&] { return scene()->workMode() == 2; }, 2000))
-        return false;
-    if (workMode == 2) {
-        click(points.first());
-    } else if (workMode == 4 || workMode == 8) {
-        for (const QPoint &point : points)
-            click(point);
-        click(points.last(), Qt::RightButton);
-    } else {
-        drag(points.at(0), points.at(1));
-    }
-    return QTest::qWaitFor([&] { return bar->workMode() == 0 && scene()->workMode() == 0; }, 2000);
+    analysisTab::dropFile(area(), path);
 }
 
 QString FrameAnalysisRoadTest::messageText() const
@@ -258,29 +158,9 @@ void FrameAnalysisRoadTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
     // Modal dialogs are answered here: the matrix export names its file and
-    // folder and confirms; everything else is cancelled.
-    TesselControl::setSuppressedModalHandler([this](QDialog *dialog) {
-        if (auto *matrix = qobject_cast<ExportTempMatrix *>(dialog)) {
-            FileChooser::setAnswer([this](const FileChooser::Request &) { return QStringList{m_folder + "/export"}; });
-            matrix->onSelectFilePath();
-            ExportTempMatrix::OptionRecord option = matrix->getExportOption();
-            option.fileName = m_matrixName;
-            option.globalMatrix = true;
-            option.ruleMatrix = true;
-            matrix->setExportOption(option);
-            matrix->onConfirmButtonClicked();
-            FileChooser::setAnswer({});
-            return;
-        }
-        // A save does not clear the modified flag, so closing the saved
-        // card asks again; the user declines to save once more.
-        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-            if (button->text() == WorkAreaWidget::tr("No")) {
-                button->click();
-                return;
-            }
-        }
-    });
+    // folder and confirms; questions about unsaved changes get No.
+    TesselControl::setSuppressedModalHandler(
+        [this](QDialog *dialog) { analysisTab::answerDialog(dialog, m_folder + "/export", m_matrixName); });
     QVERIFY(QDir().mkpath(m_folder + "/export"));
 }
 
@@ -314,7 +194,7 @@ void FrameAnalysisRoadTest::road()
 {
     QFETCH(bool, offline);
     const QString path = m_folder + (offline ? "/site_offline.jpg" : "/site_camera.jpg");
-    QVERIFY(offline ? writeOfflinePicture(path) : writeCameraPicture(path));
+    QVERIFY(offline ? analysisTab::writeOfflinePicture(path) : analysisTab::writeCameraPicture(path));
 
     m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
     ThumbnailWidget *strip = area()->thumbnailWidget();
@@ -348,7 +228,7 @@ void FrameAnalysisRoadTest::road()
         {8, {at(0.6, 0.2), at(0.8, 0.3), at(0.7, 0.45)}, "Po1"},
     };
     for (const Drawing &drawing : drawings) {
-        QVERIFY2(drawRule(drawing.workMode, drawing.points), qPrintable(drawing.name));
+        QVERIFY2(analysisTab::drawRule(area(), bar, drawing.workMode, drawing.points), qPrintable(drawing.name));
         QTRY_VERIFY2(rowOf(drawing.name) >= 0, qPrintable(drawing.name));
         QVERIFY(bar->toolGroup()->checkedButton() == bar->findChild<QAbstractButton *>("m_pArrowModeBtn"));
     }

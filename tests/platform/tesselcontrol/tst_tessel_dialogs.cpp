@@ -64,6 +64,9 @@ private slots:
     void toolTipRecord();
     void nomalMessageCloseSignal_data();
     void nomalMessageCloseSignal();
+    void nomalMessageStaysInside_data();
+    void nomalMessageStaysInside();
+    void nomalMessageLaterTimeOut();
     void popoverHidesOnClose();
     void contentWindowReplaces();
 };
@@ -349,6 +352,57 @@ void TesselDialogsTest::nomalMessageCloseSignal()
     }
     QTRY_VERIFY(message.isNull());
     QCOMPARE(closes, 1);
+}
+
+void TesselDialogsTest::nomalMessageStaysInside_data()
+{
+    QTest::addColumn<QPoint>("asked");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("above the parent") << QPoint(100, -90) << QStringLiteral("Saved");
+    QTest::newRow("past the right edge") << QPoint(380, 120) << QStringLiteral("Saved");
+    QTest::newRow("below the parent") << QPoint(20, 400) << QStringLiteral("Saved");
+    QTest::newRow("wider than the parent")
+        << QPoint(-50, 10) << QStringLiteral("Cannot open \"damaged.jpg\": its image is damaged and cannot be decoded").repeated(3);
+}
+
+// A child message is clipped by its parent: wherever it is asked to go, it
+// is placed whole inside, and stays inside when the parent shrinks.
+void TesselDialogsTest::nomalMessageStaysInside()
+{
+    QFETCH(QPoint, asked);
+    QFETCH(QString, text);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *message = new CNomalMessage(&window);
+    message->setMsgText(text);
+    message->setCloseEable(true);
+    message->customMove(asked);
+    message->show();
+    QVERIFY(window.rect().contains(message->geometry()));
+    QVERIFY(message->height() >= message->minimumSizeHint().height());
+    window.resize(320, 260);
+    QTRY_VERIFY(window.rect().contains(message->geometry()));
+    // A message that fits stays where it was asked to be.
+    message->customMove(QPoint(20, 30));
+    if (message->width() < 260)
+        QCOMPARE(message->pos(), QPoint(20, 30));
+}
+
+// A message shown again to stay open is not closed by the time-out of the
+// one it replaced.
+void TesselDialogsTest::nomalMessageLaterTimeOut()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QPointer<CNomalMessage> message = new CNomalMessage(&window);
+    message->setTimeOut(50);
+    message->show();
+    message->setTimeOut(0);
+    QTest::qWait(200);
+    QVERIFY(message && message->isVisible());
 }
 
 void TesselDialogsTest::popoverHidesOnClose()

@@ -300,6 +300,8 @@ void ParamSettingDock::connectSignals()
             &ParamSettingDock::setChooseEmissivity);
     connect(EmissivityComboBox->lineEdit(), &QLineEdit::editingFinished, this,
             &ParamSettingDock::onEmissivityeditingFinished);
+    connect(EmissivityComboBox->lineEdit(), &QLineEdit::inputRejected, this,
+            &ParamSettingDock::showEmissivityRangeTip);
     connect(EmissivityComboBox, &QComboBox::editTextChanged, this, &ParamSettingDock::onEmissivityTextChanged);
     connect(DistanceDoubleSpinBox, &QAbstractSpinBox::editingFinished, this, &ParamSettingDock::setDistance);
     connect(ReflectTempDoubleSpinBox, &QAbstractSpinBox::editingFinished, this, &ParamSettingDock::setReflectTemp);
@@ -591,11 +593,17 @@ void ParamSettingDock::onEmissivityeditingFinished()
     float value = QLocale().toFloat(edit->text(), &ok);
     if (!ok)
         value = 0;
-    if (value < 0.01f)
-        edit->setText(localeDoubleText(0.01, 'g', 6));
-    else if (value > 1.0f)
-        edit->setText(localeDoubleText(1, 'g', 6));
+    if (value < 0.01f || value > 1.0f) {
+        edit->setText(localeDoubleText(value < 0.01f ? 0.01 : 1, 'g', 6));
+        showEmissivityRangeTip();
+    }
     applyEmissivityText();
+}
+
+void ParamSettingDock::showEmissivityRangeTip()
+{
+    TesselControl::CToolTip::showText(EmissivityComboBox->mapToGlobal(QPoint(0, EmissivityComboBox->height())),
+                                      EmissivityComboBox->toolTip(), EmissivityComboBox);
 }
 
 void ParamSettingDock::showTempDiffHint()

@@ -91,6 +91,8 @@ private:
     void fitRuleNameWidth();
     int ruleNameWidthLimit() const;
     void showTempDiffHint();
+    // The field's range, shown when it refuses or corrects what was typed.
+    void showEmissivityRangeTip();
     void applyEmissivityText();
 
     // The picture on show when the manager exists and its type is one of

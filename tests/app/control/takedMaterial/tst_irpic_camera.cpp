@@ -6,6 +6,7 @@
 #include "app/control/algo/IspParamFile.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
 #include "app/control/picfile/MaterialParseFactory.h"
+#include "app/control/picfile/PictureReadCheck.h"
 #include "app/control/takedMaterial/IRTakedMaterialCapability.h"
 #include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/settings/InternationalSetting.h"
@@ -385,8 +386,13 @@ void TstIrpicCamera::damagedFileIsNotSaved()
     QVERIFY(!bytes.isEmpty());
     QVERIFY(fixtures::writeBytes(path, bytes));
 
-    // The picture opens and measures as it did.
+    // The picture opens and measures as it did; a plain JPEG whose image
+    // no longer decodes is refused as unreadable.
     std::unique_ptr<TakedMaterial> picture(MaterialParseFactory().parseTakedMaterial(path.toStdString()));
+    if (!camera && !jpegImageDecodes(path.toStdString())) {
+        QVERIFY(!picture);
+        return;
+    }
     QVERIFY(picture);
     QCOMPARE(picture->pictureType(), camera ? 2 : 4);
     if (camera) {

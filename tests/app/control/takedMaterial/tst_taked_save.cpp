@@ -274,8 +274,8 @@ void TestTakedSave::saveOfLibraryPictureReplacesRuleRows()
     QCOMPARE(readTestFile(QString::fromStdString(picture->fullPath())), QByteArray("original"));
     QCOMPARE(storedRows(*m_database, materialId),
              (QStringList{"G 16909060 1 2550 0", "R1 4294967295 2 -1 0", "R2 7 5 3659 0"}));
-    // Saving changes neither the flag nor the counter.
-    QVERIFY(picture->isModified());
+    // Its own file holds every change now; the counter stays.
+    QVERIFY(!picture->isModified());
     QCOMPARE(picture->changeCount(), 1);
 
     picture->rules.erase(1);

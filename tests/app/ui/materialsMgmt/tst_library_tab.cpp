@@ -340,6 +340,7 @@ void LibraryTabTest::messageTip()
     QCOMPARE(tip->y() + tip->height(), anchor->height() - MaterialsMgmt::TipBottomMargin);
     QVERIFY(qAbs(tip->x() + tip->width() / 2 - anchor->width() / 2) <= 1);
     QCOMPARE(tip->timeOut(), MaterialsMgmt::FailureTipTimeOutMs);
+    QVERIFY(anchor->rect().contains(tip->geometry()));
     // No anchor: nothing is shown.
     t.tab->showMessageTip(nullptr, 1, QStringLiteral("Lost"));
 }

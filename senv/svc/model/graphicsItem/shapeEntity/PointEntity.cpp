@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QVector>
 
-#include <algorithm>
 #include <cmath>
 
 namespace Ovrana {
@@ -36,8 +35,10 @@ void PointEntity::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     // Too small to read when zoomed far out.
     if (lod * 7 < 2)
         return;
+    // Every length is divided by the zoom: the marker keeps its size on
+    // the screen, also on a small picture shown many times enlarged.
     const qreal p = 2 / lod;
-    const qreal g = std::max<qreal>(1, 6 / lod);
+    const qreal g = 6 / lod;
     const qreal s = p + g;
     const qreal outer = 0.618 * s + g;
     painter->setPen(rulePen(lod));

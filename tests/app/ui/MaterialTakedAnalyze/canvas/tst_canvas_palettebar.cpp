@@ -1,6 +1,8 @@
 // The palette bar: its form, temperature texts per unit, palette images
 // (drawn at build time from the palette maps) and dropped files.
 #include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
+#include "libs/VexoIA/VexoIA.h"
+#include "senv/svc/util/CodeTables.h"
 #include "senv/svc/settings/InternationalSetting.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/UnitConversion.h"
@@ -28,6 +30,8 @@ private slots:
     void customPaletteFromTheTemporaryFolder();
     void paletteImageFormat_data();
     void paletteImageFormat();
+    void picturesAreColouredLikeTheirBar_data();
+    void picturesAreColouredLikeTheirBar();
     void dragsAcceptOnlyJpegs_data();
     void dragsAcceptOnlyJpegs();
     void dropHandsOnTheUrls();
@@ -164,6 +168,54 @@ void TestCanvasPaletteBar::paletteImageFormat()
     }
     if (mode == 3) {
         QVERIFY(image.pixelColor(10, 1).lightness() < image.pixelColor(10, 416).lightness());
+    }
+}
+
+void TestCanvasPaletteBar::picturesAreColouredLikeTheirBar_data()
+{
+    // A palette named by its colours shows them: the main channel of a
+    // level, or none for a grey.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<char>("channel");
+    QTest::newRow("white hot grey") << 0 << 128 << 'n';
+    QTest::newRow("ice fire cold") << 1 << 40 << 'b';
+    QTest::newRow("ice fire hot") << 1 << 200 << 'r';
+    QTest::newRow("black hot grey") << 3 << 128 << 'n';
+    QTest::newRow("red hot") << 4 << 150 << 'r';
+    QTest::newRow("green hot") << 5 << 150 << 'g';
+    QTest::newRow("dark blue") << 11 << 128 << 'b';
+    QTest::newRow("iron red 1") << 12 << 120 << 'r';
+    QTest::newRow("iron red 2") << 13 << 140 << 'r';
+    for (int mode : {2, 6, 7, 8, 9, 10, 14})
+        QTest::newRow(qPrintable(QString::number(mode))) << mode << 128 << '-';
+}
+
+void TestCanvasPaletteBar::picturesAreColouredLikeTheirBar()
+{
+    QFETCH(int, mode);
+    QFETCH(int, level);
+    QFETCH(char, channel);
+    // Pictures are coloured through the palette index of the display code;
+    // the bar must show the same colours, the hottest on top.
+    const std::uint8_t palette = std::uint8_t(uiPaletteToIsp(mode));
+    const QImage bar = QImage(PseudoColorBarWidget::paletteImagePath(mode)).convertToFormat(QImage::Format_ARGB32);
+    for (int row = 1; row <= 416; row += 5) {
+        const int barLevel = (255 * (415 - (row - 1)) + 207) / 415;
+        std::uint32_t colour = 0;
+        QVERIFY(VEXOIA_PSEUDO_COLOR_PERPIXEL(&colour, palette, std::uint8_t(barLevel)));
+        QCOMPARE(bar.pixelColor(10, row), QColor(QRgb(colour)));
+    }
+    std::uint32_t colour = 0;
+    QVERIFY(VEXOIA_PSEUDO_COLOR_PERPIXEL(&colour, palette, std::uint8_t(level)));
+    const int r = int(colour >> 16 & 0xFF), g = int(colour >> 8 & 0xFF), b = int(colour & 0xFF);
+    const QString rgb = QStringLiteral("%1,%2,%3").arg(r).arg(g).arg(b);
+    switch (channel) {
+    case 'r': QVERIFY2(r > g + 40 && r > b + 40, qPrintable(rgb)); break;
+    case 'g': QVERIFY2(g > r + 40 && g > b + 40, qPrintable(rgb)); break;
+    case 'b': QVERIFY2(b > r + 40 && b > g + 40, qPrintable(rgb)); break;
+    case 'n': QVERIFY2(r == g && g == b, qPrintable(rgb)); break;
+    default: break;
     }
 }
 

@@ -38,6 +38,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
@@ -363,6 +364,20 @@ private slots:
     void analysisActions();
 };
 
+// 257 readable JPEG files, one more than the opened pictures may be.
+static QList<QUrl> moreJpegsThanTheLimit(const QTemporaryDir &dir)
+{
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QList<QUrl> files;
+    for (int i = 0; i < 257; ++i) {
+        const QString path = dir.filePath(QStringLiteral("cam%1.jpg").arg(i));
+        if (small.save(path, "JPEG"))
+            files << QUrl::fromLocalFile(path);
+    }
+    return files;
+}
+
 void TestWorkArea::cleanup()
 {
     TesselControl::setSuppressedModalHandler({});
@@ -542,7 +557,8 @@ void TestWorkArea::quitGuard_data()
     QTest::newRow("two modified offline, no") << offline << true << false << 1 << false;
     QTest::newRow("two modified offline, yes") << offline << true << true << 1 << true;
     QTest::newRow("unmodified offline") << offline << false << false << 0 << true;
-    QTest::newRow("modified camera") << QStringList{"/p/cam1.jpg", "/p/cam2.jpg"} << true << false << 0 << true;
+    // Camera-format pictures are saved too: their changes hold back the quit.
+    QTest::newRow("modified camera") << QStringList{"/p/cam1.jpg", "/p/cam2.jpg"} << true << false << 1 << false;
 }
 
 void TestWorkArea::quitGuard()
@@ -633,9 +649,9 @@ void TestWorkArea::refusedDrop()
     Managers managers;
     Area area;
     // More than the collection's limit of 256 is refused as a whole.
-    QList<QUrl> files;
-    for (int i = 0; i < 257; ++i)
-        files << QUrl::fromLocalFile(QStringLiteral("/p/cam%1.jpg").arg(i));
+    QTemporaryDir dir;
+    QList<QUrl> files = moreJpegsThanTheLimit(dir);
+    QCOMPARE(files.size(), 257);
     emit area.widget.workWidget()->signalFilesBeDragedInWork(files);
     QVERIFY(area.widget.messageTip());
     QCOMPARE(area.widget.messageTip()->state(), 2);
@@ -1021,7 +1037,7 @@ void TestWorkArea::removeUnmodifiedAtOnce()
     const int b = managers.open("/p/cam_b.jpg");
     area.addCards(managers.work(), {a, b});
     managers.pictures->materialTaked(a)->setModified(false, false);
-    managers.pictures->materialTaked(b)->setModified(true, false);
+    managers.pictures->materialTaked(b)->setModified(false, false);
     int asked = 0;
     TesselControl::setSuppressedModalHandler([&](QDialog *) { ++asked; });
     ThumbnailWidget *strip = area.widget.thumbnailWidget();
@@ -1487,9 +1503,8 @@ void TestWorkArea::analysisActions()
 
     // A refused drop still enables them.
     setAll(false);
-    QList<QUrl> files;
-    for (int i = 0; i < 257; ++i)
-        files << QUrl::fromLocalFile(QStringLiteral("/p/cam%1.jpg").arg(i));
+    QTemporaryDir dir;
+    QList<QUrl> files = moreJpegsThanTheLimit(dir);
     emit area.widget.thumbnailWidget()->signalFilesBeDragedIn(files);
     QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SomeFilesCannotBeAnaPFZgLvzn"));
     QVERIFY(allAre(true));

@@ -1002,7 +1002,8 @@ void TestWorkAreaFeatures::csvOffline()
     const QString path = dir.path() + "/o.csv";
     if (whole.pixels.size() < std::size_t(width * height)) {
         // Too few measured values for the frame: refused, no file.
-        QCOMPARE(messageText(area.widget), WorkAreaWidget::tr("ExportFailure"));
+        QCOMPARE(messageText(area.widget),
+                 WorkAreaWidget::tr("ExportFailure") + ": " + WorkAreaWidget::tr("ThePictureHasNoTemperatures"));
         QVERIFY(!QFile::exists(path));
         return;
     }
@@ -1058,7 +1059,10 @@ void TestWorkAreaFeatures::csvFailures()
     answerExport(folder, "old.csv", nullptr, {}, false);
     area.widget.onExportTempMatrix();
     QCOMPARE(area.widget.messageTip()->state(), 2);
-    QCOMPARE(messageText(area.widget), WorkAreaWidget::tr("ExportFailure"));
+    const QString reason = kind == "folder"
+                               ? WorkAreaWidget::tr("TheFile%1CannotBeWritten").arg(QDir::toNativeSeparators(folder + "old.csv"))
+                               : WorkAreaWidget::tr("ThePictureHasNoTemperatures");
+    QCOMPARE(messageText(area.widget), WorkAreaWidget::tr("ExportFailure") + ": " + reason);
     QCOMPARE(readAll(dir.path() + "/old.csv"), QByteArray("older export\n"));
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     left.removeAll("file");

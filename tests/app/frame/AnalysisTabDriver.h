@@ -1,0 +1,180 @@
+#ifndef TESTS_APP_FRAME_ANALYSISTABDRIVER_H
+#define TESTS_APP_FRAME_ANALYSISTABDRIVER_H
+
+#include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
+
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/TakedPictureMakers.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagramGraphicsView.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
+#include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
+#include "senv/svc/util/FileChooser.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
+#include <QMimeData>
+#include <QAbstractButton>
+#include <QAction>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+// What the analysis-tab tests do as a user: drop files on the canvas and
+// point at places of the picture.
+namespace analysisTab {
+
+// The two picture kinds, 64 x 48, each with only its whole-picture rule G
+// and palette 1.
+inline bool writeOfflinePicture(const QString &path)
+{
+    Ovrana::OfflinePicTakedMaterialRecord record = offlineIrFixtures::record(true);
+    record.pseudoColorSettings.colourCode = 1;
+    return offlineIrFixtures::writeFile(path.toStdString(), record);
+}
+
+inline bool writeCameraPicture(const QString &path)
+{
+    Ovrana::HotPicTakedMaterialRecord record = irFixtures::cameraRecord();
+    for (auto &entry : record.rules)
+        delete entry.second;
+    record.rules.clear();
+    record.rules[0] = new Ovrana::Rule(0, Ovrana::Rule::WholePicture, irFixtures::wholePicture());
+    record.pseudoColorSettings.colourCode = 1;
+    Ovrana::VexoPictureRecordPtr vexo = Ovrana::toVexoPictureRecord(record);
+    return vexo && Ovrana::writeZerfData(vexo.get(), path.toStdString());
+}
+
+// The current picture of the strip when it is radiometric, else null.
+inline Ovrana::IRTakedMaterial *currentPicture(Ovrana::WorkAreaWidget *area)
+{
+    Ovrana::MaterialTakedManager *pictures = Ovrana::WorkAreaWidget::findMaterialTakedManager();
+    Ovrana::ThumbnailWidget *strip = area->thumbnailWidget();
+    if (!pictures || !strip->currentItem())
+        return nullptr;
+    const Ovrana::PictureEntry entry = pictures->materialTakedWithType(strip->currentTakedId());
+    if (entry.pictureType != 2 && entry.pictureType != 3)
+        return nullptr;
+    return dynamic_cast<Ovrana::IRTakedMaterial *>(entry.picture);
+}
+
+inline QGraphicsView *canvasView(Ovrana::WorkAreaWidget *area)
+{
+    return area->workWidget()->infraredDiagram()->graphicsView();
+}
+
+// A point of the picture as a fraction of its width and height, on the view.
+inline QPoint pictureAt(Ovrana::WorkAreaWidget *area, double fx, double fy)
+{
+    Ovrana::DiagramScene *scene = area->workWidget()->infraredDiagram()->scene();
+    const QRectF picture = scene->pictureItem()->sceneBoundingRect();
+    return canvasView(area)->mapFromScene(
+        QPointF(picture.left() + fx * picture.width(), picture.top() + fy * picture.height()));
+}
+
+inline void dropFile(Ovrana::WorkAreaWidget *area, const QString &path)
+{
+    QWidget *viewport = canvasView(area)->viewport();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint pos = viewport->rect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+}
+
+inline void click(Ovrana::WorkAreaWidget *area, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget *viewport = canvasView(area)->viewport();
+    QTest::mouseMove(viewport, pos);
+    QTest::mousePress(viewport, button, Qt::NoModifier, pos);
+    QTest::mouseRelease(viewport, button, Qt::NoModifier, pos);
+}
+
+// A move with the left button held, as the window system delivers it.
+inline void drag(Ovrana::WorkAreaWidget *area, const QPoint &from, const QPoint &to)
+{
+    QWidget *viewport = canvasView(area)->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    for (const QPoint &pos : {(from + to) / 2, to}) {
+        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// Chooses the tool in the tool bar and draws with the mouse: a click for a
+// point, a drag for two-point shapes, clicks and a right click for the
+// polyline and polygon. True once the tool bar is back in select mode.
+inline bool drawRule(Ovrana::WorkAreaWidget *area, Ovrana::ToolBar *bar, int workMode, const QList<QPoint> &points)
+{
+    Ovrana::DiagramScene *scene = area->workWidget()->infraredDiagram()->scene();
+    const char *buttons[] = {nullptr, nullptr, "m_pDrawPtRuleBtn", "m_pDrawLineRuleBtn", "m_pDrawFoldLineRuleBtn",
+                             nullptr, nullptr, "m_pDrawRectRuleBtn", "m_pDrawPolygonRuleBtn"};
+    if (workMode == 5 || workMode == 6) {
+        // The circle and ellipse entries of the ellipse menu.
+        QAction *entry = bar->drawAction(workMode);
+        if (!entry || entry->data().toInt() != workMode)
+            return false;
+        entry->trigger();
+    } else {
+        auto *button = bar->findChild<QAbstractButton *>(QLatin1String(buttons[workMode]));
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (!QTest::qWaitFor([&] { return scene->workMode() == 2; }, 2000))
+        return false;
+    if (workMode == 2) {
+        click(area, points.first());
+    } else if (workMode == 4 || workMode == 8) {
+        for (const QPoint &point : points)
+            click(area, point);
+        click(area, points.last(), Qt::RightButton);
+    } else {
+        drag(area, points.at(0), points.at(1));
+    }
+    return QTest::qWaitFor([&] { return bar->workMode() == 0 && scene->workMode() == 0; }, 2000);
+}
+
+// Answers a dialog of the tab as a user who exports the whole matrix into
+// `folder` as `name` and does not save unsaved changes.
+inline void answerDialog(QDialog *dialog, const QString &folder, const QString &name)
+{
+    if (auto *matrix = qobject_cast<Ovrana::ExportTempMatrix *>(dialog)) {
+        Ovrana::FileChooser::setAnswer([folder](const Ovrana::FileChooser::Request &) { return QStringList{folder}; });
+        matrix->onSelectFilePath();
+        Ovrana::ExportTempMatrix::OptionRecord option = matrix->getExportOption();
+        option.fileName = name;
+        option.globalMatrix = true;
+        option.ruleMatrix = true;
+        matrix->setExportOption(option);
+        matrix->onConfirmButtonClicked();
+        Ovrana::FileChooser::setAnswer({});
+        return;
+    }
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == Ovrana::WorkAreaWidget::tr("No")) {
+            button->click();
+            return;
+        }
+    }
+    dialog->reject();
+}
+
+} // namespace analysisTab
+
+#endif // TESTS_APP_FRAME_ANALYSISTABDRIVER_H

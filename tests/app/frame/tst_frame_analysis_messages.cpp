@@ -1,0 +1,578 @@
+#include "AnalysisTabDriver.h"
+#include "FrameTestApp.h"
+#include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
+
+#include "app/TServer.h"
+#include "app/control/picfile/MaterialParseFactory.h"
+#include "app/control/takedMaterial/HotPicTakedMaterial.h"
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/TakedPictureMakers.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/frame/TabWindow.h"
+#include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
+#include "app/ui/MaterialTakedAnalyze/MatrixCsvExport.h"
+#include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/MeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
+#include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "app/ui/MaterialTakedAnalyze/dock/ParamSettingDock.h"
+#include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
+#include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
+#include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/CToolTip.h"
+#include "platform/tesselcontrol/ModalRun.h"
+#include "senv/svc/util/FileChooser.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QGraphicsPixmapItem>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Ovrana;
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Starts like a JPEG; the rest is noise no decoder makes a picture of.
+QByteArray noiseJpeg()
+{
+    QByteArray bytes("\xFF\xD8", 2);
+    QRandomGenerator noise(56);
+    for (int i = 0; i < 8192; ++i)
+        bytes.append(char(noise.bounded(256)));
+    return bytes;
+}
+
+} // namespace
+
+// The analysis tab of the real main window as a user meets its messages:
+// opening files that cannot be opened, exporting the temperature matrix,
+// a failed save; and the questions about unsaved changes, the emissivity
+// field's refusals and the point marker on a small picture.
+class FrameAnalysisMessagesTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FrameAnalysisMessagesTest(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void unreadableFileKeepsPictures_data();
+    void unreadableFileKeepsPictures();
+    void libraryOpenChecksFilesFirst();
+    void matrixExportMessages();
+    void failedSaveMessage();
+    void modifiedOnlyByChanges_data();
+    void modifiedOnlyByChanges();
+    void emissivityRefusalIsTold();
+    void pointRuleOnSmallPicture_data();
+    void pointRuleOnSmallPicture();
+
+private:
+    MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
+    WorkAreaWidget *area() const { return window()->workArea(); }
+    ThumbnailWidget *strip() const { return area()->thumbnailWidget(); }
+    DiagramScene *scene() const { return area()->workWidget()->infraredDiagram()->scene(); }
+    QGraphicsView *view() const { return area()->workWidget()->infraredDiagram()->graphicsView(); }
+    TabWindow *tab() const
+    {
+        return qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("FILE_ANALYSIS")));
+    }
+    IRTakedMaterial *currentPicture() const;
+    QPoint at(double fx, double fy) const;
+    void dropFile(const QString &path);
+    bool openPicture(const QString &path);
+    bool drawPoint(const QPoint &pos);
+    void verifyMessage(const QString &expected, int state);
+    void answer(QDialog *dialog);
+    void shot(const QString &name);
+
+    QString m_folder;
+    QString m_matrixFolder;
+    QString m_matrixName;
+    std::unique_ptr<EditorMainFrame> m_frame;
+    QTimer m_modalAnswerer;
+};
+
+IRTakedMaterial *FrameAnalysisMessagesTest::currentPicture() const
+{
+    return analysisTab::currentPicture(area());
+}
+
+QPoint FrameAnalysisMessagesTest::at(double fx, double fy) const
+{
+    return analysisTab::pictureAt(area(), fx, fy);
+}
+
+void FrameAnalysisMessagesTest::dropFile(const QString &path)
+{
+    analysisTab::dropFile(area(), path);
+}
+
+// Drops the file and waits until it is the current picture.
+bool FrameAnalysisMessagesTest::openPicture(const QString &path)
+{
+    const int before = strip()->count();
+    dropFile(path);
+    if (!QTest::qWaitFor([&] { return strip()->count() == before + 1; }, 10000)) {
+        qWarning() << "not opened:" << path << strip()->count()
+                   << (area()->messageTip() ? area()->messageTip()->msgText() : QString());
+        return false;
+    }
+    FileListItem *item = strip()->itemAt(before);
+    item->setSelected(true);
+    // Opened once the tab has told so.
+    const QString opened = MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs");
+    return QTest::qWaitFor(
+        [&] {
+            return strip()->currentItem() == item && currentPicture() && scene()->pictureItem()
+                   && area()->messageTip() && area()->messageTip()->msgText() == opened;
+        },
+        5000);
+}
+
+bool FrameAnalysisMessagesTest::drawPoint(const QPoint &pos)
+{
+    return analysisTab::drawRule(area(), window()->toolBar(), 2, {pos});
+}
+
+// The message is shown whole inside the visible work area, big enough to
+// read, with the expected text and state.
+void FrameAnalysisMessagesTest::verifyMessage(const QString &expected, int state)
+{
+    QTRY_VERIFY(area()->messageTip());
+    TesselControl::CNomalMessage *tip = area()->messageTip();
+    QTRY_VERIFY(tip->isVisible());
+    QCOMPARE(tip->msgText(), expected);
+    QCOMPARE(tip->state(), state);
+    const QRect visible = area()->visibleRegion().boundingRect();
+    QVERIFY2(!visible.isEmpty(), "the work area is not shown");
+    QVERIFY2(visible.contains(tip->geometry()),
+             qPrintable(QStringLiteral("message at (%1,%2 %3x%4) outside the work area (%5,%6 %7x%8)")
+                            .arg(tip->x())
+                            .arg(tip->y())
+                            .arg(tip->width())
+                            .arg(tip->height())
+                            .arg(visible.x())
+                            .arg(visible.y())
+                            .arg(visible.width())
+                            .arg(visible.height())));
+    QVERIFY(tip->height() >= tip->minimumSizeHint().height());
+    QVERIFY(tip->height() >= 30);
+}
+
+void FrameAnalysisMessagesTest::answer(QDialog *dialog)
+{
+    // The library's question before the open pictures are closed: yes.
+    if (auto *question = qobject_cast<CheckBoxDialogWithButton *>(dialog)) {
+        question->GetConfirmBtn()->click();
+        return;
+    }
+    analysisTab::answerDialog(dialog, m_matrixFolder, m_matrixName);
+}
+
+// Under a real X server (KORVESSA_SHOT_DIR set) the window is taken from
+// the screen as the user sees it.
+void FrameAnalysisMessagesTest::shot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KORVESSA_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    QScreen *screen = m_frame->screen();
+    const QRect frame = m_frame->frameGeometry();
+    screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(folder + "/" + name + ".png");
+}
+
+void FrameAnalysisMessagesTest::initTestCase()
+{
+    TServer *server = TServer::instance();
+    QVERIFY(server);
+    QVERIFY(server->createManagers());
+    m_frame = std::make_unique<EditorMainFrame>();
+    m_frame->init();
+    m_frame->resize(1400, 900);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
+    TesselControl::setSuppressedModalHandler([this](QDialog *dialog) { answer(dialog); });
+    // A real screen runs dialogs modally: they are answered the same way.
+    connect(&m_modalAnswerer, &QTimer::timeout, this, [this] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            answer(dialog);
+    });
+    m_modalAnswerer.start(200);
+    m_matrixFolder = m_folder + "/export";
+    QVERIFY(QDir().mkpath(m_matrixFolder));
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    // Screenshots show the English wording.
+    if (!qEnvironmentVariableIsEmpty("KORVESSA_SHOT_DIR")) {
+        auto *english = new QTranslator(qApp);
+        if (english->load(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/translations/Editor_en.qm"))
+            QCoreApplication::installTranslator(english);
+    }
+}
+
+void FrameAnalysisMessagesTest::init()
+{
+    while (strip()->count() > 0)
+        strip()->removeItem(strip()->itemAt(0));
+    QTRY_COMPARE(strip()->count(), 0);
+    if (TesselControl::CNomalMessage *tip = area()->messageTip())
+        tip->close();
+    TesselControl::clearModalLog();
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+}
+
+void FrameAnalysisMessagesTest::cleanup()
+{
+    TesselControl::clearModalLog();
+}
+
+void FrameAnalysisMessagesTest::cleanupTestCase()
+{
+    m_modalAnswerer.stop();
+    TesselControl::setSuppressedModalHandler({});
+    m_frame.reset();
+}
+
+void FrameAnalysisMessagesTest::unreadableFileKeepsPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("JPEG start, noise body") << "damaged.jpg" << noiseJpeg() << int(PictureProblem::CannotDecode);
+    QTest::newRow("text file") << "notes.jpg" << QByteArray("site notes\n") << int(PictureProblem::NotAPicture);
+    QTest::newRow("missing file") << "gone.jpg" << QByteArray() << int(PictureProblem::Missing);
+}
+
+void FrameAnalysisMessagesTest::unreadableFileKeepsPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, problem);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString good = temp.filePath("good.jpg");
+    QVERIFY(analysisTab::writeOfflinePicture(good));
+    const QString bad = temp.filePath(name);
+    if (!bytes.isEmpty())
+        QVERIFY(writeBytes(bad, bytes));
+
+    QVERIFY(openPicture(good));
+    const int takedId = strip()->currentTakedId();
+    dropFile(bad);
+    const QString expected = UnreadablePictures::tr("CannotOpen%1%2")
+                                 .arg(name, UnreadablePictures::reasonText(PictureProblem(problem)));
+    verifyMessage(expected, 2);
+    if (problem == int(PictureProblem::CannotDecode))
+        shot(QStringLiteral("failed_open"));
+    // Nothing was opened or closed; the failure stays until it is closed.
+    QTest::qWait(200);
+    QCOMPARE(strip()->count(), 1);
+    QCOMPARE(strip()->currentTakedId(), takedId);
+    QVERIFY(currentPicture());
+    QVERIFY(TesselControl::modalLog().isEmpty());
+    // Whatever opens the file, it is refused: the parse makes no picture.
+    QCOMPARE(MaterialParseFactory().parseTakedMaterial(bad.toStdString()), nullptr);
+}
+
+// Opening from the library's local files closes the open pictures first:
+// a file that cannot be opened is refused before that question.
+void FrameAnalysisMessagesTest::libraryOpenChecksFilesFirst()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString good = temp.filePath("good.jpg");
+    const QString bad = temp.filePath("damaged.jpg");
+    QVERIFY(analysisTab::writeOfflinePicture(good));
+    QVERIFY(writeBytes(bad, noiseJpeg()));
+    QVERIFY(openPicture(good));
+    auto *library = m_frame->findChild<MaterialsMgmt *>();
+    QVERIFY(library);
+    library->openPathsInAnalysis({bad.toStdString()});
+    QTest::qWait(200);
+    QVERIFY(TesselControl::modalLog().isEmpty());
+    QCOMPARE(strip()->count(), 1);
+    QVERIFY(currentPicture());
+
+    // With a good file beside it, the good one opens and the bad one is
+    // named in the analysis tab with the result.
+    library->openPathsInAnalysis({bad.toStdString(), good.toStdString()});
+    QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), 1, 10000);
+    QTRY_VERIFY(currentPicture());
+    const QString refused = UnreadablePictures::tr("CannotOpen%1%2")
+                                .arg("damaged.jpg", UnreadablePictures::reasonText(PictureProblem::CannotDecode));
+    verifyMessage(refused + '\n' + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"), 2);
+}
+
+void FrameAnalysisMessagesTest::matrixExportMessages()
+{
+    const QString path = m_folder + "/matrix_site.jpg";
+    QVERIFY(analysisTab::writeOfflinePicture(path));
+    QVERIFY(openPicture(path));
+    QAction *exportMatrix = tab()->getAction<TabWindow::FileMenu>(19);
+    QVERIFY(exportMatrix && exportMatrix->isEnabled());
+
+    // A written file is named.
+    m_matrixFolder = m_folder + "/export";
+    m_matrixName = "site matrix";
+    const QString csv = m_matrixFolder + "/site matrix.csv";
+    exportMatrix->trigger();
+    QTRY_VERIFY(QFile::exists(csv));
+    const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
+                             .arg(QUrl::fromLocalFile(csv).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                  WorkAreaWidget::tr("OpenFile").toHtmlEscaped());
+    verifyMessage(WorkAreaWidget::tr("ExportSuccessful").trimmed() + ' '
+                      + WorkAreaWidget::tr("WrittenTo%1").arg(QDir::toNativeSeparators(csv)).toHtmlEscaped() + ' '
+                      + link,
+                  0);
+    shot(QStringLiteral("matrix_export_written"));
+    QVERIFY(!currentPicture()->isModified());
+
+    // The dialog refuses folders it cannot write to; a write that fails
+    // all the same is told apart from missing temperatures.
+    MatrixCsvExport::Failure failure = MatrixCsvExport::NoFailure;
+    ExportTempMatrix::OptionRecord option;
+    option.globalMatrix = true;
+    QVERIFY(!MatrixCsvExport::write(currentPicture(), 3, m_folder + "/no such folder/a.csv", option, &failure));
+    QCOMPARE(int(failure), int(MatrixCsvExport::CannotWrite));
+
+    // A picture whose temperatures are not all there writes nothing and
+    // says why.
+    const QString camera = m_folder + "/matrix_camera.jpg";
+    QVERIFY(analysisTab::writeCameraPicture(camera));
+    strip()->removeItem(strip()->itemAt(0));
+    QTRY_COMPARE(strip()->count(), 0);
+    QVERIFY(openPicture(camera));
+    auto *hot = dynamic_cast<HotPicTakedMaterial *>(currentPicture());
+    QVERIFY(hot);
+    // The map claims twice the values it holds.
+    TakedDataBlock map = hot->getTemperatureMap();
+    QVERIFY(!map.bytes.empty());
+    map.width = std::uint16_t(map.width * 2);
+    hot->setTemperatureMap(map);
+    m_matrixName = "no temperatures";
+    exportMatrix->trigger();
+    verifyMessage(WorkAreaWidget::tr("ExportFailure") + ": " + WorkAreaWidget::tr("ThePictureHasNoTemperatures"), 2);
+    shot(QStringLiteral("matrix_export_failed"));
+    QVERIFY(!QFile::exists(m_matrixFolder + "/no temperatures.csv"));
+}
+
+void FrameAnalysisMessagesTest::failedSaveMessage()
+{
+    const QString path = m_folder + "/save_site.jpg";
+    QVERIFY(analysisTab::writeOfflinePicture(path));
+    QVERIFY(openPicture(path));
+    QVERIFY(drawPoint(at(0.5, 0.5)));
+    // The file's place is taken by a folder: the write cannot succeed.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
+    verifyMessage(WorkAreaWidget::tr("SaveFailedNJOLQ1E0"), 2);
+    shot(QStringLiteral("failed_save"));
+    QVERIFY(currentPicture()->isModified());
+    // A failure is not closed by time.
+    QTest::qWait(6500);
+    QVERIFY(area()->messageTip() && area()->messageTip()->isVisible());
+    QVERIFY(QDir(path).removeRecursively());
+}
+
+void FrameAnalysisMessagesTest::modifiedOnlyByChanges_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("offline container") << true;
+    QTest::newRow("camera format") << false;
+}
+
+void FrameAnalysisMessagesTest::modifiedOnlyByChanges()
+{
+    QFETCH(bool, offline);
+    const QString path = m_folder + (offline ? "/mod_offline.jpg" : "/mod_camera.jpg");
+    QVERIFY(offline ? analysisTab::writeOfflinePicture(path) : analysisTab::writeCameraPicture(path));
+    QAction *close = tab()->getAction<TabWindow::FileMenu>(26);
+    QVERIFY(close);
+    auto questions = [] {
+        QStringList texts;
+        for (const TesselControl::ModalLogEntry &entry : TesselControl::modalLog()) {
+            if (entry.className.contains(QLatin1String("ModalTipDialog")))
+                texts << entry.text;
+        }
+        return texts;
+    };
+
+    // Opening and exporting change nothing.
+    QVERIFY(openPicture(path));
+    IRTakedMaterial *picture = currentPicture();
+    QVERIFY(!picture->isModified());
+    m_matrixFolder = m_folder + "/export";
+    m_matrixName = QFileInfo(path).completeBaseName();
+    tab()->getAction<TabWindow::FileMenu>(19)->trigger();
+    QTRY_VERIFY(QFile::exists(m_matrixFolder + "/" + m_matrixName + ".csv"));
+    QVERIFY(!picture->isModified());
+    QVERIFY(area()->canQuit());
+    QVERIFY(questions().isEmpty());
+
+    // A rule is a change; saving it leaves nothing unsaved.
+    QVERIFY(drawPoint(at(0.4, 0.4)));
+    QVERIFY(picture->isModified());
+    QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
+    verifyMessage(WorkAreaWidget::tr("SaveSuccess"), 0);
+    QVERIFY(!picture->isModified());
+    strip()->currentItem()->setSelected(true);
+    close->trigger();
+    QTRY_COMPARE(strip()->count(), 0);
+    QVERIFY(questions().isEmpty());
+
+    // An unsaved change holds back the quit, for both kinds of picture;
+    // the user answers No and the program stays.
+    QVERIFY(openPicture(path));
+    QVERIFY(!currentPicture()->isModified());
+    QVERIFY(drawPoint(at(0.6, 0.6)));
+    QVERIFY(currentPicture()->isModified());
+    QVERIFY(!area()->canQuit());
+    QCOMPARE(questions(), QStringList{WorkAreaWidget::tr("UnsavedDataWillBeLosvfxLfsck")});
+    // Closing the card asks too; No closes it without saving.
+    TesselControl::clearModalLog();
+    strip()->currentItem()->setSelected(true);
+    close->trigger();
+    QTRY_COMPARE(strip()->count(), 0);
+    QCOMPARE(questions(), QStringList{WorkAreaWidget::tr("DoYouWantToSaveYourCQFFlwqKq")});
+}
+
+void FrameAnalysisMessagesTest::emissivityRefusalIsTold()
+{
+    const QString path = m_folder + "/emissivity_site.jpg";
+    QVERIFY(analysisTab::writeOfflinePicture(path));
+    QVERIFY(openPicture(path));
+    ParamSettingDock *dock = window()->paramDock();
+    QTRY_COMPARE(dock->ruleId(), 0);
+    auto *combo = dock->findChild<QComboBox *>("EmissivityComboBox");
+    QVERIFY(combo && combo->isEnabled());
+    QLineEdit *edit = combo->lineEdit();
+    const QString tip = combo->toolTip();
+    QVERIFY(!tip.isEmpty());
+
+    // A valid value is applied with Enter, with no tip.
+    TesselControl::CToolTip::hideTipImmediately();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QLocale().toString(0.95, 'f', 2));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(currentPicture()->rule(0)->getSettings().emissivity, 0.95f);
+    QVERIFY(TesselControl::CToolTip::lastText().isEmpty());
+
+    // Typing after the text, past two decimals: refused, and told.
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_5);
+    QCOMPARE(edit->text(), QLocale().toString(0.95, 'f', 2));
+    QCOMPARE(TesselControl::CToolTip::lastText(), tip);
+
+    // Past the range: corrected to the limit, and told.
+    TesselControl::CToolTip::hideTipImmediately();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("3"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(currentPicture()->rule(0)->getSettings().emissivity, 1.0f);
+    QCOMPARE(TesselControl::CToolTip::lastText(), tip);
+}
+
+// A 64 x 48 picture fills the canvas many times enlarged: the point marker
+// keeps its screen size, and rules read back from the file lie on the
+// picture.
+void FrameAnalysisMessagesTest::pointRuleOnSmallPicture_data()
+{
+    modifiedOnlyByChanges_data();
+}
+
+void FrameAnalysisMessagesTest::pointRuleOnSmallPicture()
+{
+    QFETCH(bool, offline);
+    const QString path = m_folder + (offline ? "/small_offline.jpg" : "/small_camera.jpg");
+    QVERIFY(offline ? analysisTab::writeOfflinePicture(path) : analysisTab::writeCameraPicture(path));
+    QVERIFY(openPicture(path));
+    const qreal zoom = view()->transform().m11();
+    QVERIFY2(zoom > 8, qPrintable(QString::number(zoom)));
+
+    const QPoint point = at(0.5, 0.5);
+    QTest::qWait(100);
+    const QImage before = view()->viewport()->grab().toImage();
+    QVERIFY(drawPoint(point));
+    scene()->clearSelection();
+    QTest::qWait(100);
+    const QImage after = view()->viewport()->grab().toImage();
+    shot(QStringLiteral("point_rule_small_picture_") + QTest::currentDataTag());
+    QCOMPARE(after.size(), before.size());
+    // The marker's vertical arm: the changed pixels in the point's column.
+    int top = after.height(), bottom = -1;
+    const qreal ratio = after.devicePixelRatio();
+    const int column = int(point.x() * ratio);
+    for (int y = 0; y < after.height(); ++y) {
+        if (after.pixel(column, y) != before.pixel(column, y)) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    QVERIFY(bottom >= 0);
+    QVERIFY2((bottom - top) / ratio <= 40, qPrintable(QString::number((bottom - top) / ratio)));
+
+    // Saved and opened again, every rule lies on the picture.
+    QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
+    verifyMessage(WorkAreaWidget::tr("SaveSuccess"), 0);
+    strip()->currentItem()->setSelected(true);
+    tab()->getAction<TabWindow::FileMenu>(26)->trigger();
+    QTRY_COMPARE(strip()->count(), 0);
+    QVERIFY(openPicture(path));
+    QTRY_COMPARE(scene()->measureItems().size(), 1);
+    const QRectF picture = scene()->pictureItem()->sceneBoundingRect();
+    for (MeasureItem *item : scene()->measureItems())
+        QVERIFY2(picture.contains(item->scenePos()),
+                 qPrintable(QStringLiteral("%1,%2").arg(item->scenePos().x()).arg(item->scenePos().y())));
+    shot(QStringLiteral("point_rule_reopened_") + QTest::currentDataTag());
+}
+
+int main(int argc, char *argv[])
+{
+    return runInFreshHome(argc, argv, [](const QString &folder, int count, char **values) {
+        FrameAnalysisMessagesTest test(folder);
+        return QTest::qExec(&test, count, values);
+    });
+}
+
+#include "tst_frame_analysis_messages.moc"
