@@ -378,8 +378,12 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
         }
     }
     for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
-        qInfo("%s %s: %d cells, worst mean absolute difference %.2f, worst offset %d px", qPrintable(road),
-              qPrintable(it.key()), it.value().cells, it.value().worstDifference, it.value().worstOffset);
+        if (it.key().endsWith(QLatin1String("picture")))
+            qInfo("%s %s: %d cells, worst mean absolute difference %.2f, worst offset %d px (searched up to 8)",
+                  qPrintable(road), qPrintable(it.key()), it.value().cells, it.value().worstDifference,
+                  it.value().worstOffset);
+        else
+            qInfo("%s %s: %d cells, texts compared", qPrintable(road), qPrintable(it.key()), it.value().cells);
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
