@@ -39,6 +39,7 @@
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -190,7 +191,8 @@ void LibraryMenusTest::cleanup()
 
 void LibraryMenusTest::pictureMenuByKeyboard()
 {
-    // Right-click a ticked picture; the menu opens for real through the seam.
+    // Right-click a ticked picture; the menu opens for real through the seam
+    // (its own loop under a real screen, a plain popup otherwise).
     tick({0});
     QListView *list = nullptr;
     for (QListView *candidate : tab()->materialView()->findChildren<QListView *>()) {
@@ -203,39 +205,38 @@ void LibraryMenusTest::pictureMenuByKeyboard()
     const QModelIndex first = list->model()->index(0, 0);
     const QPoint at = list->visualRect(first).center();
     list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+    QMenu *menu = tab()->materialView()->pictureMenu;
+    // Every enabled entry the mouse can reach, in order.
+    QStringList usable;
+    for (QAction *entry : menu->actions()) {
+        if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled())
+            usable << entry->text();
+    }
+    QVERIFY(usable.size() >= 6);
+
     QMenu *shown = nullptr;
-    TesselControl::setSuppressedMenuHandler([&](QMenu *menu) -> QAction * {
-        shown = menu;
-        menu->popup(list->viewport()->mapToGlobal(at));
+    TesselControl::setSuppressedMenuHandler([&](QMenu *opened) -> QAction * {
+        opened->popup(list->viewport()->mapToGlobal(at));
         return nullptr;
+    });
+    QStringList reached;
+    QTimer::singleShot(300, [&] {
+        auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        shown = open;
+        if (!open)
+            return;
+        for (int i = 0; i < usable.size(); ++i) {
+            QTest::keyClick(open, Qt::Key_Down);
+            reached << (open->activeAction() ? open->activeAction()->text() : QStringLiteral("-"));
+        }
+        open->close();
     });
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &click);
+    QTRY_VERIFY(shown);
     TesselControl::setSuppressedMenuHandler({});
-    QVERIFY(shown);
-    QCOMPARE(shown, static_cast<QMenu *>(tab()->materialView()->pictureMenu));
-    QVERIFY(QTest::qWaitForWindowExposed(shown));
-
-    // Every enabled entry the mouse can reach, in order.
-    QList<QAction *> usable;
-    for (QAction *entry : shown->actions()) {
-        if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled())
-            usable << entry;
-    }
-    QVERIFY(usable.size() >= 6);
-    QList<QAction *> reached;
-    for (int i = 0; i < usable.size(); ++i) {
-        QTest::keyClick(shown, Qt::Key_Down);
-        reached << shown->activeAction();
-    }
-    shown->hide();
-    QStringList expectedTokens;
-    QStringList reachedTokens;
-    for (QAction *entry : usable)
-        expectedTokens << entry->text();
-    for (QAction *entry : reached)
-        reachedTokens << (entry ? entry->text() : QStringLiteral("-"));
-    QCOMPARE(reachedTokens, expectedTokens);
+    QCOMPARE(shown, menu);
+    QCOMPARE(reached, usable);
 }
 
 void LibraryMenusTest::disabledEntriesLookDisabled()
