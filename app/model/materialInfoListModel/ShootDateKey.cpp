@@ -2,9 +2,14 @@
 
 namespace Ovrana {
 
+qint64 shootSeconds(qint64 shootTime)
+{
+    return qint64(quint32(shootTime));
+}
+
 QDateTime shootDateTime(qint64 shootTime)
 {
-    return QDateTime::fromSecsSinceEpoch(qint64(quint32(shootTime)));
+    return QDateTime::fromSecsSinceEpoch(shootSeconds(shootTime));
 }
 
 int dateKeyAt(const QDate &date, int level)

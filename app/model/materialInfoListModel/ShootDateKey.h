@@ -11,6 +11,9 @@ enum DateFilterFlag : int { DateFilterYear = 0, DateFilterMonth = 1, DateFilterD
 // A picture's shoot time as a local date-time: the low 32 bits of the
 // 64-bit time, so the no-date value lands on 2106-01-01 at UTC+8.
 QDateTime shootDateTime(qint64 shootTime);
+// The seconds since the epoch of shootDateTime(shootTime): the two sort
+// alike.
+qint64 shootSeconds(qint64 shootTime);
 
 // yyyy, yyyy*100+mm or yyyy*10000+mm*100+dd of the date by level; 0 for
 // another level.
