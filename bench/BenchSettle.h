@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <time.h>
 
 namespace BenchSettle {
 
@@ -24,7 +25,15 @@ struct Timing
     double ms = 0.0;        // start of the work until its last event was handled
     double longestMs = 0.0; // longest the thread ran without coming back to its event loop
     bool settled = false;   // false when `timeoutMs` passed first
+    double cpuMs = 0.0;     // CPU time of this thread over `ms`, less disturbed by a loaded machine
 };
+
+inline double threadCpuMs()
+{
+    timespec t = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 // `done`, when given, must hold as well before the thread counts as settled.
 inline Timing timedUntilSettled(const std::function<void()> &work, int quietMs = 100, int timeoutMs = 30000,
@@ -32,9 +41,11 @@ inline Timing timedUntilSettled(const std::function<void()> &work, int quietMs =
 {
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     QElapsedTimer clock;
+    const double cpuStart = threadCpuMs();
     clock.start();
     work();
     qint64 lastWork = clock.nsecsElapsed();
+    double cpuAtLastWork = threadCpuMs();
     qint64 longest = lastWork;
     Timing timing;
     for (;;) {
@@ -43,6 +54,7 @@ inline Timing timedUntilSettled(const std::function<void()> &work, int quietMs =
         const qint64 end = clock.nsecsElapsed();
         if (handled) {
             lastWork = end;
+            cpuAtLastWork = threadCpuMs();
             longest = std::max(longest, end - start);
         } else if (end - lastWork >= qint64(quietMs) * 1000000 && (!done || done())) {
             timing.settled = true;
@@ -54,6 +66,7 @@ inline Timing timedUntilSettled(const std::function<void()> &work, int quietMs =
             break;
     }
     timing.ms = lastWork / 1e6;
+    timing.cpuMs = cpuAtLastWork - cpuStart;
     timing.longestMs = longest / 1e6;
     return timing;
 }

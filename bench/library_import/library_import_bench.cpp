@@ -119,8 +119,9 @@ int main(int argc, char *argv[])
         const double peerMs = copyAndRead();
         std::printf("import of %d 640 x 480 JPEGs until the completion signal (load %s)\n", PictureCount,
                     qPrintable(BenchSettle::loadAverage()));
-        std::printf("  import          %9.1f ms (%.1f pictures/s), longest GUI stall %.1f ms%s\n", import.ms,
-                    PictureCount / (import.ms / 1000), import.longestMs, import.settled ? "" : " (did not settle)");
+        std::printf("  import          %9.1f ms (%.1f pictures/s, GUI thread CPU %.1f ms), longest GUI stall %.1f ms%s\n",
+                    import.ms, PictureCount / (import.ms / 1000), import.cpuMs, import.longestMs,
+                    import.settled ? "" : " (did not settle)");
         std::printf("  peer: copy + readFileInfo on one thread %9.1f ms; ratio %.2f, limit 2\n", peerMs,
                     import.ms / peerMs);
     }

@@ -80,19 +80,18 @@ bool writePictureFiles(const QString &folder)
 
 void printStep(const char *what, const BenchSettle::Timing &timing, const QString &extra = QString())
 {
-    std::printf("  %-34s %8.1f ms, longest stall %7.1f ms%s %s\n", what, timing.ms, timing.longestMs,
-                timing.settled ? "" : " (did not settle)", qPrintable(extra));
+    std::printf("  %-34s %8.1f ms (CPU %8.1f ms), longest stall %7.1f ms%s %s\n", what, timing.ms, timing.cpuMs,
+                timing.longestMs, timing.settled ? "" : " (did not settle)", qPrintable(extra));
 }
 
-// Median of `rounds` synchronous repaints of `widget`, in ms.
+// Median CPU time of `rounds` renderings of `widget` with its children, in ms.
 double medianRepaint(QWidget *widget, int rounds)
 {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        widget->repaint();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        const double start = BenchSettle::threadCpuMs();
+        widget->grab();
+        times.push_back(BenchSettle::threadCpuMs() - start);
     }
     return BenchMedian::median(times);
 }
@@ -182,10 +181,12 @@ int main(int argc, char *argv[])
                 "until the GUI thread settles (load %s)\n",
                 PictureCount, DayCount, qPrintable(BenchSettle::loadAverage()));
     printStep("setSourceModel + first show", binding,
-              QStringLiteral("(%1 day groups) | peer: QListView setModel + layout %2 ms, ratio %3, limit 300 ms")
+              QStringLiteral("(%1 day groups) | peer: QListView setModel + layout %2 ms, ratio %3 (CPU %4 ms, ratio %5), limit 300 ms")
                   .arg(dayGroups)
                   .arg(peerBinding.ms, 0, 'f', 1)
-                  .arg(binding.ms / peerBinding.ms, 0, 'f', 1));
+                  .arg(binding.ms / peerBinding.ms, 0, 'f', 1)
+                  .arg(peerBinding.cpuMs, 0, 'f', 1)
+                  .arg(binding.cpuMs / peerBinding.cpuMs, 0, 'f', 1));
     printStep("groupByDate(month)", byMonth, QStringLiteral("(%1 month groups), limit 300 ms").arg(monthGroups));
     printStep("groupByDate(year)", byYear, QStringLiteral("limit 300 ms"));
     printStep("groupByDate(day)", byDay, QStringLiteral("limit 300 ms"));
@@ -194,7 +195,7 @@ int main(int argc, char *argv[])
     printStep("setFilter(red)", filtering, QStringLiteral("(%1 rows)").arg(filtered));
     printStep("selectAll", selecting, QStringLiteral("(%1 checked)").arg(selected));
     printStep("20 pages scrolled", scrolling);
-    std::printf("  one screen paint, warm thumbnails   %8.2f ms (median of %d) | peer: QListView %8.2f ms, ratio "
+    std::printf("  one screen rendered, warm thumbnails %8.2f ms CPU (median of %d) | peer: QListView %8.2f ms, ratio "
                 "%.2f, limit 16 ms\n",
                 paint, screenRounds, peerPaint, paint / peerPaint);
     app.release();

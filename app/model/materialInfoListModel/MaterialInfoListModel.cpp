@@ -272,6 +272,15 @@ void MaterialInfoListModel::emitCheckedOrUnchecked()
         emit signalUnChecked();
 }
 
+bool MaterialInfoListModel::shootSecondsOfRow(int row, qint64 &seconds) const
+{
+    const Material *material = materialAt(row);
+    if (!material)
+        return false;
+    seconds = shootSeconds(material->getShootTime());
+    return true;
+}
+
 int MaterialInfoListModel::dayKeyOfRow(int row) const
 {
     if (!m_collection || row < 0 || row >= int(m_collection->getMaterialIds().size()))

@@ -226,6 +226,14 @@ bool MaterialSortFilterProxyModel::passesDateRange(const QDateTime &shootTime) c
 
 bool MaterialSortFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    qint64 ls = 0, rs = 0;
+    if (m_sortMode == SortByShootTime && m_listSource && m_listSource == sourceModel()
+        && m_listSource->shootSecondsOfRow(left.row(), ls) && m_listSource->shootSecondsOfRow(right.row(), rs)) {
+        // The same order as the date-times of the shoot-time role.
+        if (ls != rs)
+            return m_timeOrder == Qt::DescendingOrder ? ls > rs : ls < rs;
+        return nameLessThan(left, right);
+    }
     const QVariant l = left.data(m_sortRole);
     const QVariant r = right.data(m_sortRole);
     switch (m_sortMode) {

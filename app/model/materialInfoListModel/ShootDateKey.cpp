@@ -8,11 +8,19 @@ namespace {
 constexpr int UnknownYear = 2106;
 }
 
+qint64 shootSeconds(qint64 shootTime)
+{
+    // The unknown time sorts as the date-time it is shown as.
+    if (shootTime == UnknownShootTime)
+        return shootDateTime(shootTime).toSecsSinceEpoch();
+    return qint64(quint32(shootTime));
+}
+
 QDateTime shootDateTime(qint64 shootTime)
 {
     if (shootTime == UnknownShootTime)
         return QDateTime(QDate(UnknownYear, 1, 1), QTime(1, 1, 1));
-    return QDateTime::fromSecsSinceEpoch(qint64(quint32(shootTime)));
+    return QDateTime::fromSecsSinceEpoch(shootSeconds(shootTime));
 }
 
 bool isUnknownShootDate(const QDate &date)

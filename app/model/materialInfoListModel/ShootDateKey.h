@@ -12,6 +12,9 @@ enum DateFilterFlag : int { DateFilterYear = 0, DateFilterMonth = 1, DateFilterD
 // 64-bit time. The no-date value is the local 2106-01-01 01:01:01 in every
 // time zone, so its group is always the 2106 one.
 QDateTime shootDateTime(qint64 shootTime);
+// The seconds since the epoch of shootDateTime(shootTime): the two sort
+// alike.
+qint64 shootSeconds(qint64 shootTime);
 
 // The date of the no-date value (its year 2106 and later).
 bool isUnknownShootDate(const QDate &date);
