@@ -14,6 +14,7 @@
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+#include "app/ui/SettingsNotStoredTip.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/MgmtStatusBar.h"
 #include "platform/tesselcontrol/CCheckMenu.h"
@@ -896,15 +897,21 @@ void EditorMainFrame::onLanguageActionTriggered()
     const int result = dialog.exec();
     dialog.close();
     if (result == QDialog::Accepted) {
-        InternationalSetting().setLanguage(language, script);
+        if (!InternationalSetting().setLanguage(language, script)) {
+            // Restarting now would come back in the old language.
+            showSettingsNotStoredTip(this);
+            picked->setChecked(false);
+            checkCurrentLanguageAction();
+            return;
+        }
         // Quitting asks the will-quit handlers like any other way out.
         QTimer::singleShot(0, this, &EditorMainFrame::onWillQuitClient);
         return;
     }
     picked->setChecked(false);
     checkCurrentLanguageAction();
-    if (later)
-        InternationalSetting().setLanguage(language, script);
+    if (later && !InternationalSetting().setLanguage(language, script))
+        showSettingsNotStoredTip(this);
 }
 
 int showModalTip(const QString &title, const QString &text, int model, int size)

@@ -5,6 +5,7 @@
 #include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
+#include "app/ui/SettingsNotStoredTip.h"
 #include "platform/tesselcontrol/CComboBox.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CPushButton.h"
@@ -28,6 +29,23 @@ constexpr int UseDefaultId = 2;
 constexpr int AskEachTimeHeight = 484;
 constexpr int UseDefaultHeight = 532;
 constexpr int DialogWidth = 500;
+
+// Stores a pending unit that differs from the committed one and announces
+// the change; a unit that cannot be stored goes back to the committed one.
+template<class Unit, class Store, class Announce>
+bool commitUnit(Unit &committed, Unit &pending, Store store, Announce announce)
+{
+    if (pending == committed)
+        return true;
+    if (!store(int(pending))) {
+        pending = committed;
+        return false;
+    }
+    const Unit previous = committed;
+    committed = pending;
+    announce(previous, committed);
+    return true;
+}
 
 // Temperature combo order: Kelvin, Celsius, Fahrenheit.
 int tempIndexOf(InternationalSetting::TempUnitEnum unit)
@@ -246,24 +264,31 @@ void PreferencesDialog::onTempRangeRelevComboChange(int index)
 
 void PreferencesDialog::onConfirmBtnClicked()
 {
-    // Each signal follows its setting, so listeners read the new unit.
-    if (m_pendingLengthUnit != m_lengthUnit) {
-        InternationalSetting().setLengthUnit(m_pendingLengthUnit);
-        const InternationalSetting::MetricSystemEnum previous = m_lengthUnit;
-        m_lengthUnit = m_pendingLengthUnit;
-        emit signalDistUnitChanged(previous, m_lengthUnit);
-    }
-    if (m_pendingTempUnit != m_tempUnit) {
-        InternationalSetting().setTempUnit(m_pendingTempUnit);
-        const InternationalSetting::TempUnitEnum previous = m_tempUnit;
-        m_tempUnit = m_pendingTempUnit;
-        emit signalTempUnitChanged(previous, m_tempUnit);
-    }
-    if (m_pendingRelevance != m_relevance) {
-        InternationalSetting().setTempRangeRelev(m_pendingRelevance);
-        const InternationalSetting::TempRangeRelevanceEnum previous = m_relevance;
-        m_relevance = m_pendingRelevance;
-        emit signalTempRangeRelevanceChanged(previous, m_relevance);
+    // Each signal follows its setting, so listeners read the new unit. A
+    // setting that could not be saved keeps the earlier one, and is told.
+    bool stored = commitUnit(
+        m_lengthUnit, m_pendingLengthUnit, [](int unit) { return InternationalSetting().setLengthUnit(unit); },
+        [this](InternationalSetting::MetricSystemEnum previous, InternationalSetting::MetricSystemEnum current) {
+            emit signalDistUnitChanged(previous, current);
+        });
+    stored = commitUnit(
+                 m_tempUnit, m_pendingTempUnit, [](int unit) { return InternationalSetting().setTempUnit(unit); },
+                 [this](InternationalSetting::TempUnitEnum previous, InternationalSetting::TempUnitEnum current) {
+                     emit signalTempUnitChanged(previous, current);
+                 })
+             && stored;
+    stored = commitUnit(m_relevance, m_pendingRelevance,
+                        [](int relevance) { return InternationalSetting().setTempRangeRelev(relevance); },
+                        [this](InternationalSetting::TempRangeRelevanceEnum previous,
+                               InternationalSetting::TempRangeRelevanceEnum current) {
+                            emit signalTempRangeRelevanceChanged(previous, current);
+                        })
+             && stored;
+    if (!stored) {
+        // The fields show what is saved.
+        tempUnitComb->setCurrentIndex(tempIndexOf(m_tempUnit));
+        distUnitComb->setCurrentIndex(int(m_lengthUnit));
+        showSettingsNotStoredTip(this);
     }
     if (ExportReportWidget *editor = reportEditor()) {
         ReportTemplateInfo choice = editor->templateChoice();

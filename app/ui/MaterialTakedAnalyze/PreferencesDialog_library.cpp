@@ -4,6 +4,7 @@
 #include "app/control/material/MaterialManager.h"
 #include "app/frame/EditorMainFrame.h"
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
+#include "app/ui/SettingsNotStoredTip.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "platform/tesselcontrol/CToolTip.h"
 #include "senv/svc/settings/LocationsSetting.h"
@@ -55,7 +56,8 @@ QString PreferencesDialog::managePath() const
 void PreferencesDialog::onManagePathChanged(const QString &path)
 {
     updateManagePath(path);
-    LocationsSetting().setManagePath(path);
+    if (!LocationsSetting().setManagePath(path))
+        showSettingsNotStoredTip(this);
     emit signalMagmtPathChaged(path);
 }
 

@@ -9,6 +9,7 @@
 #include "app/control/material/MaterialManager.h"
 #include "app/frame/EditorMainFrame.h"
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
+#include "app/ui/SettingsNotStoredTip.h"
 #include "app/ui/materialsMgmt/CreateMaterialLibDlg.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/AllCollectionRename.h"
@@ -100,7 +101,11 @@ void MaterialsMgmt::adoptNewLibrary(CreateMaterialLibDlg *dialog)
     if (!dialog)
         return;
     const QString path = dialog->materialLibPath();
-    LocationsSetting().setManagePath(path);
+    if (!LocationsSetting().setManagePath(path)) {
+        // The library stays where the saved setting says it is.
+        showSettingsNotStoredTip(this);
+        return;
+    }
     showPathInPreferences(path);
 
     if (m_toolBar)
@@ -172,7 +177,8 @@ void MaterialsMgmt::onLibraryFolderRenamed(const QString &newPath, Collection *a
     }
     showLibraryName(newPath.section(QLatin1Char('/'), -1));
     UIRecord().setMaterialLibModifyTime(libraryTimeNow());
-    LocationsSetting().setManagePath(newPath);
+    if (!LocationsSetting().setManagePath(newPath))
+        showSettingsNotStoredTip(this);
     showPathInPreferences(newPath);
 }
 

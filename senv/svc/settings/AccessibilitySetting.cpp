@@ -27,9 +27,9 @@ ReportTemplateInfo AccessibilitySetting::reportTemplate() const
     return value.value<ReportTemplateInfo>();
 }
 
-void AccessibilitySetting::setReportTemplate(const ReportTemplateInfo &info)
+bool AccessibilitySetting::setReportTemplate(const ReportTemplateInfo &info)
 {
-    m_settings.setValue(kReportTemplate, QVariant::fromValue(info));
+    return storeValue(kReportTemplate, QVariant::fromValue(info));
 }
 
 int AccessibilitySetting::ruleDispOpt() const
@@ -37,9 +37,9 @@ int AccessibilitySetting::ruleDispOpt() const
     return settingInt(m_settings, kRuleDispOpt, kDefaultRuleDispOpt);
 }
 
-void AccessibilitySetting::setRuleDispOpt(int option)
+bool AccessibilitySetting::setRuleDispOpt(int option)
 {
-    m_settings.setValue(kRuleDispOpt, option);
+    return storeValue(kRuleDispOpt, option);
 }
 
 int AccessibilitySetting::ruleShowPos() const
@@ -47,9 +47,9 @@ int AccessibilitySetting::ruleShowPos() const
     return settingInt(m_settings, kRuleShowPos, kDefaultRuleShowPos);
 }
 
-void AccessibilitySetting::setRuleShowPos(int position)
+bool AccessibilitySetting::setRuleShowPos(int position)
 {
-    m_settings.setValue(kRuleShowPos, position);
+    return storeValue(kRuleShowPos, position);
 }
 
 bool AccessibilitySetting::writeDefaults()

@@ -16,11 +16,11 @@ public:
     AccessibilitySetting();
 
     ReportTemplateInfo reportTemplate() const;
-    void setReportTemplate(const ReportTemplateInfo &info);
+    bool setReportTemplate(const ReportTemplateInfo &info);
     int ruleDispOpt() const;
-    void setRuleDispOpt(int option);
+    bool setRuleDispOpt(int option);
     int ruleShowPos() const;
-    void setRuleShowPos(int position);
+    bool setRuleShowPos(int position);
 
     bool writeDefaults() override;
 };

@@ -79,9 +79,9 @@ QRect AppearanceSetting::mainWindowGeometry() const
     return geometry;
 }
 
-void AppearanceSetting::setMainWindowGeometry(const QRect &geometry)
+bool AppearanceSetting::setMainWindowGeometry(const QRect &geometry)
 {
-    storeGeometry(kMainWinPos, kMainWinSize, geometry);
+    return storeGeometry(kMainWinPos, kMainWinSize, geometry);
 }
 
 QByteArray AppearanceSetting::dockState() const
@@ -89,9 +89,9 @@ QByteArray AppearanceSetting::dockState() const
     return settingBytes(m_settings, kDockState);
 }
 
-void AppearanceSetting::setDockState(const QByteArray &state)
+bool AppearanceSetting::setDockState(const QByteArray &state)
 {
-    m_settings.setValue(kDockState, state);
+    return storeValue(kDockState, state);
 }
 
 bool AppearanceSetting::appOpened() const
@@ -99,9 +99,9 @@ bool AppearanceSetting::appOpened() const
     return settingBool(m_settings, kAppOpened, true);
 }
 
-void AppearanceSetting::setAppOpened(bool opened)
+bool AppearanceSetting::setAppOpened(bool opened)
 {
-    m_settings.setValue(kAppOpened, opened);
+    return storeValue(kAppOpened, opened);
 }
 
 QRect AppearanceSetting::analyResDockGeometry() const
@@ -109,9 +109,9 @@ QRect AppearanceSetting::analyResDockGeometry() const
     return storedGeometry(kAnalyResDockPos, kAnalyResDockSize, kNoDockGeometry);
 }
 
-void AppearanceSetting::setAnalyResDockGeometry(const QRect &geometry)
+bool AppearanceSetting::setAnalyResDockGeometry(const QRect &geometry)
 {
-    storeGeometry(kAnalyResDockPos, kAnalyResDockSize, geometry);
+    return storeGeometry(kAnalyResDockPos, kAnalyResDockSize, geometry);
 }
 
 QRect AppearanceSetting::paramSetDockGeometry() const
@@ -119,9 +119,9 @@ QRect AppearanceSetting::paramSetDockGeometry() const
     return storedGeometry(kParamSetDockPos, kParamSetDockSize, kNoDockGeometry);
 }
 
-void AppearanceSetting::setParamSetDockGeometry(const QRect &geometry)
+bool AppearanceSetting::setParamSetDockGeometry(const QRect &geometry)
 {
-    storeGeometry(kParamSetDockPos, kParamSetDockSize, geometry);
+    return storeGeometry(kParamSetDockPos, kParamSetDockSize, geometry);
 }
 
 QRect AppearanceSetting::picInfoDockGeometry() const
@@ -129,9 +129,9 @@ QRect AppearanceSetting::picInfoDockGeometry() const
     return storedGeometry(kPicInfoDockPos, kPicInfoDockSize, kNoDockGeometry);
 }
 
-void AppearanceSetting::setPicInfoDockGeometry(const QRect &geometry)
+bool AppearanceSetting::setPicInfoDockGeometry(const QRect &geometry)
 {
-    storeGeometry(kPicInfoDockPos, kPicInfoDockSize, geometry);
+    return storeGeometry(kPicInfoDockPos, kPicInfoDockSize, geometry);
 }
 
 QString AppearanceSetting::skin() const
@@ -151,10 +151,9 @@ QRect AppearanceSetting::storedGeometry(const QString &posKey, const QString &si
                  settingSize(m_settings, sizeKey, defaultGeometry.size()));
 }
 
-void AppearanceSetting::storeGeometry(const QString &posKey, const QString &sizeKey, const QRect &geometry)
+bool AppearanceSetting::storeGeometry(const QString &posKey, const QString &sizeKey, const QRect &geometry)
 {
-    m_settings.setValue(sizeKey, geometry.size());
-    m_settings.setValue(posKey, geometry.topLeft());
+    return storeValues({{sizeKey, geometry.size()}, {posKey, geometry.topLeft()}});
 }
 
 } // namespace Ovrana

@@ -20,23 +20,23 @@ public:
     // The stored main window rectangle, its position wrapped onto the
     // screens so that a window saved on a screen since removed stays visible.
     QRect mainWindowGeometry() const;
-    void setMainWindowGeometry(const QRect &geometry);
+    bool setMainWindowGeometry(const QRect &geometry);
     QByteArray dockState() const;
-    void setDockState(const QByteArray &state);
+    bool setDockState(const QByteArray &state);
     bool appOpened() const;
-    void setAppOpened(bool opened);
+    bool setAppOpened(bool opened);
     QRect analyResDockGeometry() const;
-    void setAnalyResDockGeometry(const QRect &geometry);
+    bool setAnalyResDockGeometry(const QRect &geometry);
     QRect paramSetDockGeometry() const;
-    void setParamSetDockGeometry(const QRect &geometry);
+    bool setParamSetDockGeometry(const QRect &geometry);
     QRect picInfoDockGeometry() const;
-    void setPicInfoDockGeometry(const QRect &geometry);
+    bool setPicInfoDockGeometry(const QRect &geometry);
     QString skin() const;
     QIcon windowIcon() const;
 
 private:
     QRect storedGeometry(const QString &posKey, const QString &sizeKey, const QRect &defaultGeometry) const;
-    void storeGeometry(const QString &posKey, const QString &sizeKey, const QRect &geometry);
+    bool storeGeometry(const QString &posKey, const QString &sizeKey, const QRect &geometry);
 };
 
 } // namespace Ovrana

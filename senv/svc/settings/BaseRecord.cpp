@@ -1,6 +1,7 @@
 #include "senv/svc/settings/BaseRecord.h"
 
 #include "senv/svc/util/ProgramConstants.h"
+#include "senv/svc/settings/SafeIniFormat.h"
 #include "senv/svc/settings/SettingValue.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ const QString kCurrentVersion = QStringLiteral("V1.1.0");
 } // namespace
 
 BaseRecord::BaseRecord()
-    : m_settings(filePath(), QSettings::IniFormat)
+    : m_settings(filePath(), safeIniFormat())
 {
     m_settings.beginGroup(kHeaderGroup);
     // Rewriting unchanged values would write and sync the file on every

@@ -1,8 +1,11 @@
 #ifndef OVRANA_BASESETTING_H
 #define OVRANA_BASESETTING_H
 
+#include <QList>
+#include <QPair>
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
 namespace Ovrana {
 
@@ -23,6 +26,12 @@ public:
 
 protected:
     explicit BaseSetting(const QString &group);
+
+    // Writes the keys and has the settings file replaced by a whole new one
+    // at once. When the file cannot be written (full disk), it stays as it
+    // was, the keys take their old values again and the answer is false.
+    bool storeValues(const QList<QPair<QString, QVariant>> &values);
+    bool storeValue(const QString &key, const QVariant &value) { return storeValues({{key, value}}); }
 
     QSettings m_settings;
 

@@ -67,9 +67,7 @@ int InternationalSetting::script() const
 
 bool InternationalSetting::setLanguage(int language, int script)
 {
-    m_settings.setValue(kLanguage, language);
-    m_settings.setValue(kScript, script);
-    return true;
+    return storeValues({{kLanguage, language}, {kScript, script}});
 }
 
 InternationalSetting::TempUnitEnum InternationalSetting::tempUnit() const
@@ -79,8 +77,7 @@ InternationalSetting::TempUnitEnum InternationalSetting::tempUnit() const
 
 bool InternationalSetting::setTempUnit(int unit)
 {
-    m_settings.setValue(kTempUnit, unit);
-    return true;
+    return storeValue(kTempUnit, unit);
 }
 
 InternationalSetting::MetricSystemEnum InternationalSetting::lengthUnit() const
@@ -90,8 +87,7 @@ InternationalSetting::MetricSystemEnum InternationalSetting::lengthUnit() const
 
 bool InternationalSetting::setLengthUnit(int unit)
 {
-    m_settings.setValue(kLengthUnit, unit);
-    return true;
+    return storeValue(kLengthUnit, unit);
 }
 
 InternationalSetting::TempRangeRelevanceEnum InternationalSetting::tempRangeRelev() const
@@ -101,8 +97,7 @@ InternationalSetting::TempRangeRelevanceEnum InternationalSetting::tempRangeRele
 
 bool InternationalSetting::setTempRangeRelev(int relevance)
 {
-    m_settings.setValue(kTempRangeRelev, relevance);
-    return true;
+    return storeValue(kTempRangeRelev, relevance);
 }
 
 QLocale InternationalSetting::locale() const

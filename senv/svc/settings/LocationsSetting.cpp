@@ -44,8 +44,7 @@ QString LocationsSetting::managePath() const
 
 bool LocationsSetting::setManagePath(const QString &path)
 {
-    m_settings.setValue(kManagePath, path);
-    return true;
+    return storeValue(kManagePath, path);
 }
 
 QString LocationsSetting::ensureFolder() const
@@ -63,8 +62,7 @@ QString LocationsSetting::leadPath() const
 
 bool LocationsSetting::setLeadPath(const QString &path)
 {
-    m_settings.setValue(kLeadPath, path);
-    return true;
+    return storeValue(kLeadPath, path);
 }
 
 QString LocationsSetting::publicRoot(const QString &name)

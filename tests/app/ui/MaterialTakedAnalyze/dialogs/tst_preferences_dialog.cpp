@@ -16,9 +16,11 @@
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CPushButton.h"
 #include "platform/tesselcontrol/CToolTip.h"
+#include "platform/tesselcontrol/ModalRun.h"
 #include "platform/win/WinDiskSpace.h"
 #include "senv/svc/settings/InternationalSetting.h"
 #include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/settings/SafeIniFormat.h"
 #include "senv/svc/util/FileChooser.h"
 
 #include <QButtonGroup>
@@ -27,6 +29,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <unistd.h>
 
@@ -70,6 +75,7 @@ private slots:
     void unitSignals_data();
     void unitSignals();
     void cancelRestores();
+    void unitNotStoredOnFullDisk();
     void pathField();
     void withoutLibraryTab();
     void folderCheck_data();
@@ -231,6 +237,49 @@ void PreferencesDialogTest::unitSignals()
     seen.clear();
     dialog.onConfirmBtnClicked();
     QVERIFY(seen.isEmpty());
+}
+
+// A disk that runs full while the settings are saved (a file-size limit
+// stands in for it): the unit stays as saved, the file as it was, and the
+// user is told.
+void PreferencesDialogTest::unitNotStoredOnFullDisk()
+{
+    resetUnits();
+    const QString settingsFile =
+        QSettings(safeIniFormat(), QSettings::UserScope, QCoreApplication::organizationName(),
+                  QCoreApplication::applicationName())
+            .fileName();
+    QFile before(settingsFile);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    before.close();
+    PreferencesDialog dialog;
+    QSignalSpy temp(&dialog, &PreferencesDialog::signalTempUnitChanged);
+    TesselControl::clearModalLog();
+    dialog.tempUnitComb->setCurrentIndex(2);
+
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    dialog.onConfirmBtnClicked();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+
+    QCOMPARE(temp.count(), 0);
+    QCOMPARE(InternationalSetting().tempUnit(), InternationalSetting::Celsius);
+    QCOMPARE(dialog.tempUnitComb->currentIndex(), 1);
+    QVERIFY(!TesselControl::modalLog().isEmpty());
+    QCOMPARE(TesselControl::modalLog().last().contentTitle,
+             QCoreApplication::translate("Ovrana::SettingsNotStoredTip", "SettingsNotSavedTitle"));
+    QVERIFY(!TesselControl::modalLog().last().text.isEmpty());
+    QFile after(settingsFile);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), saved);
+    QCOMPARE(QDir(QFileInfo(settingsFile).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(settingsFile).fileName()});
 }
 
 void PreferencesDialogTest::cancelRestores()
