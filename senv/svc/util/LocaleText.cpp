@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace Ovrana {
 
@@ -41,6 +42,8 @@ QString localeFloatText(float value, char format, int precision)
 
 float roundedDifference(float a, float b, char format, int precision)
 {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return std::numeric_limits<float>::quiet_NaN();
     const QLocale locale;
     return locale.toFloat(localeFloatText(a, format, precision))
         - locale.toFloat(localeFloatText(b, format, precision));

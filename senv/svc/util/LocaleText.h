@@ -16,7 +16,8 @@ QString localeDoubleText(double value, char format, int precision);
 QString localeFloatText(float value, char format, int precision);
 
 // a - b of the two values as displayed with `format` and `precision`, so a
-// shown difference agrees with the two shown numbers.
+// shown difference agrees with the two shown numbers; not a number when
+// either value is not one.
 float roundedDifference(float a, float b, char format, int precision);
 
 } // namespace Ovrana

@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 class UtilUnitsTest : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ private slots:
     void localeTexts();
     void roundedDifferenceFollowsDisplayedValues_data();
     void roundedDifferenceFollowsDisplayedValues();
+    void uncomputedValuesReadDashes();
 };
 
 void UtilUnitsTest::cleanup()
@@ -170,6 +174,16 @@ void UtilUnitsTest::localeTexts()
     QTEST(Ovrana::localeUIntText(4294967295u), "uintText");
     QTEST(Ovrana::localeShortText(short(-32768)), "shortText");
     QTEST(Ovrana::localeUShortText(ushort(65535)), "ushortText");
+}
+
+// A temperature that could not be computed is never shown as a number.
+void UtilUnitsTest::uncomputedValuesReadDashes()
+{
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    QCOMPARE(Ovrana::localeFloatText(none, 'f', 1), QStringLiteral("--"));
+    QCOMPARE(Ovrana::localeDoubleText(std::numeric_limits<double>::infinity(), 'f', 1), QStringLiteral("--"));
+    QVERIFY(std::isnan(Ovrana::roundedDifference(none, 20.0f, 'f', 1)));
+    QVERIFY(std::isnan(Ovrana::roundedDifference(20.0f, none, 'f', 1)));
 }
 
 void UtilUnitsTest::roundedDifferenceFollowsDisplayedValues_data()

@@ -1,0 +1,73 @@
+// The main window on the analysis tab with one of the example pictures that
+// ship beside the program, as a user opens it after the first start.
+#include "ScreenshotRegistry.h"
+
+#include "app/CommandLineOptions.h"
+#include "app/TServer.h"
+#include "app/control/collection/CollectionManager.h"
+#include "app/control/collection/TakedCollection.h"
+#include "app/frame/EditorMainFrame.h"
+#include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
+#include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "senv/svc/settings/LocationsSetting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Ovrana;
+
+namespace {
+
+int showExample(int argc, char **argv, const QString &out, const QString &name)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
+    const QString database = LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"));
+    QDir().mkpath(QFileInfo(database).path());
+    QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/CollectionDatabase.db", database);
+    TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
+    CommandLineOptions options;
+    if (!app.init(options) || !app.createManagers())
+        return 1;
+    int result = 1;
+    {
+        // A copy, so that the shot never changes the built example.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + name, path))
+            return 1;
+        EditorMainFrame frame;
+        frame.init();
+        frame.resize(1600, 960);
+        frame.show();
+        if (!QTest::qWaitFor([&frame] { return frame.analysisWindow() != nullptr; }, 10000))
+            return 1;
+        frame.switchToTab(QStringLiteral("FILE_ANALYSIS"));
+        auto *collections = app.findChild<CollectionManager *>(QStringLiteral("CollectionManager"));
+        TakedCollection *work = collections ? collections->getWorkCollection() : nullptr;
+        if (!work || !work->addMaterialsByPath({path.toStdString()}))
+            return 1;
+        MateTakedAnlyzWidgetMag *window = frame.analysisWindow();
+        if (!QTest::qWaitFor([window] { return window->resultDock()->resultModel()->rowCount() > 0; }, 10000))
+            return 1;
+        QTest::qWait(500);
+        result = saveWidgetShot(&frame, out) ? 0 : 1;
+    }
+    app.release();
+    return result;
+}
+
+} // namespace
+
+static ScreenshotRegistration boilerShot("example_boiler", [](int argc, char **argv, const QString &out) {
+    return showExample(argc, argv, out, QStringLiteral("Boiler.jpg"));
+});
+static ScreenshotRegistration breakerShot("example_breaker_panel", [](int argc, char **argv, const QString &out) {
+    return showExample(argc, argv, out, QStringLiteral("Breaker_panel.jpg"));
+});
+static ScreenshotRegistration roofShot("example_roof", [](int argc, char **argv, const QString &out) {
+    return showExample(argc, argv, out, QStringLiteral("Roof.jpg"));
+});
