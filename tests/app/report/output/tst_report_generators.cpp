@@ -280,7 +280,8 @@ private slots:
         QCOMPARE(content.alignments.last(), 2);
         QCOMPARE(content.alignments.first(), 4);
         QCOMPARE(added.format->size, table.entityGeometry().size() / 100);
-        QCOMPARE(added.format->font.pointSize(), 9);
+        // The editor's table text size.
+        QVERIFY(qAbs(added.format->font.pointSizeF() - 10.5) < 0.05);
         QVERIFY(m_writer->urls.isEmpty());
 
         TextUnitItem text(10, 2, 4);

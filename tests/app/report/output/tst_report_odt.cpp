@@ -266,14 +266,7 @@ void ReportOdtTest::lineTablesAndParagraphStyles()
     XmlNode content;
     QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
 
-    const XmlNode *p1 = content.findStyle(QStringLiteral("p1"));
-    QVERIFY(p1);
-    QCOMPARE(p1->elements().size(), 1);
-    QCOMPARE(p1->elements().first()->name, QStringLiteral("style:text-properties"));
-    QCOMPARE(p1->elements().first()->attributes,
-             (QMap<QString, QString>{{QStringLiteral("fo:font-size"), QStringLiteral("4pt")}}));
-
-    // Body: table, p1, table, p1, page break paragraph, table, p1, table, p1.
+    // Body: table, gap, table, gap, page break paragraph, table, gap, table, gap.
     const XmlNode *body = content.findAll(QStringLiteral("office:text")).value(0);
     QVERIFY(body);
     QStringList shape;
@@ -282,7 +275,15 @@ void ReportOdtTest::lineTablesAndParagraphStyles()
                                                                 : child->attribute(QStringLiteral("text:style-name")));
     QCOMPARE(shape.size(), 9);
     QCOMPARE(shape.at(0), QStringLiteral("T"));
-    QCOMPARE(shape.at(1), QStringLiteral("p1"));
+    QCOMPARE(shape.at(3), shape.at(1));
+    // The paragraph Qt leaves after a line table adds no space.
+    const XmlNode *gap = content.findStyle(shape.at(1));
+    QVERIFY(gap);
+    QCOMPARE(gap->elements().size(), 1);
+    QCOMPARE(gap->elements().first()->name, QStringLiteral("style:paragraph-properties"));
+    QCOMPARE(gap->elements().first()->attributes,
+             (QMap<QString, QString>{{QStringLiteral("fo:margin-top"), QStringLiteral("0pt")},
+                                     {QStringLiteral("fo:margin-bottom"), QStringLiteral("0pt")}}));
     const XmlNode *breakStyle = content.findStyle(shape.at(4));
     QVERIFY(breakStyle);
     QCOMPARE(breakStyle->elements().value(0)->attribute(QStringLiteral("fo:break-before")), QStringLiteral("page"));

@@ -84,7 +84,8 @@ void ReportWriterTest::formatFromSuffix()
     QCOMPARE(ReportWriter::formatFromSuffix(path), format);
     ReportWriter writer(path);
     QCOMPARE(writer.documentFormat(), format);
-    QCOMPARE(writer.scaleToCellSize(), format == ReportWriter::Pdf);
+    // Pictures keep their full resolution in both formats.
+    QVERIFY(!writer.scaleToCellSize());
 }
 
 void ReportWriterTest::recordDefaults()
@@ -305,8 +306,8 @@ void ReportWriterTest::pdfPicturesAreWrittenAndRemoved()
         const QUrl second = writer.addResource(QSizeF(10, 7.5), testImage());
         writer.waitForGenerateFinished();
         files << first.toLocalFile() << second.toLocalFile();
-        QCOMPARE(QImage(files.at(0)).size(), QSize(321, 241));
-        QCOMPARE(QImage(files.at(1)).size(), QSize(377, 283));
+        QCOMPARE(QImage(files.at(0)).size(), testImage().size());
+        QCOMPARE(QImage(files.at(1)).size(), testImage().size());
         QVERIFY(!writer.close(false));
     }
     for (const QString &path : files)

@@ -237,7 +237,8 @@ void LibraryExamplesTest::offer()
         names.append(name.toString());
     names.sort(Qt::CaseInsensitive);
     QCOMPARE(names, built);
-    QCOMPARE(m_library.all()->getMaterialCount(), 12);
+    // Radiometric pictures take longer to read than the update signal.
+    QTRY_COMPARE_WITH_TIMEOUT(m_library.all()->getMaterialCount(), 12, 10000);
 }
 
 int main(int argc, char *argv[])

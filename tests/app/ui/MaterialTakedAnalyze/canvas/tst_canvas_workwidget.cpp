@@ -601,7 +601,7 @@ void TestCanvasWorkWidget::paletteBar_data()
     // (manual) span is 60 / 10.
     QTest::newRow("camera fixed") << 2 << 2 << 45.0f << 15.0f << true << " 60.0" + c << " 10.0" + c << 45.0f
                                   << 15.0f;
-    QTest::newRow("camera mode 0") << 2 << 0 << 45.0f << 15.0f << true << " 0.0" + c << " 0.0" + c << 45.0f
+    QTest::newRow("camera mode 0") << 2 << 0 << 45.0f << 15.0f << true << " --" + c << " --" + c << 45.0f
                                    << 15.0f;
     QTest::newRow("camera automatic, stored range") << 2 << 1 << 45.0f << 15.0f << true << " 45.0" + c
                                                     << " 15.0" + c << 45.0f << 15.0f;
@@ -615,7 +615,7 @@ void TestCanvasWorkWidget::paletteBar_data()
                                    << 15.0f;
     QTest::newRow("offline mode 0") << 3 << 0 << 45.0f << 15.0f << true << ">80.5" + c << " -5.3" + c << 45.0f
                                     << 15.0f;
-    QTest::newRow("offline mode 0, no rule 0") << 3 << 0 << 45.0f << 15.0f << false << " 0.0" + c << " 0.0" + c
+    QTest::newRow("offline mode 0, no rule 0") << 3 << 0 << 45.0f << 15.0f << false << " --" + c << " --" + c
                                                << 45.0f << 15.0f;
 }
 
@@ -680,7 +680,8 @@ void TestCanvasWorkWidget::paletteBarConvertsOfflineGreys_data()
     QTest::addColumn<float>("high");
     QTest::addColumn<float>("low");
     QTest::newRow("converted") << true << 35.5f << 12.25f;
-    QTest::newRow("conversion fails") << false << 0.0f << 0.0f;
+    // Levels that could not be converted are not written back.
+    QTest::newRow("conversion fails") << false << 99.0f << 1.0f;
 }
 
 void TestCanvasWorkWidget::paletteBarConvertsOfflineGreys()
@@ -706,9 +707,10 @@ void TestCanvasWorkWidget::paletteBarConvertsOfflineGreys()
     const PseudoColorSettings settings = picture->getPseudoColorSettings();
     QCOMPARE(settings.value4, high);
     QCOMPARE(settings.value12, low);
-    QVERIFY(picture->isModified());
+    QCOMPARE(picture->isModified(), works);
     const QString c = temperatureUnitText(0);
-    QCOMPARE(m_canvas->pseudoColorBar()->maxTempLabel()->text(), QLocale().toString(double(high), 'f', 1).prepend(' ') + c);
+    QString shown = works ? QLocale().toString(double(high), 'f', 1) : QStringLiteral("--");
+    QCOMPARE(m_canvas->pseudoColorBar()->maxTempLabel()->text(), shown.prepend(' ') + c);
 
     // Shown again with the same values: no unsaved change.
     picture->setModified(false, false);
@@ -727,10 +729,11 @@ void TestCanvasWorkWidget::paletteBarWithoutPictures()
     bar->hide();
     m_canvas->updatePseudoColorBar(m_pictures->addPlain());
     QVERIFY(!bar->isHidden());
-    QCOMPARE(bar->maxTemperature(), 0.0f);
+    // No temperatures: nothing to show as a number.
+    QVERIFY(qIsNaN(bar->maxTemperature()));
     bar->setMaxTemperature(50, 0);
     m_canvas->updatePseudoColorBar(777);
-    QCOMPARE(bar->maxTemperature(), 0.0f);
+    QVERIFY(qIsNaN(bar->maxTemperature()));
 }
 
 QTEST_MAIN(TestCanvasWorkWidget)
