@@ -396,6 +396,9 @@ void TestAppAtomicWrites::killedWhileSaving()
     QVERIFY(folder.mkpath(QStringLiteral(".")));
     const QString target = folder.filePath(QStringLiteral("saved again.jpg"));
     QVERIFY(saveWithRules(target.toStdString(), 0));
+    // What the file held before a round: a round killed before its first save
+    // finished leaves it.
+    int before = 0;
     for (int kill = 0; kill < 15; ++kill) {
         int finished[2];
         QVERIFY(pipe(finished) == 0);
@@ -424,9 +427,10 @@ void TestAppAtomicWrites::killedWhileSaving()
         close(finished[0]);
         // The last finished save, or the one under way: never a mix.
         const int saved = savedNumber(readAll(target));
-        QVERIFY2(saved == last || saved == last + 1, qPrintable(QStringLiteral("saved %1, last finished %2")
-                                                                     .arg(saved)
-                                                                     .arg(last)));
+        const int finishedSave = last > 0 ? last : before;
+        QVERIFY2(saved == finishedSave || saved == last + 1,
+                 qPrintable(QStringLiteral("saved %1, last finished %2").arg(saved).arg(finishedSave)));
+        before = saved;
         // A temporary file cut by the kill may stay; the next round starts
         // from the picture alone.
         for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
