@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a tracked build, script, CI or test file names a path outside
 the source tree: a relative path that climbs above the root, a folder beside
-the clone (../shared) or the developers' work area (/work/...). A user's clone
+the clone (the team's reference folder) or the developers' work area. A user's clone
 has nothing beside it, so such a path breaks the build or a test there.
 
     check_outside_paths.py SOURCE_DIR     check the tree, list every finding
@@ -21,8 +21,11 @@ CHECKED_FOLDERS = ("scripts/", ".ci/", "tests/", "bench/", "tools/")
 CHECKED_SUFFIXES = (".cmake", ".qrc", ".sh", ".py")
 SKIPPED_FOLDERS = ("tests/fuzz/corpus/",)
 
-# Names that are outside whatever they are joined to.
-OUTSIDE = re.compile(r"(?<![\w.])\.\./shared\b|(?<![\w.$}\])-])/work/")
+# The team's reference folder beside the clone, and the developers' work area:
+# outside whatever they are joined to.
+NEIGHBOUR = "shared"
+WORK_AREA = "/work/"
+OUTSIDE = re.compile(r"(?<![\w.])\.\./" + NEIGHBOUR + r"\b|(?<![\w.$}\])-])" + WORK_AREA)
 
 # A run of ".." segments and the path after it.
 CLIMB = re.compile(r"\.\.(?:/\.\.)*(?:/[\w.+-]+)*")
@@ -124,21 +127,21 @@ def check_tree(root, use_git=True):
 def self_test():
     # Each file names one path; the bad ones reach outside the tree.
     cases = {
-        "codecs/x/CMakeLists.txt": ("set(DIR ${CMAKE_SOURCE_DIR}/../shared/aac)", True),
+        "codecs/x/CMakeLists.txt": ("set(DIR ${CMAKE_SOURCE_DIR}/../" + NEIGHBOUR + "/aac)", True),
         "codecs/y/CMakeLists.txt": ("set(DIR ${CMAKE_CURRENT_SOURCE_DIR}/../../../tables)", True),
         "codecs/z/CMakeLists.txt": ("add_library(z ../../libs/z.c)", False),
         "libs/a/CMakeLists.txt": ("add_library(a ../../../a.c)", True),
         "platform/q/CMakeLists.txt": ("find_program(RCC rcc HINTS ${Qt5Core_DIR}/../../../bin)", False),
         "cmake/Extra.cmake": ("include(${CMAKE_CURRENT_LIST_DIR}/../cmake/Other.cmake)", False),
-        "tests/codecs/tst_a.cpp": ('readFile(sourceDir() + "/../shared/aac/" + name);', True),
+        "tests/codecs/tst_a.cpp": ('readFile(sourceDir() + "/../' + NEIGHBOUR + '/aac/" + name);', True),
         "tests/codecs/tst_b.cpp": ('QFile f(qEnvironmentVariable("KORVESSA_SOURCE_DIR") + "/../tables/x.txt");', True),
         "tests/codecs/tst_c.cpp": ('#include "../../../../outside.h"', True),
         "tests/codecs/tst_d.cpp": ('#include "../../codecs/x/x.h"', False),
         "tests/codecs/tst_e.cpp": ('dir = QCoreApplication::applicationDirPath() + "/../bin/";', False),
         "tests/codecs/tst_f.cpp": ('QTest::newRow("path") << "/home/u/Reports/r.pdf";', False),
-        "tests/codecs/tst_g.cpp": ('const QString shared = "/work/shared/aac";', True),
+        "tests/codecs/tst_g.cpp": ('const QString tables = "' + WORK_AREA + NEIGHBOUR + '/aac";', True),
         "scripts/a.sh": ('root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)', False),
-        "scripts/b.sh": ('data="$root/../shared/aac"', True),
+        "scripts/b.sh": ('data="$root/../' + NEIGHBOUR + '/aac"', True),
         "scripts/c.sh": ('cd "$(dirname "${BASH_SOURCE[0]}")/../.."', True),
         ".ci/run": ('cd "$(dirname "${BASH_SOURCE[0]}")/.."', False),
         "bench/x/run.sh": ('tail -1 /work/logs/build.log', True),
