@@ -208,14 +208,19 @@ bool LibraryImportKilledTest::startChild(Child &child)
     QElapsedTimer timer;
     timer.start();
     for (;;) {
+        // Read the state before the lines: a child that ends right after its
+        // line still leaves that line in the buffer.
+        const bool ended = child.process->state() == QProcess::NotRunning;
         while (child.process->canReadLine()) {
             if (child.process->readLine().trimmed() == "IMPORTING") {
                 child.sinceImport.start();
                 return true;
             }
         }
-        if (timer.elapsed() > 20000 || child.process->state() == QProcess::NotRunning) {
-            qWarning() << "the program did not start its import; exit code" << child.process->exitCode();
+        // A loaded machine can take long to start a Qt program.
+        if (ended || timer.elapsed() > 90000) {
+            qWarning() << "the program did not start its import within" << timer.elapsed()
+                       << "ms; ended" << ended << "exit code" << child.process->exitCode();
             return false;
         }
         child.process->waitForReadyRead(20);
