@@ -23,6 +23,7 @@
 #include "app/ui/MaterialTakedAnalyze/chart/CurveViewer.h"
 #include "app/ui/MaterialTakedAnalyze/chart/CurveWidget.h"
 #include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
+#include "app/ui/MaterialTakedAnalyze/chart/HistogramViewer.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
@@ -50,6 +51,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>

@@ -438,6 +438,17 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     QTRY_VERIFY(strip->currentItem() && currentPicture() && scene()->pictureItem());
     IRTakedMaterial *picture = currentPicture();
     QCOMPARE(picture->getDisplayMode(), 0);
+    // Every rule the example carries shows its values, not only G.
+    QStandardItemModel *results = window()->resultDock()->resultModel();
+    QTRY_COMPARE(results->rowCount(), int(picture->rules().size()));
+    QVERIFY(results->rowCount() > 1);
+    for (int row = 0; row < results->rowCount(); ++row) {
+        for (int column = 1; column <= 3; ++column) {
+            const QString text = results->item(row, column)->text();
+            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\d"))) && !text.contains(QStringLiteral("--")),
+                     qPrintable(results->item(row, 0)->text() + QStringLiteral(": ") + text));
+        }
+    }
     const QImage thermal = scene()->pictureItem()->pixmap().toImage();
     QVERIFY(!thermal.isNull());
 

@@ -381,8 +381,9 @@ void VoiceRemarkTest::exampleRemarkPlaysFromDock()
     Fixture fixture([&] { return infoDockFixture::readOfflinePicture(path.toStdString()); });
     Ovrana::IRTakedMaterial *picture = fixture.picture();
     QVERIFY(picture);
-    const std::vector<char> &voice = picture->getVoiceData().data;
-    const QList<QByteArray> frames = infoDockFixture::adtsFrames(QByteArray(voice.data(), int(voice.size())));
+    const Ovrana::VoiceRemarkBlock voice = picture->getVoiceData();
+    const QList<QByteArray> frames
+        = infoDockFixture::adtsFrames(QByteArray(voice.data.data(), int(voice.data.size())));
     QVERIFY(frames.size() > 10);
 
     Ovrana::PictureInfoDock dock;
