@@ -3604,6 +3604,25 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::VoiceRemark</name>
+    <message>
+        <source>VoiceRemarkUnreadable</source>
+        <translation>The voice remark could not be played: its sound could not be read.</translation>
+    </message>
+    <message>
+        <source>VoiceOutputMissing</source>
+        <translation>The voice remark could not be played: the sound output of this installation is missing.</translation>
+    </message>
+    <message>
+        <source>NoSoundOutputDevice</source>
+        <translation>The voice remark could not be played: no sound output device was found.</translation>
+    </message>
+    <message>
+        <source>VoiceOutputStopped</source>
+        <translation>The voice remark could not be played: the sound output stopped with an error.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::WorkAreaWidget</name>
     <message>
         <source>FailureRRQXzfopMPoYkZmm</source>

@@ -26,14 +26,14 @@ public:
         delete m_mediaPlayer;
     }
 
-    bool start(QIODevice *samples) override
+    StartResult start(QIODevice *samples) override
     {
         stop();
         // No sound device (servers, CI): nothing to play on.
         const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
         if (device.isNull()) {
             qDebug() << "VoiceRemark: no audio output device";
-            return false;
+            return NoDevice;
         }
         QAudioFormat format;
         format.setSampleRate(32000);
@@ -46,14 +46,15 @@ public:
         QObject::connect(m_audio, &QAudioOutput::stateChanged, m_audio, [this](QAudio::State state) {
             const bool failed = state == QAudio::StoppedState && m_audio && m_audio->error() != QAudio::NoError;
             if ((state == QAudio::IdleState || failed) && m_finished)
-                m_finished();
+                m_finished(failed);
         });
         m_audio->start(samples);
         if (m_audio->error() != QAudio::NoError) {
             qDebug() << "VoiceRemark: the audio output failed" << m_audio->error();
-            return false;
+            stop();
+            return OutputFailed;
         }
-        return true;
+        return Started;
     }
 
     void stop() override
@@ -67,7 +68,7 @@ public:
         audio->deleteLater();
     }
 
-    void setFinishedHandler(std::function<void()> handler) override { m_finished = std::move(handler); }
+    void setFinishedHandler(std::function<void(bool)> handler) override { m_finished = std::move(handler); }
 
     QObject *outputObject() const override { return m_audio; }
 
@@ -97,7 +98,7 @@ private:
     QObject *m_parent;
     QPointer<QAudioOutput> m_audio;
     QPointer<QMediaPlayer> m_mediaPlayer;
-    std::function<void()> m_finished;
+    std::function<void(bool)> m_finished;
     std::function<void(qint64)> m_duration;
 };
 

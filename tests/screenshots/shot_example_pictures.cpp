@@ -11,6 +11,10 @@
 #include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
 #include "senv/svc/settings/LocationsSetting.h"
 
+#include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +26,27 @@ using namespace Ovrana;
 
 namespace {
 
-int showExample(int argc, char **argv, const QString &out, const QString &name)
+// Picks display mode `mode` as a user does: opens the tool bar's display
+// mode list and clicks the entry.
+bool chooseDisplayMode(MateTakedAnlyzWidgetMag *window, int mode)
+{
+    auto *modes = window->toolBar()->findChild<QComboBox *>(QStringLiteral("m_pShowModeCob"));
+    if (!modes)
+        return false;
+    const int index = modes->findData(mode);
+    if (index < 0)
+        return false;
+    QTest::mouseClick(modes, Qt::LeftButton);
+    QAbstractItemView *list = modes->view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }, 3000))
+        return false;
+    const QRect entry = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+    return QTest::qWaitFor([modes, index] { return modes->currentIndex() == index; }, 3000);
+}
+
+// `mode` < 0 keeps the picture's own display mode.
+int showExample(int argc, char **argv, const QString &out, const QString &name, int mode = -1)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
     const QString database = LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"));
@@ -53,6 +77,8 @@ int showExample(int argc, char **argv, const QString &out, const QString &name)
         MateTakedAnlyzWidgetMag *window = frame.analysisWindow();
         if (!QTest::qWaitFor([window] { return window->resultDock()->resultModel()->rowCount() > 0; }, 10000))
             return 1;
+        if (mode >= 0 && !chooseDisplayMode(window, mode))
+            return 1;
         QTest::qWait(500);
         result = saveWidgetShot(&frame, out) ? 0 : 1;
     }
@@ -70,4 +96,15 @@ static ScreenshotRegistration breakerShot("example_breaker_panel", [](int argc, 
 });
 static ScreenshotRegistration roofShot("example_roof", [](int argc, char **argv, const QString &out) {
     return showExample(argc, argv, out, QStringLiteral("Roof.jpg"));
+});
+
+// Display modes made from the visible photo of an offline example.
+static ScreenshotRegistration fusionShot("example_boiler_fusion", [](int argc, char **argv, const QString &out) {
+    return showExample(argc, argv, out, QStringLiteral("Boiler.jpg"), 1);
+});
+static ScreenshotRegistration pipShot("example_boiler_picture_in_picture", [](int argc, char **argv, const QString &out) {
+    return showExample(argc, argv, out, QStringLiteral("Boiler.jpg"), 3);
+});
+static ScreenshotRegistration visibleShot("example_boiler_visible", [](int argc, char **argv, const QString &out) {
+    return showExample(argc, argv, out, QStringLiteral("Boiler.jpg"), 5);
 });

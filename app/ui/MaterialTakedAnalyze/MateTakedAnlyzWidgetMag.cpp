@@ -198,6 +198,7 @@ void MateTakedAnlyzWidgetMag::connectComponents()
     connect(area, &WorkAreaWidget::signalReset, picture, &PictureInfoDock::onResetWidget);
     connect(area, &WorkAreaWidget::signalSetDockEnabled, picture, &PictureInfoDock::onSetEnabled);
     connect(area, &WorkAreaWidget::signalColorTagSelected, picture, &PictureInfoDock::onUpdateColorTag);
+    connect(picture, &PictureInfoDock::signalShowMessage, area, &WorkAreaWidget::onShowMessage);
 
     connect(area, &WorkAreaWidget::signalUpdate, status, &StatusBar::onUpdateWidget);
     connect(area, &WorkAreaWidget::signalReset, status, &StatusBar::onResetWidget);

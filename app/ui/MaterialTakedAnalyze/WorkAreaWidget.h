@@ -25,6 +25,7 @@ class QPushButton;
 namespace Ovrana {
 
 class FileListItem;
+struct ColorizeRecord;
 class IRTakedMaterial;
 class MaterialTakedManager;
 class MeasureItem;
@@ -197,6 +198,10 @@ private:
     // Colours the picture's grey image again and shows it; the palette's
     // own colour bar, where it makes one, goes to `paletteBar`.
     bool recolourPicture(IRTakedMaterial *picture, QImage *paletteBar = nullptr);
+    // The colouring inputs a picture's settings give: display mode, palette,
+    // highlight greys, the visible photo's placement and the processor
+    // values; size and grey image are the caller's.
+    static void fillColouring(ColorizeRecord &colour, IRTakedMaterial *picture);
     void synchParamsToAll(bool thermal);
     void runSynchStep(bool thermal, const std::vector<int> &ids, int source, int position, int progress);
 };

@@ -56,29 +56,41 @@ int nearestPixel(std::int32_t perMille, int size)
 
 } // namespace
 
+void WorkAreaWidget::fillColouring(ColorizeRecord &colour, IRTakedMaterial *picture)
+{
+    const PseudoColorSettings settings = picture->getPseudoColorSettings();
+    colour.displayMode = picture->getDisplayMode();
+    colour.highlight = settings.highlightOn;
+    colour.paletteCode = settings.colourCode;
+    colour.alarmLevelA = std::uint16_t(settings.value104);
+    colour.alarmLevelB = std::uint16_t(settings.value112);
+    // Without the placement the visible photo cannot be matched, and every
+    // mode made from it fails.
+    const ImagingParameters imaging = picture->getImagingParameters();
+    for (int i = 0; i < 8; ++i)
+        colour.matchValues[i] = std::int32_t(imaging.values[i]);
+    // The processor values of the highlight colouring, in its key order:
+    // range greys (524, 525), the processing value (1321), then the seven
+    // values of keys 164 to 769.
+    colour.ispValues[0] = settings.value8;
+    colour.ispValues[1] = settings.value16;
+    colour.ispValues[2] = picture->getMeasureParameters().rangeIndex;
+    std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), colour.ispValues + 3);
+}
+
 bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBar)
 {
     const std::shared_ptr<PicImgAnlyzAlgo> algo = picture ? picture->imageAlgo() : nullptr;
     if (!algo)
         return false;
-    const PseudoColorSettings settings = picture->getPseudoColorSettings();
     const TakedDataBlock grey = picture->getGrayImageBlock();
     if (grey.bytes.empty() || std::size_t(grey.width) * grey.height > grey.bytes.size())
         return false;
     ColorizeRecord colour;
-    colour.displayMode = picture->getDisplayMode();
+    fillColouring(colour, picture);
     colour.width = grey.width;
     colour.height = grey.height;
     colour.grayImage.assign(grey.bytes.begin(), grey.bytes.begin() + std::size_t(grey.width) * grey.height);
-    colour.highlight = settings.highlightOn;
-    colour.paletteCode = settings.colourCode;
-    colour.alarmLevelA = std::uint16_t(settings.value104);
-    colour.alarmLevelB = std::uint16_t(settings.value112);
-    colour.ispValues[0] = settings.rangeMode;
-    colour.ispValues[1] = settings.rangeModeCode;
-    colour.ispValues[2] = settings.value8;
-    colour.ispValues[3] = settings.value16;
-    std::copy(std::begin(settings.imageAdjustments) + 1, std::end(settings.imageAdjustments), colour.ispValues + 4);
     if (!algo->colorize(colour))
         return false;
     if (colour.outWidth == 0 || colour.outHeight == 0

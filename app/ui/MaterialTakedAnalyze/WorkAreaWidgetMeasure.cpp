@@ -357,26 +357,10 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     picture->setPseudoColorSettings(settings);
 
     ColorizeRecord colour;
-    colour.displayMode = picture->getDisplayMode();
+    fillColouring(colour, picture);
     colour.width = std::uint16_t(run.width);
     colour.height = std::uint16_t(run.height);
     colour.grayImage = std::move(run.grayImage);
-    colour.highlight = settings.highlightOn;
-    colour.paletteCode = settings.colourCode;
-    colour.alarmLevelA = std::uint16_t(settings.value104);
-    colour.alarmLevelB = std::uint16_t(settings.value112);
-    // The matching values are the first eight imaging parameters, in the
-    // record's own slot order.
-    const ImagingParameters imaging = picture->getImagingParameters();
-    for (int i = 0; i < 8; ++i)
-        colour.matchValues[i] = std::int32_t(imaging.values[i]);
-    // The processor values of the highlight colouring, in its key order:
-    // range greys (524, 525), the processing value (1321), then the seven
-    // values of keys 164 to 769.
-    colour.ispValues[0] = settings.value8;
-    colour.ispValues[1] = settings.value16;
-    colour.ispValues[2] = run.offlineValue;
-    std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), colour.ispValues + 3);
     if (!algo->colorize(colour)) {
         showImageAnalysisFailure();
         return;

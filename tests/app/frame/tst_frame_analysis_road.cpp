@@ -30,6 +30,7 @@
 #include "senv/svc/util/FileChooser.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -69,6 +70,8 @@ private slots:
     void cleanupTestCase();
     void road_data();
     void road();
+    void exampleDisplayModes_data();
+    void exampleDisplayModes();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -374,6 +377,121 @@ void FrameAnalysisRoadTest::road()
     // Leave the strip empty for the next picture kind.
     strip->currentItem()->setSelected(true);
     close->trigger();
+    QTRY_COMPARE(strip->count(), 0);
+}
+
+namespace {
+
+// Pearson correlation of the grey values of two pictures of one size.
+double greyCorrelation(const QImage &a, const QImage &b)
+{
+    const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    const double n = double(ga.width()) * ga.height();
+    for (int y = 0; y < ga.height(); ++y) {
+        const uchar *la = ga.constScanLine(y), *lb = gb.constScanLine(y);
+        for (int x = 0; x < ga.width(); ++x) {
+            sa += la[x];
+            sb += lb[x];
+            saa += double(la[x]) * la[x];
+            sbb += double(lb[x]) * lb[x];
+            sab += double(la[x]) * lb[x];
+        }
+    }
+    const double va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return va > 0 && vb > 0 ? (sab - sa * sb / n) / std::sqrt(va * vb) : 0.0;
+}
+
+} // namespace
+
+void FrameAnalysisRoadTest::exampleDisplayModes_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<int>("mode");
+    // How closely the shown picture follows the photo at least.
+    QTest::addColumn<double>("likeness");
+    for (const char *example : {"Boiler.jpg", "Breaker_panel.jpg"}) {
+        QTest::addRow("%s fusion", example) << QString::fromLatin1(example) << 1 << 0.3;
+        QTest::addRow("%s picture in picture", example) << QString::fromLatin1(example) << 3 << 0.3;
+        QTest::addRow("%s visible", example) << QString::fromLatin1(example) << 5 << 0.9;
+    }
+}
+
+// The offline examples carry a visible photo with its placement: picked in
+// the tool bar's display-mode list, fusion, picture in picture and visible
+// show a picture made from that photo, not the thermal image alone and not
+// an unchanged canvas.
+void FrameAnalysisRoadTest::exampleDisplayModes()
+{
+    QFETCH(QString, example);
+    QFETCH(int, mode);
+    QFETCH(double, likeness);
+    const QString path = m_folder + QLatin1Char('/') + example;
+    QFile::remove(path);
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + example, path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    dropFile(path);
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
+    QTRY_VERIFY(strip->currentItem() && currentPicture() && scene()->pictureItem());
+    IRTakedMaterial *picture = currentPicture();
+    QCOMPARE(picture->getDisplayMode(), 0);
+    // Every rule the example carries shows its values, not only G.
+    QStandardItemModel *results = window()->resultDock()->resultModel();
+    QTRY_COMPARE(results->rowCount(), int(picture->rules().size()));
+    QVERIFY(results->rowCount() > 1);
+    for (int row = 0; row < results->rowCount(); ++row) {
+        for (int column = 1; column <= 3; ++column) {
+            const QString text = results->item(row, column)->text();
+            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\d"))) && !text.contains(QStringLiteral("--")),
+                     qPrintable(results->item(row, 0)->text() + QStringLiteral(": ") + text));
+        }
+    }
+    const QImage thermal = scene()->pictureItem()->pixmap().toImage();
+    QVERIFY(!thermal.isNull());
+
+    // The photo's middle nine tenths is what the thermal lens saw (the
+    // placement the example generator records).
+    const TakedDataBlock jpeg = picture->getVisibleJpegBlock();
+    QImage photo;
+    QVERIFY(photo.loadFromData(reinterpret_cast<const uchar *>(jpeg.bytes.data()), int(jpeg.bytes.size()), "JPG"));
+    const QRect seen(photo.width() / 20, photo.height() / 20, photo.width() * 9 / 10, photo.height() * 9 / 10);
+    const QImage expected
+        = photo.copy(seen).scaled(thermal.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    // The mode is picked as a user does: open the list, click the entry.
+    auto *modes = window()->toolBar()->findChild<QComboBox *>(QStringLiteral("m_pShowModeCob"));
+    QVERIFY(modes);
+    const int index = modes->findData(mode);
+    QVERIFY(index >= 0);
+    QVERIFY(modes->model()->flags(modes->model()->index(index, 0)) & Qt::ItemIsEnabled);
+    QTest::mouseClick(modes, Qt::LeftButton);
+    QAbstractItemView *list = modes->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(index, 0)).center());
+    QTRY_COMPARE(modes->currentIndex(), index);
+    QTRY_COMPARE(picture->getDisplayMode(), mode);
+
+    QImage shown;
+    QTRY_VERIFY((shown = scene()->pictureItem()->pixmap().toImage()) != thermal);
+    QCOMPARE(shown.size(), thermal.size());
+    const double photoLikeness = greyCorrelation(shown, expected);
+    const double thermalLikeness = greyCorrelation(thermal, expected);
+    QVERIFY2(photoLikeness >= likeness && photoLikeness > thermalLikeness + 0.1,
+             qPrintable(QStringLiteral("like the photo %1, the thermal image %2").arg(photoLikeness).arg(thermalLikeness)));
+
+    // Back to the thermal image for the next row, then closed.
+    QTest::mouseClick(modes, Qt::LeftButton);
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(modes->findData(0), 0)).center());
+    QTRY_COMPARE(picture->getDisplayMode(), 0);
+    strip->currentItem()->setSelected(true);
+    TabWindow *tab = qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("FILE_ANALYSIS")));
+    tab->getAction<TabWindow::FileMenu>(26)->trigger();
     QTRY_COMPARE(strip->count(), 0);
 }
 

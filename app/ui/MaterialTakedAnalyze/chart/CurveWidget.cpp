@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ovrana {
 
@@ -53,8 +54,26 @@ CurveWidget::~CurveWidget()
 void CurveWidget::setCurve(const CurveSeriesData &curve)
 {
     m_curves.clear();
+    // A line without one computed temperature gets no chart: an axis drawn
+    // around nothing would read 0.
+    const bool anyValue
+        = std::any_of(curve.values.begin(), curve.values.end(), [](double t) { return std::isfinite(t); });
+    if (!anyValue) {
+        clearChart();
+        return;
+    }
     m_curves.push_back(curve);
     drawChart();
+}
+
+void CurveWidget::clearChart()
+{
+    m_curves.clear();
+    m_track = TrackCursor();
+    BaseChart *old = m_pCurveViewer->getChart();
+    m_pCurveViewer->setChart(nullptr);
+    delete old;
+    update();
 }
 
 void CurveWidget::resizeEvent(QResizeEvent *event)

@@ -24,6 +24,8 @@ public:
     ~CurveWidget() override;
 
     void setCurve(const CurveSeriesData &curve);
+    // No chart at all, as for a line without computed temperatures.
+    void clearChart();
     CurveViewer *viewer() const { return m_pCurveViewer; }
 
     // The track cursor as last drawn: line position and the last label.

@@ -99,6 +99,7 @@ PictureInfoDock::PictureInfoDock(QWidget *parent)
     connect(m_textButton, &QPushButton::clicked, this, &PictureInfoDock::onTextRemarkToolButton);
     connect(m_remarkEditor, &TesselControl::CTextEdit::SignalFousOut, this, &PictureInfoDock::onEditTextRemarkFinish);
     connect(m_voiceButton, &QPushButton::clicked, this, &PictureInfoDock::onVoiceRemarkToolButton);
+    connect(m_voiceRemark, &VoiceRemark::signalShowMessage, this, &PictureInfoDock::signalShowMessage);
     // Without a main window (tests) there is no preferences dialog.
     if (EditorMainFrame *frame = EditorMainFrame::instance()) {
         if (PreferencesDialog *preferences = frame->preferencesDialog()) {

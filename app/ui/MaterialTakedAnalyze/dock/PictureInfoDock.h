@@ -52,6 +52,10 @@ public:
     // default font of point size 12; `lineCount` gets the number of lines.
     static QString wrapRemark(const QString &text, int width, int *lineCount);
 
+signals:
+    // A message for the work area, e.g. why the voice remark gave no sound.
+    void signalShowMessage(int state, const QString &message, bool closable);
+
 public slots:
     void onUpdateWidget(int iMateriaIndex, int iRuleId);
     void onResetWidget();

@@ -19,15 +19,16 @@ class VoiceOutput
 public:
     virtual ~VoiceOutput() = default;
 
+    enum StartResult { Started, NoDevice, OutputFailed };
+
     // Plays 16-bit mono samples at 32000 Hz from `samples` (kept open by the
-    // caller) on the default output device; false when there is none or the
-    // output failed to start.
-    virtual bool start(QIODevice *samples) = 0;
+    // caller) on the default output device.
+    virtual StartResult start(QIODevice *samples) = 0;
     // Stops and lets go of a started output; nothing when none plays.
     virtual void stop() = 0;
-    // Called on the GUI thread when a started output ran out of samples or
-    // stopped with an error.
-    virtual void setFinishedHandler(std::function<void()> handler) = 0;
+    // Called on the GUI thread when a started output ran out of samples
+    // (`failed` false) or stopped with an error (`failed` true).
+    virtual void setFinishedHandler(std::function<void(bool failed)> handler) = 0;
     // The audio output while one plays, else null.
     virtual QObject *outputObject() const = 0;
 
@@ -47,7 +48,7 @@ public:
 
 } // namespace Ovrana
 
-#define KorvessaVoiceOutputFactory_iid "org.korvessa.VoiceOutputFactory/1.0"
+#define KorvessaVoiceOutputFactory_iid "org.korvessa.VoiceOutputFactory/1.1"
 Q_DECLARE_INTERFACE(Ovrana::VoiceOutputFactory, KorvessaVoiceOutputFactory_iid)
 
 #endif // APP_UI_MATERIALTAKEDANALYZE_DOCK_VOICEOUTPUT_H

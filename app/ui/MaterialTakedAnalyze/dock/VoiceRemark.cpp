@@ -68,13 +68,27 @@ QObject *VoiceRemark::audioOutput() const
     return m_output ? m_output->outputObject() : nullptr;
 }
 
+void VoiceRemark::setVoiceOutput(std::unique_ptr<VoiceOutput> output)
+{
+    if (m_output) {
+        m_output->setFinishedHandler({});
+        m_output->stop();
+    }
+    m_output = std::move(output);
+    if (m_output) {
+        m_output->setFinishedHandler([this](bool failed) {
+            resetPlayer();
+            if (failed)
+                failPlay(tr("VoiceOutputStopped"));
+        });
+    }
+}
+
 VoiceOutput *VoiceRemark::voiceOutput()
 {
     if (!m_output) {
-        if (VoiceOutputFactory *factory = voiceOutputFactory()) {
-            m_output.reset(factory->createVoiceOutput(this));
-            m_output->setFinishedHandler([this] { resetPlayer(); });
-        }
+        if (VoiceOutputFactory *factory = voiceOutputFactory())
+            setVoiceOutput(std::unique_ptr<VoiceOutput>(factory->createVoiceOutput(this)));
     }
     return m_output.get();
 }
@@ -181,31 +195,48 @@ void VoiceRemark::onPlayBtnClicked()
     loadVoiceData();
     if (!m_lastConversionOk) {
         resetPlayer();
+        failPlay(tr("VoiceRemarkUnreadable"));
         return;
     }
     if (m_timerId == 0)
         m_timerId = startTimer(1000, Qt::CoarseTimer);
     m_position = QTime(0, 0);
     showPosition();
-    if (!startPlayback())
+    const QString failure = startPlayback();
+    if (!failure.isEmpty()) {
         resetPlayer();
+        failPlay(failure);
+        return;
+    }
+    m_lastFailure.clear();
 }
 
-bool VoiceRemark::startPlayback()
+QString VoiceRemark::startPlayback()
 {
     if (audioOutput())
-        return true;
+        return QString();
     m_wavFile.setFileName(wavPath());
     if (!m_wavFile.open(QIODevice::ReadOnly))
-        return false;
+        return tr("VoiceRemarkUnreadable");
     VoiceOutput *output = voiceOutput();
+    if (!output) {
+        m_wavFile.close();
+        return tr("VoiceOutputMissing");
+    }
     // The samples follow the header; the header itself is not sound.
     m_wavFile.seek(WavHeaderSize);
-    if (!output || !output->start(&m_wavFile)) {
+    const VoiceOutput::StartResult started = output->start(&m_wavFile);
+    if (started != VoiceOutput::Started) {
         m_wavFile.close();
-        return false;
+        return started == VoiceOutput::NoDevice ? tr("NoSoundOutputDevice") : tr("VoiceOutputStopped");
     }
-    return true;
+    return QString();
+}
+
+void VoiceRemark::failPlay(const QString &reason)
+{
+    m_lastFailure = reason;
+    emit signalShowMessage(2, reason, true);
 }
 
 void VoiceRemark::stopPlayback()

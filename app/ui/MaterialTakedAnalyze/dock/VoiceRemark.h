@@ -57,6 +57,14 @@ public:
     int conversionCount() const { return m_conversions; }
     // The audio output while one plays, else null.
     QObject *audioOutput() const;
+    // The output to play on instead of the plug-in's.
+    void setVoiceOutput(std::unique_ptr<VoiceOutput> output);
+    // Why the last press of play gave no sound; empty after a start.
+    QString lastFailure() const { return m_lastFailure; }
+
+signals:
+    // A play that gives no sound tells why (state 2: a failure).
+    void signalShowMessage(int state, const QString &message, bool closable);
 
 public slots:
     void onPlayBtnClicked();
@@ -72,7 +80,9 @@ protected:
 private:
     void setupForm();
     void loadVoiceData();
-    bool startPlayback();
+    // Empty when the output started, else why it did not.
+    QString startPlayback();
+    void failPlay(const QString &reason);
     // Ends a running playback; nothing when none runs.
     void stopPlayback();
     // Back to the idle state: no timer, "00:00", the button off, no output.
@@ -98,6 +108,7 @@ private:
     bool m_needsConversion = true;
     bool m_lastConversionOk = false;
     int m_conversions = 0;
+    QString m_lastFailure;
 };
 
 } // namespace Ovrana

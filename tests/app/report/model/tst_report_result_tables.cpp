@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace Ovrana;
 using namespace resultTables;
 
@@ -105,20 +107,30 @@ private slots:
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<int>("condition");
+        QTest::addColumn<float>("maximumValue");
+        QTest::addColumn<float>("differenceValue");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<QString>("difference");
-        QTest::newRow("celsius") << 0 << 0 << " 100.0" << " 10.0";
-        QTest::newRow("fahrenheit") << 2 << 0 << " 212.0" << " 18.0";
-        QTest::newRow("kelvin") << 1 << 0 << " 373.1" << " 10.0";
-        QTest::newRow("above") << 0 << 3 << ">100.0" << ">10.0";
-        QTest::newRow("other code") << 0 << 9 << "#100.0" << "#10.0";
-        QTest::newRow("below") << 0 << 2 << "<100.0" << "<10.0";
+        QTest::newRow("celsius") << 0 << 0 << 100.0f << 10.0f << " 100.0" << " 10.0";
+        QTest::newRow("fahrenheit") << 2 << 0 << 100.0f << 10.0f << " 212.0" << " 18.0";
+        QTest::newRow("kelvin") << 1 << 0 << 100.0f << 10.0f << " 373.1" << " 10.0";
+        QTest::newRow("above") << 0 << 3 << 100.0f << 10.0f << ">100.0" << ">10.0";
+        QTest::newRow("other code") << 0 << 9 << 100.0f << 10.0f << "#100.0" << "#10.0";
+        QTest::newRow("below") << 0 << 2 << 100.0f << 10.0f << "<100.0" << "<10.0";
+        // Temperatures that could not be computed (a frame too small for the
+        // conversion) never read as a measured 0.
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("not computed, celsius") << 0 << 0 << none << none << " --" << " --";
+        QTest::newRow("not computed, fahrenheit") << 2 << 0 << none << none << " --" << " --";
+        QTest::newRow("not computed, kelvin") << 1 << 0 << none << none << " --" << " --";
     }
 
     void valueTexts()
     {
         QFETCH(int, unit);
         QFETCH(int, condition);
+        QFETCH(float, maximumValue);
+        QFETCH(float, differenceValue);
         QFETCH(QString, maximum);
         QFETCH(QString, difference);
         QLocale::setDefault(QLocale::c());
@@ -129,8 +141,8 @@ private slots:
         Rule *rule = fixture.picture.rule(0);
         RuleResult result;
         rule->getResult(result);
-        result.maxTemperature = 100.0f;
-        result.difference = 10.0f;
+        result.maxTemperature = maximumValue;
+        result.difference = differenceValue;
         result.maxCondition = condition;
         result.differenceCondition = condition;
         rule->setResult(result);

@@ -48,6 +48,22 @@ inline QList<QByteArray> adtsFrames(const QByteArray &stream)
     return frames;
 }
 
+// A type-3 picture as the program reads the container file at `path`.
+inline Ovrana::TakedMaterial *readOfflinePicture(const std::string &path)
+{
+    Ovrana::OfflinePicTakedMaterialRecord read;
+    Ovrana::PictureCapability capability = {};
+    if (!Ovrana::loadOfflinePicture(read, capability, path))
+        return nullptr;
+    Ovrana::OfflinePicTakedMaterial *picture = Ovrana::newOfflinePicture(std::move(read), capability);
+    Ovrana::TakedMaterialInfo info = picture->getInfo();
+    info.fullPath = path;
+    info.fileName = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    info.pictureType = 3;
+    picture->setInfo(info);
+    return picture;
+}
+
 // A type-3 picture read back from a container file at `path`.
 inline Ovrana::TakedMaterial *offlinePicture(const std::string &path, const QByteArray &voice)
 {
@@ -60,17 +76,7 @@ inline Ovrana::TakedMaterial *offlinePicture(const std::string &path, const QByt
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return nullptr;
     file.close();
-    Ovrana::OfflinePicTakedMaterialRecord read;
-    Ovrana::PictureCapability capability = {};
-    if (!Ovrana::loadOfflinePicture(read, capability, path))
-        return nullptr;
-    Ovrana::OfflinePicTakedMaterial *picture = Ovrana::newOfflinePicture(std::move(read), capability);
-    Ovrana::TakedMaterialInfo info = picture->getInfo();
-    info.fullPath = path;
-    info.fileName = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    info.pictureType = 3;
-    picture->setInfo(info);
-    return picture;
+    return readOfflinePicture(path);
 }
 
 } // namespace infoDockFixture

@@ -1,7 +1,10 @@
 #include "InfoDockFixture.h"
 #include "../../../../control/takedMaterial/TakedTestServer.h"
 
+#include "app/ui/MaterialTakedAnalyze/dock/PictureInfoDock.h"
+#include "app/ui/MaterialTakedAnalyze/dock/VoiceOutput.h"
 #include "app/ui/MaterialTakedAnalyze/dock/VoiceRemark.h"
+#include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CToolPushButton.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/ProgramConstants.h"
@@ -10,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cmath>
 
 using Ovrana::VoiceRemark;
 using resultDockFixture::Fixture;
@@ -56,6 +61,63 @@ QString tempFile(const QString &name)
     return Ovrana::LocationsSetting::tempFolder() + name;
 }
 
+// Stands in for the sound output: keeps the samples it is given to play and
+// answers start as told.
+class RecordingOutput : public Ovrana::VoiceOutput
+{
+public:
+    explicit RecordingOutput(StartResult answer)
+        : m_answer(answer)
+    {
+    }
+
+    StartResult start(QIODevice *samples) override
+    {
+        ++starts;
+        if (m_answer != Started)
+            return m_answer;
+        played = samples->readAll();
+        m_playing = true;
+        return Started;
+    }
+    void stop() override { m_playing = false; }
+    void setFinishedHandler(std::function<void(bool)> handler) override { m_finished = std::move(handler); }
+    QObject *outputObject() const override { return m_playing ? &m_token : nullptr; }
+    void openForDuration(const QString &, std::function<void(qint64)>) override {}
+    void closeMedia() override {}
+
+    // The output's end: run out of samples, or stopped by an error.
+    void finish(bool failed)
+    {
+        m_playing = false;
+        if (m_finished)
+            m_finished(failed);
+    }
+
+    int starts = 0;
+    QByteArray played;
+
+private:
+    StartResult m_answer;
+    bool m_playing = false;
+    mutable QObject m_token;
+    std::function<void(bool)> m_finished;
+};
+
+// The root mean square of 16-bit little-endian samples.
+double rms(const QByteArray &samples)
+{
+    const int count = samples.size() / 2;
+    if (count == 0)
+        return 0;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const double v = qFromLittleEndian<qint16>(samples.constData() + 2 * i);
+        sum += v * v;
+    }
+    return std::sqrt(sum / count);
+}
+
 } // namespace
 
 class VoiceRemarkTest : public QObject
@@ -75,6 +137,8 @@ private slots:
     void durationText();
     void playWithoutDeviceOrToEnd();
     void nothingToPlay();
+    void exampleRemarkPlaysFromDock_data();
+    void exampleRemarkPlaysFromDock();
 
 private:
     QByteArray m_fixture;
@@ -225,17 +289,24 @@ void VoiceRemarkTest::playWithoutDeviceOrToEnd()
     const std::string path = (m_dir.path() + QStringLiteral("/play.jpg")).toStdString();
     Fixture fixture([&] { return infoDockFixture::offlinePicture(path, m_fixture); });
     VoiceRemark player;
+    QSignalSpy messages(&player, &VoiceRemark::signalShowMessage);
     player.setVoiceData(fixture.takedId, false);
     player.show();
     player.playButton()->click();
     if (!player.audioOutput()) {
-        // No sound device: back to rest at once, no timer left running.
+        // No sound device: back to rest at once, no timer left running, and
+        // the user reads why rather than a silent success.
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toInt(), 2);
+        QVERIFY(!player.lastFailure().isEmpty());
+        QCOMPARE(messages.first().at(1).toString(), player.lastFailure());
         QVERIFY(!player.isPlaying());
         QVERIFY(!player.playButton()->isChecked());
         QCOMPARE(player.timeField()->text(), QStringLiteral("00:00"));
         return;
     }
     QVERIFY(player.isPlaying());
+    QVERIFY(messages.isEmpty());
     QCOMPARE(player.timeField()->text(), QStringLiteral("00:00"));
     // The output runs idle or fails at the end of the 1.5 s remark.
     QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
@@ -265,8 +336,11 @@ void VoiceRemarkTest::nothingToPlay()
     VoiceRemark player;
     player.setVoiceData(fixture.takedId, false);
     player.show();
+    QSignalSpy messages(&player, &VoiceRemark::signalShowMessage);
     player.playButton()->click();
     QVERIFY(!player.lastConversionSucceeded());
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.first().at(1).toString(), VoiceRemark::tr("VoiceRemarkUnreadable"));
     QVERIFY(!player.playButton()->isChecked());
     QVERIFY(!player.isPlaying());
     QCOMPARE(player.timeField()->text(), QStringLiteral("00:00"));
@@ -275,6 +349,84 @@ void VoiceRemarkTest::nothingToPlay()
     player.playButton()->click();
     QVERIFY(!player.playButton()->isChecked());
     QVERIFY(!player.isPlaying());
+}
+
+void VoiceRemarkTest::exampleRemarkPlaysFromDock_data()
+{
+    using Output = Ovrana::VoiceOutput;
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("failsWhilePlaying");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("plays to its end") << int(Output::Started) << false << QString();
+    QTest::newRow("no sound device") << int(Output::NoDevice) << false << VoiceRemark::tr("NoSoundOutputDevice");
+    QTest::newRow("output refuses to start") << int(Output::OutputFailed) << false
+                                             << VoiceRemark::tr("VoiceOutputStopped");
+    QTest::newRow("output fails while playing") << int(Output::Started) << true
+                                                << VoiceRemark::tr("VoiceOutputStopped");
+}
+
+// The breaker panel example's remark as the analysis window plays it: the
+// picture dock's voice button opens the player, the remark is decoded to
+// sound of the stream's length, and play hands exactly those samples to the
+// sound output; a play without sound says why.
+void VoiceRemarkTest::exampleRemarkPlaysFromDock()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, failsWhilePlaying);
+    QFETCH(QString, message);
+    const QString path = m_dir.path() + QStringLiteral("/Breaker_panel.jpg");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Breaker_panel.jpg"),
+                        path));
+    Fixture fixture([&] { return infoDockFixture::readOfflinePicture(path.toStdString()); });
+    Ovrana::IRTakedMaterial *picture = fixture.picture();
+    QVERIFY(picture);
+    const Ovrana::VoiceRemarkBlock voice = picture->getVoiceData();
+    const QList<QByteArray> frames
+        = infoDockFixture::adtsFrames(QByteArray(voice.data.data(), int(voice.data.size())));
+    QVERIFY(frames.size() > 10);
+
+    Ovrana::PictureInfoDock dock;
+    dock.resize(300, 500);
+    dock.show();
+    QSignalSpy messages(&dock, &Ovrana::PictureInfoDock::signalShowMessage);
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QVERIFY(dock.voiceButton()->isVisible());
+    QTest::mouseClick(dock.voiceButton(), Qt::LeftButton);
+    VoiceRemark *player = dock.voiceRemark();
+    QVERIFY(player->isVisible());
+    QVERIFY(player->lastConversionSucceeded());
+
+    // 1024 mono 16-bit samples per frame, and sound rather than silence.
+    const QByteArray pcm = readAll(tempFile(Ovrana::voicePcmFileName));
+    QCOMPARE(pcm.size(), frames.size() * 2048);
+    const QByteArray wav = readAll(tempFile(Ovrana::voiceWavFileName));
+    verifyWav(wav, pcm.size());
+    const QByteArray samples = wav.mid(44);
+    QVERIFY2(rms(samples) > 100, qPrintable(QString::number(rms(samples))));
+
+    auto *output = new RecordingOutput(Ovrana::VoiceOutput::StartResult(answer));
+    player->setVoiceOutput(std::unique_ptr<Ovrana::VoiceOutput>(output));
+    QTest::mouseClick(player->playButton(), Qt::LeftButton);
+    QCOMPARE(output->starts, 1);
+    if (answer == Ovrana::VoiceOutput::Started) {
+        QCOMPARE(output->played, samples);
+        QVERIFY(player->isPlaying());
+        QVERIFY(player->playButton()->isChecked());
+        output->finish(failsWhilePlaying);
+    }
+    QVERIFY(!player->isPlaying());
+    QVERIFY(!player->playButton()->isChecked());
+    QCOMPARE(player->timeField()->text(), QStringLiteral("00:00"));
+    if (message.isEmpty()) {
+        QVERIFY(messages.isEmpty());
+        QVERIFY(player->lastFailure().isEmpty());
+    } else {
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toInt(), 2);
+        QCOMPARE(messages.first().at(1).toString(), message);
+    }
+    player->hide();
 }
 
 int main(int argc, char *argv[])
