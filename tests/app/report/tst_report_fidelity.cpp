@@ -394,7 +394,9 @@ QList<QImage> ReportFidelityTest::renderPdf(const QString &pdf, const QString &p
 {
     QList<QImage> pages;
     const QByteArray out = runTool(QStringLiteral("pdftoppm"),
-                                   {QStringLiteral("-png"), QStringLiteral("-scale-to-x"), QString::number(PageWidthPx),
+                                   // Hairline borders as the solid pixel a screen shows.
+                                   {QStringLiteral("-png"), QStringLiteral("-thinlinemode"), QStringLiteral("solid"),
+                                    QStringLiteral("-scale-to-x"), QString::number(PageWidthPx),
                                     QStringLiteral("-scale-to-y"), QString::number(PageHeightPx), pdf, prefix});
     if (out.isNull())
         return pages;
