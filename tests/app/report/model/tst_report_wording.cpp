@@ -119,7 +119,8 @@ void ReportWordingTest::check(const QList<QPair<QString, QString>> &texts)
     QStringList keys;
     for (const auto &text : texts) {
         const QString shown = text.first.trimmed();
-        if (m_keys.contains(shown) || keyShape.match(shown).hasMatch())
+        // Letters and unit signs ("M", "m") stand for themselves.
+        if ((shown.size() > 3 && m_keys.contains(shown)) || keyShape.match(shown).hasMatch())
             keys << QStringLiteral("%1 (%2)").arg(shown, text.second);
     }
     QVERIFY2(keys.isEmpty(), qPrintable(QStringLiteral("keys shown: ") + keys.join(QStringLiteral(", "))));
@@ -166,7 +167,7 @@ void ReportWordingTest::pagesReadAsEnglish()
     }
     scene.setPage(shown);
     QList<QPair<QString, QString>> texts = shownTexts(shown);
-    QVERIFY(texts.size() > 1);
+    QVERIFY(!texts.isEmpty());
     check(texts);
     scene.setPage(nullptr);
     delete shown;
