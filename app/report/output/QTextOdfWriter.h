@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -57,11 +58,12 @@ private:
     struct StylePass
     {
         QSet<int> handledFormats;
-        QHash<int, QSet<int>> rowStyles; // table format index -> rows with a row style
+        QHash<const QTextTable *, int> tableNumbers; // from 1, in document order
+        QHash<int, QSet<int>> rowStyles; // table number -> rows with a row style
     };
 
     void writeAutomaticStyles(QXmlStreamWriter &writer, const QTextDocument *textDocument, StylePass &pass);
-    void collectTables(QSet<QTextTable *> &tables, QTextFrame *frame) const;
+    void collectTables(QList<QTextTable *> &tables, QTextFrame *frame) const;
     void writeTableStyles(QXmlStreamWriter &writer, QTextTable *table, StylePass &pass);
     void writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, const StylePass &pass);
     void writeBlock(QXmlStreamWriter &writer, const QTextBlock &block);

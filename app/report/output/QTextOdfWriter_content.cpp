@@ -51,9 +51,11 @@ QString columnLetter(int column)
     return QString(QChar(ushort('A' + column)));
 }
 
-QString tableStyleName(int formatIndex)
+// Tables of the same look share one format index, yet not their row count:
+// each table gets styles of its own, named by its place in the document.
+QString tableStyleName(int tableNumber)
 {
-    return QStringLiteral("T%1").arg(formatIndex);
+    return QStringLiteral("T%1").arg(tableNumber);
 }
 
 bool hasBorder(const QTextTableFormat &format)
@@ -129,10 +131,10 @@ bool QTextOdfWriter::writeAll(const QTextDocument *textDocument)
     return true;
 }
 
-void QTextOdfWriter::collectTables(QSet<QTextTable *> &tables, QTextFrame *frame) const
+void QTextOdfWriter::collectTables(QList<QTextTable *> &tables, QTextFrame *frame) const
 {
     if (QTextTable *table = qobject_cast<QTextTable *>(frame))
-        tables.insert(table);
+        tables.append(table);
     const QList<QTextFrame *> children = frame->childFrames();
     for (QTextFrame *child : children)
         collectTables(tables, child);
@@ -143,10 +145,12 @@ void QTextOdfWriter::writeAutomaticStyles(QXmlStreamWriter &writer, const QTextD
 {
     writer.writeStartElement(officeNamespace, QStringLiteral("automatic-styles"));
 
-    QSet<QTextTable *> tables;
+    QList<QTextTable *> tables;
     collectTables(tables, textDocument->rootFrame());
-    for (QTextTable *table : qAsConst(tables))
+    for (QTextTable *table : qAsConst(tables)) {
+        pass.tableNumbers.insert(table, pass.tableNumbers.size() + 1);
         writeTableStyles(writer, table, pass);
+    }
 
     QSet<int> otherFormats;
     for (QTextBlock block = textDocument->begin(); block.isValid(); block = block.next()) {
@@ -181,10 +185,8 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
         for (int c = 0; c < columns; ++c)
             pass.handledFormats.insert(table->cellAt(r, c).tableCellFormatIndex());
     }
-    const int n = table->formatIndex();
-    if (pass.handledFormats.contains(n))
-        return;
-    pass.handledFormats.insert(n);
+    pass.handledFormats.insert(table->formatIndex());
+    const int n = pass.tableNumbers.value(table);
 
     const QTextTableFormat format = table->format();
     const QVector<QTextLength> widths = format.columnWidthConstraints();
@@ -419,7 +421,7 @@ void QTextOdfWriter::writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, con
         return;
     }
 
-    const int n = table->formatIndex();
+    const int n = pass.tableNumbers.value(table);
     const QTextTableFormat format = table->format();
     const bool cellStyles = hasCellStyles(format);
     const QSet<int> rowStyles = pass.rowStyles.value(n);

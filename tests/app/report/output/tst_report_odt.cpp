@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -71,6 +72,8 @@ private slots:
     void spacesTabsAndBreaks();
     void lineTablesAndParagraphStyles();
     void borderedTableCells();
+    void sameLookTablesKeepTheirBorders_data();
+    void sameLookTablesKeepTheirBorders();
     void nestedTableFillsItsCell();
     void lineHeightStyles();
     void pictureFrames();
@@ -372,6 +375,61 @@ void ReportOdtTest::borderedTableCells()
                                           {QStringLiteral("fo:margin-right"), QStringLiteral("0pt")},
                                           {QStringLiteral("fo:keep-together"), QStringLiteral("true")}};
     QCOMPARE(paragraphStyle->elements().value(0)->attributes, expected);
+}
+
+void ReportOdtTest::sameLookTablesKeepTheirBorders_data()
+{
+    QTest::addColumn<QList<int>>("rowCounts");
+    QTest::newRow("short table first") << QList<int>{2, 5};
+    QTest::newRow("long table first") << QList<int>{5, 2};
+    QTest::newRow("three alike") << QList<int>{3, 3, 4};
+}
+
+// Tables of one width and column split share Qt's table format; each one's
+// last row still gets its bottom line and every cell style it names exists.
+void ReportOdtTest::sameLookTablesKeepTheirBorders()
+{
+    QFETCH(QList<int>, rowCounts);
+    const QString path = m_dir.filePath(QStringLiteral("alike.odt"));
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        for (const int rows : rowCounts) {
+            odt.writer.newLine(ReportWriter::LineFormat());
+            ReportWriter::TableContent table;
+            table.rows = rows;
+            table.columns = 2;
+            for (int i = 0; i < rows * 2; ++i)
+                table.cells << QString::number(i);
+            QVERIFY(odt.writer.addTable(table, sized(10)));
+        }
+        QVERIFY(odt.finish());
+    }
+    XmlNode content;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
+    QList<const XmlNode *> tables;
+    QSet<QString> names;
+    for (const XmlNode *table : content.findAll(QStringLiteral("table:table"))) {
+        if (table->findAll(QStringLiteral("table:table")).size() == 1) // holds no other table
+            tables << table;
+        QVERIFY2(!names.contains(table->attribute(QStringLiteral("table:name"))), "table names repeat");
+        names << table->attribute(QStringLiteral("table:name"));
+    }
+    QCOMPARE(tables.size(), rowCounts.size());
+    for (int t = 0; t < tables.size(); ++t) {
+        const QList<const XmlNode *> rows = tables.at(t)->findAll(QStringLiteral("table:table-row"));
+        QCOMPARE(rows.size(), rowCounts.at(t));
+        for (int r = 0; r < rows.size(); ++r) {
+            for (const XmlNode *cell : rows.at(r)->findAll(QStringLiteral("table:table-cell"))) {
+                const QString name = cell->attribute(QStringLiteral("table:style-name"));
+                const XmlNode *style = content.findStyle(name);
+                QVERIFY2(style, qPrintable(QStringLiteral("table %1 row %2: no style %3").arg(t).arg(r).arg(name)));
+                const XmlNode *properties = style->elements().value(0);
+                QVERIFY(properties->attributes.contains(QStringLiteral("fo:border-top")));
+                QCOMPARE(properties->attributes.contains(QStringLiteral("fo:border-bottom")), r == rows.size() - 1);
+            }
+        }
+    }
 }
 
 void ReportOdtTest::nestedTableFillsItsCell()
