@@ -182,18 +182,16 @@ bool ReportWriter::writeDocument()
 {
     if (!file.isOpen())
         return false;
-    // The files of pictures whose cells give no size are read during the
-    // layout, so they must be on disk before it starts.
-    if (format == Pdf)
-        waitForGenerateFinished();
-
     std::unique_ptr<QTextDocument> document(layoutDocument());
     if (format == Odt)
         return odtWriter.writeAll(document.get());
 
     file.close();
     waitForGenerateFinished();
-    return printPdf(document.get());
+    const bool printed = printPdf(document.get());
+    document.reset();
+    heldPictures.clear();
+    return printed;
 }
 
 bool ReportWriter::printPdf(QTextDocument *document)
@@ -332,12 +330,18 @@ void ReportWriter::insertImageCell(const Cell &cell, QTextDocument *document, QT
     QTextImageFormat image;
     image.setName(content.url.toLocalFile());
     image.setProperty(QTextOdfWriter::imageAlignmentProperty, cellFormat.alignment);
+    // The print draws the picture itself: no file is written and read back.
+    const QImage picture = heldPicture(content.url);
+    if (!picture.isNull())
+        document->addResource(QTextDocument::ImageResource, QUrl(image.name()), picture);
     double width = cellFormat.size.width();
     double height = cellFormat.size.height();
     if (width < 0 || height < 0) {
-        const QImage picture = imageForUrl(content.url);
-        width = pixelsToCm(picture.width());
-        height = pixelsToCm(picture.height());
+        // The picture at its recorded cell size, as the layout shows it.
+        const QSize cellPixels = pixelSize(content.url);
+        const QSize pixels = picture.isNull() || cellPixels.isEmpty() ? QSize(0, 0) : cellPixels;
+        width = pixelsToCm(pixels.width());
+        height = pixelsToCm(pixels.height());
     }
     image.setWidth(cmToPixels(width));
     image.setHeight(cmToPixels(height));
