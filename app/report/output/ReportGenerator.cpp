@@ -181,6 +181,11 @@ void ReportGenerator::writeToFile()
     link->owner = this;
     m_writeLink = link;
     std::shared_ptr<ReportWriter> writer = m_writer;
+    writer->setWriteProgress([link](int done, int total) {
+        std::lock_guard<std::mutex> lock(link->mutex);
+        if (link->owner)
+            emit link->owner->signalWriteProgress(done, total);
+    });
     pool->enqueue([link, writer] {
         const bool written = writer->writeDocument();
         std::lock_guard<std::mutex> lock(link->mutex);

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -115,6 +116,9 @@ public:
     QUrl addResource(const QSizeF &sizeCm, const QImage &image) override;
     void waitForGenerateFinished();
     bool writeDocument();
+    // Told on the writing thread how far writeDocument is: pages printed of
+    // the PDF's pages; for an ODT once, when its content is written.
+    void setWriteProgress(std::function<void(int done, int total)> report);
     // Puts the written file in place when the export succeeded and every
     // part of it was written; otherwise removes it and answers false.
     bool close(bool exportSucceeded);
@@ -164,6 +168,7 @@ private:
     std::condition_variable pendingChanged;
     // PDF pictures, full size, from addResource to the print.
     std::map<QUrl, QImage> heldPictures;
+    std::function<void(int, int)> writeProgress;
     std::atomic<bool> printFailed{false};
     mutable std::mutex errorMutex;
     QString error;

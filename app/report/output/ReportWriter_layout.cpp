@@ -94,7 +94,42 @@ void setRowCell(QTextTable *table, int row, int column, double heightPx, const Q
     cursor.setBlockFormat(block);
 }
 
+// Counts the pages the print starts: the print itself gives no progress.
+class PageCountingPdfWriter : public QPdfWriter
+{
+public:
+    PageCountingPdfWriter(QIODevice *device, int pages, const std::function<void(int, int)> &report)
+        : QPdfWriter(device), m_pages(pages), m_report(report)
+    {
+    }
+
+    bool newPage() override
+    {
+        ++m_done;
+        if (m_report)
+            m_report(m_done, m_pages);
+        return QPdfWriter::newPage();
+    }
+
+    // The last page ends without a newPage.
+    void finished()
+    {
+        if (m_report)
+            m_report(m_pages, m_pages);
+    }
+
+private:
+    int m_pages;
+    int m_done = 0;
+    std::function<void(int, int)> m_report;
+};
+
 } // namespace
+
+void ReportWriter::setWriteProgress(std::function<void(int done, int total)> report)
+{
+    writeProgress = std::move(report);
+}
 
 QTextDocument *ReportWriter::layoutDocument()
 {
@@ -183,8 +218,12 @@ bool ReportWriter::writeDocument()
     if (!file.isOpen())
         return false;
     std::unique_ptr<QTextDocument> document(layoutDocument());
-    if (format == Odt)
-        return odtWriter.writeAll(document.get());
+    if (format == Odt) {
+        const bool written = odtWriter.writeAll(document.get());
+        if (writeProgress)
+            writeProgress(1, 1);
+        return written;
+    }
 
     file.close();
     waitForGenerateFinished();
@@ -206,7 +245,7 @@ bool ReportWriter::printPdf(QTextDocument *document)
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        QPdfWriter writer(&buffer);
+        PageCountingPdfWriter writer(&buffer, document->pageCount(), writeProgress);
         writer.setResolution(printer.resolution());
         writer.setCreator(printer.creator());
         writer.setPageLayout(printer.pageLayout());
@@ -214,6 +253,7 @@ bool ReportWriter::printPdf(QTextDocument *document)
         // the printer's.
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         document->print(&writer);
+        writer.finished();
     }
     return writeTemporaryFile(pdf);
 }

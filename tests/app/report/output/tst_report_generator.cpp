@@ -108,6 +108,8 @@ private slots:
     void destroyedWhileWaitingForAPage();
     void destroyedWhileWriting();
     void picturesBehindDeferThePagesNotTheGuiThread();
+    void writeProgressFollowsTheFile_data();
+    void writeProgressFollowsTheFile();
 
 private:
     ReportGenerator *newGenerator();
@@ -368,6 +370,28 @@ void ReportGeneratorTest::picturesBehindDeferThePagesNotTheGuiThread()
     QTRY_VERIFY(m_log.contains(QStringLiteral("end 1 r.odt")));
     QCOMPARE(m_log.count(QStringLiteral("page 1")), 10);
     QVERIFY(log.matching(QStringLiteral("addResource reserve NUM:")).isEmpty());
+}
+
+void ReportGeneratorTest::writeProgressFollowsTheFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected");
+    // A PDF counts its pages as they are printed; an ODT tells once.
+    QTest::newRow("pdf") << "r.pdf" << QStringList{"1/3", "2/3", "3/3"};
+    QTest::newRow("odt") << "r.odt" << QStringList{"1/1"};
+}
+
+void ReportGeneratorTest::writeProgressFollowsTheFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+    ReportGenerator *generator = newGenerator();
+    QStringList progress;
+    connect(generator, &ReportGenerator::signalWriteProgress, this,
+            [&progress](int done, int total) { progress << QStringLiteral("%1/%2").arg(done).arg(total); });
+    generator->generateReport(m_dir->filePath(file), makePages(QStringLiteral("rrr"), true));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("end 1 ") + file));
+    QCOMPARE(progress, expected);
 }
 
 QTEST_MAIN(ReportGeneratorTest)
