@@ -57,7 +57,6 @@ QString temporaryTemplate(const QString &path)
     return info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName()));
 }
 
-
 } // namespace
 
 ReportWriter::Format::Format()
