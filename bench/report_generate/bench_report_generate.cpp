@@ -1,4 +1,4 @@
-// bench_report_generate: 50 camera pictures opened in the report editor of
+// bench_report_generate: 100 camera pictures opened in the report editor of
 // the real main window; prints ms per generated page (parsing included),
 // ms for the PDF and the ODT export, and for each phase the longest gap a
 // 10 ms timer on the GUI thread saw beyond its interval.
@@ -18,7 +18,7 @@
 
 namespace {
 
-const int kPictures = 50;
+const int kPictures = 100;
 
 // The longest gap between two ticks of a 10 ms timer, less the interval.
 class StallWatch

@@ -1,7 +1,9 @@
-// bench_report_write: ms for a 100-page report with 200 pictures of 640 x 480
-// written as PDF and as ODT; the PNG encoding of the same pictures through
-// QImageWriter alone; ZipWriter's deflate in MB/s beside gzip -6 on the same
-// bytes.
+// bench_report_write: ms for a 100-page report with 200 distinct pictures of
+// 640 x 480 and a rule table per page, written as PDF and as ODT, beside its
+// peer: the same pictures written alone as PNG on 8 threads. Three rounds of
+// each in turn; medians and their ratios. Also the longest the filling
+// thread was held in one call, the encodings alone on one thread, and
+// ZipWriter's deflate in MB/s beside gzip -6 on the same bytes.
 #include "app/report/output/ReportWriter.h"
 #include "app/report/output/ZipWriter.h"
 #include "senv/svc/settings/LocationsSetting.h"
@@ -19,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 using Ovrana::ReportWriter;
 
@@ -27,6 +33,52 @@ namespace {
 
 const int kPages = 100;
 const int kPicturesPerPage = 2;
+const int kRounds = 3;
+const int kPeerThreads = 8;
+
+struct Timing
+{
+    qint64 ms = -1;
+    // The longest single call of the filling thread into the writer.
+    qint64 longestHoldMs = 0;
+};
+
+qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+// The peer: every picture encoded as PNG, on kPeerThreads threads, the
+// bytes kept as a package keeps them.
+qint64 writePicturesAlone(const QList<QImage> &pictures)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<QByteArray> out(size_t(pictures.size()));
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kPeerThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = next++; i < pictures.size(); i = next++)
+                out[size_t(i)] = encoded(pictures.at(i), "png");
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    return timer.elapsed();
+}
 
 QImage benchPicture(int index)
 {
@@ -46,13 +98,16 @@ ReportWriter::Format sizedFormat(double width, double height)
     return format;
 }
 
-qint64 writeReport(const QString &path, const QList<QImage> &pictures)
+Timing writeReport(const QString &path, const QList<QImage> &pictures)
 {
+    Timing timing;
     QElapsedTimer timer;
     timer.start();
+    QElapsedTimer call;
+    const auto held = [&timing, &call] { timing.longestHoldMs = qMax(timing.longestHoldMs, call.elapsed()); };
     ReportWriter writer(path);
     if (!writer.write())
-        return -1;
+        return timing;
     writer.startPackage();
     int picture = 0;
     for (int page = 0; page < kPages; ++page) {
@@ -65,7 +120,9 @@ qint64 writeReport(const QString &path, const QList<QImage> &pictures)
         writer.newLine(ReportWriter::LineFormat());
         for (int i = 0; i < kPicturesPerPage; ++i) {
             ReportWriter::ImageContent image;
+            call.start();
             image.url = writer.addResource(QSizeF(8.5, 6.4), pictures.at(picture++ % pictures.size()));
+            held();
             writer.addImage(image, sizedFormat(8.5, 6.4));
         }
 
@@ -78,10 +135,12 @@ qint64 writeReport(const QString &path, const QList<QImage> &pictures)
             table.cells << QStringLiteral("%1.%2").arg(page).arg(c);
         writer.addTable(table, sizedFormat(17, 4));
     }
+    // The program writes the document on the pool, not on the filling thread.
     const bool written = writer.writeDocument();
     if (!writer.close(written))
-        return -1;
-    return timer.elapsed();
+        return timing;
+    timing.ms = timer.elapsed();
+    return timing;
 }
 
 double seconds(qint64 ms)
@@ -107,41 +166,48 @@ int main(int argc, char **argv)
 
     const int pictureCount = kPages * kPicturesPerPage;
     QList<QImage> pictures;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < pictureCount; ++i)
         pictures << benchPicture(i);
 
-    std::printf("bench_report_write: %d pages, %d pictures of 640 x 480, %d pool workers\n", kPages, pictureCount,
-                pool.workerCount());
+    std::printf("bench_report_write: %d pages, %d distinct pictures of 640 x 480, %d pool workers, "
+                "peer on %d threads, median of %d rounds\n",
+                kPages, pictureCount, pool.workerCount(), kPeerThreads, kRounds);
 
-    const qint64 pdfMs = writeReport(home.filePath(QStringLiteral("bench.pdf")), pictures);
-    const qint64 odtMs = writeReport(home.filePath(QStringLiteral("bench.odt")), pictures);
-    std::printf("PDF  %8lld ms  (%lld bytes)\n", pdfMs, QFileInfo(home.filePath(QStringLiteral("bench.pdf"))).size());
-    std::printf("ODT  %8lld ms  (%lld bytes)\n", odtMs, QFileInfo(home.filePath(QStringLiteral("bench.odt"))).size());
+    const QString pdfPath = home.filePath(QStringLiteral("bench.pdf"));
+    const QString odtPath = home.filePath(QStringLiteral("bench.odt"));
+    std::vector<qint64> pdfMs, odtMs, peerMs;
+    qint64 longestHoldMs = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const Timing pdf = writeReport(pdfPath, pictures);
+        const Timing odt = writeReport(odtPath, pictures);
+        pdfMs.push_back(pdf.ms);
+        odtMs.push_back(odt.ms);
+        peerMs.push_back(writePicturesAlone(pictures));
+        longestHoldMs = std::max({longestHoldMs, pdf.longestHoldMs, odt.longestHoldMs});
+    }
+    const qint64 pdf = median(pdfMs);
+    const qint64 odt = median(odtMs);
+    const qint64 peer = median(peerMs);
+    std::printf("peer: %d pictures written alone as PNG on %d threads: %8lld ms\n", pictureCount, kPeerThreads, peer);
+    std::printf("PDF  %8lld ms  (%lld bytes)  %.2fx the peer (limit 2x, 5000 ms)\n", pdf,
+                QFileInfo(pdfPath).size(), double(pdf) / qMax<qint64>(peer, 1));
+    std::printf("ODT  %8lld ms  (%lld bytes)  %.2fx the peer (limit 2x, 5000 ms)\n", odt,
+                QFileInfo(odtPath).size(), double(odt) / qMax<qint64>(peer, 1));
+    std::printf("longest single addResource call on the filling thread: %lld ms\n", longestHoldMs);
 
-    // The encoding the exports do, alone and on one thread.
+    // The encodings the exports do, alone and on one thread: PNG as the ODT
+    // stores them, DCT at quality 94 as the PDF print stores them.
     QElapsedTimer timer;
     timer.start();
-    qint64 pngBytes = 0;
-    for (int i = 0; i < pictureCount; ++i) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter(&buffer, "png").write(pictures.at(i % pictures.size()));
-        pngBytes += buffer.size();
-    }
-    const qint64 encodeFullMs = timer.elapsed();
+    for (const QImage &picture : qAsConst(pictures))
+        encoded(picture, "png");
+    const qint64 pngMs = timer.elapsed();
     timer.restart();
-    for (int i = 0; i < pictureCount; ++i) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter(&buffer, "png").write(pictures.at(i % pictures.size()).scaled(
-            321, 241, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
-    const qint64 encodeScaledMs = timer.elapsed();
-    std::printf("QImageWriter png alone, 640 x 480 (as ODT stores them): %lld ms, %.0f%% of the ODT export "
-                "(the export spreads it over the pool)\n",
-                encodeFullMs, odtMs > 0 ? 100.0 * encodeFullMs / odtMs : 0.0);
-    std::printf("QImageWriter png alone, scaled to 321 x 241 (as PDF writes them): %lld ms, %.0f%% of the PDF export\n",
-                encodeScaledMs, pdfMs > 0 ? 100.0 * encodeScaledMs / pdfMs : 0.0);
+    for (const QImage &picture : qAsConst(pictures))
+        encoded(picture, "jpeg", 94);
+    const qint64 jpegMs = timer.elapsed();
+    std::printf("one thread: PNG of the %d pictures %lld ms; JPEG quality 94 (the PDF's image streams) %lld ms\n",
+                pictureCount, pngMs, jpegMs);
 
     // Deflate on text like the package's XML.
     QFile styles(QStringLiteral(":/Editor/File/styles.xml"));

@@ -184,6 +184,7 @@ public slots:
     void onExportDocument();
     void onGenerateOnePageFinished(bool bIsSuccessed);
     void onGenerateReportFinished(bool bIsSuccessed, const QString &filePath);
+    void onWriteReportProgress(int done, int total);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

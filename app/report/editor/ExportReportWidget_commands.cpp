@@ -287,6 +287,8 @@ void ExportReportWidget::connectCommands()
                 &ExportReportWidget::onGenerateOnePageFinished, Qt::UniqueConnection);
         connect(m_reportGenerator, &ReportGenerator::signalEndGenerateReport, this,
                 &ExportReportWidget::onGenerateReportFinished, Qt::UniqueConnection);
+        connect(m_reportGenerator, &ReportGenerator::signalWriteProgress, this,
+                &ExportReportWidget::onWriteReportProgress, Qt::UniqueConnection);
     }
 }
 

@@ -64,6 +64,17 @@ void ExportReportWidget::onGenerateOnePageFinished(bool bIsSuccessed)
     }
 }
 
+void ExportReportWidget::onWriteReportProgress(int done, int total)
+{
+    if (!m_progressWidget || !m_progressWidget->isVisible() || total <= 0 || done >= total)
+        return;
+    // The file's pages as they are written, in place of the busy animation.
+    m_progressWidget->setBusy(false);
+    m_progressWidget->setTotal(total);
+    m_progressWidget->setText(tr("GenerateTheDocumentBtpqqgKTQw"));
+    m_progressWidget->setProgress(done);
+}
+
 void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QString &filePath)
 {
     if (m_progressWidget)

@@ -58,10 +58,10 @@ void QTextOdfWriter::addStylesAndLogo(const QByteArray &styles, const QByteArray
     strategy->writeFileBytes(QStringLiteral("Pictures/Logo.png"), logo);
 }
 
-void QTextOdfWriter::addPicture(const QUrl &location, const QByteArray &png)
+void QTextOdfWriter::addPicture(const QUrl &location, const ZipWriter::PreparedData &png)
 {
     if (strategy)
-        strategy->writeFileBytes(strategy->pictureNameForUrl(location), png);
+        strategy->writePreparedFile(strategy->pictureNameForUrl(location), png);
 }
 
 bool QTextOdfWriter::closePackage()

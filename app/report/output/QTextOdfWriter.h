@@ -1,6 +1,8 @@
 #ifndef OVRANA_QTEXTODFWRITER_H
 #define OVRANA_QTEXTODFWRITER_H
 
+#include "app/report/output/ZipWriter.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -45,7 +47,8 @@ public:
 
     bool openPackage(QIODevice *outputDevice);
     void addStylesAndLogo(const QByteArray &styles, const QByteArray &logo);
-    void addPicture(const QUrl &location, const QByteArray &png);
+    // The PNG bytes of a picture, CRC and deflate done on the encoding thread.
+    void addPicture(const QUrl &location, const ZipWriter::PreparedData &png);
     // True when an open package was finished without a write error.
     bool closePackage();
 

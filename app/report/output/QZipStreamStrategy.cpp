@@ -45,6 +45,12 @@ void QZipStreamStrategy::writeFileBytes(const QString &path, const QByteArray &b
         zip->addFile(path, bytes);
 }
 
+void QZipStreamStrategy::writePreparedFile(const QString &path, const ZipWriter::PreparedData &prepared)
+{
+    if (zip)
+        zip->addPreparedFile(path, prepared);
+}
+
 bool QZipStreamStrategy::openPackage(QIODevice *device)
 {
     zip = std::make_shared<ZipWriter>(device);

@@ -22,6 +22,8 @@ public:
 
     void addManifestEntry(const QString &path, const QString &mediaType) override;
     void writeFileBytes(const QString &path, const QByteArray &bytes) override;
+    // An entry deflated beforehand, on any thread (ZipWriter::prepare).
+    void writePreparedFile(const QString &path, const ZipWriter::PreparedData &prepared);
 
     bool openPackage(QIODevice *device);
     void finishPackage();

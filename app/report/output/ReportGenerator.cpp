@@ -7,6 +7,7 @@
 #include "senv/svc/task/IdleProcesser.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <mutex>
 
@@ -21,6 +22,8 @@ struct ReportGenerator::WriteLink
 };
 
 namespace {
+
+constexpr int kBacklogRetryMs = 4;
 
 // Deletes the writer on thread A, after every task it posted there.
 void deleteOnThreadA(std::shared_ptr<ReportWriter> writer)
@@ -134,6 +137,16 @@ void ReportGenerator::runPageStep(quint64 run, ReportPageItemObj *page)
     // exported, must not export anything again.
     if (run != m_run || !m_writer || page != m_currentPage || m_writeLink)
         return;
+    if (m_writer->isBacklogFull()) {
+        // The pool is behind with the pictures: come back later rather than
+        // let the page's pictures hold the GUI thread.
+        QPointer<ReportGenerator> self(this);
+        QTimer::singleShot(kBacklogRetryMs, this, [self, run, page] {
+            if (self)
+                self->runPageStep(run, page);
+        });
+        return;
+    }
     generateCurrentPage();
 }
 
@@ -168,6 +181,11 @@ void ReportGenerator::writeToFile()
     link->owner = this;
     m_writeLink = link;
     std::shared_ptr<ReportWriter> writer = m_writer;
+    writer->setWriteProgress([link](int done, int total) {
+        std::lock_guard<std::mutex> lock(link->mutex);
+        if (link->owner)
+            emit link->owner->signalWriteProgress(done, total);
+    });
     pool->enqueue([link, writer] {
         const bool written = writer->writeDocument();
         std::lock_guard<std::mutex> lock(link->mutex);

@@ -49,6 +49,8 @@ signals:
     void signalGeneOnePageFinished(bool bIsGeneSuccessed);
     void signalEndGenerateReport(bool bIsGeneSuccessed, QString strFilePath);
     void signalWriteToFileFinished(bool bIsSuccessed);
+    // How far the file write is, emitted from the pool: `done` of `total`.
+    void signalWriteProgress(int done, int total);
 
 public slots:
     void onWriteToFileFinished(bool bIsSuccessed);

@@ -17,13 +17,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace Ovrana {
 
 namespace {
 
-constexpr int kMaxPendingWrites = 8;
+constexpr int kMinPendingWrites = 8;
+// A pass of a wait sleeps at most this long before it looks at the GUI's
+// events again.
+constexpr int kWaitSliceMs = 4;
 
 QByteArray readResource(const QString &path, bool *ok)
 {
@@ -53,11 +55,6 @@ QString temporaryTemplate(const QString &path)
 {
     const QFileInfo info(path);
     return info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName()));
-}
-
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 } // namespace
@@ -205,34 +202,26 @@ QUrl ReportWriter::addResource(const QSizeF &sizeCm, const QImage &image)
 {
     const QUrl url = newResourceUrl();
     recordSize(url, sizeCm);
-    ++pendingWrites;
-
-    // Holds the GUI thread back while too many pictures wait for writing.
-    if (pendingWrites > kMaxPendingWrites) {
-        do {
-            QCoreApplication::processEvents();
-            const int n = pendingWrites;
-            if (n == 0)
-                break;
-            sleepMs((n + 1) * 64);
-            qDebug() << "addResource reserve NUM:" << n;
-        } while (pendingWrites > kMaxPendingWrites);
+    if (format == Pdf) {
+        // The print encodes each picture once, at full size: nothing to
+        // write before.
+        if (!image.isNull())
+            heldPictures[url] = image;
+        return url;
     }
 
-    if (format == Odt) {
-        postToPool([this, image, url] {
-            const QByteArray png = encodePng(image);
-            postToThreadA([this, url, png] {
-                odtWriter.addPicture(url, png);
-                releasePendingWrite();
-            });
-        });
-    } else {
-        postToThreadA([this, sizeCm, image, url] {
-            writeImageFile(sizeCm, image, url);
+    ++pendingWrites;
+    // Holds the caller back while more pictures wait than the pool encodes.
+    if (pendingWrites > maxPendingWrites())
+        waitForPendingAtMost(maxPendingWrites(), "addResource reserve NUM:");
+
+    postToPool([this, image, url] {
+        const ZipWriter::PreparedData png = ZipWriter::prepare(encodePng(image), ZipWriter::AutoCompress);
+        postToThreadA([this, url, png] {
+            odtWriter.addPicture(url, png);
             releasePendingWrite();
         });
-    }
+    });
     return url;
 }
 
@@ -240,13 +229,40 @@ void ReportWriter::waitForGenerateFinished()
 {
     if (pendingWrites <= 0)
         return;
-    int n = 0;
-    do {
+    waitForPendingAtMost(0, "waitForGenerateFinished NUM:");
+}
+
+void ReportWriter::waitForPendingAtMost(int limit, const char *what)
+{
+    for (;;) {
         QCoreApplication::processEvents();
-        n = pendingWrites;
-        sleepMs(n * 32);
-        qDebug() << "waitForGenerateFinished NUM:" << n;
-    } while (n > 0);
+        const int n = pendingWrites;
+        qDebug() << what << n;
+        if (n <= limit)
+            return;
+        std::unique_lock<std::mutex> lock(pendingMutex);
+        pendingChanged.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs),
+                                [this, limit] { return pendingWrites <= limit; });
+    }
+}
+
+int ReportWriter::maxPendingWrites()
+{
+    // Enough for every worker to have one picture queued behind the one it
+    // encodes; each waiting picture holds its pixels in memory.
+    cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
+    return qMax(kMinPendingWrites, pool ? 2 * pool->workerCount() : 0);
+}
+
+bool ReportWriter::isBacklogFull() const
+{
+    return pendingWrites >= maxPendingWrites();
+}
+
+QImage ReportWriter::heldPicture(const QUrl &url) const
+{
+    const auto found = heldPictures.find(url);
+    return found == heldPictures.end() ? QImage() : found->second;
 }
 
 bool ReportWriter::close(bool exportSucceeded)
@@ -352,7 +368,11 @@ void ReportWriter::postToPool(std::function<void()> task)
 
 void ReportWriter::releasePendingWrite()
 {
-    --pendingWrites;
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex);
+        --pendingWrites;
+    }
+    pendingChanged.notify_all();
 }
 
 } // namespace Ovrana

@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,9 +27,10 @@ namespace Ovrana {
 
 // The document of one report export: pages of lines of text, table and
 // image cells, filled on the GUI thread, laid out on A4 and written as PDF
-// or ODT on the pool. Pictures are written in the background while the
-// model grows. The output goes to a temporary file beside the target, which
-// close() puts in place only when everything was written.
+// or ODT on the pool. ODT pictures are encoded and deflated on the pool
+// while the model grows; PDF pictures stay in memory until the print, which
+// encodes them once. The output goes to a temporary file beside the target,
+// which close() puts in place only when everything was written.
 class ReportWriter : public ResourceManager
 {
 public:
@@ -113,6 +116,9 @@ public:
     QUrl addResource(const QSizeF &sizeCm, const QImage &image) override;
     void waitForGenerateFinished();
     bool writeDocument();
+    // Told on the writing thread how far writeDocument is: pages printed of
+    // the PDF's pages; for an ODT once, when its content is written.
+    void setWriteProgress(std::function<void(int done, int total)> report);
     // Puts the written file in place when the export succeeded and every
     // part of it was written; otherwise removes it and answers false.
     bool close(bool exportSucceeded);
@@ -122,6 +128,10 @@ public:
     QString errorString() const;
 
     int pendingWriteCount() const;
+    // More pictures than the pool keeps busy wait for writing: the next
+    // picture would hold the caller back.
+    bool isBacklogFull() const;
+    static int maxPendingWrites();
     const std::map<int, QList<Line>> &documentPages() const;
     // The laid-out document, as writeDocument builds it (owned by the caller).
     QTextDocument *layoutDocument();
@@ -132,6 +142,10 @@ private:
     void postToThreadA(std::function<void()> task);
     void postToPool(std::function<void()> task);
     void releasePendingWrite();
+    // Processes events and waits until at most `limit` writes are pending,
+    // logging `what` and the count at each pass.
+    void waitForPendingAtMost(int limit, const char *what);
+    QImage heldPicture(const QUrl &url) const;
 
     void insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight);
     void insertTableCell(const Cell &cell, QTextCursor &cursor, int position);
@@ -150,6 +164,11 @@ private:
     QTextOdfWriter odtWriter;
     std::map<int, QList<Line>> pages;
     std::atomic<int> pendingWrites{0};
+    std::mutex pendingMutex;
+    std::condition_variable pendingChanged;
+    // PDF pictures, full size, from addResource to the print.
+    std::map<QUrl, QImage> heldPictures;
+    std::function<void(int, int)> writeProgress;
     std::atomic<bool> printFailed{false};
     mutable std::mutex errorMutex;
     QString error;

@@ -94,7 +94,42 @@ void setRowCell(QTextTable *table, int row, int column, double heightPx, const Q
     cursor.setBlockFormat(block);
 }
 
+// Counts the pages the print starts: the print itself gives no progress.
+class PageCountingPdfWriter : public QPdfWriter
+{
+public:
+    PageCountingPdfWriter(QIODevice *device, int pages, const std::function<void(int, int)> &report)
+        : QPdfWriter(device), m_pages(pages), m_report(report)
+    {
+    }
+
+    bool newPage() override
+    {
+        ++m_done;
+        if (m_report)
+            m_report(m_done, m_pages);
+        return QPdfWriter::newPage();
+    }
+
+    // The last page ends without a newPage.
+    void finished()
+    {
+        if (m_report)
+            m_report(m_pages, m_pages);
+    }
+
+private:
+    int m_pages;
+    int m_done = 0;
+    std::function<void(int, int)> m_report;
+};
+
 } // namespace
+
+void ReportWriter::setWriteProgress(std::function<void(int done, int total)> report)
+{
+    writeProgress = std::move(report);
+}
 
 QTextDocument *ReportWriter::layoutDocument()
 {
@@ -182,18 +217,20 @@ bool ReportWriter::writeDocument()
 {
     if (!file.isOpen())
         return false;
-    // The files of pictures whose cells give no size are read during the
-    // layout, so they must be on disk before it starts.
-    if (format == Pdf)
-        waitForGenerateFinished();
-
     std::unique_ptr<QTextDocument> document(layoutDocument());
-    if (format == Odt)
-        return odtWriter.writeAll(document.get());
+    if (format == Odt) {
+        const bool written = odtWriter.writeAll(document.get());
+        if (writeProgress)
+            writeProgress(1, 1);
+        return written;
+    }
 
     file.close();
     waitForGenerateFinished();
-    return printPdf(document.get());
+    const bool printed = printPdf(document.get());
+    document.reset();
+    heldPictures.clear();
+    return printed;
 }
 
 bool ReportWriter::printPdf(QTextDocument *document)
@@ -208,7 +245,7 @@ bool ReportWriter::printPdf(QTextDocument *document)
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        QPdfWriter writer(&buffer);
+        PageCountingPdfWriter writer(&buffer, document->pageCount(), writeProgress);
         writer.setResolution(printer.resolution());
         writer.setCreator(printer.creator());
         writer.setPageLayout(printer.pageLayout());
@@ -216,6 +253,7 @@ bool ReportWriter::printPdf(QTextDocument *document)
         // the printer's.
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         document->print(&writer);
+        writer.finished();
     }
     return writeTemporaryFile(pdf);
 }
@@ -332,12 +370,18 @@ void ReportWriter::insertImageCell(const Cell &cell, QTextDocument *document, QT
     QTextImageFormat image;
     image.setName(content.url.toLocalFile());
     image.setProperty(QTextOdfWriter::imageAlignmentProperty, cellFormat.alignment);
+    // The print draws the picture itself: no file is written and read back.
+    const QImage picture = heldPicture(content.url);
+    if (!picture.isNull())
+        document->addResource(QTextDocument::ImageResource, QUrl(image.name()), picture);
     double width = cellFormat.size.width();
     double height = cellFormat.size.height();
     if (width < 0 || height < 0) {
-        const QImage picture = imageForUrl(content.url);
-        width = pixelsToCm(picture.width());
-        height = pixelsToCm(picture.height());
+        // The picture at its recorded cell size, as the layout shows it.
+        const QSize cellPixels = pixelSize(content.url);
+        const QSize pixels = picture.isNull() || cellPixels.isEmpty() ? QSize(0, 0) : cellPixels;
+        width = pixelsToCm(pixels.width());
+        height = pixelsToCm(pixels.height());
     }
     image.setWidth(cmToPixels(width));
     image.setHeight(cmToPixels(height));

@@ -134,7 +134,25 @@ bool ZipWriter::writeBytes(const QByteArray &bytes)
     return true;
 }
 
+ZipWriter::PreparedData ZipWriter::prepare(const QByteArray &bytes, CompressionPolicy policy)
+{
+    PreparedData prepared;
+    prepared.crc = crc32Of(bytes);
+    prepared.size = std::uint64_t(bytes.size());
+    QByteArray deflated;
+    prepared.deflated = policy == AutoCompress && deflateRaw(bytes, deflated) && deflated.size() < bytes.size();
+    prepared.data = prepared.deflated ? deflated : bytes;
+    return prepared;
+}
+
 void ZipWriter::addFile(const QString &path, const QByteArray &bytes)
+{
+    if (m_status != NoError || m_closed)
+        return;
+    addPreparedFile(path, prepare(bytes, m_policy));
+}
+
+void ZipWriter::addPreparedFile(const QString &path, const PreparedData &prepared)
 {
     if (m_status != NoError || m_closed)
         return;
@@ -145,16 +163,11 @@ void ZipWriter::addFile(const QString &path, const QByteArray &bytes)
 
     Entry entry;
     entry.name = path.toUtf8();
-    entry.crc = crc32Of(bytes);
-    entry.size = std::uint64_t(bytes.size());
+    entry.crc = prepared.crc;
+    entry.size = prepared.size;
     entry.offset = m_offset;
-
-    QByteArray deflated;
-    const bool useDeflated = m_policy == AutoCompress && deflateRaw(bytes, deflated)
-                             && deflated.size() < bytes.size();
-    entry.method = useDeflated ? kDeflated : kStored;
-    const QByteArray &data = useDeflated ? deflated : bytes;
-    entry.compressedSize = std::uint64_t(data.size());
+    entry.method = prepared.deflated ? kDeflated : kStored;
+    entry.compressedSize = std::uint64_t(prepared.data.size());
     if (entry.size > kZip32Limit || entry.name.size() > 0xffff) {
         m_status = FileSizeError;
         return;
@@ -167,7 +180,7 @@ void ZipWriter::addFile(const QString &path, const QByteArray &bytes)
     put16(header, 0); // extra field
     header.append(entry.name);
 
-    if (!writeBytes(header) || !writeBytes(data))
+    if (!writeBytes(header) || !writeBytes(prepared.data))
         return;
     m_entries.push_back(entry);
 }

@@ -41,7 +41,21 @@ public:
     void setCompressionPolicy(CompressionPolicy policy);
     CompressionPolicy compressionPolicy() const;
 
+    // An entry's data made ready away from the archive: CRC-32 and, when
+    // deflating makes it smaller, the deflated bytes. Pure, so any thread
+    // may prepare entries while one thread writes the archive.
+    struct PreparedData
+    {
+        QByteArray data;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+        bool deflated = false;
+    };
+    static PreparedData prepare(const QByteArray &bytes, CompressionPolicy policy);
+
     void addFile(const QString &path, const QByteArray &bytes);
+    // The same entry addFile would write for the prepared bytes.
+    void addPreparedFile(const QString &path, const PreparedData &prepared);
     // Writes the central directory and the end record.
     void close();
     Status status() const;

@@ -165,12 +165,11 @@ void ReportExportTest::pdfReport()
         const bool written = writer.writeDocument();
         QVERIFY(written);
         QCOMPARE(writer.pendingWriteCount(), 0);
+        // The print takes the pictures from memory: no file is written.
         for (const QString &picture : pictures)
-            QVERIFY2(QFile::exists(picture), qPrintable(picture));
+            QVERIFY2(!QFile::exists(picture), qPrintable(picture));
         QVERIFY(writer.close(written));
     }
-    for (const QString &picture : pictures)
-        QTRY_VERIFY2(!QFile::exists(picture), qPrintable(picture));
 
     const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf}));
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));

@@ -3,6 +3,7 @@
 #include "app/report/output/ReportWriter.h"
 #include "senv/svc/task/IdleProcesser.h"
 
+#include "MessageLog.h"
 #include "ReportTestEnvironment.h"
 
 #include <QDir>
@@ -10,9 +11,11 @@
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -104,6 +107,9 @@ private slots:
     void nextExportRightAfterTheEnd();
     void destroyedWhileWaitingForAPage();
     void destroyedWhileWriting();
+    void picturesBehindDeferThePagesNotTheGuiThread();
+    void writeProgressFollowsTheFile_data();
+    void writeProgressFollowsTheFile();
 
 private:
     ReportGenerator *newGenerator();
@@ -319,22 +325,73 @@ void ReportGeneratorTest::destroyedWhileWaitingForAPage()
     QCOMPARE(leftovers(), QStringList());
 }
 
-// The pool write waits for a picture that thread A has not written yet; the
-// generator goes meanwhile. The write ends on its own and leaves no file.
+// The pool is busy when the pages are in, so the write waits in its queue;
+// the generator goes meanwhile. The write then ends on its own and leaves no
+// file.
 void ReportGeneratorTest::destroyedWhileWriting()
 {
-    const std::function<void()> release = m_env->holdThreadA();
+    auto gate = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> opened = gate->get_future().share();
+    for (int i = 0; i < m_env->pool.workerCount(); ++i)
+        m_env->pool.enqueue([opened] { opened.wait(); });
+    QTRY_COMPARE(m_env->pool.busyCount(), m_env->pool.workerCount());
     ReportGenerator *generator = newGenerator();
     const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
     generator->generateReport(target, makePages(QStringLiteral("r"), true));
     QTRY_COMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
-    QTRY_COMPARE(m_env->pool.busyCount(), 1);
     delete generator;
-    release();
+    gate->set_value();
     QTRY_VERIFY(idle());
     QTRY_COMPARE(leftovers(), QStringList());
     QCOMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
     QVERIFY(!QFileInfo::exists(target));
+}
+
+// While the pool and thread A are behind with the pictures, the next page
+// waits for them in the event loop instead of holding the GUI thread inside
+// the writer.
+void ReportGeneratorTest::picturesBehindDeferThePagesNotTheGuiThread()
+{
+    MessageLog log;
+    const std::function<void()> release = m_env->holdThreadA();
+    ReportGenerator *generator = newGenerator();
+    const QString target = m_dir->filePath(QStringLiteral("r.odt"));
+    generator->generateReport(target, makePages(QStringLiteral("rrrrrrrrrr"), true));
+    // The package's opening and its style sheet and logo wait on thread A
+    // too: six pictures fill the eight places.
+    QTRY_COMPARE(m_log.count(QStringLiteral("page 1")), 6);
+    QTest::qWait(50);
+    QCOMPARE(m_log.count(QStringLiteral("page 1")), 6);
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    QTRY_VERIFY(ticked);
+
+    release();
+    QTRY_VERIFY(m_log.contains(QStringLiteral("end 1 r.odt")));
+    QCOMPARE(m_log.count(QStringLiteral("page 1")), 10);
+    QVERIFY(log.matching(QStringLiteral("addResource reserve NUM:")).isEmpty());
+}
+
+void ReportGeneratorTest::writeProgressFollowsTheFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected");
+    // A PDF counts its pages as they are printed; an ODT tells once.
+    QTest::newRow("pdf") << "r.pdf" << QStringList{"1/3", "2/3", "3/3"};
+    QTest::newRow("odt") << "r.odt" << QStringList{"1/1"};
+}
+
+void ReportGeneratorTest::writeProgressFollowsTheFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+    ReportGenerator *generator = newGenerator();
+    QStringList progress;
+    connect(generator, &ReportGenerator::signalWriteProgress, this,
+            [&progress](int done, int total) { progress << QStringLiteral("%1/%2").arg(done).arg(total); });
+    generator->generateReport(m_dir->filePath(file), makePages(QStringLiteral("rrr"), true));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("end 1 ") + file));
+    QCOMPARE(progress, expected);
 }
 
 QTEST_MAIN(ReportGeneratorTest)

@@ -6,6 +6,8 @@
 #include "ReportTestEnvironment.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -43,12 +45,12 @@ private slots:
     void modelRules_data();
     void modelRules();
     void cellsAreCopies();
-    void throttleHoldsTheNinthPicture();
+    void throttleHoldsThePictureOverTheLimit();
     void waitLogsEveryPass();
     void writeOnMissingFolder();
     void closePutsTheFileInPlace_data();
     void closePutsTheFileInPlace();
-    void pdfPicturesAreWrittenAndRemoved();
+    void pdfPicturesStayInMemory();
     void nullPictureReleasesItsWrite();
 
 private:
@@ -187,14 +189,19 @@ void ReportWriterTest::cellsAreCopies()
     QCOMPARE(line.cells.at(0).format->alignment, int(Qt::AlignRight));
 }
 
-void ReportWriterTest::throttleHoldsTheNinthPicture()
+void ReportWriterTest::throttleHoldsThePictureOverTheLimit()
 {
-    ReportWriter writer(m_dir.filePath(QStringLiteral("throttle.pdf")));
+    // Two pool workers: the floor of eight pending pictures holds.
+    QCOMPARE(ReportWriter::maxPendingWrites(), 8);
+    ReportWriter writer(m_dir.filePath(QStringLiteral("throttle.odt")));
     MessageLog log;
     std::function<void()> release = m_env->holdThreadA();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 7; ++i)
         writer.addResource(QSizeF(2, 2), testImage());
+    QVERIFY(!writer.isBacklogFull());
+    writer.addResource(QSizeF(2, 2), testImage());
     QCOMPARE(writer.pendingWriteCount(), 8);
+    QVERIFY(writer.isBacklogFull());
     QVERIFY(log.matching(QStringLiteral("addResource reserve NUM:")).isEmpty());
 
     // Thread A is let go only from inside the ninth call's wait.
@@ -212,11 +219,12 @@ void ReportWriterTest::throttleHoldsTheNinthPicture()
              qPrintable(reserve.first()));
     writer.waitForGenerateFinished();
     QCOMPARE(writer.pendingWriteCount(), 0);
+    QVERIFY(!writer.isBacklogFull());
 }
 
 void ReportWriterTest::waitLogsEveryPass()
 {
-    ReportWriter writer(m_dir.filePath(QStringLiteral("wait.pdf")));
+    ReportWriter writer(m_dir.filePath(QStringLiteral("wait.odt")));
     {
         MessageLog quiet;
         writer.waitForGenerateFinished();
@@ -227,7 +235,8 @@ void ReportWriterTest::waitLogsEveryPass()
     std::function<void()> release = m_env->holdThreadA();
     for (int i = 0; i < 3; ++i)
         writer.addResource(QSizeF(1, 1), testImage());
-    QTimer::singleShot(0, [&] { release(); });
+    // Let go after the wait's first passes have looked at the count.
+    QTimer::singleShot(20, [&] { release(); });
     writer.waitForGenerateFinished();
     QCOMPARE(writer.pendingWriteCount(), 0);
     const QStringList passes = log.matching(QStringLiteral("waitForGenerateFinished NUM:"));
@@ -296,22 +305,43 @@ void ReportWriterTest::closePutsTheFileInPlace()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
 }
 
-void ReportWriterTest::pdfPicturesAreWrittenAndRemoved()
+void ReportWriterTest::pdfPicturesStayInMemory()
 {
-    QStringList files;
-    {
-        ReportWriter writer(m_dir.filePath(QStringLiteral("pictures.pdf")));
-        QVERIFY(writer.write());
-        const QUrl first = writer.addResource(QSizeF(8.5, 6.4), testImage());
-        const QUrl second = writer.addResource(QSizeF(10, 7.5), testImage());
-        writer.waitForGenerateFinished();
-        files << first.toLocalFile() << second.toLocalFile();
-        QCOMPARE(QImage(files.at(0)).size(), testImage().size());
-        QCOMPARE(QImage(files.at(1)).size(), testImage().size());
-        QVERIFY(!writer.close(false));
+    ReportWriter writer(m_dir.filePath(QStringLiteral("pictures.pdf")));
+    QVERIFY(writer.write());
+    QVERIFY(writer.newPage());
+    QVERIFY(writer.newLine(ReportWriter::LineFormat()));
+    ReportWriter::ImageContent sized;
+    sized.url = writer.addResource(QSizeF(8.5, 6.4), testImage());
+    QVERIFY(writer.addImage(sized, cellFormat()));
+    // A cell without a size takes the size recorded for its picture.
+    ReportWriter::ImageContent unsized;
+    unsized.url = writer.addResource(QSizeF(10, 7.5), testImage());
+    QVERIFY(writer.addImage(unsized, ReportWriter::Format()));
+    // Nothing is written before the print.
+    QCOMPARE(writer.pendingWriteCount(), 0);
+    QVERIFY(!QFile::exists(sized.url.toLocalFile()));
+    QVERIFY(!QFile::exists(unsized.url.toLocalFile()));
+
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QList<QTextImageFormat> images;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                images << it.fragment().charFormat().toImageFormat();
+        }
     }
-    for (const QString &path : files)
-        QTRY_VERIFY(!QFile::exists(path));
+    QCOMPARE(images.size(), 2);
+    for (const QTextImageFormat &image : qAsConst(images)) {
+        // The print gets every picture at full resolution from memory.
+        const QImage held = document->resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+        QCOMPARE(held.size(), testImage().size());
+    }
+    QCOMPARE(images.at(1).name(), unsized.url.toLocalFile());
+    const QSize unsizedPixels = ReportWriter::pixelSizeOfCm(QSizeF(10, 7.5));
+    QCOMPARE(qRound(images.at(1).width()), unsizedPixels.width());
+    QCOMPARE(qRound(images.at(1).height()), unsizedPixels.height());
+    QVERIFY(!writer.close(false));
 }
 
 void ReportWriterTest::nullPictureReleasesItsWrite()

@@ -80,12 +80,18 @@ void ZipWriterTest::entriesReadBack_data()
     QTest::addColumn<int>("policy");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("method");
+    // Prepared away from the archive (as pictures are on the pool) and added.
+    QTest::addColumn<bool>("prepared");
 
     const QByteArray text = QByteArray("<office:text>report</office:text>\n").repeated(200);
-    QTest::newRow("stored when asked") << int(ZipWriter::NeverCompress) << text << 0;
-    QTest::newRow("deflated when smaller") << int(ZipWriter::AutoCompress) << text << 8;
-    QTest::newRow("stored when deflate does not help") << int(ZipWriter::AutoCompress) << randomBytes(4000) << 0;
-    QTest::newRow("empty entry") << int(ZipWriter::AutoCompress) << QByteArray() << 0;
+    for (const bool prepared : {false, true}) {
+        const char *how = prepared ? "prepared, " : "";
+        QTest::addRow("%sstored when asked", how) << int(ZipWriter::NeverCompress) << text << 0 << prepared;
+        QTest::addRow("%sdeflated when smaller", how) << int(ZipWriter::AutoCompress) << text << 8 << prepared;
+        QTest::addRow("%sstored when deflate does not help", how)
+            << int(ZipWriter::AutoCompress) << randomBytes(4000) << 0 << prepared;
+        QTest::addRow("%sempty entry", how) << int(ZipWriter::AutoCompress) << QByteArray() << 0 << prepared;
+    }
 }
 
 void ZipWriterTest::entriesReadBack()
@@ -95,6 +101,7 @@ void ZipWriterTest::entriesReadBack()
     QFETCH(int, policy);
     QFETCH(QByteArray, bytes);
     QFETCH(int, method);
+    QFETCH(bool, prepared);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.zip"));
@@ -104,8 +111,13 @@ void ZipWriterTest::entriesReadBack()
         ZipWriter zip(&file);
         zip.setCompressionPolicy(ZipWriter::NeverCompress);
         zip.addFile(QStringLiteral("mimetype"), QByteArray("application/vnd.oasis.opendocument.text"));
-        zip.setCompressionPolicy(ZipWriter::CompressionPolicy(policy));
-        zip.addFile(QStringLiteral("Pictures/Bild_\u00fc.bin"), bytes);
+        const QString name = QStringLiteral("Pictures/Bild_\u00fc.bin");
+        if (prepared) {
+            zip.addPreparedFile(name, ZipWriter::prepare(bytes, ZipWriter::CompressionPolicy(policy)));
+        } else {
+            zip.setCompressionPolicy(ZipWriter::CompressionPolicy(policy));
+            zip.addFile(name, bytes);
+        }
         zip.close();
         QCOMPARE(zip.status(), ZipWriter::NoError);
     }
