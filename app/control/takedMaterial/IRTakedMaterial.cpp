@@ -171,7 +171,7 @@ float IRTakedMaterial::spanEnd(bool upper)
     if (std::fabs(settings.spanMax) < 1e-6f && std::fabs(settings.spanMin) < 1e-6f) {
         RuleResult result;
         if (Rule *whole = rule(0))
-            whole->getResult(result);
+            whole->getResultValues(result);
         return upper ? result.maxTemperature : result.minTemperature;
     }
     return upper ? settings.spanMax : settings.spanMin;

@@ -209,7 +209,7 @@ void IRTakedMaterial::computeArithmeticRules()
         if (!source)
             return 0.0f;
         RuleResult result;
-        source->getResult(result);
+        source->getResultValues(result);
         return statisticOf(result, operand.statistic);
     };
     for (auto &entry : m_arithmeticRules) {

@@ -194,7 +194,7 @@ QString WorkAreaWidget::temperatureFailureText(IRTakedMaterial *picture)
     for (const auto &entry : picture->rules()) {
         RuleResult result;
         if (entry.second)
-            entry.second->getResult(result);
+            entry.second->getResultValues(result);
         failed = failed || (entry.second && !isComputed(result.maxTemperature));
     }
     if (!failed)
