@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Ovrana {
 
@@ -113,7 +114,7 @@ bool fillRuleResult(const RuleMeasureRecord &record, const RuleComputeContext &c
     return fillValues(record, context, settings, type, result);
 }
 
-void takeRecordPositions(const RuleMeasureRecord &record, RuleResult &result)
+void takeRecordPositions(RuleMeasureRecord &record, RuleResult &result)
 {
     result.maxX = record.maxX;
     result.maxY = record.maxY;
@@ -121,7 +122,8 @@ void takeRecordPositions(const RuleMeasureRecord &record, RuleResult &result)
     result.minY = record.minY;
     result.centreX = record.centreX;
     result.centreY = record.centreY;
-    result.pixels = record.pixelValues;
+    result.pixels = std::move(record.pixelValues);
+    record.pixelValues.clear();
 }
 
 void prepareMeasureRecord(RuleMeasureRecord &record, int id, int type, const RuleSettings &settings)

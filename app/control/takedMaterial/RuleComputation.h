@@ -51,8 +51,9 @@ void prepareMeasureRecord(RuleMeasureRecord &record, int id, int type, const Rul
 bool fillRuleResult(const RuleMeasureRecord &record, const RuleComputeContext &context, const RuleSettings &settings,
                     int type, RuleResult &result);
 
-// The positions of the extremes and the centre, and the per-pixel values.
-void takeRecordPositions(const RuleMeasureRecord &record, RuleResult &result);
+// The positions of the extremes and the centre, and the per-pixel values,
+// which move out of the record (a whole-picture rule holds megabytes).
+void takeRecordPositions(RuleMeasureRecord &record, RuleResult &result);
 
 // Measures every rule of the context in one batch into its results; false
 // without an algorithm or rules, or when a measurement or a conversion fails.

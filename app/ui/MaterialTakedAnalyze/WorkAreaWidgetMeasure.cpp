@@ -167,7 +167,7 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
         return;
 
     bool failed = false;
-    for (const RuleMeasureRecord &record : records) {
+    for (RuleMeasureRecord &record : records) {
         Rule *rule = picture->rule(record.resultId);
         if (!rule)
             rule = picture->rule(record.ruleId);
@@ -277,7 +277,7 @@ void WorkAreaWidget::measureRuleGeometry(Rule *rule, MeasureItem *item)
 }
 
 // Positions from the record, conditions against the picture's range.
-void WorkAreaWidget::storeRuleResult(IRTakedMaterial *picture, Rule *rule, const RuleMeasureRecord &record,
+void WorkAreaWidget::storeRuleResult(IRTakedMaterial *picture, Rule *rule, RuleMeasureRecord &record,
                                      RuleResult &result)
 {
     takeRecordPositions(record, result);
