@@ -166,11 +166,21 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
     if (records.empty() || !statistic->measureRules(records))
         return;
 
+    auto ruleOf = [picture](const RuleMeasureRecord &record) {
+        Rule *rule = picture->rule(record.resultId);
+        return rule ? rule : picture->rule(record.ruleId);
+    };
+    std::vector<RecordRule> recordRules;
+    recordRules.reserve(records.size());
+    for (const RuleMeasureRecord &record : records) {
+        Rule *rule = ruleOf(record);
+        recordRules.push_back(rule ? RecordRule{rule->type(), rule->getSettings()} : RecordRule());
+    }
+    convertGreysAhead(context, records, recordRules);
+
     bool failed = false;
     for (RuleMeasureRecord &record : records) {
-        Rule *rule = picture->rule(record.resultId);
-        if (!rule)
-            rule = picture->rule(record.ruleId);
+        Rule *rule = ruleOf(record);
         if (!rule)
             continue;
         // The old pixels are replaced below; only the values are needed.
