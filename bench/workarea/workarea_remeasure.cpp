@@ -5,11 +5,11 @@
 // (onMaterialChanged through reselectCurrentMaterial) on 640 x 480 camera-
 // format and offline-container pictures with 33 rules (the whole picture and
 // 32 drawn), each the median of warm rounds, beside libjpeg-turbo decoding the
-// picture's 640 x 480 JPEG to RGB, warm. The offline fixture's greys
-// do not convert through its stand-in calibration, so its re-measurement
-// stops after the one statistics call, at the first conversion.
+// picture's 640 x 480 JPEG to RGB, warm. The offline picture carries the
+// example camera's calibration, so its greys convert as a real picture's do.
 #include "tests/app/ui/MaterialTakedAnalyze/canvas/CanvasFixture.h"
 #include "tests/codecs/JpegPeer.h"
+#include "tools/examplepic/ExampleCalibration.h"
 #include "../BenchMedian.h"
 #include "../BenchSettle.h"
 
@@ -129,6 +129,8 @@ OfflinePicTakedMaterialRecord offlinePicture(const QByteArray &jpeg)
     record.rawDataInfo->width = kWidth;
     record.rawDataInfo->height = kHeight;
     record.rawDataInfo->frame = std::make_shared<std::vector<char>>(bytes, bytes + greys.size() * 2);
+    record.calibrationData = std::make_shared<std::vector<char>>(examplepic::calibrationRecord());
+    record.parameterData = std::make_shared<std::vector<char>>();
     sizePicture(record, jpeg);
     return record;
 }
@@ -142,27 +144,50 @@ void measure(const char *kind, WorkAreaWidget &area, canvasFixture::Pictures &pi
     area.thumbnailWidget()->appendItem(card);
     area.thumbnailWidget()->selectItemAt(area.thumbnailWidget()->count() - 1);
     IRTakedMaterial *picture = pictures.picture(takedId);
-    // A parameter change as the dock makes it: the new value stored, then
-    // the work area's slot, until the GUI thread settled.
-    int round = 0;
-    double changeCpu = 0, decodeCpu = 0;
-    const double change = medianMs([&] {
+    // A parameter change as the dock makes it: a new emissivity of the
+    // whole-picture rule, mirrored into the picture's parameters, then the
+    // work area's slot, until the GUI thread settled.
+    // Each round counts until its last event was handled, not the quiet
+    // wait that follows; the first round is cold and not counted.
+    double decodeCpu = 0;
+    std::vector<double> changeTimes, changeCpuTimes;
+    for (int round = 0; round <= kRounds; ++round) {
+        const float emissivity = (round % 2) ? 0.95f : 0.94f;
+        Rule *whole = picture->rule(0);
+        RuleSettings settings = whole->getSettings();
+        settings.emissivity = emissivity;
+        whole->setSettings(settings);
         MeasureParameters parameters = picture->getMeasureParameters();
-        parameters.emissivity = (round++ % 2) ? 0.95f : 0.94f;
+        parameters.emissivity = emissivity;
         picture->setMeasureParameters(parameters);
-        BenchSettle::timedUntilSettled([&] { area.onChangeTAParam(); }, 30);
-    }, &changeCpu);
+        const BenchSettle::Timing timing = BenchSettle::timedUntilSettled([&] { area.onChangeTAParam(); }, 30);
+        if (round == 0)
+            continue;
+        changeTimes.push_back(timing.ms);
+        changeCpuTimes.push_back(timing.cpuMs);
+    }
+    const double change = BenchMedian::median(changeTimes);
+    const double changeCpu = BenchMedian::median(changeCpuTimes);
     const double remeasure = medianMs([&] { area.remeasureAllRules(picture); });
     const double rebuild = medianMs([&] { area.rebuildImages(picture); });
     const double switching = medianMs([&] { area.reselectCurrentMaterial(); });
     std::vector<unsigned char> rgb;
     const double decode = medianMs([&] { decodeRgb(jpeg, rgb); }, &decodeCpu);
     const bool failed = area.messageTip() && area.messageTip()->state() == 2;
+    // A rule without temperatures means the conversion stopped early and the
+    // timing would not be the whole work.
+    int uncomputed = 0;
+    for (const auto &entry : picture->rules()) {
+        RuleResult result;
+        entry.second->getResultValues(result);
+        uncomputed += isComputed(result.maxTemperature) ? 0 : 1;
+    }
     std::printf("%-8s %zu rules: parameter change until settled %7.2f ms = %.1fx the decode (limit 3x), "
                 "CPU %.2f ms = %.1fx the decode's CPU; remeasureAllRules %7.2f ms, rebuildImages %7.2f ms, onMaterialChanged %7.2f ms; "
-                "libjpeg-turbo decode to RGB %6.2f ms%s\n",
+                "libjpeg-turbo decode to RGB %6.2f ms%s%s\n",
                 kind, picture->rules().size(), change, change / decode, changeCpu, changeCpu / decodeCpu, remeasure, rebuild, switching, decode,
-                failed ? " (the image algorithm failed on this picture)" : "");
+                failed ? " (the image algorithm failed on this picture)" : "",
+                uncomputed ? qPrintable(QStringLiteral(" (%1 rules without temperatures)").arg(uncomputed)) : "");
     if (area.messageTip())
         area.messageTip()->close();
 }

@@ -140,6 +140,7 @@ bool IspRun::run(Source source, const std::vector<std::uint16_t> &values, std::u
         if (!read && !offline)
             return false;
     }
+    record.grayToLevel.reserve(record.grayToLevel.size() + IFR_ISP_LEVEL_COUNT);
     for (std::uint16_t i = 0; i < IFR_ISP_LEVEL_COUNT; ++i)
         record.grayToLevel.emplace(std::uint16_t(i + 1), table[i]);
     record.ispOut1 = out1;

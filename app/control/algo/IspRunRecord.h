@@ -1,8 +1,9 @@
 #ifndef APP_CONTROL_ALGO_ISPRUNRECORD_H
 #define APP_CONTROL_ALGO_ISPRUNRECORD_H
 
+#include "app/control/algo/GreyLevelMap.h"
+
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace Ovrana {
@@ -22,7 +23,7 @@ struct IspRunRecord
     std::int32_t ispOut2 = 0;
     std::int32_t ispOut1 = 0;
     std::vector<std::uint8_t> grayImage;
-    std::map<std::uint16_t, std::uint8_t> grayToLevel; // key v + 1 holds the level of 14-bit value v
+    GreyLevelMap grayToLevel; // key v + 1 holds the level of 14-bit value v
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };

@@ -28,8 +28,8 @@ bool OfflinePicTempAnlyzAlgo::measureRule(RuleMeasureRecord &record)
     const std::size_t count = std::size_t(m_input.width) * m_input.height;
     if (!locked || count == 0 || locked->size() < count || m_input.width > 0xFFFF || m_input.height > 0xFFFF)
         return false;
-    std::vector<std::uint16_t> copy(locked->begin(), locked->begin() + std::ptrdiff_t(count));
-    VEXOTA_MeasureFrame frame{copy.data(), std::uint32_t(count * 2), std::uint16_t(m_input.width),
+    // The measurement only reads the frame; a copy per rule cost more than measuring it.
+    VEXOTA_MeasureFrame frame{locked->data(), std::uint32_t(count * 2), std::uint16_t(m_input.width),
                               std::uint16_t(m_input.height), 2.0f};
     return RegionMeasure::measureRecord(record, frame);
 }

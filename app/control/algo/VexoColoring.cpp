@@ -10,6 +10,7 @@
 #include <QDebug>
 
 #include <cstring>
+#include <utility>
 
 namespace Ovrana {
 
@@ -121,13 +122,14 @@ bool VexoColoring::colour(const ColorizeRecord &record, const std::uint8_t *gray
     return true;
 }
 
-void VexoColoring::writeOutputs(const Result &result, ColorizeRecord &record)
+void VexoColoring::writeOutputs(Result &result, ColorizeRecord &record)
 {
     record.outWidth = result.width;
     record.outHeight = result.height;
     record.bytesPerPixel = std::uint8_t(result.bytesPerPixel);
     record.pictureFormat = uiCodeToMeasureKind(result.picType);
-    record.colorImage = result.image;
+    record.colorImage = std::move(result.image);
+    result.image.clear();
     if (result.barWidth && result.barHeight
         && result.bar.size() >= std::size_t(result.barWidth) * result.barHeight * 3) {
         QImage bar(result.bar.data(), result.barWidth, result.barHeight, result.barWidth * 3, QImage::Format_RGB888);

@@ -35,8 +35,8 @@ public:
     // A VexoIA frame record over caller-owned bytes.
     static VEXOIA_ImageFrameInfo frameOf(std::size_t length, int width, int height, float bytesPerPixel,
                                          std::uint8_t type, const void *data);
-    // Writes the result into the record's outputs.
-    static void writeOutputs(const Result &result, ColorizeRecord &record);
+    // Writes the result into the record's outputs; the image moves there.
+    static void writeOutputs(Result &result, ColorizeRecord &record);
 };
 
 } // namespace Ovrana

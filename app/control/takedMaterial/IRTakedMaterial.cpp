@@ -171,7 +171,7 @@ float IRTakedMaterial::spanEnd(bool upper)
     if (std::fabs(settings.spanMax) < 1e-6f && std::fabs(settings.spanMin) < 1e-6f) {
         RuleResult result;
         if (Rule *whole = rule(0))
-            whole->getResult(result);
+            whole->getResultValues(result);
         return upper ? result.maxTemperature : result.minTemperature;
     }
     return upper ? settings.spanMax : settings.spanMin;
@@ -203,7 +203,7 @@ bool IRTakedMaterial::colourOfGray(std::uint8_t rgb[3], std::uint16_t gray) cons
 
 bool IRTakedMaterial::coloursOfGrays(std::vector<std::uint32_t> &colours, const std::vector<std::uint16_t> &grays) const
 {
-    const std::map<std::uint16_t, std::uint8_t> &levels = m_pseudoColorSettings.grayToLevel;
+    const GreyLevelMap &levels = m_pseudoColorSettings.grayToLevel;
     std::vector<std::uint8_t> keys(grays.size());
     for (std::size_t i = 0; i < grays.size(); ++i) {
         const auto found = levels.find(grays[i]);

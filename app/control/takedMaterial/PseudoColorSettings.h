@@ -1,8 +1,9 @@
 #ifndef APP_CONTROL_TAKEDMATERIAL_PSEUDOCOLORSETTINGS_H
 #define APP_CONTROL_TAKEDMATERIAL_PSEUDOCOLORSETTINGS_H
 
+#include "app/control/algo/GreyLevelMap.h"
+
 #include <cstdint>
-#include <map>
 
 namespace Ovrana {
 
@@ -21,7 +22,7 @@ struct PseudoColorSettings
     std::int32_t value24 = 0;
     // value28 .. value52: a fixed 1, then image adjustments 1 to 6.
     std::int32_t imageAdjustments[7] = {};
-    std::map<std::uint16_t, std::uint8_t> grayToLevel;
+    GreyLevelMap grayToLevel;
     float spanMax = 0; // manual high; 0 with spanMin 0: automatic span
     float value68 = 0;
     float value72 = 0;

@@ -1,5 +1,6 @@
 #include "app/control/takedMaterial/RuleComputation.h"
 
+#include "app/control/algo/BatchConvertRecord.h"
 #include "app/control/algo/PicTempAnlyzAlgo.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
 #include "app/control/algo/RuleMeasureRecord.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace Ovrana {
 
@@ -34,6 +37,25 @@ float fraction(std::int32_t numerator, std::int32_t denominator)
     return denominator == 0 ? 0.0f : float(double(numerator) / double(denominator));
 }
 
+std::uint32_t bitsOf(float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The rule's thermal values as they go to the library, compared bit for bit.
+std::array<std::uint32_t, 3> thermalKey(const RuleSettings &settings)
+{
+    return {bitsOf(settings.reflectedTemperature), bitsOf(settings.distance), bitsOf(settings.emissivity)};
+}
+
+std::array<std::uint32_t, 4> greyKey(const RuleSettings &settings, std::uint16_t grey)
+{
+    const std::array<std::uint32_t, 3> thermal = thermalKey(settings);
+    return {thermal[0], thermal[1], thermal[2], grey};
+}
+
 struct Converter
 {
     PicTempAnlyzAlgo *algo;
@@ -45,6 +67,11 @@ struct Converter
         PointTempRecord record;
         if (!grayOf(numerator, denominator, record.grayValue))
             return false;
+        const auto converted = context.convertedGreys.find(greyKey(settings, record.grayValue));
+        if (converted != context.convertedGreys.end()) {
+            out = converted->second;
+            return true;
+        }
         record.p1 = context.ambientTemperature;
         record.p2 = settings.reflectedTemperature;
         record.p3 = context.humidity;
@@ -58,6 +85,12 @@ struct Converter
         return true;
     }
 };
+
+// Whether fillValues converts the record's centre grey.
+bool convertsCentre(const RuleMeasureRecord &record, int type)
+{
+    return record.resultId == 0 && type == Rule::WholePicture;
+}
 
 bool fillValues(const RuleMeasureRecord &record, const RuleComputeContext &context, const RuleSettings &settings,
                 int type, RuleResult &result)
@@ -74,7 +107,7 @@ bool fillValues(const RuleMeasureRecord &record, const RuleComputeContext &conte
     if (!convert(record.maxNumerator, record.maxDenominator, result.maxTemperature)
         || !convert(record.minNumerator, record.minDenominator, result.minTemperature))
         return false;
-    if (record.resultId == 0 && type == Rule::WholePicture
+    if (convertsCentre(record, type)
         && !convert(record.centreNumerator, record.centreDenominator, result.centreTemperature))
         return false;
     if (!convert(record.averageNumerator, record.averageDenominator, result.averageTemperature))
@@ -113,7 +146,53 @@ bool fillRuleResult(const RuleMeasureRecord &record, const RuleComputeContext &c
     return fillValues(record, context, settings, type, result);
 }
 
-void takeRecordPositions(const RuleMeasureRecord &record, RuleResult &result)
+void convertGreysAhead(RuleComputeContext &context, const std::vector<RuleMeasureRecord> &records,
+                       const std::vector<RecordRule> &rules)
+{
+    if (!context.convertAlgo || rules.size() != records.size())
+        return;
+    struct Group
+    {
+        const RuleSettings *settings = nullptr;
+        std::set<std::uint16_t> greys;
+    };
+    std::map<std::array<std::uint32_t, 3>, Group> groups;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const RuleMeasureRecord &record = records[i];
+        Group &group = groups[thermalKey(rules[i].settings)];
+        group.settings = &rules[i].settings;
+        const bool centre = convertsCentre(record, rules[i].type);
+        const std::int32_t fractions[4][2] = {{record.maxNumerator, record.maxDenominator},
+                                              {record.minNumerator, record.minDenominator},
+                                              {record.centreNumerator, centre ? record.centreDenominator : 0},
+                                              {record.averageNumerator, record.averageDenominator}};
+        for (const auto &fraction : fractions) {
+            std::uint16_t grey = 0;
+            if (grayOf(fraction[0], fraction[1], grey))
+                group.greys.insert(grey);
+        }
+    }
+    for (const auto &entry : groups) {
+        const Group &group = entry.second;
+        if (group.greys.empty())
+            continue;
+        BatchConvertRecord batch;
+        batch.grayValues.assign(group.greys.begin(), group.greys.end());
+        batch.p1 = context.ambientTemperature;
+        batch.p2 = group.settings->reflectedTemperature;
+        batch.p3 = context.humidity;
+        batch.p4 = group.settings->distance;
+        batch.p5 = group.settings->emissivity;
+        batch.flag = context.conversionFlag;
+        batch.p6 = context.conversionValue;
+        if (!context.convertAlgo->batchPointTemperature(batch) || batch.temperatures.size() != batch.grayValues.size())
+            continue;
+        for (std::size_t i = 0; i < batch.grayValues.size(); ++i)
+            context.convertedGreys[greyKey(*group.settings, batch.grayValues[i])] = batch.temperatures[i];
+    }
+}
+
+void takeRecordPositions(RuleMeasureRecord &record, RuleResult &result)
 {
     result.maxX = record.maxX;
     result.maxY = record.maxY;
@@ -121,7 +200,8 @@ void takeRecordPositions(const RuleMeasureRecord &record, RuleResult &result)
     result.minY = record.minY;
     result.centreX = record.centreX;
     result.centreY = record.centreY;
-    result.pixels = record.pixelValues;
+    result.pixels = std::move(record.pixelValues);
+    record.pixelValues.clear();
 }
 
 void prepareMeasureRecord(RuleMeasureRecord &record, int id, int type, const RuleSettings &settings)
@@ -148,6 +228,16 @@ bool computeRulesInContext(RuleComputeContext &context)
     }
     if (!context.statisticAlgo->measureRules(records))
         return false;
+    std::vector<RecordRule> rules;
+    rules.reserve(records.size());
+    for (const RuleMeasureRecord &record : records) {
+        const auto ruleEntry = context.ruleEntries.find(record.resultId);
+        if (ruleEntry != context.ruleEntries.end())
+            rules.push_back({ruleEntry->second.type, ruleEntry->second.settings});
+        else
+            rules.push_back({record.shapeType, RuleSettings()});
+    }
+    convertGreysAhead(context, records, rules);
     for (RuleMeasureRecord &record : records) {
         const int key = record.resultId;
         const auto ruleEntry = context.ruleEntries.find(key);
@@ -209,7 +299,7 @@ void IRTakedMaterial::computeArithmeticRules()
         if (!source)
             return 0.0f;
         RuleResult result;
-        source->getResult(result);
+        source->getResultValues(result);
         return statisticOf(result, operand.statistic);
     };
     for (auto &entry : m_arithmeticRules) {

@@ -4,8 +4,10 @@
 #include "app/control/takedMaterial/RuleResult.h"
 #include "app/control/takedMaterial/RuleSettings.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace Ovrana {
 
@@ -40,6 +42,17 @@ struct RuleComputeContext
     std::map<int, RuleResultEntry> results;
     std::int32_t conversionFlag = 0;
     float conversionValue = 0;
+    // Temperatures of greys converted ahead (convertGreysAhead), by the
+    // bits of a rule's reflected temperature, distance and emissivity and
+    // the grey; a conversion looks here first.
+    std::map<std::array<std::uint32_t, 4>, float> convertedGreys;
+};
+
+// The shape type and settings of the rule a measured record belongs to.
+struct RecordRule
+{
+    int type = 0;
+    RuleSettings settings;
 };
 
 // The measurement record of one rule: id, type, points; denominators 1.
@@ -51,8 +64,17 @@ void prepareMeasureRecord(RuleMeasureRecord &record, int id, int type, const Rul
 bool fillRuleResult(const RuleMeasureRecord &record, const RuleComputeContext &context, const RuleSettings &settings,
                     int type, RuleResult &result);
 
-// The positions of the extremes and the centre, and the per-pixel values.
-void takeRecordPositions(const RuleMeasureRecord &record, RuleResult &result);
+// The positions of the extremes and the centre, and the per-pixel values,
+// which move out of the record (a whole-picture rule holds megabytes).
+void takeRecordPositions(RuleMeasureRecord &record, RuleResult &result);
+
+// Converts the greys that fillRuleResult will convert for `records`
+// (`rules[i]` being the rule of records[i]) into context.convertedGreys,
+// with one library call per set of the rules' thermal values instead of one
+// per grey. A set whose call fails is left out, so its greys are converted
+// one by one as before, with the same failures.
+void convertGreysAhead(RuleComputeContext &context, const std::vector<RuleMeasureRecord> &records,
+                       const std::vector<RecordRule> &rules);
 
 // Measures every rule of the context in one batch into its results; false
 // without an algorithm or rules, or when a measurement or a conversion fails.

@@ -193,7 +193,8 @@ private:
     enum RuleMeasureOutcome { RuleMeasured, RuleMeasureFailed, RuleConversionFailed };
     // Measures one rule and stores its result; a failure keeps the old one.
     RuleMeasureOutcome measureSingleRule(IRTakedMaterial *picture, Rule *rule);
-    static void storeRuleResult(IRTakedMaterial *picture, Rule *rule, const RuleMeasureRecord &record,
+    // The record's pixels move into the rule.
+    static void storeRuleResult(IRTakedMaterial *picture, Rule *rule, RuleMeasureRecord &record,
                                 RuleResult &result);
     // Colours the picture's grey image again and shows it; the palette's
     // own colour bar, where it makes one, goes to `paletteBar`.

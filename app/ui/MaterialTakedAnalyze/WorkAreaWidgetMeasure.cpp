@@ -166,11 +166,21 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
     if (records.empty() || !statistic->measureRules(records))
         return;
 
-    bool failed = false;
-    for (const RuleMeasureRecord &record : records) {
+    auto ruleOf = [picture](const RuleMeasureRecord &record) {
         Rule *rule = picture->rule(record.resultId);
-        if (!rule)
-            rule = picture->rule(record.ruleId);
+        return rule ? rule : picture->rule(record.ruleId);
+    };
+    std::vector<RecordRule> recordRules;
+    recordRules.reserve(records.size());
+    for (const RuleMeasureRecord &record : records) {
+        Rule *rule = ruleOf(record);
+        recordRules.push_back(rule ? RecordRule{rule->type(), rule->getSettings()} : RecordRule());
+    }
+    convertGreysAhead(context, records, recordRules);
+
+    bool failed = false;
+    for (RuleMeasureRecord &record : records) {
+        Rule *rule = ruleOf(record);
         if (!rule)
             continue;
         // The old pixels are replaced below; only the values are needed.
@@ -194,7 +204,7 @@ QString WorkAreaWidget::temperatureFailureText(IRTakedMaterial *picture)
     for (const auto &entry : picture->rules()) {
         RuleResult result;
         if (entry.second)
-            entry.second->getResult(result);
+            entry.second->getResultValues(result);
         failed = failed || (entry.second && !isComputed(result.maxTemperature));
     }
     if (!failed)
@@ -277,7 +287,7 @@ void WorkAreaWidget::measureRuleGeometry(Rule *rule, MeasureItem *item)
 }
 
 // Positions from the record, conditions against the picture's range.
-void WorkAreaWidget::storeRuleResult(IRTakedMaterial *picture, Rule *rule, const RuleMeasureRecord &record,
+void WorkAreaWidget::storeRuleResult(IRTakedMaterial *picture, Rule *rule, RuleMeasureRecord &record,
                                      RuleResult &result)
 {
     takeRecordPositions(record, result);

@@ -381,7 +381,7 @@ QColor WorkWidget::itemColorOf(const RuleSettings &settings, const RuleResult &r
 QColor WorkWidget::itemColorOf(Rule *rule) const
 {
     RuleResult result;
-    rule->getResult(result);
+    rule->getResultValues(result);
     return itemColorOf(rule->getSettings(), result);
 }
 

@@ -175,7 +175,7 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
     RuleResult wholeResult;
     RuleSettings wholeSettings;
     if (whole) {
-        whole->getResult(wholeResult);
+        whole->getResultValues(wholeResult);
         wholeSettings = whole->getSettings();
     }
     const QString unitText = unitTemplate.arg(temperatureUnitText(values.unit));
@@ -205,7 +205,7 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
             if (rule->type() == Rule::Point)
                 continue;
             RuleResult r;
-            rule->getResult(r);
+            rule->getResultValues(r);
             item->setChild(MeasureItem::MaximumKey, switches.max ? values.position(r.maxX, r.maxY) : QVariant(),
                            QString());
             item->setChild(MeasureItem::MinimumKey, switches.min ? values.position(r.minX, r.minY) : QVariant(),
@@ -266,7 +266,7 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
         Rule *rule = pair.second;
         const RuleSettings settings = rule->getSettings();
         RuleResult r;
-        rule->getResult(r);
+        rule->getResultValues(r);
         const Shown flags = flagsOf(settings);
         const Shown on = both(switches, flags);
         const QString name = QString::fromStdString(settings.name);

@@ -68,7 +68,7 @@ bool wholePictureExtremes(IRTakedMaterial *picture, BarRange &range, int &highCo
     if (!whole)
         return false;
     RuleResult result;
-    whole->getResult(result);
+    whole->getResultValues(result);
     range = {result.maxTemperature, result.minTemperature};
     highCondition = result.maxCondition;
     lowCondition = result.minCondition;

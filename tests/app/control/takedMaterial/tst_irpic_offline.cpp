@@ -4,17 +4,20 @@
 
 #include "app/control/algo/PicTempAnlyzAlgo.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
+#include "app/control/algo/RuleMeasureRecord.h"
 #include "app/control/offlinePic/OfflinePictureIO.h"
 #include "app/control/offlinePic/OfflineRecordConversion.h"
 #include "app/control/picfile/TakedMaterialConversion.h"
 #include "app/control/takedMaterial/IRTakedMaterialCapability.h"
 #include "app/control/takedMaterial/OfflinePicTakedMaterial.h"
 #include "app/control/takedMaterial/OfflinePicTakedMaterialRecord.h"
+#include "app/control/takedMaterial/RuleComputation.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace Ovrana;
@@ -79,6 +82,54 @@ QString patternMismatch(const std::map<int, RuleResultEntry> &results)
     return QString();
 }
 
+quint32 bitsOf(float value)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Each record's values as fillRuleResult gives them, with or without the
+// greys converted ahead; a failed conversion reads "failed".
+QStringList filledValues(IRTakedMaterial &picture, bool ahead)
+{
+    std::vector<RuleMeasureRecord> records;
+    std::vector<RecordRule> rules;
+    for (const auto &entry : picture.rules()) {
+        records.emplace_back();
+        prepareMeasureRecord(records.back(), entry.first, entry.second->type(), entry.second->getSettings());
+        rules.push_back({entry.second->type(), entry.second->getSettings()});
+    }
+    if (!picture.tempStatisticAlgo() || !picture.tempStatisticAlgo()->measureRules(records))
+        return {QStringLiteral("not measured")};
+    const MeasureParameters parameters = picture.getMeasureParameters();
+    RuleComputeContext context;
+    context.statisticAlgo = picture.tempStatisticAlgo();
+    context.convertAlgo = picture.tempConvertAlgo();
+    context.ambientTemperature = parameters.ambientTemperature;
+    context.humidity = parameters.humidity;
+    context.conversionFlag = parameters.conversionFlag;
+    context.conversionValue = parameters.conversionValue;
+    if (ahead)
+        convertGreysAhead(context, records, rules);
+    QStringList values;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        RuleResult result;
+        if (!fillRuleResult(records[i], context, rules[i].settings, rules[i].type, result)) {
+            values << QStringLiteral("%1 failed").arg(records[i].ruleId);
+            continue;
+        }
+        values << QStringLiteral("%1: %2 %3 %4 %5 %6")
+                      .arg(records[i].ruleId)
+                      .arg(bitsOf(result.maxTemperature), 8, 16)
+                      .arg(bitsOf(result.minTemperature), 8, 16)
+                      .arg(bitsOf(result.centreTemperature), 8, 16)
+                      .arg(bitsOf(result.averageTemperature), 8, 16)
+                      .arg(bitsOf(result.difference), 8, 16);
+    }
+    return values;
+}
+
 } // namespace
 
 class TstIrpicOffline : public QObject
@@ -88,6 +139,8 @@ class TstIrpicOffline : public QObject
 private slots:
     void recoversTheTemperaturePattern();
     void emissivityRaisesTheHotSpot();
+    void greysConvertedAheadMatchOneByOne_data();
+    void greysConvertedAheadMatchOneByOne();
     void colourOfGrey_data();
     void colourOfGrey();
     void lostInputsEmptyTheResults_data();
@@ -127,6 +180,45 @@ void TstIrpicOffline::emissivityRaisesTheHotSpot()
     QCOMPARE(int(results.size()), 2);
     QVERIFY(near(results.at(0).result.maxTemperature, hotSpot));
     QVERIFY(results.at(1).result.maxTemperature > hotSpot + 5.0f);
+}
+
+void TstIrpicOffline::greysConvertedAheadMatchOneByOne_data()
+{
+    // Emissivity, distance and reflected temperature of the added rules R2
+    // and R3; 0 emissivity the library refuses.
+    QTest::addColumn<float>("emissivity");
+    QTest::addColumn<float>("distance");
+    QTest::addColumn<float>("reflected");
+    QTest::addColumn<bool>("converts");
+    QTest::newRow("like the box") << 1.0f << 0.0f << 20.0f << true;
+    QTest::newRow("own values") << 0.62f << 7.5f << 31.0f << true;
+    QTest::newRow("refused emissivity") << 0.0f << 0.0f << 20.0f << false;
+}
+
+// Converting the greys of all rules in one call per set of thermal values
+// must give each rule the values and failures of one call per grey.
+void TstIrpicOffline::greysConvertedAheadMatchOneByOne()
+{
+    QFETCH(float, emissivity);
+    QFETCH(float, distance);
+    QFETCH(float, reflected);
+    QFETCH(bool, converts);
+    OfflinePicTakedMaterialRecord record = offlineRecord();
+    RuleSettings own = thermal(record.rules[1]->getSettings(), emissivity);
+    own.distance = distance;
+    own.reflectedTemperature = reflected;
+    RuleSettings point = own;
+    point.pointCount = 1;
+    own.name = "R2";
+    point.name = "P3";
+    record.rules[2] = new Rule(2, Rule::Rectangle, own);
+    record.rules[3] = new Rule(3, Rule::Point, point);
+    auto picture = offlinePicture(std::move(record));
+
+    const QStringList oneByOne = filledValues(*picture, false);
+    QCOMPARE(oneByOne.size(), 4);
+    QCOMPARE(oneByOne.filter(QStringLiteral("failed")).isEmpty(), converts);
+    QCOMPARE(filledValues(*picture, true), oneByOne);
 }
 
 void TstIrpicOffline::colourOfGrey_data()
