@@ -188,8 +188,8 @@ void ProxyModelManager::attachSorted(MaterialSortFilterProxyModel *proxy)
 {
     if (proxy->sourceModel() != m_source)
         proxy->setSourceModel(m_source);
+    // Leaves the proxy sorting dynamically.
     proxy->setSort(m_sortMode, currentSortOrder());
-    proxy->setDynamicSortFilter(true);
 }
 
 void ProxyModelManager::detachFrom(int first)
