@@ -17,6 +17,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QImage>
+#include <QMutex>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -102,12 +104,28 @@ QString materialManagerObjectName()
     return QStringLiteral("MaterialManager");
 }
 
+namespace {
+
+// The last manager found: models ask for it on every cell they read, and a
+// search walks all the application's children. It counts only while it is
+// still the application's child under the manager's name.
+QMutex s_foundMutex;
+QPointer<MaterialManager> s_foundManager;
+
+} // namespace
+
 MaterialManager *findMaterialManager()
 {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application)
         return nullptr;
-    return application->findChild<MaterialManager *>(materialManagerObjectName(), Qt::FindDirectChildrenOnly);
+    QMutexLocker lock(&s_foundMutex);
+    MaterialManager *found = s_foundManager.data();
+    if (found && found->parent() == application && found->objectName() == materialManagerObjectName())
+        return found;
+    found = application->findChild<MaterialManager *>(materialManagerObjectName(), Qt::FindDirectChildrenOnly);
+    s_foundManager = found;
+    return found;
 }
 
 void postTaskWithLocation(const std::string &location, std::function<void()> task)

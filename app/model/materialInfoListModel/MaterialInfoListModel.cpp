@@ -46,6 +46,7 @@ bool MaterialInfoListModel::setCurrentCollection(Collection *collection)
     m_collection = collection;
     m_pendingThumbnails.clear();
     m_dayKeyCache.clear();
+    m_rowDayKeys.clear();
     m_removing = false;
 
     m_checkStates.clear();
@@ -283,17 +284,29 @@ bool MaterialInfoListModel::shootSecondsOfRow(int row, qint64 &seconds) const
 
 int MaterialInfoListModel::dayKeyOfRow(int row) const
 {
-    if (!m_collection || row < 0 || row >= int(m_collection->getMaterialIds().size()))
+    if (!m_collection)
         return -1;
-    const int id = m_collection->getMaterialIds()[std::size_t(row)];
+    const std::vector<int> &ids = m_collection->getMaterialIds();
+    if (row < 0 || row >= int(ids.size()))
+        return -1;
+    const int id = ids[std::size_t(row)];
+    if (m_rowDayKeys.size() != ids.size())
+        m_rowDayKeys.resize(ids.size());
+    RowDayKey &slot = m_rowDayKeys[std::size_t(row)];
+    if (slot.id == id)
+        return slot.key;
+    int key = -1;
     const auto cached = m_dayKeyCache.constFind(id);
-    if (cached != m_dayKeyCache.constEnd())
-        return cached.value();
-    Material *material = materialAt(row);
-    if (!material)
-        return -1;
-    const int key = dateKeyAt(shootDateTime(material->getShootTime()).date(), DateFilterDay);
-    m_dayKeyCache.insert(id, key);
+    if (cached != m_dayKeyCache.constEnd()) {
+        key = cached.value();
+    } else {
+        Material *material = materialAt(row);
+        if (!material)
+            return -1;
+        key = dateKeyAt(shootDateTime(material->getShootTime()).date(), DateFilterDay);
+        m_dayKeyCache.insert(id, key);
+    }
+    slot = {id, key};
     return key;
 }
 
@@ -335,7 +348,7 @@ int MaterialInfoListModel::rowOfId(int id) const
 {
     if (!m_collection)
         return -1;
-    const std::vector<int> ids = m_collection->getMaterialIds();
+    const std::vector<int> &ids = m_collection->getMaterialIds();
     int position = -1;
     if (searchIdPosition(ids, id, 0, position))
         return position;
@@ -550,6 +563,7 @@ void MaterialInfoListModel::onMaterialShootTimeChanged(time_t newShootTime, time
 void MaterialInfoListModel::shootTimeChanged(Material *material, time_t newShootTime, time_t oldShootTime)
 {
     m_dayKeyCache.remove(material->getId());
+    m_rowDayKeys.clear();
     removeDate(qint64(oldShootTime));
     addDate(qint64(newShootTime));
     emit signalMaterialTimeChanged(material->getId(), oldShootTime, newShootTime);
@@ -565,6 +579,7 @@ void MaterialInfoListModel::onMaterialRemanentInfoRefreshed()
 void MaterialInfoListModel::remanentInfoRefreshed(Material *material)
 {
     m_dayKeyCache.remove(material->getId());
+    m_rowDayKeys.clear();
     refreshRow(material->getId(), -1);
 }
 
@@ -572,7 +587,7 @@ void MaterialInfoListModel::refreshRow(int id, int role)
 {
     if (!m_collection)
         return;
-    const std::vector<int> ids = m_collection->getMaterialIds();
+    const std::vector<int> &ids = m_collection->getMaterialIds();
     int row = -1;
     if (!searchIdPosition(ids, id, 0, row) || row < 0)
         return;
@@ -612,7 +627,7 @@ void MaterialInfoListModel::refreshPendingThumbnails(Collection *postedFor)
     std::set<int> &pending = m_pendingThumbnails[PendingThumbnailKey];
     if (pending.empty())
         return;
-    const std::vector<int> ids = m_collection->getMaterialIds();
+    const std::vector<int> &ids = m_collection->getMaterialIds();
     std::vector<int> rows;
     for (int id : pending) {
         int row = -1;

@@ -142,6 +142,14 @@ private:
     QString m_renameSuffix;
     std::map<int, std::set<int>> m_pendingThumbnails;
     mutable QHash<int, int> m_dayKeyCache;
+    // The same by row, checked against the row's id: every display group
+    // asks for every row, and a row that moved just misses once.
+    struct RowDayKey
+    {
+        int id = -1;
+        int key = -1;
+    };
+    mutable std::vector<RowDayKey> m_rowDayKeys;
     // Set between a begun row removal and its end.
     bool m_removing = false;
 };

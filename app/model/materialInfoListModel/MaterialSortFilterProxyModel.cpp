@@ -99,10 +99,16 @@ void MaterialSortFilterProxyModel::setSort(int sortMode, int order)
     }
     if (sortMode >= SortByShootTime && sortMode <= SortByName)
         m_sortRole = sortRoleOf(sortMode);
-    // Sorted once now, then kept sorted as the source changes.
-    setDynamicSortFilter(false);
+    // Sorted once now, then kept sorted as the source changes. Turning
+    // dynamic sorting on sorts by itself once the column is set; every
+    // extra sort is a layout change that each view lays out again.
+    if (sortColumn() == 0 && sortOrder() == Qt::AscendingOrder) {
+        setDynamicSortFilter(true);
+        return;
+    }
+    if (!dynamicSortFilter())
+        setDynamicSortFilter(true);
     sort(0, Qt::AscendingOrder);
-    setDynamicSortFilter(true);
 }
 
 int MaterialSortFilterProxyModel::compareDate(const QDateTime &date) const

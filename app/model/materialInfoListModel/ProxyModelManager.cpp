@@ -188,14 +188,19 @@ void ProxyModelManager::attachSorted(MaterialSortFilterProxyModel *proxy)
 {
     if (proxy->sourceModel() != m_source)
         proxy->setSourceModel(m_source);
+    // Leaves the proxy sorting dynamically.
     proxy->setSort(m_sortMode, currentSortOrder());
-    proxy->setDynamicSortFilter(true);
 }
 
 void ProxyModelManager::detachFrom(int first)
 {
-    for (int i = first; i < m_groups.size(); ++i)
-        m_groups.at(i)->setSourceModel(nullptr);
+    // A proxy detached before stays as it is: setting no source again
+    // resets it and renews its connections, each regrouping over every
+    // surplus proxy.
+    for (int i = first; i < m_groups.size(); ++i) {
+        if (m_groups.at(i)->sourceModel())
+            m_groups.at(i)->setSourceModel(nullptr);
+    }
 }
 
 MaterialSortFilterProxyModel *ProxyModelManager::attachedUnsorted(MaterialSortFilterProxyModel *proxy)
