@@ -531,17 +531,17 @@ bool VexoImageAnalyze::imageThermalVisionMatchTVM(VEXOIA_ImageFrameInfo *out, co
         return false;
     }
 
+    // The visible picture is read where it lies: packing it with room for the
+    // thermal frame, as Match_Process takes it, copied more than it resampled.
+    // The frames must still make up the length that packed input would have.
     const uint64_t inputLength = uint64_t(vis.uFrameLenth) + 2ull * th.uFrameLenth;
-    if (inputLength > 0x7FFFFFFFull) {
+    const uint64_t packedLength = 2 * (uint64_t(vis.uFrameW) * vis.uFrameH + uint64_t(th.uFrameW) * th.uFrameH);
+    if (inputLength > 0x7FFFFFFFull || inputLength != packedLength) {
         VEXO_ERROR(kFile, "Match_Process failed:%d\n", MP_E_SIZE);
         releaseMatchLib();
         return false;
     }
-    uint8_t *input = scratch().bytes(vexoia::ScratchMemory::MatchInput, size_t(inputLength));
-    std::memcpy(input, vis.pFrame, vis.uFrameLenth);
-    std::memcpy(input + vis.uFrameLenth, th.pFrame, th.uFrameLenth);
-    std::memset(input + vis.uFrameLenth + th.uFrameLenth, 0, th.uFrameLenth);
-    rc = Match_Process(hMatch, input, int32_t(inputLength), out->pFrame, int32_t(out->uFrameLenth));
+    rc = Match_ProcessVisible(hMatch, vis.pFrame, int32_t(vis.uFrameLenth), out->pFrame, int32_t(out->uFrameLenth));
     if (rc != MP_OK) {
         VEXO_ERROR(kFile, "Match_Process failed:%d\n", rc);
         releaseMatchLib();

@@ -366,15 +366,25 @@ typedef struct PlaneTarget {
     size_t stride, step;
 } PlaneTarget;
 
+/* The upper of the two source rows that destination row r of hd rows blends,
+ * from a source of hs rows, and the lower row's weight in 1/128. */
+static int32_t sourceRow(int32_t hs, int32_t hd, int32_t r, int32_t *weight)
+{
+    const int32_t ystep = (hs * 128) / hd;
+    const int32_t ystart = ((hs - hd) * 128) / (2 * hd);
+    const int32_t py = ystart + r * ystep;
+    const int32_t cellY = floorDiv128(py);
+    *weight = py - 128 * cellY;
+    return cellY < 0 ? 0 : (cellY > hs - 2 ? hs - 2 : cellY);
+}
+
 /* Bilinear resampling in 7-bit fixed point; needs a source of at least 2 x 2.
  * Strides and steps let it read a window in place and write interleaved. */
 static void resampleBilinear(PlaneView s, PlaneTarget d)
 {
     const int32_t ws = s.w, hs = s.h, wd = d.w, hd = d.h;
     const int32_t xstep = (ws * 128) / wd;
-    const int32_t ystep = (hs * 128) / hd;
     const int32_t xstart = ((ws - wd) * 128) / (2 * wd);
-    const int32_t ystart = ((hs - hd) * 128) / (2 * hd);
     /* destination widths never exceed THERMAL_SIZE_MAX */
     size_t columns[THERMAL_SIZE_MAX];
     int32_t weights[THERMAL_SIZE_MAX];
@@ -387,10 +397,8 @@ static void resampleBilinear(PlaneView s, PlaneTarget d)
         weights[i] = px - 128 * cellX;
     }
     for (int32_t r = 0; r < hd; ++r) {
-        const int32_t py = ystart + r * ystep;
-        const int32_t cellY = floorDiv128(py);
-        const int32_t wy = py - 128 * cellY;
-        const int32_t fy = cellY < 0 ? 0 : (cellY > hs - 2 ? hs - 2 : cellY);
+        int32_t wy;
+        const int32_t fy = sourceRow(hs, hd, r, &wy);
         const uint8_t *row0 = s.data + (size_t)fy * s.stride;
         const uint8_t *row1 = row0 + s.stride;
         uint8_t *out = d.data + (size_t)r * d.stride;
@@ -462,9 +470,20 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
     uint8_t *evenPlane = base + b->chromaOffset;
     uint8_t *oddPlane = evenPlane + (size_t)half * ch;
 
+    /* Only the window rows the resampling reads are copied: a window far
+     * larger than the thermal frame is mostly skipped. */
+    uint8_t rowRead[VISIBLE_HEIGHT_MAX];
+    memset(rowRead, 0, (size_t)ch);
+    for (int32_t r = 0; r < eh; ++r) {
+        int32_t weight;
+        const int32_t fy = sourceRow(ch, eh, r, &weight);
+        rowRead[fy] = rowRead[fy + 1] = 1;
+    }
     /* Columns x0 .. x0 + inside - 1 of the window lie inside the picture. */
     const int32_t inside = x0 >= vw ? 0 : (x0 + cw > vw ? vw - x0 : cw);
     for (int32_t r = 0; r < ch; ++r) {
+        if (!rowRead[r])
+            continue;
         const int32_t y = y0 + r;
         uint8_t *lumaRow = lumaWindow + (size_t)r * cw;
         uint8_t *evenRow = evenPlane + (size_t)r * half;
@@ -474,9 +493,15 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
             memcpy(lumaRow, srcLuma + (size_t)y * vw + x0, (size_t)rowInside);
         memset(lumaRow + rowInside, 0, (size_t)(cw - rowInside));
         const uint8_t *chromaRow = rowInside > 0 ? srcChroma + (size_t)y * vw + x0 : srcChroma;
-        for (int32_t j = 0; j < half; ++j) {
+        const int32_t pairsInside = rowInside / 2 < half ? rowInside / 2 : half;
+        int32_t j = 0;
+        for (; j < pairsInside; ++j) {
+            evenRow[j] = chromaRow[2 * j];
+            oddRow[j] = chromaRow[2 * j + 1];
+        }
+        for (; j < half; ++j) {
             evenRow[j] = 2 * j < rowInside ? chromaRow[2 * j] : 128;
-            oddRow[j] = 2 * j + 1 < rowInside ? chromaRow[2 * j + 1] : 128;
+            oddRow[j] = 128;
         }
     }
 
@@ -488,8 +513,10 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
     resampleBilinear(odd, oddOut);
 }
 
-int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize, uint8_t *output,
-                      int32_t outputSize)
+/* Both entry points: input holds the visible picture, followed by room for
+ * the thermal frame when withThermalRoom is set. */
+static int32_t process(MP_Handle handle, const uint8_t *input, int32_t inputSize, int withThermalRoom,
+                       uint8_t *output, int32_t outputSize)
 {
     if (!handle || !input || !output)
         return MP_E_NULL;
@@ -504,7 +531,8 @@ int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize,
 
     const int64_t visible = (int64_t)g->visibleWidth * g->visibleHeight;
     const int64_t thermal = (int64_t)g->thermalWidth * g->thermalHeight;
-    if ((int64_t)inputSize != (visible + thermal) * 2 || (int64_t)outputSize != thermal * 2)
+    const int64_t expected = (visible + (withThermalRoom ? thermal : 0)) * 2;
+    if ((int64_t)inputSize != expected || (int64_t)outputSize != thermal * 2)
         return MP_E_SIZE;
 
     const int32_t lo = m->denominator == DEFAULT_DENOMINATOR ? 12 : 160;
@@ -515,4 +543,16 @@ int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize,
     mapVisible(handle, input);
     memcpy(output, (const uint8_t *)handle + buffersOf(handle)->outputOffset, (size_t)thermal * 2);
     return MP_OK;
+}
+
+int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize, uint8_t *output,
+                      int32_t outputSize)
+{
+    return process(handle, input, inputSize, 1, output, outputSize);
+}
+
+int32_t Match_ProcessVisible(MP_Handle handle, const uint8_t *visible, int32_t visibleSize, uint8_t *output,
+                             int32_t outputSize)
+{
+    return process(handle, visible, visibleSize, 0, output, outputSize);
 }
