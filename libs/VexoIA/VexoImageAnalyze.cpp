@@ -282,12 +282,10 @@ void VexoImageAnalyze::computeAlarmGrayLevels(AlarmLevels *levels, const VEXOIA_
     uint8_t *image = scratch().bytes(ScratchMemory::LevelImage, pixels);
     uint8_t *display = scratch().bytes(ScratchMemory::LevelDisplay, pixels);
     uint8_t *table = scratch().bytes(ScratchMemory::LevelTable, IFR_ISP_LEVEL_COUNT);
-    // Kept memory: every buffer starts as a fresh one would.
+    // Kept memory: the planes the processor reads start as fresh ones would;
+    // its three outputs it writes whole.
     std::fill_n(zeroPlane, pixels, uint16_t(0));
     std::fill_n(biasPlane, pixels, uint16_t(0x8000));
-    std::memset(image, 0, pixels);
-    std::memset(display, 0, pixels);
-    std::memset(table, 0, IFR_ISP_LEVEL_COUNT);
     for (size_t i = 0; i < pixels; ++i)
         values[i] = uint16_t((raw.pFrame[2 * i + 1] & 0x3F) << 8 | raw.pFrame[2 * i]);
 
