@@ -10,6 +10,10 @@
 #include <stddef.h>
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #define VISIBLE_WIDTH_MIN   176
 #define VISIBLE_WIDTH_MAX   4864
 #define VISIBLE_HEIGHT_MIN  144
@@ -378,6 +382,50 @@ static int32_t sourceRow(int32_t hs, int32_t hd, int32_t r, int32_t *weight)
     return cellY < 0 ? 0 : (cellY > hs - 2 ? hs - 2 : cellY);
 }
 
+#if defined(__SSE2__)
+/* Eight destination samples at a time of a source whose sample pairs lie
+ * side by side, the same sums as the scalar loop in 16-bit lanes: each
+ * blend is a0 (128 - w) + a1 w + 64 with w in 0..127, at most 32704.
+ * Returns the samples done. */
+static int32_t blendRowSse2(const uint8_t *row0, const uint8_t *row1, const size_t *columns, const int32_t *weights,
+                            int32_t wy, int32_t wd, uint8_t *out, size_t outStep)
+{
+    const __m128i low = _mm_set1_epi16(0xFF), round = _mm_set1_epi16(64), vertical = _mm_set1_epi16((short)wy);
+    int32_t i = 0;
+    for (; i + 8 <= wd; i += 8) {
+        __m128i top = _mm_setzero_si128(), bottom = _mm_setzero_si128(), wx = _mm_setzero_si128();
+#define ALIGNKIT_GATHER(k)                                                                                       \
+    top = _mm_insert_epi16(top, row0[columns[i + k]] | row0[columns[i + k] + 1] << 8, k);                        \
+    bottom = _mm_insert_epi16(bottom, row1[columns[i + k]] | row1[columns[i + k] + 1] << 8, k);                  \
+    wx = _mm_insert_epi16(wx, weights[i + k], k);
+        ALIGNKIT_GATHER(0) ALIGNKIT_GATHER(1) ALIGNKIT_GATHER(2) ALIGNKIT_GATHER(3)
+        ALIGNKIT_GATHER(4) ALIGNKIT_GATHER(5) ALIGNKIT_GATHER(6) ALIGNKIT_GATHER(7)
+#undef ALIGNKIT_GATHER
+        const __m128i a0 = _mm_and_si128(top, low), a1 = _mm_srli_epi16(top, 8);
+        const __m128i b0 = _mm_and_si128(bottom, low), b1 = _mm_srli_epi16(bottom, 8);
+        const __m128i t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(a0, 7),
+                                                                     _mm_mullo_epi16(_mm_sub_epi16(a1, a0), wx)),
+                                                       round), 7);
+        const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(b0, 7),
+                                                                     _mm_mullo_epi16(_mm_sub_epi16(b1, b0), wx)),
+                                                       round), 7);
+        const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, t), vertical),
+                                                                     _mm_slli_epi16(t, 7)),
+                                                       round), 7);
+        const __m128i bytes = _mm_packus_epi16(v, v);
+        if (outStep == 1) {
+            _mm_storel_epi64((__m128i *)(out + i), bytes);
+        } else {
+            uint8_t eight[16];
+            _mm_storeu_si128((__m128i *)eight, bytes);
+            for (int k = 0; k < 8; ++k)
+                out[(size_t)(i + k) * outStep] = eight[k];
+        }
+    }
+    return i;
+}
+#endif
+
 /* Bilinear resampling in 7-bit fixed point; needs a source of at least 2 x 2.
  * Strides and steps let it read a window in place and write interleaved. */
 static void resampleBilinear(PlaneView s, PlaneTarget d)
@@ -402,7 +450,12 @@ static void resampleBilinear(PlaneView s, PlaneTarget d)
         const uint8_t *row0 = s.data + (size_t)fy * s.stride;
         const uint8_t *row1 = row0 + s.stride;
         uint8_t *out = d.data + (size_t)r * d.stride;
-        for (int32_t i = 0; i < wd; ++i) {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        if (s.step == 1)
+            i = blendRowSse2(row0, row1, columns, weights, wy, wd, out, d.step);
+#endif
+        for (; i < wd; ++i) {
             const size_t c = columns[i];
             const int32_t wx = weights[i];
             const int32_t a0 = row0[c], a1 = row0[c + s.step];
