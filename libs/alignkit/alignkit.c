@@ -383,20 +383,20 @@ static int32_t sourceRow(int32_t hs, int32_t hd, int32_t r, int32_t *weight)
 }
 
 #if defined(__SSE2__)
-/* Eight destination samples at a time of a source whose sample pairs lie
- * side by side, the same sums as the scalar loop in 16-bit lanes: each
+/* Eight destination samples at a time, the same sums as the scalar loop in
+ * 16-bit lanes: each
  * blend is a0 (128 - w) + a1 w + 64 with w in 0..127, at most 32704.
  * Returns the samples done. */
-static int32_t blendRowSse2(const uint8_t *row0, const uint8_t *row1, const size_t *columns, const int32_t *weights,
-                            int32_t wy, int32_t wd, uint8_t *out, size_t outStep)
+static int32_t blendRowSse2(const uint8_t *row0, const uint8_t *row1, size_t step, const size_t *columns,
+                            const int32_t *weights, int32_t wy, int32_t wd, uint8_t *out, size_t outStep)
 {
     const __m128i low = _mm_set1_epi16(0xFF), round = _mm_set1_epi16(64), vertical = _mm_set1_epi16((short)wy);
     int32_t i = 0;
     for (; i + 8 <= wd; i += 8) {
         __m128i top = _mm_setzero_si128(), bottom = _mm_setzero_si128(), wx = _mm_setzero_si128();
 #define ALIGNKIT_GATHER(k)                                                                                       \
-    top = _mm_insert_epi16(top, row0[columns[i + k]] | row0[columns[i + k] + 1] << 8, k);                        \
-    bottom = _mm_insert_epi16(bottom, row1[columns[i + k]] | row1[columns[i + k] + 1] << 8, k);                  \
+    top = _mm_insert_epi16(top, row0[columns[i + k]] | row0[columns[i + k] + step] << 8, k);                        \
+    bottom = _mm_insert_epi16(bottom, row1[columns[i + k]] | row1[columns[i + k] + step] << 8, k);                  \
     wx = _mm_insert_epi16(wx, weights[i + k], k);
         ALIGNKIT_GATHER(0) ALIGNKIT_GATHER(1) ALIGNKIT_GATHER(2) ALIGNKIT_GATHER(3)
         ALIGNKIT_GATHER(4) ALIGNKIT_GATHER(5) ALIGNKIT_GATHER(6) ALIGNKIT_GATHER(7)
@@ -452,8 +452,7 @@ static void resampleBilinear(PlaneView s, PlaneTarget d)
         uint8_t *out = d.data + (size_t)r * d.stride;
         int32_t i = 0;
 #if defined(__SSE2__)
-        if (s.step == 1)
-            i = blendRowSse2(row0, row1, columns, weights, wy, wd, out, d.step);
+        i = blendRowSse2(row0, row1, s.step, columns, weights, wy, wd, out, d.step);
 #endif
         for (; i < wd; ++i) {
             const size_t c = columns[i];
@@ -548,6 +547,15 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
         const uint8_t *chromaRow = rowInside > 0 ? srcChroma + (size_t)y * vw + x0 : srcChroma;
         const int32_t pairsInside = rowInside / 2 < half ? rowInside / 2 : half;
         int32_t j = 0;
+#if defined(__SSE2__)
+        for (; j + 8 <= pairsInside; j += 8) {
+            const __m128i pairs = _mm_loadu_si128((const __m128i *)(chromaRow + 2 * j));
+            const __m128i even = _mm_and_si128(pairs, _mm_set1_epi16(0xFF));
+            _mm_storel_epi64((__m128i *)(evenRow + j), _mm_packus_epi16(even, even));
+            const __m128i odd = _mm_srli_epi16(pairs, 8);
+            _mm_storel_epi64((__m128i *)(oddRow + j), _mm_packus_epi16(odd, odd));
+        }
+#endif
         for (; j < pairsInside; ++j) {
             evenRow[j] = chromaRow[2 * j];
             oddRow[j] = chromaRow[2 * j + 1];
