@@ -197,7 +197,8 @@ void benchColouring(int w, int h, const char *params)
     cv::Mat g(h, w, CV_8UC1, grey.data()), rgb(h, w, CV_8UC3, out.data.data());
     cv::Mat lut(1, 256, CV_8UC3), grey3;
     cv::cvtColor(g, grey3, cv::COLOR_GRAY2BGR);
-    peer("applyColorMap", w, h, colourBytes, [&] { cv::applyColorMap(g, rgb, cv::COLORMAP_JET); });
+    ratio("colour highlight _R / peer applyColorMap", highlight,
+          peer("applyColorMap", w, h, colourBytes, [&] { cv::applyColorMap(g, rgb, cv::COLORMAP_JET); }));
     peer("LUT (3 channels)", w, h, colourBytes + pixels * 2, [&] { cv::LUT(grey3, lut, rgb); });
     cv::Mat yuyv(h, w, CV_8UC2, raw.data());
     ratio("colour highlight _R / peer cvtColor YUYV to RGB", highlight,

@@ -22,7 +22,6 @@ public:
     enum Slot {
         CopyFirst,      // private input copies of the const exports
         CopySecond,
-        MatchInput,     // the packed input of the matching library
         ColourSpare,    // the output kind a pseudo colouring does not return
         RawValues,      // colour highlight: 14-bit values
         ZeroPlane,

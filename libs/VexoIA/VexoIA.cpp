@@ -132,8 +132,8 @@ template <typename Record> struct VisibleThermalFamily {
 template <> struct Family<VEXOIA_TVMParamInfo> : VisibleThermalFamily<VEXOIA_TVMParamInfo> {
     static constexpr const char *stepFailed = "imageThermalVisionMatchTVM() return false.\n";
     static constexpr uint32_t capacityFactor = 2;
-    // The step packs both frames into an input buffer of its own before
-    // anything reads them: that buffer is the private copy.
+    // The library reads the frames only into its own block and writes the
+    // output last, so the frames need no private copy.
     static constexpr bool stepCopiesInputs = true;
     static bool run(VexoImageAnalyze &e, VEXOIA_ImageFrameInfo *out, const VEXOIA_TVMParamInfo &r)
     {

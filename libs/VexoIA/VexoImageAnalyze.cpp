@@ -282,12 +282,10 @@ void VexoImageAnalyze::computeAlarmGrayLevels(AlarmLevels *levels, const VEXOIA_
     uint8_t *image = scratch().bytes(ScratchMemory::LevelImage, pixels);
     uint8_t *display = scratch().bytes(ScratchMemory::LevelDisplay, pixels);
     uint8_t *table = scratch().bytes(ScratchMemory::LevelTable, IFR_ISP_LEVEL_COUNT);
-    // Kept memory: every buffer starts as a fresh one would.
+    // Kept memory: the planes the processor reads start as fresh ones would;
+    // its three outputs it writes whole.
     std::fill_n(zeroPlane, pixels, uint16_t(0));
     std::fill_n(biasPlane, pixels, uint16_t(0x8000));
-    std::memset(image, 0, pixels);
-    std::memset(display, 0, pixels);
-    std::memset(table, 0, IFR_ISP_LEVEL_COUNT);
     for (size_t i = 0; i < pixels; ++i)
         values[i] = uint16_t((raw.pFrame[2 * i + 1] & 0x3F) << 8 | raw.pFrame[2 * i]);
 
@@ -531,17 +529,17 @@ bool VexoImageAnalyze::imageThermalVisionMatchTVM(VEXOIA_ImageFrameInfo *out, co
         return false;
     }
 
+    // The visible picture is read where it lies: packing it with room for the
+    // thermal frame, as Match_Process takes it, copied more than it resampled.
+    // The frames must still make up the length that packed input would have.
     const uint64_t inputLength = uint64_t(vis.uFrameLenth) + 2ull * th.uFrameLenth;
-    if (inputLength > 0x7FFFFFFFull) {
+    const uint64_t packedLength = 2 * (uint64_t(vis.uFrameW) * vis.uFrameH + uint64_t(th.uFrameW) * th.uFrameH);
+    if (inputLength > 0x7FFFFFFFull || inputLength != packedLength) {
         VEXO_ERROR(kFile, "Match_Process failed:%d\n", MP_E_SIZE);
         releaseMatchLib();
         return false;
     }
-    uint8_t *input = scratch().bytes(vexoia::ScratchMemory::MatchInput, size_t(inputLength));
-    std::memcpy(input, vis.pFrame, vis.uFrameLenth);
-    std::memcpy(input + vis.uFrameLenth, th.pFrame, th.uFrameLenth);
-    std::memset(input + vis.uFrameLenth + th.uFrameLenth, 0, th.uFrameLenth);
-    rc = Match_Process(hMatch, input, int32_t(inputLength), out->pFrame, int32_t(out->uFrameLenth));
+    rc = Match_ProcessVisible(hMatch, vis.pFrame, int32_t(vis.uFrameLenth), out->pFrame, int32_t(out->uFrameLenth));
     if (rc != MP_OK) {
         VEXO_ERROR(kFile, "Match_Process failed:%d\n", rc);
         releaseMatchLib();

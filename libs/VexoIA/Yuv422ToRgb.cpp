@@ -1,6 +1,7 @@
 #include "Yuv422ToRgb.h"
 
 #include <cstddef>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,7 +51,10 @@ size_t convertEight(const uint8_t *yuv, const uint8_t *chroma, uint8_t *rgb, siz
     const __m128i zero = _mm_setzero_si128();
     const __m128 divisor = _mm_set1_ps(10000.0f), top = _mm_set1_ps(255.0f), none = _mm_setzero_ps();
     size_t k = 0;
-    for (; k + 4 <= pairs; k += 4) {
+    // Each pixel is stored as four bytes, the fourth overwritten by the next
+    // pixel: the last group stays for the scalar loop, so no store passes
+    // the end of the picture.
+    for (; k + 5 <= pairs; k += 4) {
         const __m128i y16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(yuv + 2 * k)), zero);
         const __m128i c16 =
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(chroma + 2 * k)), zero);
@@ -59,7 +63,7 @@ size_t convertEight(const uint8_t *yuv, const uint8_t *chroma, uint8_t *rgb, siz
         const __m128i y32[2] = {_mm_unpacklo_epi16(y16, zero), _mm_unpackhi_epi16(y16, zero)};
         const __m128i cr32[2] = {_mm_unpacklo_epi32(cr, cr), _mm_unpackhi_epi32(cr, cr)};
         const __m128i cb32[2] = {_mm_unpacklo_epi32(cb, cb), _mm_unpackhi_epi32(cb, cb)};
-        alignas(16) int32_t r[8], g[8], b[8];
+        alignas(16) uint32_t words[8];
         for (int half = 0; half < 2; ++half) {
             const __m128 luma = _mm_mul_ps(_mm_cvtepi32_ps(y32[half]), _mm_set1_ps(11644.0f));
             const __m128 redSum = _mm_add_ps(
@@ -75,16 +79,14 @@ size_t convertEight(const uint8_t *yuv, const uint8_t *chroma, uint8_t *rgb, siz
                            _mm_mul_ps(red, _mm_set1_ps(5094.0f))),
                 _mm_mul_ps(blue, _mm_set1_ps(1942.0f)));
             const __m128 green = _mm_min_ps(_mm_div_ps(_mm_max_ps(greenSum, none), divisor), top);
-            _mm_store_si128(reinterpret_cast<__m128i *>(r + 4 * half), _mm_cvttps_epi32(red));
-            _mm_store_si128(reinterpret_cast<__m128i *>(g + 4 * half), _mm_cvttps_epi32(green));
-            _mm_store_si128(reinterpret_cast<__m128i *>(b + 4 * half), _mm_cvttps_epi32(blue));
+            const __m128i word = _mm_or_si128(
+                _mm_or_si128(_mm_cvttps_epi32(red), _mm_slli_epi32(_mm_cvttps_epi32(green), 8)),
+                _mm_slli_epi32(_mm_cvttps_epi32(blue), 16));
+            _mm_store_si128(reinterpret_cast<__m128i *>(words + 4 * half), word);
         }
         uint8_t *out = rgb + 6 * k;
-        for (int i = 0; i < 8; ++i) {
-            out[3 * i] = uint8_t(r[i]);
-            out[3 * i + 1] = uint8_t(g[i]);
-            out[3 * i + 2] = uint8_t(b[i]);
-        }
+        for (int i = 0; i < 8; ++i)
+            std::memcpy(out + 3 * i, &words[i], 4);   // little-endian: red first
     }
     return k;
 }

@@ -10,6 +10,10 @@
 #include <stddef.h>
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #define VISIBLE_WIDTH_MIN   176
 #define VISIBLE_WIDTH_MAX   4864
 #define VISIBLE_HEIGHT_MIN  144
@@ -366,15 +370,69 @@ typedef struct PlaneTarget {
     size_t stride, step;
 } PlaneTarget;
 
+/* The upper of the two source rows that destination row r of hd rows blends,
+ * from a source of hs rows, and the lower row's weight in 1/128. */
+static int32_t sourceRow(int32_t hs, int32_t hd, int32_t r, int32_t *weight)
+{
+    const int32_t ystep = (hs * 128) / hd;
+    const int32_t ystart = ((hs - hd) * 128) / (2 * hd);
+    const int32_t py = ystart + r * ystep;
+    const int32_t cellY = floorDiv128(py);
+    *weight = py - 128 * cellY;
+    return cellY < 0 ? 0 : (cellY > hs - 2 ? hs - 2 : cellY);
+}
+
+#if defined(__SSE2__)
+/* Eight destination samples at a time, the same sums as the scalar loop in
+ * 16-bit lanes: each
+ * blend is a0 (128 - w) + a1 w + 64 with w in 0..127, at most 32704.
+ * Returns the samples done. */
+static int32_t blendRowSse2(const uint8_t *row0, const uint8_t *row1, size_t step, const size_t *columns,
+                            const int32_t *weights, int32_t wy, int32_t wd, uint8_t *out, size_t outStep)
+{
+    const __m128i low = _mm_set1_epi16(0xFF), round = _mm_set1_epi16(64), vertical = _mm_set1_epi16((short)wy);
+    int32_t i = 0;
+    for (; i + 8 <= wd; i += 8) {
+        __m128i top = _mm_setzero_si128(), bottom = _mm_setzero_si128(), wx = _mm_setzero_si128();
+#define ALIGNKIT_GATHER(k)                                                                                       \
+    top = _mm_insert_epi16(top, row0[columns[i + k]] | row0[columns[i + k] + step] << 8, k);                        \
+    bottom = _mm_insert_epi16(bottom, row1[columns[i + k]] | row1[columns[i + k] + step] << 8, k);                  \
+    wx = _mm_insert_epi16(wx, weights[i + k], k);
+        ALIGNKIT_GATHER(0) ALIGNKIT_GATHER(1) ALIGNKIT_GATHER(2) ALIGNKIT_GATHER(3)
+        ALIGNKIT_GATHER(4) ALIGNKIT_GATHER(5) ALIGNKIT_GATHER(6) ALIGNKIT_GATHER(7)
+#undef ALIGNKIT_GATHER
+        const __m128i a0 = _mm_and_si128(top, low), a1 = _mm_srli_epi16(top, 8);
+        const __m128i b0 = _mm_and_si128(bottom, low), b1 = _mm_srli_epi16(bottom, 8);
+        const __m128i t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(a0, 7),
+                                                                     _mm_mullo_epi16(_mm_sub_epi16(a1, a0), wx)),
+                                                       round), 7);
+        const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(b0, 7),
+                                                                     _mm_mullo_epi16(_mm_sub_epi16(b1, b0), wx)),
+                                                       round), 7);
+        const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, t), vertical),
+                                                                     _mm_slli_epi16(t, 7)),
+                                                       round), 7);
+        const __m128i bytes = _mm_packus_epi16(v, v);
+        if (outStep == 1) {
+            _mm_storel_epi64((__m128i *)(out + i), bytes);
+        } else {
+            uint8_t eight[16];
+            _mm_storeu_si128((__m128i *)eight, bytes);
+            for (int k = 0; k < 8; ++k)
+                out[(size_t)(i + k) * outStep] = eight[k];
+        }
+    }
+    return i;
+}
+#endif
+
 /* Bilinear resampling in 7-bit fixed point; needs a source of at least 2 x 2.
  * Strides and steps let it read a window in place and write interleaved. */
 static void resampleBilinear(PlaneView s, PlaneTarget d)
 {
     const int32_t ws = s.w, hs = s.h, wd = d.w, hd = d.h;
     const int32_t xstep = (ws * 128) / wd;
-    const int32_t ystep = (hs * 128) / hd;
     const int32_t xstart = ((ws - wd) * 128) / (2 * wd);
-    const int32_t ystart = ((hs - hd) * 128) / (2 * hd);
     /* destination widths never exceed THERMAL_SIZE_MAX */
     size_t columns[THERMAL_SIZE_MAX];
     int32_t weights[THERMAL_SIZE_MAX];
@@ -387,14 +445,16 @@ static void resampleBilinear(PlaneView s, PlaneTarget d)
         weights[i] = px - 128 * cellX;
     }
     for (int32_t r = 0; r < hd; ++r) {
-        const int32_t py = ystart + r * ystep;
-        const int32_t cellY = floorDiv128(py);
-        const int32_t wy = py - 128 * cellY;
-        const int32_t fy = cellY < 0 ? 0 : (cellY > hs - 2 ? hs - 2 : cellY);
+        int32_t wy;
+        const int32_t fy = sourceRow(hs, hd, r, &wy);
         const uint8_t *row0 = s.data + (size_t)fy * s.stride;
         const uint8_t *row1 = row0 + s.stride;
         uint8_t *out = d.data + (size_t)r * d.stride;
-        for (int32_t i = 0; i < wd; ++i) {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        i = blendRowSse2(row0, row1, s.step, columns, weights, wy, wd, out, d.step);
+#endif
+        for (; i < wd; ++i) {
             const size_t c = columns[i];
             const int32_t wx = weights[i];
             const int32_t a0 = row0[c], a1 = row0[c + s.step];
@@ -462,9 +522,20 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
     uint8_t *evenPlane = base + b->chromaOffset;
     uint8_t *oddPlane = evenPlane + (size_t)half * ch;
 
+    /* Only the window rows the resampling reads are copied: a window far
+     * larger than the thermal frame is mostly skipped. */
+    uint8_t rowRead[VISIBLE_HEIGHT_MAX];
+    memset(rowRead, 0, (size_t)ch);
+    for (int32_t r = 0; r < eh; ++r) {
+        int32_t weight;
+        const int32_t fy = sourceRow(ch, eh, r, &weight);
+        rowRead[fy] = rowRead[fy + 1] = 1;
+    }
     /* Columns x0 .. x0 + inside - 1 of the window lie inside the picture. */
     const int32_t inside = x0 >= vw ? 0 : (x0 + cw > vw ? vw - x0 : cw);
     for (int32_t r = 0; r < ch; ++r) {
+        if (!rowRead[r])
+            continue;
         const int32_t y = y0 + r;
         uint8_t *lumaRow = lumaWindow + (size_t)r * cw;
         uint8_t *evenRow = evenPlane + (size_t)r * half;
@@ -474,9 +545,24 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
             memcpy(lumaRow, srcLuma + (size_t)y * vw + x0, (size_t)rowInside);
         memset(lumaRow + rowInside, 0, (size_t)(cw - rowInside));
         const uint8_t *chromaRow = rowInside > 0 ? srcChroma + (size_t)y * vw + x0 : srcChroma;
-        for (int32_t j = 0; j < half; ++j) {
+        const int32_t pairsInside = rowInside / 2 < half ? rowInside / 2 : half;
+        int32_t j = 0;
+#if defined(__SSE2__)
+        for (; j + 8 <= pairsInside; j += 8) {
+            const __m128i pairs = _mm_loadu_si128((const __m128i *)(chromaRow + 2 * j));
+            const __m128i even = _mm_and_si128(pairs, _mm_set1_epi16(0xFF));
+            _mm_storel_epi64((__m128i *)(evenRow + j), _mm_packus_epi16(even, even));
+            const __m128i odd = _mm_srli_epi16(pairs, 8);
+            _mm_storel_epi64((__m128i *)(oddRow + j), _mm_packus_epi16(odd, odd));
+        }
+#endif
+        for (; j < pairsInside; ++j) {
+            evenRow[j] = chromaRow[2 * j];
+            oddRow[j] = chromaRow[2 * j + 1];
+        }
+        for (; j < half; ++j) {
             evenRow[j] = 2 * j < rowInside ? chromaRow[2 * j] : 128;
-            oddRow[j] = 2 * j + 1 < rowInside ? chromaRow[2 * j + 1] : 128;
+            oddRow[j] = 128;
         }
     }
 
@@ -488,8 +574,10 @@ static void mapVisible(MP_Handle handle, const uint8_t *visible)
     resampleBilinear(odd, oddOut);
 }
 
-int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize, uint8_t *output,
-                      int32_t outputSize)
+/* Both entry points: input holds the visible picture, followed by room for
+ * the thermal frame when withThermalRoom is set. */
+static int32_t process(MP_Handle handle, const uint8_t *input, int32_t inputSize, int withThermalRoom,
+                       uint8_t *output, int32_t outputSize)
 {
     if (!handle || !input || !output)
         return MP_E_NULL;
@@ -504,7 +592,8 @@ int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize,
 
     const int64_t visible = (int64_t)g->visibleWidth * g->visibleHeight;
     const int64_t thermal = (int64_t)g->thermalWidth * g->thermalHeight;
-    if ((int64_t)inputSize != (visible + thermal) * 2 || (int64_t)outputSize != thermal * 2)
+    const int64_t expected = (visible + (withThermalRoom ? thermal : 0)) * 2;
+    if ((int64_t)inputSize != expected || (int64_t)outputSize != thermal * 2)
         return MP_E_SIZE;
 
     const int32_t lo = m->denominator == DEFAULT_DENOMINATOR ? 12 : 160;
@@ -515,4 +604,16 @@ int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize,
     mapVisible(handle, input);
     memcpy(output, (const uint8_t *)handle + buffersOf(handle)->outputOffset, (size_t)thermal * 2);
     return MP_OK;
+}
+
+int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize, uint8_t *output,
+                      int32_t outputSize)
+{
+    return process(handle, input, inputSize, 1, output, outputSize);
+}
+
+int32_t Match_ProcessVisible(MP_Handle handle, const uint8_t *visible, int32_t visibleSize, uint8_t *output,
+                             int32_t outputSize)
+{
+    return process(handle, visible, visibleSize, 0, output, outputSize);
 }

@@ -91,6 +91,10 @@ ALIGNKIT_API int32_t MP_GetVersion(void);
  * output: thermal width x height x 2 bytes. */
 ALIGNKIT_API int32_t Match_Process(MP_Handle handle, const uint8_t *input, int32_t inputSize,
                                    uint8_t *output, int32_t outputSize);
+/* The same mapping read from the visible picture alone, in place: visibleSize
+ * is visible width x height x 2 bytes. */
+ALIGNKIT_API int32_t Match_ProcessVisible(MP_Handle handle, const uint8_t *visible, int32_t visibleSize,
+                                          uint8_t *output, int32_t outputSize);
 
 #ifdef __cplusplus
 }

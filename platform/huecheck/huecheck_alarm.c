@@ -5,6 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #define COLOUR_MAX 0xFFFFFF
 
 typedef struct AlarmInstance {
@@ -214,6 +218,126 @@ static void drawBar(const AlarmPass *pass, uint8_t *bar)
     }
 }
 
+#if defined(__SSE2__)
+/* Which pixels an alarm paints, as 16-bit keys against thresholds: key above
+ * `above`, below `below`, or within [bandLow, bandHigh]; a test that the mode
+ * does not make is given thresholds no key of 0 to 16383 meets. */
+typedef struct AlarmTests {
+    int16_t above, below, bandLow, bandHigh;
+    uint8_t colours[3][3];   /* above, below, band */
+} AlarmTests;
+
+static int16_t atMost(uint32_t v, int16_t cap)
+{
+    return v > (uint32_t)cap ? cap : (int16_t)v;
+}
+
+static AlarmTests alarmTests(const AlarmPass *pass)
+{
+    const AlarmInstance *inst = pass->inst;
+    /* Raw keys reach 16383: larger thresholds act as 16383 or 16384. */
+    AlarmTests t = { 32767, 0, 32767, -1, { { 0 } } };
+    switch (inst->mode) {
+    case 1: t.above = atMost(pass->alarmHigh, 16383); break;
+    case 2: t.below = atMost(pass->alarmLow, 16384); break;
+    case 3: t.bandLow = atMost(pass->bandLow, 16384); t.bandHigh = atMost(pass->bandHigh, 16383); break;
+    case 8: t.above = atMost(pass->bandHigh, 16383); t.below = atMost(pass->bandLow, 16384); break;
+    case 9: t.above = (int16_t)pass->levelHigh; break;
+    case 10: t.below = (int16_t)pass->levelLow; break;
+    case 11: t.bandLow = (int16_t)pass->levelLow; t.bandHigh = (int16_t)pass->levelHigh; break;
+    default: break;
+    }
+    putColour(inst->colourAbove, t.colours[0]);
+    putColour(inst->colourBelow, t.colours[1]);
+    putColour(inst->colourBand, t.colours[2]);
+    return t;
+}
+
+/* Alarm mask of eight 16-bit keys; above wins over below over band. */
+static __m128i alarmMask16(__m128i key, __m128i above, __m128i below, __m128i bandLow, __m128i bandHigh,
+                           __m128i *isAbove, __m128i *isBelow)
+{
+    *isAbove = _mm_cmpgt_epi16(key, above);
+    *isBelow = _mm_cmplt_epi16(key, below);
+    return _mm_andnot_si128(_mm_or_si128(_mm_cmplt_epi16(key, bandLow), _mm_cmpgt_epi16(key, bandHigh)),
+                            _mm_set1_epi16(-1));
+}
+
+static __m128i pick(__m128i mask, __m128i yes, __m128i no)
+{
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+/* 66 r + 129 g + 25 b + 128 of eight 16-bit channels, shifted down, plus 16. */
+static __m128i luma16(__m128i r, __m128i g, __m128i b)
+{
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(r, _mm_set1_epi16(66)),
+                                                    _mm_mullo_epi16(g, _mm_set1_epi16(129))),
+                                      _mm_add_epi16(_mm_mullo_epi16(b, _mm_set1_epi16(25)), _mm_set1_epi16(128)));
+    return _mm_add_epi16(_mm_srli_epi16(sum, 8), _mm_set1_epi16(16));
+}
+
+/* The 4:2:2 packing of the scalar loop, sixteen pixels at a time; every sum
+ * stays within 16 bits unsigned, so no clamp is reached. Returns the pixels
+ * done. */
+static size_t packAlarmSse2(const AlarmPass *pass, size_t pixels, uint8_t *yuv)
+{
+    const AlarmTests t = alarmTests(pass);
+    const int onLevels = pass->inst->mode >= 9;
+    const __m128i above = _mm_set1_epi16(t.above), below = _mm_set1_epi16(t.below);
+    const __m128i bandLow = _mm_set1_epi16(t.bandLow), bandHigh = _mm_set1_epi16(t.bandHigh);
+    __m128i colour[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k)
+            colour[c][k] = _mm_set1_epi8((char)t.colours[c][k]);
+    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xFF), fourteen = _mm_set1_epi16(0x3FFF);
+    uint8_t *chroma = yuv + pixels;
+    size_t p = 0;
+    for (; p + 16 <= pixels; p += 16) {
+        const __m128i level = _mm_loadu_si128((const __m128i *)(pass->levels + p));
+        __m128i keys[2];
+        if (onLevels) {
+            keys[0] = _mm_unpacklo_epi8(level, zero);
+            keys[1] = _mm_unpackhi_epi8(level, zero);
+        } else {
+            keys[0] = _mm_and_si128(_mm_loadu_si128((const __m128i *)(pass->raw14 + 2 * p)), fourteen);
+            keys[1] = _mm_and_si128(_mm_loadu_si128((const __m128i *)(pass->raw14 + 2 * p + 16)), fourteen);
+        }
+        __m128i a[2], b[2], band[2];
+        for (int h = 0; h < 2; ++h)
+            band[h] = alarmMask16(keys[h], above, below, bandLow, bandHigh, &a[h], &b[h]);
+        const __m128i isAbove = _mm_packs_epi16(a[0], a[1]);
+        const __m128i isBelow = _mm_packs_epi16(b[0], b[1]);
+        const __m128i inBand = _mm_packs_epi16(band[0], band[1]);
+        __m128i rgb[3];
+        for (int k = 0; k < 3; ++k)
+            rgb[k] = pick(isAbove, colour[0][k], pick(isBelow, colour[1][k], pick(inBand, colour[2][k], level)));
+
+        const __m128i y0 = luma16(_mm_unpacklo_epi8(rgb[0], zero), _mm_unpacklo_epi8(rgb[1], zero),
+                                  _mm_unpacklo_epi8(rgb[2], zero));
+        const __m128i y1 = luma16(_mm_unpackhi_epi8(rgb[0], zero), _mm_unpackhi_epi8(rgb[1], zero),
+                                  _mm_unpackhi_epi8(rgb[2], zero));
+        _mm_storeu_si128((__m128i *)(yuv + p), _mm_packus_epi16(y0, y1));
+
+        /* Pairs: the even pixel in a word's low byte, the odd in its high. */
+        __m128i mean[3];
+        for (int k = 0; k < 3; ++k)
+            mean[k] = _mm_avg_epu16(_mm_and_si128(rgb[k], low), _mm_srli_epi16(rgb[k], 8));
+        const __m128i cr = _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(_mm_mullo_epi16(mean[0], _mm_set1_epi16(112)),
+                                                                     _mm_set1_epi16((short)32896)),
+                                                       _mm_mullo_epi16(mean[1], _mm_set1_epi16(94))),
+                                         _mm_mullo_epi16(mean[2], _mm_set1_epi16(18)));
+        const __m128i cb = _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(_mm_mullo_epi16(mean[2], _mm_set1_epi16(112)),
+                                                                     _mm_set1_epi16((short)32896)),
+                                                       _mm_mullo_epi16(mean[1], _mm_set1_epi16(74))),
+                                         _mm_mullo_epi16(mean[0], _mm_set1_epi16(38)));
+        _mm_storeu_si128((__m128i *)(chroma + p),
+                         _mm_or_si128(_mm_srli_epi16(cr, 8), _mm_andnot_si128(low, cb)));
+    }
+    return p;
+}
+#endif
+
 /* flatten: the per-pixel colour function is inlined into the packing loop */
 __attribute__((flatten)) int32_t CA_Process(CA_Handle handle, const uint8_t input[CA_ALARM_INPUT_BYTES],
                                             const CA_SourceImage *source, CA_DestImage *dest)
@@ -236,7 +360,12 @@ __attribute__((flatten)) int32_t CA_Process(CA_Handle handle, const uint8_t inpu
     pass.bandHigh = readU16(input + CA_IN_BAND_HIGH);
     pass.bandLow = readU16(input + CA_IN_BAND_LOW);
 
-    hcPackYuv422((size_t)inst->width * inst->height, alarmPixel, &pass, dest->image);
+    const size_t pixels = (size_t)inst->width * inst->height;
+    size_t first = 0;
+#if defined(__SSE2__)
+    first = packAlarmSse2(&pass, pixels, dest->image);
+#endif
+    hcPackYuv422(first, pixels, alarmPixel, &pass, dest->image);
     if (inst->barEnabled)
         drawBar(&pass, dest->bar);
     return HC_OK;

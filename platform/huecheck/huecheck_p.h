@@ -30,14 +30,14 @@ static inline uint8_t hcCbOf(int32_t r, int32_t g, int32_t b)
     return hcClampByte(((-38 * r - 74 * g + 112 * b + 128 * 256 + 128) >> 8));
 }
 
-/* Packs width x height pixels, given by their colour, into 4:2:2. Inlined
- * into each caller, so that the colour function is inlined into the loop
- * instead of being called per pixel. */
-static inline __attribute__((always_inline)) void hcPackYuv422(size_t pixels, HcPixelColour colourOf,
+/* Packs width x height pixels, given by their colour, into 4:2:2, from the
+ * even pixel first on. Inlined into each caller, so that the colour function
+ * is inlined into the loop instead of being called per pixel. */
+static inline __attribute__((always_inline)) void hcPackYuv422(size_t first, size_t pixels, HcPixelColour colourOf,
                                                                 const void *context, uint8_t *yuv)
 {
     uint8_t *chroma = yuv + pixels;
-    for (size_t p = 0; p + 1 < pixels; p += 2) {
+    for (size_t p = first; p + 1 < pixels; p += 2) {
         uint8_t a[3], b[3];
         colourOf(context, p, a);
         colourOf(context, p + 1, b);

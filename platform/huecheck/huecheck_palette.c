@@ -92,7 +92,7 @@ int32_t PC_Process(void *isp, const uint8_t *grey, int32_t height, int32_t width
     const MappedGrey context = {grey, map};
     for (size_t p = 0; p < pixels; ++p)
         mappedColour(&context, p, rgb + p * 3);
-    hcPackYuv422(pixels, mappedColour, &context, yuv422);
+    hcPackYuv422(0, pixels, mappedColour, &context, yuv422);
     return HC_OK;
 }
 

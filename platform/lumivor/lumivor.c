@@ -314,22 +314,30 @@ int32_t IFR_ISP_Process(IFR_ISP_Handle handle, const IFR_ISP_Input *input, IFR_I
         }
         low = VALUE_MAX_14BIT;
         high = 0;
+        const uint16_t *data = input->data;
         for (size_t i = 0; i < pixels; ++i) {
-            const int32_t v = input->data[i] & VALUE_MAX_14BIT;
+            const int32_t v = data[i] & VALUE_MAX_14BIT;
             low = v < low ? v : low;
             high = v > high ? v : high;
-            if (histogram)
-                ++histogram[v];
+        }
+        if (histogram) {
+            for (size_t i = 0; i < pixels; ++i)
+                ++histogram[data[i] & VALUE_MAX_14BIT];
         }
     }
 
     buildLevels(inst->levels, low, high, histogram);
     free(histogram);
-    for (size_t i = 0; i < pixels; ++i) {
-        const uint16_t v = input->data[i] & VALUE_MAX_14BIT;
-        output->image[i] = (uint8_t)(v >> 6);
-        output->displayImage[i] = inst->levels[v];
-    }
+    /* Pointers in locals: stores through them could otherwise alias the
+     * records and make every pixel reload them. */
+    const uint16_t *data = input->data;
+    uint8_t *image = output->image;
+    uint8_t *display = output->displayImage;
+    const uint8_t *levels = inst->levels;
+    for (size_t i = 0; i < pixels; ++i)
+        image[i] = (uint8_t)((data[i] & VALUE_MAX_14BIT) >> 6);
+    for (size_t i = 0; i < pixels; ++i)
+        display[i] = levels[data[i] & VALUE_MAX_14BIT];
     memcpy(output->levels, inst->levels, IFR_ISP_LEVEL_COUNT);
 
     storeKey(inst, IFR_ISP_KEY_ALARM_LOW_LEVEL, inst->levels[keyValue(inst, IFR_ISP_KEY_ALARM_LOW)]);

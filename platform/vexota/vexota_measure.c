@@ -2,7 +2,13 @@
 #include "vexota_p.h"
 
 #include <math.h>
+#include <stdalign.h>
 #include <stddef.h>
+#include <string.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static _Thread_local int vx_last_error;
 
@@ -57,6 +63,12 @@ typedef struct vx_gather {
     float *floatOut;
     uint16_t *grayOut;
     bool overflow;
+    /* Float sums: whether every value so far was finite, the smallest
+     * exponent field of a non-zero value and the largest magnitude, which
+     * tell whether the sum came out exact in any order. */
+    bool finite;
+    uint32_t minExponent;
+    float maxMagnitude;
 } vx_gather;
 
 /* The running figures of a measurement, kept in locals while a row is
@@ -96,6 +108,106 @@ static inline __attribute__((always_inline)) void vx_visit_row(vx_running *r, co
     }
 }
 
+#if defined(__SSE2__)
+static float vx_lanes_max(__m128 v)
+{
+    v = _mm_max_ps(v, _mm_movehl_ps(v, v));
+    v = _mm_max_ss(v, _mm_shuffle_ps(v, v, 1));
+    return _mm_cvtss_f32(v);
+}
+
+static float vx_lanes_min(__m128 v)
+{
+    v = _mm_min_ps(v, _mm_movehl_ps(v, v));
+    v = _mm_min_ss(v, _mm_shuffle_ps(v, v, 1));
+    return _mm_cvtss_f32(v);
+}
+
+/* Where a value the row holds first occurs (-0 and 0 alike). */
+static int32_t vx_first_place(const float *row, float value)
+{
+    int32_t at = 0;
+    while (row[at] != value)
+        ++at;
+    return at;
+}
+
+/* One row of floats, four at a time: copies it out, finds its extremes and
+ * adds it up in two double lanes. The extremes' positions are the first
+ * places they occur, as the value-by-value loop gives them; its sum is met
+ * whenever the sums are exact (checked once the region is done). A row
+ * holding a NaN or an infinity is left to that loop: returns false. */
+static bool vx_visit_float_row(vx_gather *g, vx_running *r, const float *in, float *out, int32_t y, int32_t x0,
+                               int32_t x1)
+{
+    const int32_t n = x1 - x0 + 1;
+    const float *row = in + x0;
+    __m128 hi = _mm_set1_ps(row[0]), lo = hi, magnitude = _mm_setzero_ps();
+    __m128d sumA = _mm_setzero_pd(), sumB = _mm_setzero_pd();
+    __m128i exponent = _mm_set1_epi32(255), special = _mm_setzero_si128();
+    const __m128i absMask = _mm_set1_epi32(0x7FFFFFFF), expMask = _mm_set1_epi32(0xFF);
+    const __m128i infinity = _mm_set1_epi32(0x7F800000), zero = _mm_setzero_si128();
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 v = _mm_loadu_ps(row + i);
+        _mm_storeu_ps(out + i, v);
+        hi = _mm_max_ps(hi, v);
+        lo = _mm_min_ps(lo, v);
+        const __m128i bits = _mm_and_si128(_mm_castps_si128(v), absMask);
+        magnitude = _mm_max_ps(magnitude, _mm_castsi128_ps(bits));
+        /* NaN or infinity: every exponent bit set. */
+        special = _mm_or_si128(special, _mm_cmpeq_epi32(_mm_and_si128(bits, infinity), infinity));
+        /* Zeros count as 255, the largest field: they add nothing. */
+        const __m128i field = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(bits, 23), expMask),
+                                           _mm_and_si128(_mm_cmpeq_epi32(bits, zero), expMask));
+        exponent = _mm_min_epi16(exponent, field);
+        sumA = _mm_add_pd(sumA, _mm_cvtps_pd(v));
+        sumB = _mm_add_pd(sumB, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+    }
+    if (_mm_movemask_epi8(special))
+        return false;
+    float rowMax = vx_lanes_max(hi), rowMin = vx_lanes_min(lo), rowMagnitude = vx_lanes_max(magnitude);
+    alignas(16) uint32_t fields[4];
+    _mm_store_si128((__m128i *)fields, exponent);
+    uint32_t rowExponent = fields[0];
+    for (int k = 1; k < 4; ++k)
+        rowExponent = fields[k] < rowExponent ? fields[k] : rowExponent;
+    __m128d total = _mm_add_pd(sumA, sumB);
+    double rowSum = _mm_cvtsd_f64(total) + _mm_cvtsd_f64(_mm_unpackhi_pd(total, total));
+    for (; i < n; ++i) {
+        const float f = row[i];
+        if (!isfinite(f))
+            return false;
+        out[i] = f;
+        rowMax = f > rowMax ? f : rowMax;
+        rowMin = f < rowMin ? f : rowMin;
+        const float m = fabsf(f);
+        rowMagnitude = m > rowMagnitude ? m : rowMagnitude;
+        uint32_t bits;
+        memcpy(&bits, &m, sizeof bits);
+        const uint32_t field = bits == 0 ? 255u : bits >> 23;
+        rowExponent = field < rowExponent ? field : rowExponent;
+        rowSum += f;
+    }
+    if ((double)rowMax > r->max) {
+        const int32_t at = vx_first_place(row, rowMax);
+        r->max = row[at];
+        r->maxX = x0 + at;
+        r->maxY = y;
+    }
+    if ((double)rowMin < r->min) {
+        const int32_t at = vx_first_place(row, rowMin);
+        r->min = row[at];
+        r->minX = x0 + at;
+        r->minY = y;
+    }
+    r->sum += rowSum;
+    g->minExponent = rowExponent < g->minExponent ? rowExponent : g->minExponent;
+    g->maxMagnitude = rowMagnitude > g->maxMagnitude ? rowMagnitude : g->maxMagnitude;
+    return true;
+}
+#endif
+
 static bool vx_gather_span(void *ctx, int32_t y, int32_t x0, int32_t x1)
 {
     vx_gather *g = ctx;
@@ -119,9 +231,17 @@ static bool vx_gather_span(void *ctx, int32_t y, int32_t x0, int32_t x1)
         r.maxX = r.minX = x0;
         r.maxY = r.minY = y;
     }
-    if (g->isFloat)
-        vx_visit_row(&r, (const float *)g->frame->pData + row, g->floatOut + g->count, true, y, x0, x1);
-    else
+    if (g->isFloat) {
+        const float *in = (const float *)g->frame->pData + row;
+        bool done = false;
+#if defined(__SSE2__)
+        done = g->finite && vx_visit_float_row(g, &r, in, g->floatOut + g->count, y, x0, x1);
+#endif
+        if (!done) {
+            g->finite = false;
+            vx_visit_row(&r, in, g->floatOut + g->count, true, y, x0, x1);
+        }
+    } else
         vx_visit_row(&r, (const uint16_t *)g->frame->pData + row, g->grayOut + g->count, false, y, x0, x1);
     g->count += x1 - x0 + 1;
     g->sum = r.sum;
@@ -144,15 +264,38 @@ static bool vx_frame_usable(const VEXOTA_MeasureFrame *frame, bool isFloat)
     return (uint64_t)frame->uWidth * frame->uHeight * bytes == frame->uDataLen;
 }
 
+/* Whether adding the values in any order gave the sum of adding them one by
+ * one: all are multiples of the smallest one's unit in the last place, and
+ * every partial sum, at most count x the largest magnitude, stays below 2^53
+ * such units, so no addition rounded. */
+static bool vx_float_sum_exact(const vx_gather *g)
+{
+    if (!g->finite || g->minExponent == 255)
+        return g->finite;
+    /* unit of the smallest non-zero value: 2^(field - 150), subnormals 2^-149 */
+    const int unit = (g->minExponent == 0 ? 1 : (int)g->minExponent) - 150;
+    return ldexp((double)g->maxMagnitude * g->count, -unit) < 0x1p53;
+}
+
 static int vx_gather_region(vx_gather *g, const VEXOTA_MeasureRegion *region)
 {
     g->count = 0;
     g->sum = 0.0;
     g->overflow = false;
+    g->finite = true;
+    g->minExponent = 255;
+    g->maxMagnitude = 0.0f;
     if (g->capacity < 0 || (g->isFloat ? !g->floatOut : !g->grayOut))
         return VEXOTA_STS_NULL;
     if (!vx_walk_region(region, vx_gather_span, g) || g->count == 0)
         return VEXOTA_STS_BAD_FRAME;
+    if (g->isFloat && !vx_float_sum_exact(g)) {
+        /* rounded somewhere: add the values again one by one, in order */
+        double sum = 0.0;
+        for (int32_t i = 0; i < g->count; ++i)
+            sum += g->floatOut[i];
+        g->sum = sum;
+    }
     return VEXOTA_STS_OK;
 }
 

@@ -339,6 +339,56 @@ private slots:
         QVERIFY(std::all_of(out.begin(), out.end(), [](uint8_t v) { return v == 0; }));
         QVERIFY(f.guardIntact());
     }
+
+    // The in-place entry reads only the visible picture and gives the packed
+    // entry's bytes, also where the window reaches past the picture and
+    // only the rows the resampling reads are padded.
+    void visibleInPlaceGivesPackedResult_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<int>("offsetX");
+        QTest::addColumn<int>("offsetY");
+        QTest::newRow("window inside") << 64 << 10 << 6;
+        QTest::newRow("window past the right and bottom edges") << 128 << 100 << 70;
+        QTest::newRow("window three times the picture") << 40 << 0 << 0;
+        QTest::newRow("window larger, offset") << 24 << 30 << 50;
+    }
+    void visibleInPlaceGivesPackedResult()
+    {
+        QFETCH(int, scale);
+        QFETCH(int, offsetX);
+        QFETCH(int, offsetY);
+        const int vw = 176, vh = 144, tw = 96, th = 72;
+        MatchFixture packed(vw, vh, tw, th), inPlace(vw, vh, tw, th);
+        for (MatchFixture *f : {&packed, &inPlace}) {
+            QCOMPARE(f->setSizes(vw, vh, tw, th), MP_OK);
+            QCOMPARE(f->set(MP_KEY_SCALE_X, scale), MP_OK);
+            QCOMPARE(f->set(MP_KEY_SCALE_Y, scale + 8), MP_OK);
+            QCOMPARE(f->set(MP_KEY_OFFSET_X, offsetX), MP_OK);
+            QCOMPARE(f->set(MP_KEY_OFFSET_Y, offsetY), MP_OK);
+        }
+        const auto visible = patternPicture(vw, vh);
+        const auto input = packInput(visible, tw, th);
+        std::vector<uint8_t> expected(size_t(tw) * th * 2), out(expected.size(), 0x77);
+        QCOMPARE(Match_Process(packed.handle, input.data(), int(input.size()), expected.data(), int(expected.size())),
+                 MP_OK);
+        QCOMPARE(Match_ProcessVisible(inPlace.handle, visible.data(), int(visible.size()), out.data(), int(out.size())),
+                 MP_OK);
+        QVERIFY(out == expected);
+        QVERIFY(inPlace.guardIntact());
+
+        std::vector<uint8_t> untouched(out.size(), 0x5A);
+        QCOMPARE(Match_ProcessVisible(inPlace.handle, visible.data(), int(input.size()), untouched.data(),
+                                      int(untouched.size())),
+                 MP_E_SIZE);
+        QCOMPARE(Match_ProcessVisible(inPlace.handle, visible.data(), int(visible.size()), untouched.data(),
+                                      int(untouched.size()) - 1),
+                 MP_E_SIZE);
+        QCOMPARE(Match_ProcessVisible(inPlace.handle, nullptr, int(visible.size()), untouched.data(),
+                                      int(untouched.size())),
+                 MP_E_NULL);
+        QVERIFY(std::all_of(untouched.begin(), untouched.end(), [](uint8_t v) { return v == 0x5A; }));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestAlignkitMatching)

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -73,6 +75,8 @@ private slots:
     void shapes();
     void grayMeasurementRoundsAverageHalfUp();
     void firstExtremeWinsOnTies();
+    void floatMapsMeasureValueByValue_data();
+    void floatMapsMeasureValueByValue();
     void refusals_data();
     void refusals();
 };
@@ -185,6 +189,62 @@ void TstVexotaRegion::firstExtremeWinsOnTies()
     QCOMPARE(run.result.nMaxY, 4);
     QCOMPARE(run.result.nMinX, 3);
     QCOMPARE(run.result.nMinY, 4);
+}
+
+// Rows are measured four values at a time; the figures must stay those of
+// visiting the values one by one: the average of the double sum added in
+// order (which rounds here and there for these maps), extremes at their first place.
+void TstVexotaRegion::floatMapsMeasureValueByValue_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sum that rounds in another order") << "rounding";
+    QTest::newRow("NaN in a row") << "nan";
+    QTest::newRow("infinities") << "infinity";
+    QTest::newRow("signed zeros and ties") << "zeros";
+    QTest::newRow("subnormals and large values") << "subnormal";
+}
+
+void TstVexotaRegion::floatMapsMeasureValueByValue()
+{
+    QFETCH(QString, kind);
+    std::vector<float> map(mapWidth * mapHeight);
+    for (int i = 0; i < int(map.size()); ++i) {
+        const int k = (i * 37) % 11;
+        if (kind == "rounding")
+            map[i] = k == 0 ? 3e20f : (k == 5 ? -3e20f : 1.0f + float(k) * 0.1f);
+        else if (kind == "nan")
+            map[i] = i == 40 ? NAN : float(k);
+        else if (kind == "infinity")
+            map[i] = i == 70 ? INFINITY : (i == 90 ? -INFINITY : float(k));
+        else if (kind == "zeros")
+            map[i] = k < 6 ? -0.0f : 0.0f;
+        else
+            map[i] = k == 3 ? 1e-42f : (k == 7 ? 1e25f : float(k));
+    }
+    TempRun run = measureTemp(map, region(VEXOTA_REGION_WHOLE, {0, 0, mapWidth - 1, mapHeight - 1}),
+                              mapWidth * mapHeight);
+    QVERIFY(run.ok);
+    double max = map[0], min = map[0], sum = 0.0;
+    int maxAt = 0, minAt = 0;
+    for (int i = 0; i < int(map.size()); ++i) {
+        const double v = map[i];
+        if (v > max) {
+            max = v;
+            maxAt = i;
+        }
+        if (v < min) {
+            min = v;
+            minAt = i;
+        }
+        sum += v;
+    }
+    QVERIFY(run.values == map || kind == "nan");
+    const auto bits = [](float f) { uint32_t b; std::memcpy(&b, &f, 4); return b; };
+    QCOMPARE(bits(run.result.fMax), bits(float(max)));
+    QCOMPARE(bits(run.result.fMin), bits(float(min)));
+    QCOMPARE(bits(run.result.fAvg), bits(float(sum / double(map.size()))));
+    QCOMPARE(run.result.nMaxY * mapWidth + run.result.nMaxX, maxAt);
+    QCOMPARE(run.result.nMinY * mapWidth + run.result.nMinX, minAt);
 }
 
 void TstVexotaRegion::refusals_data()
