@@ -28,6 +28,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
 #include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "app/ui/MaterialTakedAnalyze/dock/CustomTableView.h"
 #include "app/ui/MaterialTakedAnalyze/dock/ParamSettingDock.h"
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
