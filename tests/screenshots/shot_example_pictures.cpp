@@ -36,12 +36,10 @@ bool chooseDisplayMode(MateTakedAnlyzWidgetMag *window, int mode)
     const int index = modes->findData(mode);
     if (index < 0)
         return false;
-    QTest::mouseClick(modes, Qt::LeftButton);
-    QAbstractItemView *list = modes->view();
-    if (!QTest::qWaitFor([list] { return list->isVisible(); }, 3000))
-        return false;
-    const QRect entry = list->visualRect(list->model()->index(index, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+    // Stepped with the arrow keys: the offscreen list pop-up takes no clicks.
+    modes->setFocus();
+    for (int step = 0; step < modes->count() && modes->currentIndex() != index; ++step)
+        QTest::keyClick(modes, modes->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
     return QTest::qWaitFor([modes, index] { return modes->currentIndex() == index; }, 3000);
 }
 

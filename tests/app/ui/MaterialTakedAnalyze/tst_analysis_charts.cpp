@@ -387,9 +387,9 @@ void AnalysisChartsTest::curveChart()
     QCOMPARE(chart->yAxis()->titleAlignment(), 11);
     QCOMPARE(chart->yAxis()->titleGap(), 3);
 
-    // No values: an empty axis, and the cursor finds nothing to label.
+    // No values: no chart at all, and the cursor finds nothing to label.
     widget.setCurve(CurveSeriesData());
-    QVERIFY(widget.viewer()->getChart());
+    QVERIFY(!widget.viewer()->getChart());
     widget.onMouseMovePlotArea(nullptr);
     QVERIFY(widget.trackCursor().label.isEmpty());
 }
