@@ -13,7 +13,6 @@
 
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,8 +25,8 @@ using namespace Ovrana;
 
 namespace {
 
-// Picks display mode `mode` as a user does: opens the tool bar's display
-// mode list and clicks the entry.
+// Picks display mode `mode` in the tool bar's display mode list, as a user
+// does with the keyboard.
 bool chooseDisplayMode(MateTakedAnlyzWidgetMag *window, int mode)
 {
     auto *modes = window->toolBar()->findChild<QComboBox *>(QStringLiteral("m_pShowModeCob"));
