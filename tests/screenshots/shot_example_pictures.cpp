@@ -53,6 +53,9 @@ int showExample(int argc, char **argv, const QString &out, const QString &name, 
     CommandLineOptions options;
     if (!app.init(options) || !app.createManagers())
         return 1;
+    // The look the program has beside its resource file, which the shot
+    // tool's own folder lacks.
+    app.loadStyle(qEnvironmentVariable("KORVESSA_BIN_DIR"));
     int result = 1;
     {
         // A copy, so that the shot never changes the built example.

@@ -41,9 +41,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -72,6 +74,8 @@ private slots:
     void road();
     void exampleDisplayModes_data();
     void exampleDisplayModes();
+    void exampleRuleTable_data();
+    void exampleRuleTable();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -85,6 +89,10 @@ private:
     int rowOf(const QString &name) const;
     bool selectResultRow(const QString &name);
     std::map<int, RuleSettings> ruleSettings() const;
+    IRTakedMaterial *openExample(const QString &example);
+    void closeCurrent();
+    bool chooseDisplayMode(int mode);
+    void verifyRuleTableAsShown(const QString &step);
 
     QString m_folder;
     QString m_matrixName;
@@ -147,6 +155,130 @@ std::map<int, RuleSettings> FrameAnalysisRoadTest::ruleSettings() const
             settings[entry.first] = entry.second->getSettings();
     }
     return settings;
+}
+
+// A copy of the built example, dropped on the canvas; null when it does not
+// become the current picture.
+IRTakedMaterial *FrameAnalysisRoadTest::openExample(const QString &example)
+{
+    const QString path = m_folder + QLatin1Char('/') + example;
+    QFile::remove(path);
+    if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + example, path)
+        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+        return nullptr;
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    dropFile(path);
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    if (!QTest::qWaitFor([&] { return strip->count() == 1 && strip->currentItem() && currentPicture()
+                                      && scene()->pictureItem(); },
+                         10000))
+        return nullptr;
+    return currentPicture();
+}
+
+void FrameAnalysisRoadTest::closeCurrent()
+{
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    strip->currentItem()->setSelected(true);
+    TabWindow *tab = qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("FILE_ANALYSIS")));
+    tab->getAction<TabWindow::FileMenu>(26)->trigger();
+    QTRY_COMPARE(strip->count(), 0);
+}
+
+// Picked in the tool bar's display-mode list with the arrow keys: the
+// offscreen list pop-up takes no clicks.
+bool FrameAnalysisRoadTest::chooseDisplayMode(int mode)
+{
+    auto *modes = window()->toolBar()->findChild<QComboBox *>(QStringLiteral("m_pShowModeCob"));
+    const int index = modes ? modes->findData(mode) : -1;
+    if (index < 0 || !(modes->model()->flags(modes->model()->index(index, 0)) & Qt::ItemIsEnabled))
+        return false;
+    modes->setFocus();
+    for (int step = 0; step < modes->count() && modes->currentIndex() != index; ++step)
+        QTest::keyClick(modes, modes->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    IRTakedMaterial *picture = currentPicture();
+    return QTest::qWaitFor([&] { return modes->currentIndex() == index && picture->getDisplayMode() == mode; }, 5000);
+}
+
+namespace {
+
+// Pixels of a cell that stand out from its ground: the drawn text.
+int inkPixels(const QImage &cell)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x)
+            ++counts[cell.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    int ink = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const int difference = std::max({std::abs(qRed(it.key()) - qRed(ground)),
+                                          std::abs(qGreen(it.key()) - qGreen(ground)),
+                                          std::abs(qBlue(it.key()) - qBlue(ground))});
+        if (difference > 64)
+            ink += it.value();
+    }
+    return ink;
+}
+
+// The number of a value cell (" 52.1 °C", "~52.1 °C").
+double shownNumber(const QString &text, bool *ok)
+{
+    QString number = text.trimmed().section(QLatin1Char(' '), 0, 0);
+    if (number.startsWith(QLatin1Char('~')) || number.startsWith(QLatin1Char('<'))
+        || number.startsWith(QLatin1Char('>')))
+        number.remove(0, 1);
+    return QLocale().toDouble(number, ok);
+}
+
+} // namespace
+
+// The rule table as a user reads it: a row for every rule with its name and
+// its maximum, minimum and average as the numbers the rule measured, each
+// drawn so that it stands out from the table's ground.
+void FrameAnalysisRoadTest::verifyRuleTableAsShown(const QString &step)
+{
+    IRTakedMaterial *picture = currentPicture();
+    QVERIFY(picture);
+    QTableView *table = window()->resultDock()->resultView();
+    QAbstractItemModel *model = table->model();
+    QTRY_COMPARE(model->rowCount(), int(picture->rules().size()));
+    QVERIFY2(table->isVisible(), qPrintable(step));
+    const QImage shown = table->viewport()->grab().toImage();
+    QCOMPARE(shown.size(), table->viewport()->size());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QVERIFY(!table->isRowHidden(row));
+        Rule *rule = picture->rule(model->index(row, 0).data(AnalysisResultDock::RuleIdRole).toInt());
+        QVERIFY(rule);
+        const QString name = QString::fromStdString(rule->getSettings().name);
+        const QString where = step + QStringLiteral(", ") + name;
+        QCOMPARE(model->index(row, 0).data().toString(), name);
+        RuleResult result;
+        rule->getResult(result);
+        const float measured[4] = {0.0f, result.maxTemperature, result.minTemperature, result.averageTemperature};
+        for (int column = 0; column < 4; ++column) {
+            const QString text = model->index(row, column).data().toString();
+            if (column > 0) {
+                bool ok = false;
+                const double value = shownNumber(text, &ok);
+                // Shown with one decimal.
+                QVERIFY2(ok && std::abs(value - measured[column]) <= 0.051,
+                         qPrintable(where + QStringLiteral(": \"%1\", measured %2").arg(text).arg(measured[column])));
+            }
+            const QRect cell = table->visualRect(model->index(row, column)).intersected(shown.rect());
+            QVERIFY2(!cell.isEmpty(), qPrintable(where));
+            QVERIFY2(inkPixels(shown.copy(cell)) >= 10,
+                     qPrintable(where + QStringLiteral(": \"%1\" cannot be seen").arg(text)));
+        }
+    }
 }
 
 void FrameAnalysisRoadTest::initTestCase()
@@ -431,28 +563,9 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     QFETCH(int, mode);
     QFETCH(double, likeness);
     QFETCH(bool, morePhotoThanThermal);
-    const QString path = m_folder + QLatin1Char('/') + example;
-    QFile::remove(path);
-    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + example, path));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
-    dropFile(path);
-    ThumbnailWidget *strip = area()->thumbnailWidget();
-    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
-    QTRY_VERIFY(strip->currentItem() && currentPicture() && scene()->pictureItem());
-    IRTakedMaterial *picture = currentPicture();
+    IRTakedMaterial *picture = openExample(example);
+    QVERIFY(picture);
     QCOMPARE(picture->getDisplayMode(), 0);
-    // Every rule the example carries shows its values, not only G.
-    QStandardItemModel *results = window()->resultDock()->resultModel();
-    QTRY_COMPARE(results->rowCount(), int(picture->rules().size()));
-    QVERIFY(results->rowCount() > 1);
-    for (int row = 0; row < results->rowCount(); ++row) {
-        for (int column = 1; column <= 3; ++column) {
-            const QString text = results->item(row, column)->text();
-            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\d"))) && !text.contains(QStringLiteral("--")),
-                     qPrintable(results->item(row, 0)->text() + QStringLiteral(": ") + text));
-        }
-    }
     const QImage thermal = scene()->pictureItem()->pixmap().toImage();
     QVERIFY(!thermal.isNull());
 
@@ -465,22 +578,7 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     const QImage expected
         = photo.copy(seen).scaled(thermal.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
-    // The mode is picked as a user does: open the list, click the entry.
-    auto *modes = window()->toolBar()->findChild<QComboBox *>(QStringLiteral("m_pShowModeCob"));
-    QVERIFY(modes);
-    const int index = modes->findData(mode);
-    QVERIFY(index >= 0);
-    QVERIFY(modes->model()->flags(modes->model()->index(index, 0)) & Qt::ItemIsEnabled);
-    // Stepped with the arrow keys: the offscreen list pop-up takes no clicks.
-    const auto choose = [modes](int entry) {
-        modes->setFocus();
-        for (int step = 0; step < modes->count() && modes->currentIndex() != entry; ++step)
-            QTest::keyClick(modes, modes->currentIndex() < entry ? Qt::Key_Down : Qt::Key_Up);
-    };
-    choose(index);
-    QTRY_COMPARE(modes->currentIndex(), index);
-    QTRY_COMPARE(picture->getDisplayMode(), mode);
-
+    QVERIFY(chooseDisplayMode(mode));
     QImage shown;
     QTRY_VERIFY((shown = scene()->pictureItem()->pixmap().toImage()) != thermal);
     QCOMPARE(shown.size(), thermal.size());
@@ -491,12 +589,67 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
              qPrintable(QStringLiteral("like the photo %1, the thermal image %2").arg(photoLikeness).arg(thermalLikeness)));
 
     // Back to the thermal image for the next row, then closed.
-    choose(modes->findData(0));
-    QTRY_COMPARE(picture->getDisplayMode(), 0);
-    strip->currentItem()->setSelected(true);
-    TabWindow *tab = qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("FILE_ANALYSIS")));
-    tab->getAction<TabWindow::FileMenu>(26)->trigger();
-    QTRY_COMPARE(strip->count(), 0);
+    QVERIFY(chooseDisplayMode(0));
+    closeCurrent();
+}
+
+void FrameAnalysisRoadTest::exampleRuleTable_data()
+{
+    QTest::addColumn<QString>("example");
+    // An offline picture: the emissivity re-measures it and it has a photo
+    // for the visible display mode. A camera picture gets another alarm type.
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("Boiler") << QStringLiteral("Boiler.jpg") << true;
+    QTest::newRow("Breaker panel") << QStringLiteral("Breaker_panel.jpg") << true;
+    QTest::newRow("Electric motor") << QStringLiteral("Electric_motor.jpg") << true;
+    QTest::newRow("Roof") << QStringLiteral("Roof.jpg") << false;
+}
+
+// The examples that carry rules show every rule's results in the result
+// dock when opened, after a change of parameters and after another display
+// mode, as the overlay on the picture does.
+void FrameAnalysisRoadTest::exampleRuleTable()
+{
+    QFETCH(QString, example);
+    QFETCH(bool, offline);
+    IRTakedMaterial *picture = openExample(example);
+    QVERIFY(picture);
+    QVERIFY(picture->rules().size() > 2);
+    verifyRuleTableAsShown(QStringLiteral("opened"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // A parameter of the whole picture's rule G, set in the parameter dock.
+    ParamSettingDock *param = window()->paramDock();
+    QVERIFY(selectResultRow("G"));
+    QTRY_COMPARE(param->ruleId(), 0);
+    RuleResult before;
+    picture->rule(0)->getResult(before);
+    if (offline) {
+        QLineEdit *emissivity = param->findChild<QComboBox *>("EmissivityComboBox")->lineEdit();
+        emissivity->setText(QStringLiteral("0.80"));
+        emit emissivity->editingFinished();
+        QCOMPARE(picture->rule(0)->getSettings().emissivity, 0.8f);
+        // A lower emissivity: the same radiance is a warmer surface.
+        RuleResult after;
+        picture->rule(0)->getResult(after);
+        QVERIFY(after.maxTemperature > before.maxTemperature + 1.0f);
+    } else {
+        param->findChild<QComboBox *>("AlarmTypeComboBox")->setCurrentIndex(1);
+        QCOMPARE(picture->rule(0)->getSettings().alarmMode, 1);
+    }
+    verifyRuleTableAsShown(QStringLiteral("after a parameter change"));
+    if (QTest::currentTestFailed())
+        return;
+
+    if (offline) {
+        QVERIFY(chooseDisplayMode(5));
+        verifyRuleTableAsShown(QStringLiteral("visible mode"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(chooseDisplayMode(0));
+    }
+    closeCurrent();
 }
 
 int main(int argc, char *argv[])
