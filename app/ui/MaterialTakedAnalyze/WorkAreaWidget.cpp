@@ -268,13 +268,18 @@ void WorkAreaWidget::showMessage(int state, const QString &text, bool closable)
 
 void WorkAreaWidget::showOpenResult(int state, const QString &text)
 {
-    if (m_refusedPictures.isEmpty()) {
+    // The opened picture's missing temperatures, told a moment ago, stay
+    // readable above the result rather than being replaced by it.
+    QString before = m_refusedPictures;
+    m_refusedPictures.clear();
+    if (m_pMessageTip && m_pMessageTip->isVisible() && !m_temperatureFailure.isEmpty()
+        && m_pMessageTip->msgText() == m_temperatureFailure)
+        before = before.isEmpty() ? m_temperatureFailure : before + QLatin1Char('\n') + m_temperatureFailure;
+    if (before.isEmpty()) {
         showMessage(state, text, true);
         return;
     }
-    const QString refused = m_refusedPictures;
-    m_refusedPictures.clear();
-    showMessage(2, refused + QLatin1Char('\n') + text, true);
+    showMessage(2, before + QLatin1Char('\n') + text, true);
 }
 
 void WorkAreaWidget::onShowMessage(int state, QString message, bool closable)

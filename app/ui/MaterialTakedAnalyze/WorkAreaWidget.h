@@ -177,6 +177,9 @@ private:
     ProgressWidget *m_pProgressWidget = nullptr;
     int m_iSuccessCount = 0;
     QString m_refusedPictures;
+    // Why the current picture has no temperatures, as last shown; kept on
+    // show by the open result that follows it.
+    QString m_temperatureFailure;
 
     // The canvas rendering with its rules as the picture's JPEG bytes, scaled
     // to `size` (empty: the size of its current JPEG); false when nothing

@@ -124,8 +124,8 @@ void WorkAreaWidget::onRuleInsert(MeasureItem *item)
         picture->removeRule(id);
         return;
     }
-    if (outcome != RuleMeasured)
-        return;
+    // Kept without temperatures, the rule is drawn like any other: the
+    // overlay lists it and the tool is done.
     ui.m_pWorkWidget->updateInfoOverlay(takedId);
     emit signalResetDrawTool();
 }

@@ -115,9 +115,9 @@ void WorkAreaWidget::onMaterialChanged(FileListItem *preItem, FileListItem *curI
         auto *picture = dynamic_cast<IRTakedMaterial *>(entry.picture);
         picture->reloadData(1);
         remeasureAllRules(picture);
-        const QString failure = temperatureFailureText(picture);
-        if (!failure.isEmpty())
-            showMessage(2, failure, true);
+        m_temperatureFailure = temperatureFailureText(picture);
+        if (!m_temperatureFailure.isEmpty())
+            showMessage(2, m_temperatureFailure, true);
         rebuildImages(picture);
         if (m_iSuccessCount == 0)
             setAnalysisActionsEnabled(true);

@@ -19,14 +19,22 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/MeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ForegroundTextItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
+#include "app/ui/MaterialTakedAnalyze/chart/CurveViewer.h"
+#include "app/ui/MaterialTakedAnalyze/chart/CurveWidget.h"
+#include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
+#include "app/ui/MaterialTakedAnalyze/chart/HistogramViewer.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
 #include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "app/ui/MaterialTakedAnalyze/dock/CustomTableView.h"
 #include "app/ui/MaterialTakedAnalyze/dock/ParamSettingDock.h"
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "platform/tesselcontrol/CComboBox.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/CToolTip.h"
 #include "platform/tesselcontrol/ModalRun.h"
@@ -38,13 +46,17 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGraphicsPixmapItem>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -103,6 +115,8 @@ private slots:
     void emissivityRefusalIsTold();
     void pointRuleOnSmallPicture_data();
     void pointRuleOnSmallPicture();
+    void uncomputedNeverReadsZero_data();
+    void uncomputedNeverReadsZero();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -565,6 +579,110 @@ void FrameAnalysisMessagesTest::pointRuleOnSmallPicture()
         QVERIFY2(picture.contains(item->scenePos()),
                  qPrintable(QStringLiteral("%1,%2").arg(item->scenePos().x()).arg(item->scenePos().y())));
     shot(QStringLiteral("point_rule_reopened_") + QTest::currentDataTag());
+}
+
+void FrameAnalysisMessagesTest::uncomputedNeverReadsZero_data()
+{
+    QTest::addColumn<QString>("surface");
+    for (const char *surface : {"rule table", "overlay", "colour bar", "histogram", "line chart", "matrix export"})
+        QTest::newRow(surface) << QString::fromLatin1(surface);
+}
+
+// A 16 x 12 frame is below what the temperature conversion takes: no screen
+// or export of it may read a temperature, least of all a measured 0.0, and
+// the user is told why once.
+void FrameAnalysisMessagesTest::uncomputedNeverReadsZero()
+{
+    QFETCH(QString, surface);
+    // Every message the work area shows long enough to be drawn, in order.
+    QStringList shownMessages;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        TesselControl::CNomalMessage *tip = area()->messageTip();
+        if (tip && tip->isVisible() && (shownMessages.isEmpty() || shownMessages.last() != tip->msgText()))
+            shownMessages << tip->msgText();
+    });
+    watch.start(0);
+    const QString path = m_folder + "/tiny_frame.jpg";
+    QVERIFY(offlineIrFixtures::writeFile(path.toStdString(), offlineIrFixtures::tinyRecord()));
+    dropFile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), 1, 10000);
+    strip()->itemAt(0)->setSelected(true);
+    QTRY_VERIFY(currentPicture() && scene()->pictureItem());
+    const QString tooSmall = WorkAreaWidget::tr("TemperatureFrameTooSmall").arg(16).arg(12).arg(32);
+    // How often the reason came into sight: a message that goes on telling
+    // it (with more added) is the same telling.
+    const auto timesTold = [&] {
+        int times = 0;
+        for (int i = 0; i < shownMessages.size(); ++i)
+            times += shownMessages.at(i).contains(tooSmall) && (i == 0 || !shownMessages.at(i - 1).contains(tooSmall));
+        return times;
+    };
+    QTRY_VERIFY2(timesTold() == 1, qPrintable(shownMessages.join(QStringLiteral(" | "))));
+    // The open's own result does not hide it.
+    verifyMessage(tooSmall + QLatin1Char('\n') + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"), 2);
+    // A line rule: the one kind with both charts.
+    // Drawn like on any picture: the tool is done afterwards.
+    QVERIFY(analysisTab::drawRule(area(), window()->toolBar(), 3, {at(0.1, 0.5), at(0.9, 0.5)}));
+    AnalysisResultDock *results = window()->resultDock();
+    QTableView *table = results->resultView();
+    QTRY_COMPARE(table->model()->rowCount(), int(currentPicture()->rules().size()));
+    int lineRow = -1;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (table->model()->index(row, 0).data().toString() == QStringLiteral("L1"))
+            lineRow = row;
+    }
+    QVERIFY(lineRow >= 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(lineRow, 0)).center());
+    QTRY_COMPARE(results->chartComboBox()->count(), 2);
+
+    // What the surface shows for a temperature, as text.
+    QStringList shown;
+    if (surface == QLatin1String("rule table")) {
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            QVERIFY(!table->model()->index(row, 0).data().toString().isEmpty());
+            for (int column = 1; column <= 3; ++column)
+                shown << table->model()->index(row, column).data().toString();
+        }
+    } else if (surface == QLatin1String("overlay")) {
+        QTextDocument document;
+        document.setHtml(scene()->overlayText()->htmlText());
+        const QString text = document.toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("--")), qPrintable(text));
+        // Rule names hold digits; temperatures have a decimal.
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\d[.,]\\d"))), qPrintable(text));
+    } else if (surface == QLatin1String("colour bar")) {
+        PseudoColorBarWidget *bar = area()->workWidget()->pseudoColorBar();
+        shown << bar->maxTempLabel()->text() << bar->minTempLabel()->text();
+    } else if (surface == QLatin1String("histogram")) {
+        results->chartComboBox()->setCurrentIndex(0);
+        emit results->chartComboBox()->activated(0);
+        // No bars and no axis at all rather than an axis around 0.
+        QVERIFY(!results->histogramWidget()->chart());
+        QVERIFY(!results->histogramWidget()->viewer()->getChart());
+    } else if (surface == QLatin1String("line chart")) {
+        results->chartComboBox()->setCurrentIndex(1);
+        emit results->chartComboBox()->activated(1);
+        QCOMPARE(results->chartStack()->currentWidget(), static_cast<QWidget *>(results->curveWidget()));
+        QVERIFY(!results->curveWidget()->viewer()->getChart());
+    } else {
+        // The matrix export writes no file of made-up values and says why.
+        m_matrixName = "tiny matrix";
+        tab()->getAction<TabWindow::FileMenu>(19)->trigger();
+        const QString failure = WorkAreaWidget::tr("ExportFailure") + ": " + WorkAreaWidget::tr("ThePictureHasNoTemperatures");
+        QTRY_VERIFY(shownMessages.contains(failure));
+        verifyMessage(failure, 2);
+        QVERIFY(!QFile::exists(m_matrixFolder + "/tiny matrix.csv"));
+    }
+    for (const QString &text : qAsConst(shown)) {
+        QVERIFY2(text.contains(QStringLiteral("--")), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(text));
+    }
+    // Told once, however often the picture was measured since.
+    QTest::qWait(200);
+    QVERIFY2(timesTold() == 1, qPrintable(shownMessages.join(QStringLiteral(" | "))));
+    shot(QStringLiteral("uncomputed_") + QString(surface).replace(' ', '_'));
 }
 
 int main(int argc, char *argv[])
