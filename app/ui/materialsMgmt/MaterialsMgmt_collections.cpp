@@ -127,6 +127,9 @@ void MaterialsMgmt::initConnections()
     connect(m_materialView, &ViewWidget::signalSelctAllCheckBoxChanged, this,
             &MaterialsMgmt::onSetSelectAllCheckBoxState);
     connect(m_materialView, &ViewWidget::signalCountUpdate, this, &MaterialsMgmt::onCurrentCollectionCountChanged);
+    // A play without sound is a failure the library tells like its own.
+    connect(m_materialView, &ViewWidget::signalVoiceFailed, this,
+            [this](const QString &reason) { showMessageTip(this, 1, reason); });
 
     connect(m_listModel, &MaterialInfoListModel::signalDBClicked, this, &MaterialsMgmt::onDoubleClick);
     connect(m_listModel, &MaterialInfoListModel::signalDeleteClicked, this, &MaterialsMgmt::onDeletematerial);

@@ -155,6 +155,8 @@ void ViewWidget::init()
     voiceRemarkPopup = new VoiceRemark(this);
     voiceRemarkPopup->setWindowFlags(Qt::Popup);
     voiceRemarkPopup->hide();
+    connect(voiceRemarkPopup, &VoiceRemark::signalShowMessage, this,
+            [this](int, const QString &reason, bool) { emit signalVoiceFailed(reason); });
 
     setAcceptDrops(true);
 }

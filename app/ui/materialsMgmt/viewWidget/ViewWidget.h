@@ -92,6 +92,8 @@ signals:
     void signalDragMaterials(QStringList materialsList);
     void signalSelctAllCheckBoxChanged(int state);
     void signalCountUpdate();
+    // The voice pop-up's play gave no sound; `reason` says why.
+    void signalVoiceFailed(const QString &reason);
 
 public slots:
     void onShowMenu(QPoint pos);

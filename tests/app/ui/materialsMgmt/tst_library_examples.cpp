@@ -2,9 +2,16 @@
 // offered, the offer dialog, and what confirming or declining imports.
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
 
+#include "app/control/material/Material.h"
+#include "app/control/material/MaterialManager.h"
 #include "app/model/materialInfoListModel/ExamplePicInfoDelegate.h"
+#include "app/ui/MaterialTakedAnalyze/dock/VoiceOutput.h"
+#include "app/ui/MaterialTakedAnalyze/dock/VoiceRemark.h"
 #include "app/ui/materialsMgmt/ExamplePicDownloadDlg.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/CToolPushButton.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "platform/win/WinDiskSpace.h"
@@ -48,6 +55,25 @@ bool fillExampleFolder(const QStringList &pictures)
     return true;
 }
 
+// A sound output that answers every start as told and plays nothing.
+class RefusingOutput : public Ovrana::VoiceOutput
+{
+public:
+    explicit RefusingOutput(StartResult answer)
+        : m_answer(answer)
+    {
+    }
+    StartResult start(QIODevice *) override { return m_answer; }
+    void stop() override {}
+    void setFinishedHandler(std::function<void(bool)>) override {}
+    QObject *outputObject() const override { return nullptr; }
+    void openForDuration(const QString &, std::function<void(qint64)>) override {}
+    void closeMedia() override {}
+
+private:
+    StartResult m_answer;
+};
+
 } // namespace
 
 class LibraryExamplesTest : public QObject
@@ -63,6 +89,8 @@ private slots:
     void folderContents();
     void offer_data();
     void offer();
+    void voicePlayFailureIsTold_data();
+    void voicePlayFailureIsTold();
 
 private:
     LibraryModelFixture m_library;
@@ -239,6 +267,71 @@ void LibraryExamplesTest::offer()
     QCOMPARE(names, built);
     // Radiometric pictures take longer to read than the update signal.
     QTRY_COMPARE_WITH_TIMEOUT(m_library.all()->getMaterialCount(), 12, 10000);
+}
+
+void LibraryExamplesTest::voicePlayFailureIsTold_data()
+{
+    using Output = Ovrana::VoiceOutput;
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no sound device") << int(Output::NoDevice) << Ovrana::VoiceRemark::tr("NoSoundOutputDevice");
+    QTest::newRow("output refuses to start") << int(Output::OutputFailed)
+                                             << Ovrana::VoiceRemark::tr("VoiceOutputStopped");
+}
+
+// The breaker panel example's voice remark played from the library's voice
+// pop-up where no sound comes out: the library says why.
+void LibraryExamplesTest::voicePlayFailureIsTold()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QVERIFY(fillExampleFolder({QStringLiteral("Breaker_panel.jpg")}));
+    MaterialsMgmt tab;
+    tab.resize(1200, 800);
+    tab.initUi();
+    tab.initPanels();
+    tab.show();
+    QVERIFY(QTest::qWaitFor([&tab] { return tab.isInitFinished(); }, 10000));
+    TesselControl::setSuppressedModalHandler([](QDialog *dialog) {
+        if (auto *offer = qobject_cast<ExamplePicDownloadDlg *>(dialog))
+            offer->GetConfirmBtn()->click();
+    });
+    QVERIFY(tab.offerExamplePictures());
+    QTRY_COMPARE_WITH_TIMEOUT(m_library.all()->getMaterialCount(), 1, 10000);
+    const int id = m_library.all()->getMaterialIds().front();
+    Ovrana::Material *picture = m_library.materials->findMaterial(id);
+    QVERIFY(picture);
+    QTRY_VERIFY_WITH_TIMEOUT(!picture->getVoiceRemark().data.empty(), 10000);
+
+    // The pop-up the library shows at a picture's voice icon.
+    Ovrana::ViewWidget *view = tab.materialView();
+    view->onShowAudioAnnotation(id);
+    Ovrana::VoiceRemark *player = view->voicePopup();
+    QVERIFY(player->isVisible());
+    player->setVoiceOutput(std::make_unique<RefusingOutput>(Ovrana::VoiceOutput::StartResult(answer)));
+    // The notices on show, besides those of the import.
+    const auto notices = [&tab] {
+        QList<TesselControl::CNomalMessage *> shown;
+        for (TesselControl::CNomalMessage *tip : tab.findChildren<TesselControl::CNomalMessage *>()) {
+            if (tip->isVisible())
+                shown << tip;
+        }
+        return shown;
+    };
+    const QList<TesselControl::CNomalMessage *> before = notices();
+    QTest::mouseClick(player->playButton(), Qt::LeftButton);
+    QVERIFY(player->lastConversionSucceeded());
+    QVERIFY(!player->isPlaying());
+    QVERIFY(!player->playButton()->isChecked());
+    QList<TesselControl::CNomalMessage *> told = notices();
+    for (TesselControl::CNomalMessage *tip : before)
+        told.removeAll(tip);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first()->msgText(), message);
+    // Told as a failure, inside the library window.
+    QCOMPARE(told.first()->state(), 1);
+    QVERIFY(tab.rect().contains(told.first()->geometry()));
+    player->hide();
 }
 
 int main(int argc, char *argv[])
