@@ -1,5 +1,8 @@
 #include "ExampleVisible.h"
 
+#include "VexoIA.h"
+#include "senv/svc/util/CodeTables.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
@@ -7,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace examplepic {
 
@@ -18,19 +22,6 @@ QByteArray jpegOf(const QImage &image, int quality)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     return image.save(&buffer, "JPG", quality) ? bytes : QByteArray();
-}
-
-// Black, blue, purple, red, orange, yellow, white.
-QRgb heatColour(double t)
-{
-    static const int stops[][3] = {{0, 0, 0},       {20, 10, 110},  {110, 20, 150}, {200, 40, 70},
-                                   {240, 120, 20}, {250, 210, 40}, {255, 255, 230}};
-    const int last = int(sizeof stops / sizeof stops[0]) - 1;
-    t = std::clamp(t, 0.0, 1.0) * last;
-    const int i = std::min(int(t), last - 1);
-    const double f = t - i;
-    auto mix = [&](int c) { return int(stops[i][c] + (stops[i + 1][c] - stops[i][c]) * f + 0.5); };
-    return qRgb(mix(0), mix(1), mix(2));
 }
 
 // The photo window the fusion code cuts for a scale and an offset (its own
@@ -98,11 +89,20 @@ QByteArray drawThermalJpeg(const Scene &scene, const std::vector<float> &field)
 {
     const auto range = std::minmax_element(field.begin(), field.end());
     const double low = *range.first, span = std::max(0.1, double(*range.second - *range.first));
+    std::vector<std::uint8_t> greys(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i)
+        greys[i] = std::uint8_t(std::clamp((field[i] - low) / span, 0.0, 1.0) * 255.0 + 0.5);
+    // The stored code is the tool bar's; the colouring library numbers its maps apart.
+    const std::uint8_t palette = std::uint8_t(Ovrana::uiPaletteToIsp(examplePalette));
     QImage image(scene.width, scene.height, QImage::Format_RGB32);
     for (int y = 0; y < scene.height; ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        // Colour words are red << 16 | green << 8 | blue, as QRgb holds them.
+        auto *line = reinterpret_cast<std::uint32_t *>(image.scanLine(y));
+        if (!VEXOIA_PSEUDO_COLOR_PERPIXELS(line, palette, greys.data() + std::size_t(y) * scene.width,
+                                           std::uint32_t(scene.width)))
+            return QByteArray();
         for (int x = 0; x < scene.width; ++x)
-            line[x] = heatColour((field[std::size_t(y) * scene.width + x] - low) / span);
+            line[x] |= 0xFF000000u;
     }
     return jpegOf(image, 90);
 }

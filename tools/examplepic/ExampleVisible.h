@@ -21,7 +21,11 @@ struct VisiblePhoto
 
 VisiblePhoto drawVisiblePhoto(const Scene &scene);
 
-// The false-colour picture of the field over its own span.
+// The palette the pictures store (iron red 1), so the picture a camera would
+// have saved, the library's thumbnail and the analysis window agree.
+constexpr int examplePalette = 12;
+
+// The false-colour picture of the field over its own span, in examplePalette.
 QByteArray drawThermalJpeg(const Scene &scene, const std::vector<float> &field);
 
 } // namespace examplepic

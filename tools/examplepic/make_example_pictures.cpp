@@ -141,7 +141,7 @@ void fillCommon(Ovrana::IRTakedMaterialRecord &record, const Scene &scene, const
     parameters.rangeLow = -40.0f;
     parameters.rangeHigh = 180.0f;
     parameters.conversionValue = 1.0f;
-    record.pseudoColorSettings.colourCode = 3;
+    record.pseudoColorSettings.colourCode = std::uint8_t(examplepic::examplePalette);
     record.frameGeometry[0][0] = record.frameGeometry[0][2] = scene.width;
     record.frameGeometry[0][1] = record.frameGeometry[0][3] = scene.height;
 }

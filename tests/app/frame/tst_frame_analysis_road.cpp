@@ -514,21 +514,25 @@ void FrameAnalysisRoadTest::road()
 
 namespace {
 
-// Pearson correlation of the grey values of two pictures of one size.
-double greyCorrelation(const QImage &a, const QImage &b)
+// Pearson correlation of the grey values of two pictures of one size; with
+// `less`, of what a holds beyond that picture's greys.
+double greyCorrelation(const QImage &a, const QImage &b, const QImage *less = nullptr)
 {
     const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
     const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gl = less ? less->convertToFormat(QImage::Format_Grayscale8) : QImage();
     double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
     const double n = double(ga.width()) * ga.height();
     for (int y = 0; y < ga.height(); ++y) {
         const uchar *la = ga.constScanLine(y), *lb = gb.constScanLine(y);
+        const uchar *ll = less ? gl.constScanLine(y) : nullptr;
         for (int x = 0; x < ga.width(); ++x) {
-            sa += la[x];
+            const double va = double(la[x]) - (ll ? ll[x] : 0);
+            sa += va;
             sb += lb[x];
-            saa += double(la[x]) * la[x];
+            saa += va * va;
             sbb += double(lb[x]) * lb[x];
-            sab += double(la[x]) * lb[x];
+            sab += va * lb[x];
         }
     }
     const double va = saa - sa * sa / n, vb = sbb - sb * sb / n;
@@ -543,13 +547,14 @@ void FrameAnalysisRoadTest::exampleDisplayModes_data()
     QTest::addColumn<int>("mode");
     // How closely the shown picture follows the photo at least.
     QTest::addColumn<double>("likeness");
-    // Fusion keeps the thermal colours and adds the photo's detail, so it
-    // need not follow the photo more than the thermal image does.
-    QTest::addColumn<bool>("morePhotoThanThermal");
+    // Fusion keeps the thermal colours and adds the photo's detail: what it
+    // added to the thermal image must follow the photo, whichever way the
+    // palette runs.
+    QTest::addColumn<bool>("addsDetail");
     for (const char *example : {"Boiler.jpg", "Breaker_panel.jpg"}) {
-        QTest::addRow("%s fusion", example) << QString::fromLatin1(example) << 1 << 0.1 << false;
-        QTest::addRow("%s picture in picture", example) << QString::fromLatin1(example) << 3 << 0.3 << true;
-        QTest::addRow("%s visible", example) << QString::fromLatin1(example) << 5 << 0.9 << true;
+        QTest::addRow("%s fusion", example) << QString::fromLatin1(example) << 1 << 0.3 << true;
+        QTest::addRow("%s picture in picture", example) << QString::fromLatin1(example) << 3 << 0.3 << false;
+        QTest::addRow("%s visible", example) << QString::fromLatin1(example) << 5 << 0.9 << false;
     }
 }
 
@@ -562,7 +567,7 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     QFETCH(QString, example);
     QFETCH(int, mode);
     QFETCH(double, likeness);
-    QFETCH(bool, morePhotoThanThermal);
+    QFETCH(bool, addsDetail);
     IRTakedMaterial *picture = openExample(example);
     QVERIFY(picture);
     QCOMPARE(picture->getDisplayMode(), 0);
@@ -582,10 +587,9 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     QImage shown;
     QTRY_VERIFY((shown = scene()->pictureItem()->pixmap().toImage()) != thermal);
     QCOMPARE(shown.size(), thermal.size());
-    const double photoLikeness = greyCorrelation(shown, expected);
+    const double photoLikeness = greyCorrelation(shown, expected, addsDetail ? &thermal : nullptr);
     const double thermalLikeness = greyCorrelation(thermal, expected);
-    QVERIFY2(photoLikeness >= likeness
-                 && (!morePhotoThanThermal || photoLikeness > thermalLikeness + 0.1),
+    QVERIFY2(photoLikeness >= likeness && (addsDetail || photoLikeness > thermalLikeness + 0.1),
              qPrintable(QStringLiteral("like the photo %1, the thermal image %2").arg(photoLikeness).arg(thermalLikeness)));
 
     // Back to the thermal image for the next row, then closed.
