@@ -199,6 +199,12 @@ void benchColouring(int w, int h, const char *params)
     cv::cvtColor(g, grey3, cv::COLOR_GRAY2BGR);
     ratio("colour highlight _R / peer applyColorMap", highlight,
           peer("applyColorMap", w, h, colourBytes, [&] { cv::applyColorMap(g, rgb, cv::COLORMAP_JET); }));
+    // OpenCV spreads the map over its worker threads; ours runs on the caller's.
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    ratio("colour highlight _R / peer applyColorMap, one thread", highlight,
+          peer("applyColorMap, one thread", w, h, colourBytes, [&] { cv::applyColorMap(g, rgb, cv::COLORMAP_JET); }));
+    cv::setNumThreads(threads);
     peer("LUT (3 channels)", w, h, colourBytes + pixels * 2, [&] { cv::LUT(grey3, lut, rgb); });
     cv::Mat yuyv(h, w, CV_8UC2, raw.data());
     ratio("colour highlight _R / peer cvtColor YUYV to RGB", highlight,
