@@ -38,12 +38,13 @@ function(korvessa_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${KB_LIBS})
   # Benches that start the program's application object find its style and
-  # icon resources, plug-ins and translations beside them, as the program
-  # does beside itself.
-  foreach(folder rcc plugins translations)
-    if(NOT EXISTS ${CMAKE_BINARY_DIR}/bench/${folder})
+  # icon resources, plug-ins, translations and the image processor's
+  # parameters beside them, as the program does beside itself.
+  get_property(params GLOBAL PROPERTY LUMIVOR_PARAM_FILE_NAME)
+  foreach(entry rcc plugins translations ${params})
+    if(NOT EXISTS ${CMAKE_BINARY_DIR}/bench/${entry} AND NOT IS_SYMLINK ${CMAKE_BINARY_DIR}/bench/${entry})
       file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-      file(CREATE_LINK ${KORVESSA_BIN_DIR}/${folder} ${CMAKE_BINARY_DIR}/bench/${folder} SYMBOLIC)
+      file(CREATE_LINK ${KORVESSA_BIN_DIR}/${entry} ${CMAKE_BINARY_DIR}/bench/${entry} SYMBOLIC)
     endif()
   endforeach()
 endfunction()

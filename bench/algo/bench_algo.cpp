@@ -105,6 +105,9 @@ int main(int argc, char **argv)
     const double vgaRule = msPerCall([&] { vgaAlgo.measureRule(reused); }, 20);
     line("whole-picture rule, 640x480 float map", vgaRule, std::size_t(640) * 480 * 4);
     goal("whole-picture rule, 640x480 float map", vgaRule, 2.0);
+    const double mapCopy = memcpyMs(std::size_t(640) * 480 * 4);
+    std::printf("goal  %-38s %9.2f of 10 memcpys of its map (%s)\n", "whole-picture rule / memcpy", vgaRule / mapCopy,
+                vgaRule <= 10.0 * mapCopy ? "met" : "MISSED");
     std::pair<int, int> value;
     const double point = msPerCall([&] { vgaAlgo.temperatureAt(value, 320, 240); }, 10000);
     line("temperatureAt of one pixel (memcpy: the map)", point, std::size_t(640) * 480 * 4);

@@ -199,6 +199,12 @@ void benchColouring(int w, int h, const char *params)
     cv::cvtColor(g, grey3, cv::COLOR_GRAY2BGR);
     ratio("colour highlight _R / peer applyColorMap", highlight,
           peer("applyColorMap", w, h, colourBytes, [&] { cv::applyColorMap(g, rgb, cv::COLORMAP_JET); }));
+    // OpenCV spreads the map over its worker threads; ours runs on the caller's.
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(1);
+    ratio("colour highlight _R / peer applyColorMap, one thread", highlight,
+          peer("applyColorMap, one thread", w, h, colourBytes, [&] { cv::applyColorMap(g, rgb, cv::COLORMAP_JET); }));
+    cv::setNumThreads(threads);
     peer("LUT (3 channels)", w, h, colourBytes + pixels * 2, [&] { cv::LUT(grey3, lut, rgb); });
     cv::Mat yuyv(h, w, CV_8UC2, raw.data());
     ratio("colour highlight _R / peer cvtColor YUYV to RGB", highlight,
@@ -281,12 +287,29 @@ void benchMatching(int vw, int vh, int tw, int th, int32_t denominator, int32_t 
     notBuilt("resize / remap");
 #endif
 #ifdef BENCH_WITH_LIBYUV
-    std::vector<uint8_t> scaled(size_t(tw) * th);
-    ratio(name + " _R / peer ScalePlane", matching, peer("libyuv ScalePlane bilinear (luma)", tw, th, size_t(vw) * vh, [&] {
-        libyuv::ScalePlane(visible.data(), vw, vw, vh, scaled.data(), tw, tw, th, libyuv::kFilterBilinear);
-    }));
+    // The goal's peer: libyuv scaling the same picture as I420 (its quarter
+    // chroma planes make it 1.5 bytes a pixel against our 2).
+    std::vector<uint8_t> i420(size_t(vw) * vh * 3 / 2), scaledI420(size_t(tw) * th * 3 / 2);
+    const uint8_t *srcU = i420.data() + size_t(vw) * vh, *srcV = srcU + size_t(vw / 2) * (vh / 2);
+    uint8_t *dstU = scaledI420.data() + size_t(tw) * th, *dstV = dstU + size_t(tw / 2) * (th / 2);
+    const double i420Scale = peer("libyuv I420Scale bilinear", tw, th, i420.size() + scaledI420.size(), [&] {
+        libyuv::I420Scale(i420.data(), vw, srcU, vw / 2, srcV, vw / 2, vw, vh, scaledI420.data(), tw, dstU, tw / 2,
+                          dstV, tw / 2, tw, th, libyuv::kFilterBilinear);
+    });
+    ratio(name + " _R / peer I420Scale", matching, i420Scale);
+    if (matching > 0 && i420Scale > 0)
+        std::printf("  goal  %-52s %7.2f of 4.00 (%s)\n", (name + " _R / I420Scale").c_str(), matching / i420Scale,
+                    matching <= 4.0 * i420Scale ? "met" : "MISSED");
+    // The same semi-planar 4:2:2 layout: luma plane plus interleaved chroma.
+    std::vector<uint8_t> scaled(size_t(tw) * th * 2);
+    ratio(name + " _R / peer ScalePlane + UVScale", matching,
+          peer("libyuv ScalePlane + UVScale (4:2:2)", tw, th, visible.size() + scaled.size(), [&] {
+              libyuv::ScalePlane(visible.data(), vw, vw, vh, scaled.data(), tw, tw, th, libyuv::kFilterBilinear);
+              libyuv::UVScale(visible.data() + size_t(vw) * vh, vw, vw / 2, vh, scaled.data() + size_t(tw) * th, tw,
+                              tw / 2, th, libyuv::kFilterBilinear);
+          }));
 #else
-    notBuilt("libyuv ScalePlane");
+    notBuilt("libyuv I420Scale");
 #endif
 }
 

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Ovrana {
 
 namespace {
@@ -45,6 +49,24 @@ bool measureWith(bool (*call)(List *, const VEXOTA_MeasureFrame *, const VEXOTA_
     return true;
 }
 
+// The region's floats widened into the record, four at a time: a whole
+// picture's values cost more to widen one by one than to measure.
+void widen(const float *values, std::size_t count, std::vector<double> &out)
+{
+    out.resize(count);
+    double *to = out.data();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128 v = _mm_loadu_ps(values + i);
+        _mm_storeu_pd(to + i, _mm_cvtps_pd(v));
+        _mm_storeu_pd(to + i + 2, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = values[i];
+}
+
 } // namespace
 
 std::int32_t RegionMeasure::hundredths(double value, bool isFloat)
@@ -62,7 +84,7 @@ bool RegionMeasure::measure(const VEXOTA_MeasureFrame &frame, const VEXOTA_Measu
             return false;
         stats = {result.fMax, result.fMin, result.fAvg, result.nMaxX, result.nMaxY, result.nMinX, result.nMinY};
         if (pixels)
-            pixels->assign(values, values + result.nCount);
+            widen(values, std::size_t(result.nCount), *pixels);
         return true;
     }
     VEXOTA_RegionGrayResult result;

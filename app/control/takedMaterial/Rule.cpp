@@ -117,9 +117,11 @@ void Rule::setResult(const RuleResult &result)
 {
     if (m_result.pixelCacheId != 0) {
         CommonFreeCache *store = cache();
-        std::vector<char> bytes = bytesOfPixels(result.pixels);
-        if (store && !store->replace(m_result.pixelCacheId, bytes))
+        const char *pixels = reinterpret_cast<const char *>(result.pixels.data());
+        if (store && !store->replaceWithCopy(m_result.pixelCacheId, pixels, result.pixels.size() * sizeof(double))) {
+            std::vector<char> bytes = bytesOfPixels(result.pixels);
             m_result.pixelCacheId = store->insert(bytes);
+        }
         const int keptId = m_result.pixelCacheId;
         const std::uint8_t keptAlarm = m_result.alarm;
         // Everything but the pixels, which now live in the cache.

@@ -131,6 +131,32 @@ bool CommonFreeCache::replace(int id, std::vector<char> &data)
     return replaceLocked(id, data);
 }
 
+bool CommonFreeCache::replaceWithCopy(int id, const char *bytes, size_t size)
+{
+    if (!bytes && size != 0)
+        return false;
+    QMutexLocker locker(&m_mutex);
+    if (size > m_memoryBudget)
+        return false;
+    const auto resident = m_memory.find(id);
+    if (resident != m_memory.end()) {
+        std::vector<char> &slot = resident->second;
+        if (size <= slot.size() || fitsInMemory(size - slot.size())) {
+            slot.assign(bytes, bytes + size);
+            m_memoryOrder.removeOne(id);
+            m_memoryOrder.append(id);
+            return true;
+        }
+    }
+    std::vector<char> copy = takeSpare(size);
+    if (size != 0)
+        std::memcpy(copy.data(), bytes, size);
+    if (replaceLocked(id, copy))
+        return true;
+    keepSpare(copy);
+    return false;
+}
+
 bool CommonFreeCache::takeResource(int id, std::vector<char> &out)
 {
     QMutexLocker locker(&m_mutex);

@@ -37,6 +37,10 @@ public:
     bool getResource(int id, std::vector<char> &out);
     // Moves bytes back under a known id; false, bytes kept, when unknown or too large.
     bool replace(int id, std::vector<char> &data);
+    // Copies size bytes in under a known id, into the block's own memory when
+    // it is resident and large enough, so a re-measured rule maps no fresh
+    // pages; false when the id is unknown or the bytes too large.
+    bool replaceWithCopy(int id, const char *bytes, size_t size);
     // A copy of the id's bytes; the cache keeps them and the id becomes the newest.
     bool takeResource(int id, std::vector<char> &out);
 

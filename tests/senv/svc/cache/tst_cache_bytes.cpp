@@ -75,6 +75,8 @@ private slots:
     void budgets();
     void spillFileRoundTrip();
     void callsThatAreRefused();
+    void replaceWithCopy_data();
+    void replaceWithCopy();
     void unreadableSpillFile_data();
     void unreadableSpillFile();
     void failedSpillKeepsTheBlockFirstInLine_data();
@@ -230,6 +232,63 @@ void TestCacheBytes::callsThatAreRefused()
     std::vector<char> out;
     QVERIFY(cache.getResource(id, out));
     QCOMPARE(out, block(10, 'x'));
+}
+
+void TestCacheBytes::replaceWithCopy_data()
+{
+    QTest::addColumn<int>("other");          // a second block stored after the first (0: none)
+    QTest::addColumn<bool>("spilled");       // the first block is on disk when its bytes are replaced
+    QTest::addColumn<int>("id");             // the id replaced
+    QTest::addColumn<int>("size");           // bytes copied in
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("spills"); // spill files afterwards
+
+    QTest::newRow("same size in place") << 30 << false << 1 << 40 << true << QStringList();
+    QTest::newRow("smaller in place") << 30 << false << 1 << 10 << true << QStringList();
+    QTest::newRow("larger, room left") << 30 << false << 1 << 70 << true << QStringList();
+    QTest::newRow("larger, the other spilled") << 50 << false << 1 << 80 << true << QStringList{"2.dat"};
+    QTest::newRow("spilled block comes back") << 0 << true << 1 << 40 << true << QStringList{"2.dat"};
+    QTest::newRow("empty bytes") << 0 << false << 1 << 0 << true << QStringList();
+    QTest::newRow("unknown id") << 30 << false << 9 << 40 << false << QStringList();
+    QTest::newRow("larger than the budget") << 0 << false << 1 << 101 << false << QStringList();
+}
+
+void TestCacheBytes::replaceWithCopy()
+{
+    QFETCH(int, other);
+    QFETCH(bool, spilled);
+    QFETCH(int, id);
+    QFETCH(int, size);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, spills);
+
+    CommonFreeCache cache(100, 1000);
+    cache.setStoragePath(m_folder);
+    const MessageSilencer silencer;
+    QCOMPARE(cache.insertData(block(40, 'a')), 1);
+    if (other > 0)
+        QCOMPARE(cache.insertData(block(other, 'o')), 2);
+    if (spilled) {
+        QCOMPARE(cache.insertData(block(90, 's')), 2); // makes room: 1 goes to disk
+        QCOMPARE(spillFiles(m_folder), QStringList{"1.dat"});
+    }
+
+    const std::vector<char> bytes = block(size, 'n');
+    QCOMPARE(cache.replaceWithCopy(id, bytes.data(), bytes.size()), accepted);
+    QCOMPARE(spillFiles(m_folder).filter(QRegularExpression(QStringLiteral("\\.dat$"))), spills);
+    QVERIFY(!cache.contains(9));
+    std::vector<char> out;
+    if (size == 0) {
+        QVERIFY(cache.contains(1));
+        QVERIFY(!cache.hasData(1));
+    } else {
+        QVERIFY(cache.takeResource(1, out));
+        QCOMPARE(out, accepted ? bytes : block(40, 'a'));
+    }
+    if (other > 0) {
+        QVERIFY(cache.takeResource(2, out));
+        QCOMPARE(out, block(other, 'o'));
+    }
 }
 
 void TestCacheBytes::unreadableSpillFile_data()
