@@ -466,12 +466,13 @@ static size_t compactScanData(uint8_t *p, size_t avail, size_t *used)
 {
     size_t r = 0, w = 0;
     while (r < avail) {
-        const uint8_t b = p[r];
-        if (b != 0xFF) {
-            p[w++] = b;
-            ++r;
-            continue;
-        }
+        /* Runs without FF move whole; nothing moves before the first FF 00. */
+        const uint8_t *ff = (const uint8_t *)memchr(p + r, 0xFF, avail - r);
+        const size_t run = ff ? (size_t)(ff - (p + r)) : avail - r;
+        if (w != r)
+            memmove(p + w, p + r, run);
+        w += run;
+        r += run;
         if (r + 1 >= avail)
             break;
         const uint8_t next = p[r + 1];
@@ -512,7 +513,11 @@ static void componentBlocks(const struct JpegDecoder *dec, int c, int32_t *acros
 static inline uint8_t *blockArea(const struct JpegDecoder *dec, int c, int32_t bx, int32_t by)
 {
     const JpegComponent *comp = &dec->component[c];
-    return dec->plane[c] + (size_t)((by >> comp->reduceV) * 8) * (size_t)dec->stride[c] + (size_t)((bx >> comp->reduceH) * 8);
+    const int32_t row = (by >> comp->reduceV) * 8;
+    const size_t column = (size_t)((bx >> comp->reduceH) * 8);
+    if (row >= dec->internalFrom[c])
+        return dec->internalPlane[c] + (size_t)(row - dec->internalFrom[c]) * (size_t)dec->stride[c] + column;
+    return dec->plane[c] + (size_t)row * (size_t)dec->stride[c] + column;
 }
 
 static inline void emitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by, int flat)
@@ -902,13 +907,23 @@ static JpegResult decodeScan(struct JpegDecoder *dec, uint8_t *data, size_t size
 
 /* ---- decoding ---------------------------------------------------------- */
 
+/* The caller's planes take every block row that fits in them when their
+ * rows are as wide as the padded ones; the rest, or with narrower rows all,
+ * go to the internal planes and are copied out after decoding. */
 static void selectPlanes(struct JpegDecoder *dec, const JpegPlanes *planes)
 {
     const int32_t chromaStride = dec->paddedWidth / 2;
+    const int32_t outputRows = dec->height & ~1;
+    const int direct = dec->paddedWidth == dec->width;
     uint8_t *const caller[3] = {planes->y, planes->cb, planes->cr};
     for (int i = 0; i < 3; ++i) {
-        dec->plane[i] = dec->internalPlanes ? dec->internalPlane[i] : caller[i];
+        const int32_t rows = i == 0 ? outputRows : outputRows / 2;
+        dec->plane[i] = caller[i];
         dec->stride[i] = i == 0 ? dec->paddedWidth : chromaStride;
+        if (!dec->internalPlanes)
+            dec->internalFrom[i] = INT32_MAX;
+        else
+            dec->internalFrom[i] = direct ? rows / 8 * 8 : 0;
     }
 }
 
@@ -916,13 +931,15 @@ static void copyOut(const struct JpegDecoder *dec, JpegPlanes *planes)
 {
     const int32_t w = planes->outputWidth, h = planes->outputHeight;
     if (dec->internalPlanes) {
-        for (int32_t y = 0; y < h; ++y)
-            memcpy(planes->y + (size_t)y * (size_t)w, dec->plane[0] + (size_t)y * (size_t)dec->stride[0], (size_t)w);
-        if (dec->samplingCode != JPEGDEC_GREY)
-            for (int32_t y = 0; y < h / 2; ++y) {
-                memcpy(planes->cb + (size_t)y * (size_t)(w / 2), dec->plane[1] + (size_t)y * (size_t)dec->stride[1], (size_t)(w / 2));
-                memcpy(planes->cr + (size_t)y * (size_t)(w / 2), dec->plane[2] + (size_t)y * (size_t)dec->stride[2], (size_t)(w / 2));
-            }
+        const int components = dec->samplingCode == JPEGDEC_GREY ? 1 : 3;
+        uint8_t *const caller[3] = {planes->y, planes->cb, planes->cr};
+        for (int c = 0; c < components; ++c) {
+            const int32_t width = c == 0 ? w : w / 2, rows = c == 0 ? h : h / 2;
+            for (int32_t y = dec->internalFrom[c]; y < rows; ++y)
+                memcpy(caller[c] + (size_t)y * (size_t)width,
+                       dec->internalPlane[c] + (size_t)(y - dec->internalFrom[c]) * (size_t)dec->stride[c],
+                       (size_t)width);
+        }
     }
     if (dec->samplingCode == JPEGDEC_GREY) {
         const size_t chroma = (size_t)(w / 2) * (size_t)(h / 2);

@@ -83,6 +83,11 @@ struct JpegDecoder {
     int32_t stride[3];
     int32_t internalPlanes;
     uint8_t *internalPlane[3];
+    /* Plane rows from which blocks go to the internal planes (row 0 of
+     * each), the rows above straight to the caller's: 0 when the caller's
+     * rows are narrower than the padded ones, else the first block row that
+     * reaches past the caller's rows. */
+    int32_t internalFrom[3];
 
     /* Bit reader over the compacted scan data. */
     const uint8_t *bitData;
