@@ -735,13 +735,54 @@ typedef struct ScanComponent {
     uint16_t zigzagQuant[64];
     int32_t across;
     int32_t down;
+    /* Where its blocks go, as emitBlock finds it, kept out of the decoder
+     * state so that the coefficient stores do not make it be read again. */
+    JpegBlockRoutine routine;
+    int32_t h;
+    int32_t v;
+    int32_t reduceH;
+    int32_t reduceV;
+    int32_t stride;
+    int32_t internalFrom;
+    uint8_t *plane;
+    uint8_t *internalPlane;
 } ScanComponent;
+
+static void placeScanComponent(const struct JpegDecoder *dec, int c, ScanComponent *sc)
+{
+    const JpegComponent *comp = &dec->component[c];
+    sc->routine = dec->routine[1 + comp->reduceH + 2 * comp->reduceV];
+    sc->h = comp->h;
+    sc->v = comp->v;
+    sc->reduceH = comp->reduceH;
+    sc->reduceV = comp->reduceV;
+    sc->stride = dec->stride[c];
+    sc->internalFrom = dec->internalFrom[c];
+    sc->plane = dec->plane[c];
+    sc->internalPlane = dec->internalPlane[c];
+}
+
+/* emitBlock with the component's placement at hand. */
+static inline __attribute__((always_inline)) void emitScanBlock(const ScanComponent *sc, int16_t *block, int32_t bx,
+                                                                int32_t by, int flat)
+{
+    const int32_t row = (by >> sc->reduceV) * 8;
+    const size_t column = (size_t)((bx >> sc->reduceH) * 8);
+    uint8_t *const area = row >= sc->internalFrom
+                              ? sc->internalPlane + (size_t)(row - sc->internalFrom) * (size_t)sc->stride + column
+                              : sc->plane + (size_t)row * (size_t)sc->stride + column;
+    if (flat)
+        jpegFlatBlock(block, area, sc->stride, sc->reduceH, sc->reduceV, bx & 1, by & 1);
+    else
+        sc->routine(block, area, sc->stride, bx & 1, by & 1);
+}
 
 static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDecoder *dec, const ScanComponent *scan,
                                                                    const int extract, const int lookaheadBits)
 {
     int32_t mcusAcross, mcusDown;
     jpegMcuCount(dec, &mcusAcross, &mcusDown);
+    const int scanComponents = dec->scanComponents;
     JpegBitCache b;
     b.position = dec->bitPosition;
     jpegBitsLoad(dec, &b);
@@ -749,12 +790,11 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             uint32_t lsb[4] = {0, 0, 0, 0};
             int blockNumber = 0;
-            for (int i = 0; i < dec->scanComponents; ++i) {
+            for (int i = 0; i < scanComponents; ++i) {
                 const ScanComponent *sc = &scan[i];
                 const int c = dec->scanComponent[i];
-                const JpegComponent *comp = &dec->component[c];
-                for (int v = 0; v < comp->v; ++v)
-                    for (int h = 0; h < comp->h; ++h, ++blockNumber) {
+                for (int v = 0; v < sc->v; ++v)
+                    for (int h = 0; h < sc->h; ++h, ++blockNumber) {
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
                         const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits,
                                                         lookaheadBits);
@@ -762,9 +802,9 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
                             syncPosition(dec, &b);
                             return JPEGDEC_ERR_STREAM;
                         }
-                        const int32_t bx = mx * comp->h + h, by = my * comp->v + v;
+                        const int32_t bx = mx * sc->h + h, by = my * sc->v + v;
                         if (bx < sc->across && by < sc->down)
-                            emitBlock(dec, c, dec->block, bx, by, decoded == 2);
+                            emitScanBlock(sc, dec->block, bx, by, decoded == 2);
                         else
                             memset(dec->block, 0, sizeof(dec->block));
                     }
@@ -797,7 +837,7 @@ static inline __attribute__((always_inline)) JpegResult decodeSingle(struct Jpeg
             syncPosition(dec, &b);
             if (!decoded || jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
-            emitBlock(dec, c, dec->block, bx, by, decoded == 2);
+            emitScanBlock(sc, dec->block, bx, by, decoded == 2);
             if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
                 return JPEGDEC_ERR_STREAM;
             reloadAfterRestart(dec, &b);
@@ -823,6 +863,7 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
         for (int k = 0; k < 64; ++k)
             scan[i].zigzagQuant[k] = q[jpegZigzag[k]];
         componentBlocks(dec, c, &scan[i].across, &scan[i].down);
+        placeScanComponent(dec, c, &scan[i]);
         blocks += (int64_t)scan[i].across * scan[i].down;
     }
     int16_t lookahead[3][1 << JPEGDEC_SCAN_LOOKAHEAD_BITS];
