@@ -600,19 +600,19 @@ static void buildScanLookahead(const JpegHuffTable *table, int16_t *fast)
         }
 }
 
-/* Decodes one baseline block into dec->block (all zero before) with the
+/* Decodes one baseline block into block (all zero before) with the
  * quantisation values in zigzag order, reading through the bit cache *cache,
  * which the scan keeps between blocks, and the AC lookahead acFast of
  * lookaheadBits; lsb collects the low bits of zigzag positions 1 to 8 for
  * extraction. 0 on a bad code, 2 when no AC
  * coefficient was written, else 1. */
-static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, JpegBitCache *cache,
+static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, int16_t *block,
+                                                             JpegBitCache *cache,
                                                              const JpegHuffTable *dcTable,
                                                              const JpegHuffTable *acTable, const int16_t *acFast,
                                                              const uint16_t *zigzagQuant, int c, uint32_t *lsb,
                                                              const int lookaheadBits)
 {
-    int16_t *block = dec->block;
     JpegBitCache b = *cache;
     jpegBitsEnsure(dec, &b);
 
@@ -777,6 +777,25 @@ static inline __attribute__((always_inline)) void emitScanBlock(const ScanCompon
         sc->routine(block, area, sc->stride, bx & 1, by & 1);
 }
 
+/* A decoded block waiting for its transform. */
+typedef struct PendingBlock {
+    const ScanComponent *sc;
+    int16_t *block;
+    int32_t bx;
+    int32_t by;
+    int flat;
+} PendingBlock;
+
+static inline __attribute__((always_inline)) void emitPending(PendingBlock *pending)
+{
+    if (pending->sc)
+        emitScanBlock(pending->sc, pending->block, pending->bx, pending->by, pending->flat);
+    pending->sc = NULL;
+}
+
+/* Each block is transformed after the next one of its MCU is decoded, which
+ * lets the processor overlap the transform with the bit reading; every
+ * block of an MCU is placed before the checks that follow it. */
 static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDecoder *dec, const ScanComponent *scan,
                                                                    const int extract, const int lookaheadBits)
 {
@@ -786,6 +805,8 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
     JpegBitCache b;
     b.position = dec->bitPosition;
     jpegBitsLoad(dec, &b);
+    PendingBlock pending = {NULL, NULL, 0, 0, 0};
+    int turn = 0;
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             uint32_t lsb[4] = {0, 0, 0, 0};
@@ -796,19 +817,28 @@ static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDe
                 for (int v = 0; v < sc->v; ++v)
                     for (int h = 0; h < sc->h; ++h, ++blockNumber) {
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
-                        const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits,
-                                                        lookaheadBits);
+                        int16_t *block = dec->block[turn];
+                        const int decoded = decodeBlock(dec, block, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant,
+                                                        c, bits, lookaheadBits);
+                        emitPending(&pending);
                         if (!decoded) {
                             syncPosition(dec, &b);
                             return JPEGDEC_ERR_STREAM;
                         }
                         const int32_t bx = mx * sc->h + h, by = my * sc->v + v;
-                        if (bx < sc->across && by < sc->down)
-                            emitScanBlock(sc, dec->block, bx, by, decoded == 2);
-                        else
-                            memset(dec->block, 0, sizeof(dec->block));
+                        if (bx < sc->across && by < sc->down) {
+                            pending.sc = sc;
+                            pending.block = block;
+                            pending.bx = bx;
+                            pending.by = by;
+                            pending.flat = decoded == 2;
+                            turn ^= 1;
+                        } else {
+                            memset(block, 0, sizeof(dec->block[0]));
+                        }
                     }
             }
+            emitPending(&pending);
             syncPosition(dec, &b);
             if (jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
@@ -833,11 +863,11 @@ static inline __attribute__((always_inline)) JpegResult decodeSingle(struct Jpeg
     for (int32_t by = 0; by < sc->down; ++by)
         for (int32_t bx = 0; bx < sc->across; ++bx) {
             const int decoded =
-                decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL, lookaheadBits);
+                decodeBlock(dec, dec->block[0], &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL, lookaheadBits);
             syncPosition(dec, &b);
             if (!decoded || jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
-            emitScanBlock(sc, dec->block, bx, by, decoded == 2);
+            emitScanBlock(sc, dec->block[0], bx, by, decoded == 2);
             if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
                 return JPEGDEC_ERR_STREAM;
             reloadAfterRestart(dec, &b);

@@ -115,7 +115,10 @@ struct JpegDecoder {
      * its value is longer. See jpegBuildFastAc. */
     int16_t acFast[4][512];
 
-    int16_t block[64];
+    /* Coefficients of the block being decoded; interleaved scans decode
+     * into the two in turn, so that one is transformed while the next is
+     * read. */
+    int16_t block[2][64];
 };
 
 extern const uint8_t jpegZigzag[64]; /* zigzag position -> natural index */
