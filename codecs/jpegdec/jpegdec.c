@@ -466,12 +466,13 @@ static size_t compactScanData(uint8_t *p, size_t avail, size_t *used)
 {
     size_t r = 0, w = 0;
     while (r < avail) {
-        const uint8_t b = p[r];
-        if (b != 0xFF) {
-            p[w++] = b;
-            ++r;
-            continue;
-        }
+        /* Runs without FF move whole; nothing moves before the first FF 00. */
+        const uint8_t *ff = (const uint8_t *)memchr(p + r, 0xFF, avail - r);
+        const size_t run = ff ? (size_t)(ff - (p + r)) : avail - r;
+        if (w != r)
+            memmove(p + w, p + r, run);
+        w += run;
+        r += run;
         if (r + 1 >= avail)
             break;
         const uint8_t next = p[r + 1];
@@ -512,7 +513,11 @@ static void componentBlocks(const struct JpegDecoder *dec, int c, int32_t *acros
 static inline uint8_t *blockArea(const struct JpegDecoder *dec, int c, int32_t bx, int32_t by)
 {
     const JpegComponent *comp = &dec->component[c];
-    return dec->plane[c] + (size_t)((by >> comp->reduceV) * 8) * (size_t)dec->stride[c] + (size_t)((bx >> comp->reduceH) * 8);
+    const int32_t row = (by >> comp->reduceV) * 8;
+    const size_t column = (size_t)((bx >> comp->reduceH) * 8);
+    if (row >= dec->internalFrom[c])
+        return dec->internalPlane[c] + (size_t)(row - dec->internalFrom[c]) * (size_t)dec->stride[c] + column;
+    return dec->plane[c] + (size_t)row * (size_t)dec->stride[c] + column;
 }
 
 static inline void emitBlock(struct JpegDecoder *dec, int c, int16_t *block, int32_t bx, int32_t by, int flat)
@@ -595,19 +600,19 @@ static void buildScanLookahead(const JpegHuffTable *table, int16_t *fast)
         }
 }
 
-/* Decodes one baseline block into dec->block (all zero before) with the
+/* Decodes one baseline block into block (all zero before) with the
  * quantisation values in zigzag order, reading through the bit cache *cache,
  * which the scan keeps between blocks, and the AC lookahead acFast of
  * lookaheadBits; lsb collects the low bits of zigzag positions 1 to 8 for
  * extraction. 0 on a bad code, 2 when no AC
  * coefficient was written, else 1. */
-static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, JpegBitCache *cache,
+static inline __attribute__((always_inline)) int decodeBlock(struct JpegDecoder *dec, int16_t *block,
+                                                             JpegBitCache *cache,
                                                              const JpegHuffTable *dcTable,
                                                              const JpegHuffTable *acTable, const int16_t *acFast,
                                                              const uint16_t *zigzagQuant, int c, uint32_t *lsb,
                                                              const int lookaheadBits)
 {
-    int16_t *block = dec->block;
     JpegBitCache b = *cache;
     jpegBitsEnsure(dec, &b);
 
@@ -730,40 +735,110 @@ typedef struct ScanComponent {
     uint16_t zigzagQuant[64];
     int32_t across;
     int32_t down;
+    /* Where its blocks go, as emitBlock finds it, kept out of the decoder
+     * state so that the coefficient stores do not make it be read again. */
+    JpegBlockRoutine routine;
+    int32_t h;
+    int32_t v;
+    int32_t reduceH;
+    int32_t reduceV;
+    int32_t stride;
+    int32_t internalFrom;
+    uint8_t *plane;
+    uint8_t *internalPlane;
 } ScanComponent;
 
+static void placeScanComponent(const struct JpegDecoder *dec, int c, ScanComponent *sc)
+{
+    const JpegComponent *comp = &dec->component[c];
+    sc->routine = dec->routine[1 + comp->reduceH + 2 * comp->reduceV];
+    sc->h = comp->h;
+    sc->v = comp->v;
+    sc->reduceH = comp->reduceH;
+    sc->reduceV = comp->reduceV;
+    sc->stride = dec->stride[c];
+    sc->internalFrom = dec->internalFrom[c];
+    sc->plane = dec->plane[c];
+    sc->internalPlane = dec->internalPlane[c];
+}
+
+/* emitBlock with the component's placement at hand. */
+static inline __attribute__((always_inline)) void emitScanBlock(const ScanComponent *sc, int16_t *block, int32_t bx,
+                                                                int32_t by, int flat)
+{
+    const int32_t row = (by >> sc->reduceV) * 8;
+    const size_t column = (size_t)((bx >> sc->reduceH) * 8);
+    uint8_t *const area = row >= sc->internalFrom
+                              ? sc->internalPlane + (size_t)(row - sc->internalFrom) * (size_t)sc->stride + column
+                              : sc->plane + (size_t)row * (size_t)sc->stride + column;
+    if (flat)
+        jpegFlatBlock(block, area, sc->stride, sc->reduceH, sc->reduceV, bx & 1, by & 1);
+    else
+        sc->routine(block, area, sc->stride, bx & 1, by & 1);
+}
+
+/* A decoded block waiting for its transform. */
+typedef struct PendingBlock {
+    const ScanComponent *sc;
+    int16_t *block;
+    int32_t bx;
+    int32_t by;
+    int flat;
+} PendingBlock;
+
+static inline __attribute__((always_inline)) void emitPending(PendingBlock *pending)
+{
+    if (pending->sc)
+        emitScanBlock(pending->sc, pending->block, pending->bx, pending->by, pending->flat);
+    pending->sc = NULL;
+}
+
+/* Each block is transformed after the next one of its MCU is decoded, which
+ * lets the processor overlap the transform with the bit reading; every
+ * block of an MCU is placed before the checks that follow it. */
 static inline __attribute__((always_inline)) JpegResult decodeMcus(struct JpegDecoder *dec, const ScanComponent *scan,
                                                                    const int extract, const int lookaheadBits)
 {
     int32_t mcusAcross, mcusDown;
     jpegMcuCount(dec, &mcusAcross, &mcusDown);
+    const int scanComponents = dec->scanComponents;
     JpegBitCache b;
     b.position = dec->bitPosition;
     jpegBitsLoad(dec, &b);
+    PendingBlock pending = {NULL, NULL, 0, 0, 0};
+    int turn = 0;
     for (int32_t my = 0; my < mcusDown; ++my)
         for (int32_t mx = 0; mx < mcusAcross; ++mx) {
             uint32_t lsb[4] = {0, 0, 0, 0};
             int blockNumber = 0;
-            for (int i = 0; i < dec->scanComponents; ++i) {
+            for (int i = 0; i < scanComponents; ++i) {
                 const ScanComponent *sc = &scan[i];
                 const int c = dec->scanComponent[i];
-                const JpegComponent *comp = &dec->component[c];
-                for (int v = 0; v < comp->v; ++v)
-                    for (int h = 0; h < comp->h; ++h, ++blockNumber) {
+                for (int v = 0; v < sc->v; ++v)
+                    for (int h = 0; h < sc->h; ++h, ++blockNumber) {
                         uint32_t *bits = extract && blockNumber < 4 ? &lsb[blockNumber] : NULL;
-                        const int decoded = decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, bits,
-                                                        lookaheadBits);
+                        int16_t *block = dec->block[turn];
+                        const int decoded = decodeBlock(dec, block, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant,
+                                                        c, bits, lookaheadBits);
+                        emitPending(&pending);
                         if (!decoded) {
                             syncPosition(dec, &b);
                             return JPEGDEC_ERR_STREAM;
                         }
-                        const int32_t bx = mx * comp->h + h, by = my * comp->v + v;
-                        if (bx < sc->across && by < sc->down)
-                            emitBlock(dec, c, dec->block, bx, by, decoded == 2);
-                        else
-                            memset(dec->block, 0, sizeof(dec->block));
+                        const int32_t bx = mx * sc->h + h, by = my * sc->v + v;
+                        if (bx < sc->across && by < sc->down) {
+                            pending.sc = sc;
+                            pending.block = block;
+                            pending.bx = bx;
+                            pending.by = by;
+                            pending.flat = decoded == 2;
+                            turn ^= 1;
+                        } else {
+                            memset(block, 0, sizeof(dec->block[0]));
+                        }
                     }
             }
+            emitPending(&pending);
             syncPosition(dec, &b);
             if (jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
@@ -788,11 +863,11 @@ static inline __attribute__((always_inline)) JpegResult decodeSingle(struct Jpeg
     for (int32_t by = 0; by < sc->down; ++by)
         for (int32_t bx = 0; bx < sc->across; ++bx) {
             const int decoded =
-                decodeBlock(dec, &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL, lookaheadBits);
+                decodeBlock(dec, dec->block[0], &b, sc->dc, sc->ac, sc->acFast, sc->zigzagQuant, c, NULL, lookaheadBits);
             syncPosition(dec, &b);
             if (!decoded || jpegBitsOverrun(dec))
                 return JPEGDEC_ERR_STREAM;
-            emitBlock(dec, c, dec->block, bx, by, decoded == 2);
+            emitScanBlock(sc, dec->block[0], bx, by, decoded == 2);
             if (!jpegAfterMcu(dec, by == sc->down - 1 && bx == sc->across - 1))
                 return JPEGDEC_ERR_STREAM;
             reloadAfterRestart(dec, &b);
@@ -818,6 +893,7 @@ static JpegResult decodeBaselineScan(struct JpegDecoder *dec)
         for (int k = 0; k < 64; ++k)
             scan[i].zigzagQuant[k] = q[jpegZigzag[k]];
         componentBlocks(dec, c, &scan[i].across, &scan[i].down);
+        placeScanComponent(dec, c, &scan[i]);
         blocks += (int64_t)scan[i].across * scan[i].down;
     }
     int16_t lookahead[3][1 << JPEGDEC_SCAN_LOOKAHEAD_BITS];
@@ -902,13 +978,23 @@ static JpegResult decodeScan(struct JpegDecoder *dec, uint8_t *data, size_t size
 
 /* ---- decoding ---------------------------------------------------------- */
 
+/* The caller's planes take every block row that fits in them when their
+ * rows are as wide as the padded ones; the rest, or with narrower rows all,
+ * go to the internal planes and are copied out after decoding. */
 static void selectPlanes(struct JpegDecoder *dec, const JpegPlanes *planes)
 {
     const int32_t chromaStride = dec->paddedWidth / 2;
+    const int32_t outputRows = dec->height & ~1;
+    const int direct = dec->paddedWidth == dec->width;
     uint8_t *const caller[3] = {planes->y, planes->cb, planes->cr};
     for (int i = 0; i < 3; ++i) {
-        dec->plane[i] = dec->internalPlanes ? dec->internalPlane[i] : caller[i];
+        const int32_t rows = i == 0 ? outputRows : outputRows / 2;
+        dec->plane[i] = caller[i];
         dec->stride[i] = i == 0 ? dec->paddedWidth : chromaStride;
+        if (!dec->internalPlanes)
+            dec->internalFrom[i] = INT32_MAX;
+        else
+            dec->internalFrom[i] = direct ? rows / 8 * 8 : 0;
     }
 }
 
@@ -916,13 +1002,15 @@ static void copyOut(const struct JpegDecoder *dec, JpegPlanes *planes)
 {
     const int32_t w = planes->outputWidth, h = planes->outputHeight;
     if (dec->internalPlanes) {
-        for (int32_t y = 0; y < h; ++y)
-            memcpy(planes->y + (size_t)y * (size_t)w, dec->plane[0] + (size_t)y * (size_t)dec->stride[0], (size_t)w);
-        if (dec->samplingCode != JPEGDEC_GREY)
-            for (int32_t y = 0; y < h / 2; ++y) {
-                memcpy(planes->cb + (size_t)y * (size_t)(w / 2), dec->plane[1] + (size_t)y * (size_t)dec->stride[1], (size_t)(w / 2));
-                memcpy(planes->cr + (size_t)y * (size_t)(w / 2), dec->plane[2] + (size_t)y * (size_t)dec->stride[2], (size_t)(w / 2));
-            }
+        const int components = dec->samplingCode == JPEGDEC_GREY ? 1 : 3;
+        uint8_t *const caller[3] = {planes->y, planes->cb, planes->cr};
+        for (int c = 0; c < components; ++c) {
+            const int32_t width = c == 0 ? w : w / 2, rows = c == 0 ? h : h / 2;
+            for (int32_t y = dec->internalFrom[c]; y < rows; ++y)
+                memcpy(caller[c] + (size_t)y * (size_t)width,
+                       dec->internalPlane[c] + (size_t)(y - dec->internalFrom[c]) * (size_t)dec->stride[c],
+                       (size_t)width);
+        }
     }
     if (dec->samplingCode == JPEGDEC_GREY) {
         const size_t chroma = (size_t)(w / 2) * (size_t)(h / 2);

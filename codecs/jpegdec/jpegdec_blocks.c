@@ -108,6 +108,10 @@ void jpegIdctScalar(int16_t *block, uint8_t *samples)
 
 #if JPEGDEC_HAVE_SSE2
 
+/* The vector routines keep their small arrays of vectors in registers only
+ * when their loops are unrolled. */
+#define JPEGDEC_UNROLL _Pragma("GCC unroll 8")
+
 static inline __m128i pairConstants(int16_t a, int16_t b)
 {
     return _mm_set_epi16(b, a, b, a, b, a, b, a);
@@ -142,7 +146,7 @@ static inline __attribute__((always_inline)) void idct8Sse2(const __m128i v[8], 
         p57[1] = _mm_unpackhi_epi16(v[5], v[7]);
     }
     /* even[0] = e0 + e2, even[3] = e0 - e2, even[1] = e1 + e3, even[2] = e1 - e3 */
-    for (int pair = 0; pair < 2; ++pair) {
+    JPEGDEC_UNROLL for (int pair = 0; pair < 2; ++pair) {
         const int n = pair, m = 3 - pair; /* outputs n, 7 - n, m, 7 - m */
         __m128i outN[2], outN7[2], outM[2], outM7[2];
         outN[1] = outN7[1] = outM[1] = outM7[1] = _mm_setzero_si128();
@@ -200,10 +204,10 @@ static inline int allZero(__m128i a, __m128i b, __m128i c, __m128i d)
 static inline __attribute__((always_inline)) void idctSse2Rows(int16_t *block, __m128i rows[8])
 {
     __m128i v[8];
-    for (int i = 0; i < 8; ++i)
+    JPEGDEC_UNROLL for (int i = 0; i < 8; ++i)
         v[i] = _mm_loadu_si128((const __m128i *)(block + 8 * i));
     const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < 8; ++i)
+    JPEGDEC_UNROLL for (int i = 0; i < 8; ++i)
         _mm_storeu_si128((__m128i *)(block + 8 * i), zero);
     /* Rows 4 to 7 of coefficients zero: so are those rows after the row pass. */
     const int lowerRowsZero = allZero(v[4], v[5], v[6], v[7]);
@@ -228,7 +232,7 @@ static inline __attribute__((always_inline)) void idctSse2Rows(int16_t *block, _
     } else {
         idct8Sse2(v, t, 0, 0, ROW_ROUND, ROW_SHIFT);
     }
-    for (int n = 0; n < 8; ++n)
+    JPEGDEC_UNROLL for (int n = 0; n < 8; ++n)
         t[n] = _mm_or_si128(_mm_and_si128(dcOnly, dc8), _mm_andnot_si128(dcOnly, t[n]));
     transpose8x8(t);
 
@@ -266,14 +270,14 @@ static inline __attribute__((always_inline)) void storeQuarterRows(__m128i first
  * averaged in registers into part of the area. */
 static inline __attribute__((always_inline)) void placeRowsWhole(__m128i rows[8], uint8_t *out, int stride)
 {
-    for (int n = 0; n < 8; n += 2)
+    JPEGDEC_UNROLL for (int n = 0; n < 8; n += 2)
         storeTwoRows(rows[n], rows[n + 1], out + (size_t)n * (size_t)stride, stride);
 }
 
 static inline __attribute__((always_inline)) void clampRows(__m128i rows[8])
 {
     const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
-    for (int n = 0; n < 8; ++n)
+    JPEGDEC_UNROLL for (int n = 0; n < 8; ++n)
         rows[n] = _mm_min_epi16(_mm_max_epi16(rows[n], zero), top);
 }
 
@@ -281,7 +285,7 @@ static inline __attribute__((always_inline)) void placeRowsHorizontal(__m128i ro
 {
     clampRows(rows);
     const __m128i ones = _mm_set1_epi16(1);
-    for (int n = 0; n < 8; n += 2)
+    JPEGDEC_UNROLL for (int n = 0; n < 8; n += 2)
         storeQuarterRows(_mm_madd_epi16(rows[n], ones), _mm_madd_epi16(rows[n + 1], ones), 1, 1,
                          out + (size_t)n * (size_t)stride, stride);
 }
@@ -290,7 +294,7 @@ static inline __attribute__((always_inline)) void placeRowsVertical(__m128i rows
 {
     clampRows(rows);
     const __m128i one = _mm_set1_epi16(1);
-    for (int r = 0; r < 4; r += 2) {
+    JPEGDEC_UNROLL for (int r = 0; r < 4; r += 2) {
         const __m128i a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rows[2 * r], rows[2 * r + 1]), one), 1);
         const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rows[2 * r + 2], rows[2 * r + 3]), one), 1);
         storeTwoRows(a, b, out + (size_t)r * (size_t)stride, stride);
@@ -301,7 +305,7 @@ static inline __attribute__((always_inline)) void placeRowsQuad(__m128i rows[8],
 {
     clampRows(rows);
     const __m128i ones = _mm_set1_epi16(1);
-    for (int r = 0; r < 4; r += 2) {
+    JPEGDEC_UNROLL for (int r = 0; r < 4; r += 2) {
         const __m128i a = _mm_madd_epi16(_mm_add_epi16(rows[2 * r], rows[2 * r + 1]), ones);
         const __m128i b = _mm_madd_epi16(_mm_add_epi16(rows[2 * r + 2], rows[2 * r + 3]), ones);
         storeQuarterRows(a, b, 2, 2, out + (size_t)r * (size_t)stride, stride);
@@ -386,7 +390,7 @@ static inline __attribute__((always_inline)) JPEGDEC_AVX2 void idct8Avx2(const _
                             pairConstants256(C7, -C5)};
     const __m256i k57[4] = {pairConstants256(C5, C7), pairConstants256(-C1, -C5), pairConstants256(C7, C3),
                             pairConstants256(C3, -C1)};
-    for (int pair = 0; pair < 2; ++pair) {
+    JPEGDEC_UNROLL for (int pair = 0; pair < 2; ++pair) {
         const int n = pair, m = 3 - pair;
         const __m256i ea = _mm256_madd_epi16(pairs[0], pair ? pairConstants256(C4, -C4) : pairConstants256(C4, C4));
         const __m256i eb = _mm256_madd_epi16(pairs[1], pair ? pairConstants256(C6, -C2) : pairConstants256(C2, C6));
@@ -421,10 +425,10 @@ static inline __attribute__((always_inline)) JPEGDEC_AVX2 int allZero256(__m256i
 static inline __attribute__((always_inline)) JPEGDEC_AVX2 void idctAvx2Rows(int16_t *block, __m128i rows[8])
 {
     __m256i in[4], pairs[4], t[8];
-    for (int r = 0; r < 4; ++r)
+    JPEGDEC_UNROLL for (int r = 0; r < 4; ++r)
         in[r] = _mm256_loadu2_m128i((const __m128i *)(block + 8 * (r + 4)), (const __m128i *)(block + 8 * r));
     const __m256i zero = _mm256_setzero_si256();
-    for (int r = 0; r < 4; ++r)
+    JPEGDEC_UNROLL for (int r = 0; r < 4; ++r)
         _mm256_storeu_si256((__m256i *)(block + 16 * r), zero);
 
     /* Row pass: lanes are rows. A row with only its DC coefficient gives
@@ -438,18 +442,18 @@ static inline __attribute__((always_inline)) JPEGDEC_AVX2 void idctAvx2Rows(int1
         idct8Avx2(pairs, t, 1, ROW_ROUND, ROW_SHIFT);
     else
         idct8Avx2(pairs, t, 0, ROW_ROUND, ROW_SHIFT);
-    for (int n = 0; n < 8; ++n)
+    JPEGDEC_UNROLL for (int n = 0; n < 8; ++n)
         t[n] = _mm256_blendv_epi8(t[n], dc8, dcOnly);
 
     /* Column pass: lanes are columns; in[c] holds columns c and c + 4. */
-    for (int c = 0; c < 4; ++c)
+    JPEGDEC_UNROLL for (int c = 0; c < 4; ++c)
         in[c] = packPair(t[c], t[c + 4]);
     gatherPairs(in, pairs);
     if (allZero256(pairs[3]))
         idct8Avx2(pairs, t, 1, COLUMN_ROUND, COLUMN_SHIFT);
     else
         idct8Avx2(pairs, t, 0, COLUMN_ROUND, COLUMN_SHIFT);
-    for (int n = 0; n < 4; ++n) {
+    JPEGDEC_UNROLL for (int n = 0; n < 4; ++n) {
         const __m256i words = packPair(t[n], t[n + 4]);
         rows[n] = _mm256_castsi256_si128(words);
         rows[n + 4] = _mm256_extracti128_si256(words, 1);

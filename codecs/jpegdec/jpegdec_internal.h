@@ -83,6 +83,11 @@ struct JpegDecoder {
     int32_t stride[3];
     int32_t internalPlanes;
     uint8_t *internalPlane[3];
+    /* Plane rows from which blocks go to the internal planes (row 0 of
+     * each), the rows above straight to the caller's: 0 when the caller's
+     * rows are narrower than the padded ones, else the first block row that
+     * reaches past the caller's rows. */
+    int32_t internalFrom[3];
 
     /* Bit reader over the compacted scan data. */
     const uint8_t *bitData;
@@ -110,7 +115,10 @@ struct JpegDecoder {
      * its value is longer. See jpegBuildFastAc. */
     int16_t acFast[4][512];
 
-    int16_t block[64];
+    /* Coefficients of the block being decoded; interleaved scans decode
+     * into the two in turn, so that one is transformed while the next is
+     * read. */
+    int16_t block[2][64];
 };
 
 extern const uint8_t jpegZigzag[64]; /* zigzag position -> natural index */

@@ -271,6 +271,11 @@ void TestJpegDecoder::matchesLibjpeg_data()
     QTest::newRow("4:2:0 640x480, caller planes") << JpegPeer::encode(options(640, 480, {2, 2, 1, 1, 1, 1}));
     QTest::newRow("4:2:0 642x480, internal planes") << JpegPeer::encode(options(642, 480, {2, 2, 1, 1, 1, 1}));
     QTest::newRow("4:2:0 odd 75x41") << JpegPeer::encode(options(75, 41, {2, 2, 1, 1, 1, 1}));
+    // Rows as wide as the padded ones: the caller's planes take every block
+    // row that fits, the internal planes the last ones.
+    QTest::newRow("4:2:0 640x488, last MCU row internal") << JpegPeer::encode(options(640, 488, {2, 2, 1, 1, 1, 1}));
+    QTest::newRow("4:4:4 96x72, last chroma rows internal") << JpegPeer::encode(options(96, 72, {1, 1, 1, 1, 1, 1}));
+    QTest::newRow("4:2:2 96x40, last chroma rows internal") << JpegPeer::encode(options(96, 40, {2, 1, 1, 1, 1, 1}));
     QTest::newRow("4:4:4") << JpegPeer::encode(options(96, 64, {1, 1, 1, 1, 1, 1}));
     QTest::newRow("4:4:4 odd 51x27") << JpegPeer::encode(options(51, 27, {1, 1, 1, 1, 1, 1}));
     QTest::newRow("4:2:2") << JpegPeer::encode(options(96, 64, {2, 1, 1, 1, 1, 1}));
@@ -280,6 +285,8 @@ void TestJpegDecoder::matchesLibjpeg_data()
     EncodeOptions grey = options(64, 48, {1, 1, 1, 1, 1, 1});
     grey.grey = true;
     QTest::newRow("grey") << JpegPeer::encode(grey);
+    grey.height = 44;
+    QTest::newRow("grey 64x44, last block row internal") << JpegPeer::encode(grey);
     grey.width = 37;
     grey.height = 21;
     QTest::newRow("grey 37x21") << JpegPeer::encode(grey);
@@ -296,6 +303,8 @@ void TestJpegDecoder::matchesLibjpeg_data()
     EncodeOptions progressive = options(96, 64, {2, 2, 1, 1, 1, 1});
     progressive.progressive = true;
     QTest::newRow("progressive 4:2:0") << JpegPeer::encode(progressive);
+    progressive.height = 72;
+    QTest::newRow("progressive 4:2:0 96x72, last MCU row internal") << JpegPeer::encode(progressive);
     EncodeOptions progressive444 = options(50, 30, {1, 1, 1, 1, 1, 1});
     progressive444.progressive = true;
     QTest::newRow("progressive 4:4:4 50x30") << JpegPeer::encode(progressive444);
