@@ -84,7 +84,7 @@ bool PictureContentGenerator::generateContent(ReportWriter *writer, ReportCellIt
     ReportWriter::ImageContent content;
     const QSizeF size = cell->entityGeometry().size() / 100.0;
     if (isPictureLike(cell->type()))
-        content.url = cell->type() == ReportItemType::Picture
+        content.url = cell->type() == ReportItemType::Picture && dynamic_cast<PictureUnitItem *>(cell)
                           ? writer->addRenderedResource(size, imageJobOf(cell))
                           : writer->addResource(size, exportPixmapOf(cell).toImage());
     ReportWriter::Format format;
