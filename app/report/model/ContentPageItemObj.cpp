@@ -135,6 +135,14 @@ bool ContentPageItemObj::refresh(std::function<void()> done)
     });
 }
 
+void ContentPageItemObj::preload()
+{
+    RadiometricCellItem *cell = mainRadiometricCell();
+    // The job only starts the load; isReady sees the result later.
+    if (cell && !cell->isPictureValid())
+        cell->runOnPicture([] {});
+}
+
 void ContentPageItemObj::onMainCellRefreshed()
 {
     if (RadiometricCellItem *cell = mainRadiometricCell()) {

@@ -47,6 +47,8 @@ public:
     // Queues a job on the main cell's picture whose completion tells the
     // cell's observers and calls `done`; false without a main picture.
     bool refresh(std::function<void()> done) override;
+    // Starts loading the main cell's missing picture data, telling no one.
+    void preload() override;
     // Completion of a refresh: calls the stored callback, which stays stored.
     void onMainCellRefreshed();
 

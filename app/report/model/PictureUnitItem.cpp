@@ -1,5 +1,7 @@
 #include "app/report/model/PictureUnitItem.h"
 
+#include "app/control/takedMaterial/TakedDataBlock.h"
+
 #include "app/report/editor/PictureConfigUI.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportPageItemObj.h"
@@ -7,6 +9,8 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/PictureItemEntity.h"
 
 #include <QDataStream>
+
+#include <memory>
 
 namespace Ovrana {
 
@@ -60,18 +64,32 @@ void PictureUnitItem::setPixmap(const QPixmap &pixmap)
 
 bool PictureUnitItem::linkedImage(int kind, QPixmap &out) const
 {
+    const std::function<QPixmap()> job = linkedImageJob(kind);
+    if (!job)
+        return false;
+    out = job();
+    return !out.isNull();
+}
+
+std::function<QPixmap()> PictureUnitItem::linkedImageJob(int kind) const
+{
     RadiometricCellItem *linked = linkedPic();
     if (!linked)
-        return false;
-    switch (kind) {
-    case OrdinaryFile:
-        out = QPixmap(m_path);
-        return !out.isNull();
-    case VisibleImage:
-        return linked->visibleImage(out);
-    default:
-        return linked->thermalImage(out);
-    }
+        return {};
+    if (kind == OrdinaryFile)
+        return [path = m_path] { return QPixmap(path); };
+    auto block = std::make_shared<TakedDataBlock>();
+    const bool visible = kind == VisibleImage;
+    if (!(visible ? linked->visibleBlock(*block) : linked->thermalBlock(*block)))
+        return {};
+    return [block, visible] {
+        QPixmap out;
+        if (visible)
+            RadiometricCellItem::visibleFromBlock(*block, out);
+        else
+            RadiometricCellItem::thermalFromBlock(*block, out);
+        return out;
+    };
 }
 
 void PictureUnitItem::takePicture()
@@ -96,12 +114,18 @@ void PictureUnitItem::takePicture()
 
 QPixmap PictureUnitItem::outputPixmap()
 {
+    return outputPixmapJob()();
+}
+
+std::function<QPixmap()> PictureUnitItem::outputPixmapJob()
+{
     auto *page = qobject_cast<ReportPageItemObj *>(pageObj());
     if (page && page->radiometricCells().isEmpty())
-        return QPixmap(m_path);
-    QPixmap pixmap;
-    linkedImage(m_kind, pixmap);
-    return pixmap;
+        return [path = m_path] { return QPixmap(path); };
+    std::function<QPixmap()> job = linkedImageJob(m_kind);
+    if (!job)
+        return [] { return QPixmap(); };
+    return job;
 }
 
 QPixmap PictureUnitItem::outputPixmapOrPlaceholder()

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Ovrana {
 
 class PictureItemEntity;
@@ -40,6 +42,9 @@ public:
     // On a page without radiometric cells always the file; otherwise the
     // picture of the kind through the link, null without one.
     QPixmap outputPixmap() override;
+    // outputPixmap as a job for any thread: the picture's data are taken
+    // now, on the GUI thread, and decoded when the job runs.
+    std::function<QPixmap()> outputPixmapJob();
     QPixmap cachedOutputPixmap() override { return outputPixmap(); }
     // The picture fitted into the cell as the editor shows it.
     QPixmap outputPixmapOrPlaceholder() override;
@@ -64,6 +69,8 @@ private:
     void takePicture();
     void setPixmap(const QPixmap &pixmap);
     bool linkedImage(int kind, QPixmap &out) const;
+    // Empty without a linked cell or while its picture is not loaded.
+    std::function<QPixmap()> linkedImageJob(int kind) const;
 
     int m_kind = Automatic;
     QString m_path;

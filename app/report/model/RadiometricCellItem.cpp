@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace Ovrana {
 
@@ -409,10 +410,37 @@ bool RadiometricCellItem::picturePixmap(QPixmap &out)
 
 bool RadiometricCellItem::thermalImage(QPixmap &out)
 {
+    TakedDataBlock block;
+    return thermalBlock(block) && thermalFromBlock(block, out);
+}
+
+bool RadiometricCellItem::visibleImage(QPixmap &out)
+{
+    TakedDataBlock block;
+    return visibleBlock(block) && visibleFromBlock(block, out);
+}
+
+bool RadiometricCellItem::thermalBlock(TakedDataBlock &out)
+{
     IRTakedMaterial *picture = nullptr;
     if (!readyRadiometric(picture))
         return false;
-    const TakedDataBlock block = picture->getColorImageBlock();
+    out = picture->getColorImageBlock();
+    return true;
+}
+
+bool RadiometricCellItem::visibleBlock(TakedDataBlock &out)
+{
+    IRTakedMaterial *picture = nullptr;
+    if (!readyRadiometric(picture))
+        return false;
+    out = picture->getVisibleJpegBlock();
+    out.kind = TakedDataBlock::FileBytes;
+    return true;
+}
+
+bool RadiometricCellItem::thermalFromBlock(const TakedDataBlock &block, QPixmap &out)
+{
     const int width = block.width;
     const int height = block.height;
     if (width == 0 && height == 0)
@@ -442,13 +470,8 @@ bool RadiometricCellItem::thermalImage(QPixmap &out)
     return true;
 }
 
-bool RadiometricCellItem::visibleImage(QPixmap &out)
+bool RadiometricCellItem::visibleFromBlock(const TakedDataBlock &block, QPixmap &out)
 {
-    IRTakedMaterial *picture = nullptr;
-    if (!readyRadiometric(picture))
-        return false;
-    TakedDataBlock block = picture->getVisibleJpegBlock();
-    block.kind = TakedDataBlock::FileBytes;
     return decodeJpeg(block, out);
 }
 
@@ -456,18 +479,40 @@ bool RadiometricCellItem::visibleImage(QPixmap &out)
 
 QPixmap RadiometricCellItem::outputPixmap()
 {
-    QPixmap pixmap;
-    if (!picturePixmap(pixmap))
-        return pixmap;
+    return outputPixmapJob()();
+}
+
+std::function<QPixmap()> RadiometricCellItem::outputPixmapJob()
+{
+    auto block = std::make_shared<TakedDataBlock>();
+    if (!ensurePictureLoaded())
+        return [] { return QPixmap(); };
+    *block = m_picture->getPictureBytes();
     // A picture rendered by the analysis canvas carries its rules already.
-    if (m_picture->getPictureBytes().formatBytes[0] == CanvasRendered)
-        return pixmap;
     std::map<int, Rule *> shapes;
-    if (!rules(shapes) || shapes.empty())
-        return pixmap;
-    QImage image = pixmap.toImage();
-    drawRuleShapes(image, shapes);
-    return QPixmap::fromImage(image);
+    if (block->formatBytes[0] == CanvasRendered || !rules(shapes) || shapes.empty()) {
+        return [block] {
+            QPixmap pixmap;
+            decodeJpeg(*block, pixmap);
+            return pixmap;
+        };
+    }
+    // The job draws copies: the picture's own rules may be reloaded meanwhile.
+    std::shared_ptr<std::map<int, Rule *>> copies(new std::map<int, Rule *>, [](std::map<int, Rule *> *map) {
+        for (auto &entry : *map)
+            delete entry.second;
+        delete map;
+    });
+    for (const auto &entry : shapes)
+        (*copies)[entry.first] = entry.second ? new Rule(*entry.second) : nullptr;
+    return [block, copies] {
+        QPixmap pixmap;
+        if (!decodeJpeg(*block, pixmap))
+            return pixmap;
+        QImage image = pixmap.toImage();
+        drawRuleShapes(image, *copies);
+        return QPixmap::fromImage(image);
+    };
 }
 
 QPixmap RadiometricCellItem::cachedOutputPixmap()
@@ -488,37 +533,56 @@ QPixmap RadiometricCellItem::outputPixmapOrPlaceholder()
 
 QImage RadiometricCellItem::exportImage(const QPixmap &picture)
 {
+    return exportFrameJob()(picture);
+}
+
+std::function<QImage()> RadiometricCellItem::exportImageJob()
+{
+    const std::function<QPixmap()> picture = outputPixmapJob();
+    const std::function<QImage(const QPixmap &)> frame = exportFrameJob();
+    return [picture, frame] { return frame(picture()); };
+}
+
+std::function<QImage(const QPixmap &)> RadiometricCellItem::exportFrameJob()
+{
     const QSizeF cell = entityGeometry().size();
     const QSizeF bar = m_colorBar ? m_colorBar->entityGeometry().size() : QSizeF();
-    const QSizeF whole(cell.width() + bar.width(), cell.height());
-    if (cell.isEmpty())
-        return picture.toImage();
-    const QRectF area(QPointF(0, 0), cell);
-    // Without a picture, the placeholder at its own size, as the painter shows it.
-    const qreal scale = picture.isNull() ? 1.0 : PixmapWithCacheEntity::exportScale(picture.size(), cell, whole);
-
-    QImage image(qMax(1, qRound(whole.width() * scale)), qMax(1, qRound(whole.height() * scale)),
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(scale, scale);
-    painter.fillRect(area, QColor(230, 230, 230));
-    if (picture.isNull()) {
-        auto *entity = static_cast<PixmapWithCacheEntity *>(shapeEntity());
-        PixmapWithCacheEntity::drawPlaceholder(&painter, area, entity->placeholderPath());
-    } else {
-        painter.drawPixmap(PixmapWithCacheEntity::fittedRect(area, picture.size()), picture, QRectF(picture.rect()));
-    }
+    const QString placeholder = static_cast<PixmapWithCacheEntity *>(shapeEntity())->placeholderPath();
+    std::function<void(QPainter *)> paintBar;
+    QPointF barOrigin;
     if (isColorBarVisible()) {
-        ShapeEntity *entity = m_colorBar->colorEntity();
-        painter.translate(cell.width(), 0);
-        painter.translate(-entity->boundingRect().topLeft());
-        entity->paint(&painter, nullptr, nullptr);
+        PseudoColorEntity *entity = m_colorBar->colorEntity();
+        paintBar = entity->paintJob();
+        barOrigin = entity->boundingRect().topLeft();
     }
-    painter.end();
-    return image;
+    return [cell, bar, placeholder, paintBar, barOrigin](const QPixmap &picture) {
+        const QSizeF whole(cell.width() + bar.width(), cell.height());
+        if (cell.isEmpty())
+            return picture.toImage();
+        const QRectF area(QPointF(0, 0), cell);
+        // Without a picture, the placeholder at its own size, as the painter shows it.
+        const qreal scale = picture.isNull() ? 1.0 : PixmapWithCacheEntity::exportScale(picture.size(), cell, whole);
+
+        QImage image(qMax(1, qRound(whole.width() * scale)), qMax(1, qRound(whole.height() * scale)),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.fillRect(area, QColor(230, 230, 230));
+        if (picture.isNull())
+            PixmapWithCacheEntity::drawPlaceholder(&painter, area, placeholder);
+        else
+            painter.drawPixmap(PixmapWithCacheEntity::fittedRect(area, picture.size()), picture, QRectF(picture.rect()));
+        if (paintBar) {
+            painter.translate(cell.width(), 0);
+            painter.translate(-barOrigin);
+            paintBar(&painter);
+        }
+        painter.end();
+        return image;
+    };
 }
 
 // ---- display ----

@@ -24,6 +24,7 @@ class PseudoColorCellItem;
 class Rule;
 class TakedMaterial;
 struct MeasureParameters;
+struct TakedDataBlock;
 struct TakedMaterialInfo;
 
 // The cell of one opened radiometric picture, followed by the cells linked
@@ -56,6 +57,13 @@ public:
     // The cell and its colour bar as the editor paints them, with the
     // picture at its own resolution; the placeholder without a picture.
     QImage exportImage(const QPixmap &picture);
+    // The jobs behind outputPixmap and exportImage: what they need is taken
+    // now, on the GUI thread; the decode and the painting run on any thread.
+    std::function<QPixmap()> outputPixmapJob();
+    std::function<QImage(const QPixmap &)> exportFrameJob();
+    // exportImage of outputPixmap, the placeholder without a picture: what
+    // the export writes for the cell.
+    std::function<QImage()> exportImageJob();
 
     // Set and cleared only by the content page's choice of its main cell.
     bool isMain() const { return m_isMain; }
@@ -95,6 +103,12 @@ public:
     bool picturePixmap(QPixmap &out);
     bool thermalImage(QPixmap &out);
     bool visibleImage(QPixmap &out);
+    // The blocks behind thermalImage and visibleImage, copied on the GUI
+    // thread; the decodes below touch no cell and run on any thread.
+    bool thermalBlock(TakedDataBlock &out);
+    bool visibleBlock(TakedDataBlock &out);
+    static bool thermalFromBlock(const TakedDataBlock &block, QPixmap &out);
+    static bool visibleFromBlock(const TakedDataBlock &block, QPixmap &out);
 
     // ---- display ----
     PseudoColorCellItem *colorBarItem() const { return m_colorBar; }

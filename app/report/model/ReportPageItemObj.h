@@ -47,6 +47,9 @@ public:
     virtual bool isReady();
     // False here: `done` is dropped uncalled.
     virtual bool refresh(std::function<void()> done);
+    // Starts bringing missing data in before the page is asked whether it
+    // is ready; nothing here.
+    virtual void preload() {}
 
     QList<ReportLineItemObj *> lines() const;
     ReportLineItemObj *lineAt(int index) const;

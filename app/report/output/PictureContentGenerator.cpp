@@ -1,5 +1,6 @@
 #include "app/report/output/PictureContentGenerator.h"
 
+#include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/output/ReportWriter.h"
 #include "senv/svc/model/graphicsItem/OutputPixmap.h"
@@ -38,19 +39,42 @@ QPixmap PictureContentGenerator::exportPixmapOf(ReportCellItem *cell)
     const int type = cell->type();
     if (!pixmap.isNull() || type == ReportItemType::Histogram || type == ReportItemType::CurveChart)
         return pixmap;
+    return QPixmap::fromImage(placeholderOf(cell)());
+}
+
+std::function<QImage()> PictureContentGenerator::placeholderOf(ReportCellItem *cell)
+{
     // A measured picture's cell shows its placeholder on grey, unscaled, as
     // in the editor.
     auto *painter = dynamic_cast<PixmapWithCacheEntity *>(cell->shapeEntity());
     const QSizeF size = cell->entityGeometry().size();
     if (painter && painter->keepsAspectRatio() && !size.isEmpty()) {
-        QImage image(size.toSize(), QImage::Format_RGB32);
-        image.fill(QColor(230, 230, 230));
-        QPainter paint(&image);
-        PixmapWithCacheEntity::drawPlaceholder(&paint, QRectF(QPointF(0, 0), size), painter->placeholderPath());
-        paint.end();
-        return QPixmap::fromImage(image);
+        return [size, path = painter->placeholderPath()] {
+            QImage image(size.toSize(), QImage::Format_RGB32);
+            image.fill(QColor(230, 230, 230));
+            QPainter paint(&image);
+            PixmapWithCacheEntity::drawPlaceholder(&paint, QRectF(QPointF(0, 0), size), path);
+            paint.end();
+            return image;
+        };
     }
-    return QPixmap(QStringLiteral(":/Editor/Default/Images/Default/default_picture2.svg"));
+    return [] { return QPixmap(QStringLiteral(":/Editor/Default/Images/Default/default_picture2.svg")).toImage(); };
+}
+
+std::function<QImage()> PictureContentGenerator::imageJobOf(ReportCellItem *cell)
+{
+    auto *picture = cell->type() == ReportItemType::Picture ? dynamic_cast<PictureUnitItem *>(cell) : nullptr;
+    if (!picture)
+        return [image = exportPixmapOf(cell).toImage()] { return image; };
+    // The decode and the fitting wait for the job, with the data taken now.
+    const std::function<QPixmap()> source = picture->outputPixmapJob();
+    const std::function<QImage()> placeholder = placeholderOf(cell);
+    const QSizeF bounds = cell->entityGeometry().size();
+    return [source, placeholder, bounds] {
+        const QPixmap pixmap = source();
+        // The painter lays a found picture on white.
+        return pixmap.isNull() ? placeholder() : PixmapWithCacheEntity::letterboxed(pixmap, bounds, Qt::white);
+    };
 }
 
 bool PictureContentGenerator::generateContent(ReportWriter *writer, ReportCellItem *cell)
@@ -60,7 +84,9 @@ bool PictureContentGenerator::generateContent(ReportWriter *writer, ReportCellIt
     ReportWriter::ImageContent content;
     const QSizeF size = cell->entityGeometry().size() / 100.0;
     if (isPictureLike(cell->type()))
-        content.url = writer->addResource(size, exportPixmapOf(cell).toImage());
+        content.url = cell->type() == ReportItemType::Picture && dynamic_cast<PictureUnitItem *>(cell)
+                          ? writer->addRenderedResource(size, imageJobOf(cell))
+                          : writer->addResource(size, exportPixmapOf(cell).toImage());
     ReportWriter::Format format;
     format.alignment = 1;
     format.size = size;

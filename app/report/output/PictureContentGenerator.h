@@ -3,7 +3,10 @@
 
 #include "app/report/output/DocContentGenerator.h"
 
+#include <QImage>
 #include <QPixmap>
+
+#include <functional>
 
 namespace Ovrana {
 
@@ -17,6 +20,14 @@ public:
 
     // What the cell's painter hands to exported documents.
     static QPixmap exportPixmapOf(ReportCellItem *cell);
+    // exportPixmapOf as an image job: a picture cell's decode and fitting
+    // run when the job runs, on any thread; other cells are drawn now.
+    static std::function<QImage()> imageJobOf(ReportCellItem *cell);
+
+private:
+    // The placeholder a picture painter exports without a picture, as a job
+    // for any thread.
+    static std::function<QImage()> placeholderOf(ReportCellItem *cell);
 };
 
 } // namespace Ovrana

@@ -19,10 +19,9 @@ bool RadioPictureContentGenerator::generateContent(ReportWriter *writer, ReportC
     if (ReportCellItem *bar = radiometric->colorBarItem())
         size.rwidth() += bar->entityGeometry().width() / 100.0;
     format.size = size;
-    // An empty cell shows its placeholder beside its colour bar.
-    const QPixmap picture = radiometric->outputPixmapOrPlaceholder();
-    const QImage image = picture.isNull() ? radiometric->exportImage(QPixmap()) : picture.toImage();
-    content.url = writer->addResource(size, image);
+    // An empty cell shows its placeholder beside its colour bar. The
+    // decode and the painting run on the pool.
+    content.url = writer->addRenderedResource(size, radiometric->exportImageJob());
     return writer->addImage(content, format);
 }
 

@@ -87,7 +87,8 @@ void ReportGenerator::generateReport(const QString &filePath, QList<ReportPageIt
         finishReport(false, QString());
         return;
     }
-    m_currentPage = m_pages.takeFirst();
+    m_preloaded = 0;
+    m_currentPage = takeNextPage();
     if (!m_currentPage) {
         finishReport(false, QString());
         return;
@@ -95,8 +96,25 @@ void ReportGenerator::generateReport(const QString &filePath, QList<ReportPageIt
     awaitCurrentPage();
 }
 
+ReportPageItemObj *ReportGenerator::takeNextPage()
+{
+    m_preloaded = qMax(0, m_preloaded - 1);
+    return m_pages.takeFirst();
+}
+
+void ReportGenerator::preloadAhead()
+{
+    cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
+    const int ahead = qMin(int(m_pages.size()), pool ? pool->workerCount() : 0);
+    for (; m_preloaded < ahead; ++m_preloaded) {
+        if (ReportPageItemObj *page = m_pages.at(m_preloaded))
+            page->preload();
+    }
+}
+
 void ReportGenerator::awaitCurrentPage()
 {
+    preloadAhead();
     ReportPageItemObj *page = m_currentPage;
     // A null page is asked nothing; its step exports nothing and says so.
     if (!page || page->isReady()) {
@@ -162,7 +180,7 @@ void ReportGenerator::generateCurrentPage()
         writeToFile();
         return;
     }
-    m_currentPage = m_pages.takeFirst();
+    m_currentPage = takeNextPage();
     awaitCurrentPage();
 }
 
@@ -207,6 +225,7 @@ void ReportGenerator::onWriteToFileFinished(bool bIsSuccessed)
 void ReportGenerator::finishReport(bool result, QString path)
 {
     m_pages.clear();
+    m_preloaded = 0;
     m_currentPage = nullptr;
     m_filePath.clear();
     if (m_writeLink) {

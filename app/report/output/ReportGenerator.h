@@ -59,6 +59,10 @@ private:
     struct WriteLink;
 
     void awaitCurrentPage();
+    // Preloads the pages after the current one, as many as the pool loads
+    // at once, so that they are ready when their turn comes.
+    void preloadAhead();
+    ReportPageItemObj *takeNextPage();
     void postPageStep(quint64 run, ReportPageItemObj *page);
     void runPageStep(quint64 run, ReportPageItemObj *page);
 
@@ -66,6 +70,8 @@ private:
     QString m_lastError;
     QList<ReportPageItemObj *> m_pages;
     ReportPageItemObj *m_currentPage = nullptr;
+    // How many pages at the front of m_pages were preloaded.
+    int m_preloaded = 0;
     QString m_filePath;
     // Numbers the exports, so a late page callback of an ended one is dropped.
     quint64 m_run = 0;

@@ -205,24 +205,56 @@ QUrl ReportWriter::addResource(const QSizeF &sizeCm, const QImage &image)
     if (format == Pdf) {
         // The print encodes each picture once, at full size: nothing to
         // write before.
-        if (!image.isNull())
-            heldPictures[url] = image;
+        holdPicture(url, image);
         return url;
     }
+    queuePngWrite(url, [image] { return image; });
+    return url;
+}
 
-    ++pendingWrites;
-    // Holds the caller back while more pictures wait than the pool encodes.
-    if (pendingWrites > maxPendingWrites())
-        waitForPendingAtMost(maxPendingWrites(), "addResource reserve NUM:");
+QUrl ReportWriter::addRenderedResource(const QSizeF &sizeCm, std::function<QImage()> render)
+{
+    const QUrl url = newResourceUrl();
+    recordSize(url, sizeCm);
+    if (!render)
+        return url;
+    if (format != Pdf) {
+        queuePngWrite(url, std::move(render));
+        return url;
+    }
+    reservePendingWrite();
+    postToPool([this, url, render] {
+        holdPicture(url, render());
+        releasePendingWrite();
+    });
+    return url;
+}
 
-    postToPool([this, image, url] {
-        const ZipWriter::PreparedData png = ZipWriter::prepare(encodePng(image), ZipWriter::AutoCompress);
+void ReportWriter::queuePngWrite(const QUrl &url, std::function<QImage()> render)
+{
+    reservePendingWrite();
+    postToPool([this, render, url] {
+        const ZipWriter::PreparedData png = ZipWriter::prepare(encodePng(render()), ZipWriter::AutoCompress);
         postToThreadA([this, url, png] {
             odtWriter.addPicture(url, png);
             releasePendingWrite();
         });
     });
-    return url;
+}
+
+void ReportWriter::reservePendingWrite()
+{
+    ++pendingWrites;
+    if (pendingWrites > maxPendingWrites())
+        waitForPendingAtMost(maxPendingWrites(), "addResource reserve NUM:");
+}
+
+void ReportWriter::holdPicture(const QUrl &url, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    std::lock_guard<std::mutex> lock(heldMutex);
+    heldPictures[url] = image;
 }
 
 void ReportWriter::waitForGenerateFinished()
@@ -261,6 +293,7 @@ bool ReportWriter::isBacklogFull() const
 
 QImage ReportWriter::heldPicture(const QUrl &url) const
 {
+    std::lock_guard<std::mutex> lock(heldMutex);
     const auto found = heldPictures.find(url);
     return found == heldPictures.end() ? QImage() : found->second;
 }

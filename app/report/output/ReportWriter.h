@@ -114,6 +114,9 @@ public:
     bool addTable(const TableContent &content, const Format &cellFormat);
     bool addImage(const ImageContent &content, const Format &cellFormat);
     QUrl addResource(const QSizeF &sizeCm, const QImage &image) override;
+    // As addResource, but the picture is made by `render` on the pool (it
+    // must touch nothing of the GUI thread); the document waits for it.
+    QUrl addRenderedResource(const QSizeF &sizeCm, std::function<QImage()> render);
     void waitForGenerateFinished();
     bool writeDocument();
     // Told on the writing thread how far writeDocument is: pages printed of
@@ -142,6 +145,10 @@ private:
     void postToThreadA(std::function<void()> task);
     void postToPool(std::function<void()> task);
     void releasePendingWrite();
+    // Holds the caller back while more pictures wait than the pool works on.
+    void reservePendingWrite();
+    void holdPicture(const QUrl &url, const QImage &image);
+    void queuePngWrite(const QUrl &url, std::function<QImage()> render);
     // Processes events and waits until at most `limit` writes are pending,
     // logging `what` and the count at each pass.
     void waitForPendingAtMost(int limit, const char *what);
@@ -166,8 +173,10 @@ private:
     std::atomic<int> pendingWrites{0};
     std::mutex pendingMutex;
     std::condition_variable pendingChanged;
-    // PDF pictures, full size, from addResource to the print.
+    // PDF pictures, full size, from addResource to the print; filled from
+    // the pool as rendered pictures arrive.
     std::map<QUrl, QImage> heldPictures;
+    mutable std::mutex heldMutex;
     std::function<void(int, int)> writeProgress;
     std::atomic<bool> printFailed{false};
     mutable std::mutex errorMutex;

@@ -217,6 +217,9 @@ bool ReportWriter::writeDocument()
 {
     if (!file.isOpen())
         return false;
+    // The layout takes the PDF's pictures, some still being rendered.
+    if (format == Pdf)
+        waitForGenerateFinished();
     std::unique_ptr<QTextDocument> document(layoutDocument());
     if (format == Odt) {
         const bool written = odtWriter.writeAll(document.get());
@@ -229,6 +232,7 @@ bool ReportWriter::writeDocument()
     waitForGenerateFinished();
     const bool printed = printPdf(document.get());
     document.reset();
+    std::lock_guard<std::mutex> lock(heldMutex);
     heldPictures.clear();
     return printed;
 }

@@ -238,8 +238,10 @@ private slots:
         const ReportWriter::Cell &added = m_writer->onlyCell();
         // The export image carries the colour bar's width, shown or not.
         QCOMPARE(added.format->size, QSizeF(13.2, 9));
-        QCOMPARE(m_writer->sizes.first(), QSizeF(13.2, 9));
-        QCOMPARE(contentOf<ReportWriter::ImageContent>(added).url, m_writer->urls.first());
+        // The picture is rendered on the pool; the writer has its size now.
+        const QUrl url = contentOf<ReportWriter::ImageContent>(added).url;
+        QVERIFY(m_writer->isRecorded(url));
+        QCOMPARE(m_writer->pixelSize(url), ReportWriter::pixelSizeOfCm(QSizeF(13.2, 9)));
 
         // Only the radiometric cell itself.
         PictureCell other(0x10109, QSizeF(400, 300));

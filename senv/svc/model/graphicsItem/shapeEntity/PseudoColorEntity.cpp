@@ -28,25 +28,34 @@ QRect PseudoColorEntity::barRect() const
 
 void PseudoColorEntity::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    paintJob()(painter);
+}
+
+std::function<void(QPainter *)> PseudoColorEntity::paintJob()
+{
     const QRectF bounds = boundingRect();
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(31, 36, 44, 255));
-    painter->drawRect(bounds);
+    const bool scaled = ensureScaled(bounds.size().toSize());
+    return [bounds, scaled, bar = barRect(), strip = m_scaledPixmap, top = m_topText,
+            bottom = m_bottomText](QPainter *painter) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(31, 36, 44, 255));
+        painter->drawRect(bounds);
 
-    painter->setPen(QColor(255, 255, 255, 178));
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPointSize(16);
-    painter->setFont(font);
-    painter->drawText(QRectF(bounds.topLeft(), QSizeF(int(bounds.width()), TextHeight)), Qt::AlignCenter, m_topText);
+        painter->setPen(QColor(255, 255, 255, 178));
+        QFont font(QStringLiteral("Segoe UI"));
+        font.setPointSize(16);
+        painter->setFont(font);
+        painter->drawText(QRectF(bounds.topLeft(), QSizeF(int(bounds.width()), TextHeight)), Qt::AlignCenter, top);
 
-    if (!ensureScaled(bounds.size().toSize()))
-        return;
-    painter->save();
-    painter->drawPixmap(barRect(), m_scaledPixmap);
-    painter->restore();
+        if (!scaled)
+            return;
+        painter->save();
+        painter->drawPixmap(bar, strip);
+        painter->restore();
 
-    painter->drawText(QRectF(bounds.bottomLeft() + QPointF(0, -TextHeight), QSizeF(int(bounds.width()), TextHeight)),
-                      Qt::AlignCenter, m_bottomText);
+        painter->drawText(QRectF(bounds.bottomLeft() + QPointF(0, -TextHeight), QSizeF(int(bounds.width()), TextHeight)),
+                          Qt::AlignCenter, bottom);
+    };
 }
 
 } // namespace Ovrana

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Ovrana {
 
 // Colour bar of a palette on a dark ground, with a text above and below.
@@ -15,6 +17,9 @@ public:
     static constexpr int BarWidth = 20;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // What paint draws, with the bar scaled and every value taken now: the
+    // job runs on any thread, without the entity.
+    std::function<void(QPainter *)> paintJob();
 
     QString topText() const { return m_topText; }
     QString bottomText() const { return m_bottomText; }
