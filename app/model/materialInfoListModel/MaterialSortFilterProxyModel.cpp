@@ -154,6 +154,12 @@ bool MaterialSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelI
     const QAbstractItemModel *source = sourceModel();
     if (!source)
         return false;
+    if (m_rowGroupKeys) {
+        const int key = m_groupKind != 0 ? colorTagRank(m_groupColorTag) : m_dateValue;
+        if (sourceRow < 0 || std::size_t(sourceRow) >= m_rowGroupKeys->size()
+            || (*m_rowGroupKeys)[std::size_t(sourceRow)] != key)
+            return false;
+    }
     const QModelIndex row = source->index(sourceRow, 0, sourceParent);
     if (!row.isValid())
         return false;

@@ -9,6 +9,8 @@
 #include <QVector>
 
 #include <ctime>
+#include <functional>
+#include <vector>
 
 namespace Ovrana {
 
@@ -55,6 +57,14 @@ public slots:
     void onMaterialColorTagChanged(int nMatrialID, Ovrana::ColorTag oldTag, Ovrana::ColorTag newTag);
 
 private:
+    // The group key of every source row, in one pass: the date key at
+    // `dateLevel`, or the colour-tag rank when `byColorTag`; -1 for a row
+    // without its picture.
+    std::vector<int> rowGroupKeys(bool byColorTag, int dateLevel) const;
+    // Sets up one group with the row keys lent for its filtering, which
+    // then runs at once.
+    void filterWithKeys(MaterialSortFilterProxyModel *proxy, const std::vector<int> &keys,
+                        const std::function<void()> &setUp);
     MaterialSortFilterProxyModel *newProxy(QObject *parent);
     // The source set (again), sorted by the current settings.
     void attachSorted(MaterialSortFilterProxyModel *proxy);

@@ -107,6 +107,8 @@ public slots:
 
 private slots:
     void onScrollBarValueChanged(int value);
+    // Binds the list views of the groups within a screen of the visible part.
+    void bindGroupsNearView();
     void onSourceModelCountChanged();
 
 protected:
@@ -121,6 +123,7 @@ private:
     void setupProxyModelManager(MaterialInfoListModel *model, const int &viewKind);
     ScrollAreaItemWgt *addGroup();
     void refreshGroups();
+    void bindGroupsFromScrollPosition();
     void resetGroups();
     void setFoldAll(bool unfolded);
     bool acceptsDrag(const QMimeData *mime) const;
