@@ -77,7 +77,7 @@ bool ProxyModelManager::applyGrouping(int dateLevel, int managedMode)
         m_groups.append(newProxy(this));
     const std::vector<int> rowKeys = rowGroupKeys(false, dateLevel);
     for (int i = 0; i < keys.size(); ++i) {
-        MaterialSortFilterProxyModel *proxy = m_groups.at(i);
+        MaterialSortFilterProxyModel *proxy = proxyForGroup(i);
         filterWithKeys(proxy, rowKeys, [&] {
             // The group first, so the new source is filtered once.
             proxy->setDateKeyGroup(keys.at(i), dateLevel, managedMode, m_filter);
@@ -114,7 +114,7 @@ bool ProxyModelManager::rebuildGroups(int managedMode)
         m_groups.append(newProxy(m_source));
     const std::vector<int> rowKeys = rowGroupKeys(true, m_dateLevel);
     for (int i = 0; i < tags.size(); ++i) {
-        MaterialSortFilterProxyModel *proxy = m_groups.at(i);
+        MaterialSortFilterProxyModel *proxy = proxyForGroup(i);
         filterWithKeys(proxy, rowKeys, [&] {
             proxy->setColorTagGroup(tags.at(i), managedMode, m_filter);
             attachSorted(proxy);
@@ -233,7 +233,10 @@ MaterialSortFilterProxyModel *ProxyModelManager::newProxy(QObject *parent)
 {
     auto *proxy = new MaterialSortFilterProxyModel(parent);
     // Tag groups belong to the list model and may go before the manager.
-    connect(proxy, &QObject::destroyed, this, [this, proxy] { m_groups.removeOne(proxy); });
+    connect(proxy, &QObject::destroyed, this, [this, proxy] {
+        m_groups.removeOne(proxy);
+        m_parked.removeOne(proxy);
+    });
     return proxy;
 }
 
@@ -247,20 +250,33 @@ void ProxyModelManager::attachSorted(MaterialSortFilterProxyModel *proxy)
 
 void ProxyModelManager::detachFrom(int first)
 {
-    // A surplus proxy is swapped for a fresh one without a source instead of
-    // losing its source: taking a proxy off its source searches every
-    // connection of the source (and putting it back, those of Qt's shared
-    // empty model), so detaching hundreds of day groups one by one costs
-    // their number squared. Deleting the old proxy drops its connections
-    // directly. A proxy detached before stays as it is.
+    // A surplus proxy is swapped for a fresh one without a source and parked
+    // instead of losing its source: taking a proxy off its source searches
+    // every connection of the source (and putting it back, those of Qt's
+    // shared empty model), so detaching hundreds of day groups one by one
+    // costs their number squared. A proxy detached before stays as it is.
     for (int i = first; i < m_groups.size(); ++i) {
         MaterialSortFilterProxyModel *old = m_groups.at(i);
         if (!old->sourceModel())
             continue;
-        disconnect(old, &QObject::destroyed, this, nullptr);
         m_groups[i] = newProxy(old->parent());
-        old->deleteLater();
+        old->park();
+        m_parked.append(old);
     }
+}
+
+MaterialSortFilterProxyModel *ProxyModelManager::proxyForGroup(int i)
+{
+    MaterialSortFilterProxyModel *proxy = m_groups.at(i);
+    if (proxy->sourceModel() || m_parked.isEmpty())
+        return proxy;
+    MaterialSortFilterProxyModel *parked = m_parked.takeLast();
+    if (parked->parent() != proxy->parent())
+        parked->setParent(proxy->parent());
+    m_groups[i] = parked;
+    disconnect(proxy, &QObject::destroyed, this, nullptr);
+    proxy->deleteLater();
+    return parked;
 }
 
 MaterialSortFilterProxyModel *ProxyModelManager::attachedUnsorted(MaterialSortFilterProxyModel *proxy)

@@ -66,6 +66,9 @@ private:
     void filterWithKeys(MaterialSortFilterProxyModel *proxy, const std::vector<int> &keys,
                         const std::function<void()> &setUp);
     MaterialSortFilterProxyModel *newProxy(QObject *parent);
+    // Group i ready to be attached: a detached proxy there gives way to a
+    // parked one, whose row mapping is reused.
+    MaterialSortFilterProxyModel *proxyForGroup(int i);
     // The source set (again), sorted by the current settings.
     void attachSorted(MaterialSortFilterProxyModel *proxy);
     // A group made for one picture is not sorted by itself.
@@ -89,6 +92,9 @@ private:
     int m_sortMode = SortByShootTime;
     QPointer<MaterialInfoListModel> m_source;
     QVector<MaterialSortFilterProxyModel *> m_groups;
+    // Former groups still on the source, out of the list: building a group's
+    // row mapping anew touches fresh memory for every source row.
+    QVector<MaterialSortFilterProxyModel *> m_parked;
     FilterStateData m_filter;
     int m_managedMode = 0;
 };
