@@ -112,12 +112,16 @@ void ScrollAreaItemWgt::buildForm()
     m_foldBtn->setFixedSize(24, 24);
     m_foldBtn->setCheckable(true);
     m_foldBtn->setChecked(true);
-    const QString up = QStringLiteral(":/Editor/Button/Images/Button/common_angle_up_sm.svg");
-    const QString down = QStringLiteral(":/Editor/Button/Images/Button/common_angle_down_sm.svg");
-    m_foldBtn->setProperty("m_normalIcon", normalOffIcon(up));
-    m_foldBtn->setProperty("m_hoverIcon", normalOffIcon(down));
-    m_foldBtn->setProperty("m_checkedNormalIcon", normalOffIcon(down));
-    m_foldBtn->setProperty("m_checkedHoverIcon", normalOffIcon(up));
+    // Loaded once for every group: a view of day groups builds hundreds.
+    // Never freed, so no icon outlives the icon engines at exit.
+    static const QIcon *const up =
+        new QIcon(normalOffIcon(QStringLiteral(":/Editor/Button/Images/Button/common_angle_up_sm.svg")));
+    static const QIcon *const down =
+        new QIcon(normalOffIcon(QStringLiteral(":/Editor/Button/Images/Button/common_angle_down_sm.svg")));
+    m_foldBtn->setProperty("m_normalIcon", *up);
+    m_foldBtn->setProperty("m_hoverIcon", *down);
+    m_foldBtn->setProperty("m_checkedNormalIcon", *down);
+    m_foldBtn->setProperty("m_checkedHoverIcon", *up);
     m_headerLayout->addWidget(m_foldBtn);
     m_verticalLayout->addLayout(m_headerLayout);
 

@@ -253,10 +253,15 @@ void ViewWidget::refreshGroups()
     if (!proxyModelMgr || !groupContainer)
         return;
     const QVector<MaterialSortFilterProxyModel *> &proxies = proxyModelMgr->groups();
+    // Each group shown would lay out the whole stack again: once at the end.
+    QLayout *stack = groupContainer->layout();
+    stack->setEnabled(false);
     while (groups.size() < proxies.size())
         addGroup();
     for (int i = 0; i < groups.size(); ++i)
         groups[i]->setProxyModel(i < proxies.size() ? proxies[i] : nullptr);
+    stack->setEnabled(true);
+    stack->invalidate();
     bindGroupsFromScrollPosition();
     // Once the stack is laid out its positions tell.
     QTimer::singleShot(0, this, &ViewWidget::bindGroupsNearView);
