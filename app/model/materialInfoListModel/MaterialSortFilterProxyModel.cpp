@@ -63,6 +63,7 @@ bool MaterialSortFilterProxyModel::setDateKeyGroup(int dateValue, int level, int
 {
     if (level < DateFilterYear || level > DateFilterDay)
         return false;
+    m_parked = false;
     m_dateValue = dateValue;
     m_dateLevel = level;
     m_groupKind = 0;
@@ -74,12 +75,19 @@ bool MaterialSortFilterProxyModel::setDateKeyGroup(int dateValue, int level, int
 
 bool MaterialSortFilterProxyModel::setColorTagGroup(int tag, int managedMode, const FilterStateData &filter)
 {
+    m_parked = false;
     m_groupColorTag = tag;
     m_groupKind = 1;
     m_managedMode = managedMode;
     m_filter = filter;
     invalidateFilter();
     return true;
+}
+
+void MaterialSortFilterProxyModel::park()
+{
+    m_parked = true;
+    invalidateFilter();
 }
 
 void MaterialSortFilterProxyModel::setFilterState(const FilterStateData &filter)
@@ -152,8 +160,14 @@ void MaterialSortFilterProxyModel::forwardToSource(int state, const std::vector<
 bool MaterialSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     const QAbstractItemModel *source = sourceModel();
-    if (!source)
+    if (!source || m_parked)
         return false;
+    if (m_rowGroupKeys) {
+        const int key = m_groupKind != 0 ? colorTagRank(m_groupColorTag) : m_dateValue;
+        if (sourceRow < 0 || std::size_t(sourceRow) >= m_rowGroupKeys->size()
+            || (*m_rowGroupKeys)[std::size_t(sourceRow)] != key)
+            return false;
+    }
     const QModelIndex row = source->index(sourceRow, 0, sourceParent);
     if (!row.isValid())
         return false;

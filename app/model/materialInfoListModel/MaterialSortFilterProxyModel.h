@@ -49,6 +49,15 @@ public:
     int sortMode() const { return m_sortMode; }
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
+    // The group key of every source row (the date key at this group's level
+    // or the colour-tag rank), or null. Given by the group manager only while
+    // it regroups the unchanged source, so that each group rejects the rows
+    // of other groups without reading them.
+    void setRowGroupKeys(const std::vector<int> *keys) { m_rowGroupKeys = keys; }
+    // A parked proxy keeps its source and its row mapping but admits no
+    // row, until it is made a group again.
+    void park();
+    bool isParked() const { return m_parked; }
 
     // Red 0, yellow 1, green 2, anything else 3.
     static int colorTagRank(int tag);
@@ -79,6 +88,8 @@ private:
     int m_sortRole = 256;
     // The source when it is the library list model, for its day keys.
     const MaterialInfoListModel *m_listSource = nullptr;
+    const std::vector<int> *m_rowGroupKeys = nullptr;
+    bool m_parked = false;
 };
 
 } // namespace Ovrana

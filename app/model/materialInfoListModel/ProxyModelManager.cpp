@@ -4,6 +4,7 @@
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 #include "app/model/materialInfoListModel/ShootDateKey.h"
 
@@ -74,10 +75,14 @@ bool ProxyModelManager::applyGrouping(int dateLevel, int managedMode)
     }
     while (m_groups.size() < keys.size())
         m_groups.append(newProxy(this));
+    const std::vector<int> rowKeys = rowGroupKeys(false, dateLevel);
     for (int i = 0; i < keys.size(); ++i) {
-        // The group first, so the new source is filtered once.
-        m_groups.at(i)->setDateKeyGroup(keys.at(i), dateLevel, managedMode, m_filter);
-        attachSorted(m_groups.at(i));
+        MaterialSortFilterProxyModel *proxy = proxyForGroup(i);
+        filterWithKeys(proxy, rowKeys, [&] {
+            // The group first, so the new source is filtered once.
+            proxy->setDateKeyGroup(keys.at(i), dateLevel, managedMode, m_filter);
+            attachSorted(proxy);
+        });
     }
     detachFrom(keys.size());
     m_dateLevel = dateLevel;
@@ -107,9 +112,13 @@ bool ProxyModelManager::rebuildGroups(int managedMode)
     // Tag groups hang under the list model.
     while (m_groups.size() < tags.size())
         m_groups.append(newProxy(m_source));
+    const std::vector<int> rowKeys = rowGroupKeys(true, m_dateLevel);
     for (int i = 0; i < tags.size(); ++i) {
-        m_groups.at(i)->setColorTagGroup(tags.at(i), managedMode, m_filter);
-        attachSorted(m_groups.at(i));
+        MaterialSortFilterProxyModel *proxy = proxyForGroup(i);
+        filterWithKeys(proxy, rowKeys, [&] {
+            proxy->setColorTagGroup(tags.at(i), managedMode, m_filter);
+            attachSorted(proxy);
+        });
     }
     detachFrom(tags.size());
     m_groupKind = 1;
@@ -125,8 +134,52 @@ bool ProxyModelManager::refreshGroups()
 void ProxyModelManager::setFilterForAll(const FilterStateData &filter)
 {
     m_filter = filter;
-    for (MaterialSortFilterProxyModel *proxy : qAsConst(m_groups))
-        proxy->setFilterState(filter);
+    std::vector<int> rowKeys;
+    for (MaterialSortFilterProxyModel *proxy : qAsConst(m_groups)) {
+        if (proxy->sourceModel() != m_source) {
+            proxy->setFilterState(filter);
+            continue;
+        }
+        if (rowKeys.empty())
+            rowKeys = rowGroupKeys(m_groupKind != 0, m_dateLevel);
+        filterWithKeys(proxy, rowKeys, [&] { proxy->setFilterState(filter); });
+    }
+}
+
+std::vector<int> ProxyModelManager::rowGroupKeys(bool byColorTag, int dateLevel) const
+{
+    std::vector<int> keys;
+    if (!m_source)
+        return keys;
+    const int rows = m_source->rowCount();
+    keys.resize(std::size_t(rows), -1);
+    for (int row = 0; row < rows; ++row) {
+        if (byColorTag) {
+            // As the groups read it: a row without its picture ranks as no tag.
+            keys[std::size_t(row)] =
+                MaterialSortFilterProxyModel::colorTagRank(m_source->index(row).data(ColorTagRole).toInt());
+            continue;
+        }
+        const int day = m_source->dayKeyOfRow(row);
+        if (day < 0)
+            continue;
+        switch (dateLevel) {
+        case DateFilterYear: keys[std::size_t(row)] = day / 10000; break;
+        case DateFilterMonth: keys[std::size_t(row)] = day / 100; break;
+        default: keys[std::size_t(row)] = day; break;
+        }
+    }
+    return keys;
+}
+
+void ProxyModelManager::filterWithKeys(MaterialSortFilterProxyModel *proxy, const std::vector<int> &keys,
+                                       const std::function<void()> &setUp)
+{
+    proxy->setRowGroupKeys(&keys);
+    setUp();
+    // Builds the row mapping while the keys are lent.
+    proxy->rowCount();
+    proxy->setRowGroupKeys(nullptr);
 }
 
 void ProxyModelManager::setSortForAll(int sortMode, int order)
@@ -180,7 +233,10 @@ MaterialSortFilterProxyModel *ProxyModelManager::newProxy(QObject *parent)
 {
     auto *proxy = new MaterialSortFilterProxyModel(parent);
     // Tag groups belong to the list model and may go before the manager.
-    connect(proxy, &QObject::destroyed, this, [this, proxy] { m_groups.removeOne(proxy); });
+    connect(proxy, &QObject::destroyed, this, [this, proxy] {
+        m_groups.removeOne(proxy);
+        m_parked.removeOne(proxy);
+    });
     return proxy;
 }
 
@@ -194,13 +250,33 @@ void ProxyModelManager::attachSorted(MaterialSortFilterProxyModel *proxy)
 
 void ProxyModelManager::detachFrom(int first)
 {
-    // A proxy detached before stays as it is: setting no source again
-    // resets it and renews its connections, each regrouping over every
-    // surplus proxy.
+    // A surplus proxy is swapped for a fresh one without a source and parked
+    // instead of losing its source: taking a proxy off its source searches
+    // every connection of the source (and putting it back, those of Qt's
+    // shared empty model), so detaching hundreds of day groups one by one
+    // costs their number squared. A proxy detached before stays as it is.
     for (int i = first; i < m_groups.size(); ++i) {
-        if (m_groups.at(i)->sourceModel())
-            m_groups.at(i)->setSourceModel(nullptr);
+        MaterialSortFilterProxyModel *old = m_groups.at(i);
+        if (!old->sourceModel())
+            continue;
+        m_groups[i] = newProxy(old->parent());
+        old->park();
+        m_parked.append(old);
     }
+}
+
+MaterialSortFilterProxyModel *ProxyModelManager::proxyForGroup(int i)
+{
+    MaterialSortFilterProxyModel *proxy = m_groups.at(i);
+    if (proxy->sourceModel() || m_parked.isEmpty())
+        return proxy;
+    MaterialSortFilterProxyModel *parked = m_parked.takeLast();
+    if (parked->parent() != proxy->parent())
+        parked->setParent(proxy->parent());
+    m_groups[i] = parked;
+    disconnect(proxy, &QObject::destroyed, this, nullptr);
+    proxy->deleteLater();
+    return parked;
 }
 
 MaterialSortFilterProxyModel *ProxyModelManager::attachedUnsorted(MaterialSortFilterProxyModel *proxy)

@@ -9,6 +9,8 @@
 #include <QVector>
 
 #include <ctime>
+#include <functional>
+#include <vector>
 
 namespace Ovrana {
 
@@ -55,7 +57,18 @@ public slots:
     void onMaterialColorTagChanged(int nMatrialID, Ovrana::ColorTag oldTag, Ovrana::ColorTag newTag);
 
 private:
+    // The group key of every source row, in one pass: the date key at
+    // `dateLevel`, or the colour-tag rank when `byColorTag`; -1 for a row
+    // without its picture.
+    std::vector<int> rowGroupKeys(bool byColorTag, int dateLevel) const;
+    // Sets up one group with the row keys lent for its filtering, which
+    // then runs at once.
+    void filterWithKeys(MaterialSortFilterProxyModel *proxy, const std::vector<int> &keys,
+                        const std::function<void()> &setUp);
     MaterialSortFilterProxyModel *newProxy(QObject *parent);
+    // Group i ready to be attached: a detached proxy there gives way to a
+    // parked one, whose row mapping is reused.
+    MaterialSortFilterProxyModel *proxyForGroup(int i);
     // The source set (again), sorted by the current settings.
     void attachSorted(MaterialSortFilterProxyModel *proxy);
     // A group made for one picture is not sorted by itself.
@@ -79,6 +92,9 @@ private:
     int m_sortMode = SortByShootTime;
     QPointer<MaterialInfoListModel> m_source;
     QVector<MaterialSortFilterProxyModel *> m_groups;
+    // Former groups still on the source, out of the list: building a group's
+    // row mapping anew touches fresh memory for every source row.
+    QVector<MaterialSortFilterProxyModel *> m_parked;
     FilterStateData m_filter;
     int m_managedMode = 0;
 };

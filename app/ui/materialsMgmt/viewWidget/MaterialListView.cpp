@@ -34,16 +34,28 @@ void MaterialListView::setModel(QAbstractItemModel *newModel)
     }
 }
 
+void MaterialListView::setPlaceholderModel(QAbstractItemModel *model)
+{
+    m_placeholderModel = model;
+}
+
 void MaterialListView::fitHeightToModel()
 {
-    if (!model())
+    QAbstractItemModel *rowsOf = model() ? model() : m_placeholderModel.data();
+    if (!rowsOf)
         return;
-    const int columns = (width() - viewSpacing) / cellStepX;
+    const int height = heightForRows(rowsOf->rowCount(), width());
+    if (height >= 0)
+        setFixedHeight(height);
+}
+
+int MaterialListView::heightForRows(int rows, int width)
+{
+    const int columns = (width - viewSpacing) / cellStepX;
     if (columns <= 0)
-        return;
-    const int rows = model()->rowCount();
+        return -1;
     const int lines = (rows + columns - 1) / columns;
-    setFixedHeight(lines * cellStepY + viewSpacing);
+    return lines * cellStepY + viewSpacing;
 }
 
 void MaterialListView::mousePressEvent(QMouseEvent *event)
@@ -58,10 +70,7 @@ void MaterialListView::mousePressEvent(QMouseEvent *event)
 void MaterialListView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
-    QTimer::singleShot(0, this, [this]() {
-        if (model())
-            fitHeightToModel();
-    });
+    QTimer::singleShot(0, this, [this]() { fitHeightToModel(); });
 }
 
 } // namespace Ovrana

@@ -2,6 +2,7 @@
 #define APP_UI_MATERIALSMGMT_VIEWWIDGET_MATERIALLISTVIEW_H
 
 #include <QListView>
+#include <QPointer>
 
 namespace Ovrana {
 
@@ -15,8 +16,14 @@ public:
     explicit MaterialListView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+    // The model whose rows the height follows while the view shows no model
+    // of its own: an unshown group still takes its full height.
+    void setPlaceholderModel(QAbstractItemModel *model);
     // Rows of 196 x 184 cells (180 x 168 plus spacing 16).
     void fitHeightToModel();
+    // The height of `rows` cells in a view `width` pixels wide; -1 when not
+    // one cell fits.
+    static int heightForRows(int rows, int width);
 
 signals:
     void signalNoItemSelected();
@@ -24,6 +31,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<QAbstractItemModel> m_placeholderModel;
 };
 
 } // namespace Ovrana

@@ -112,12 +112,16 @@ void ScrollAreaItemWgt::buildForm()
     m_foldBtn->setFixedSize(24, 24);
     m_foldBtn->setCheckable(true);
     m_foldBtn->setChecked(true);
-    const QString up = QStringLiteral(":/Editor/Button/Images/Button/common_angle_up_sm.svg");
-    const QString down = QStringLiteral(":/Editor/Button/Images/Button/common_angle_down_sm.svg");
-    m_foldBtn->setProperty("m_normalIcon", normalOffIcon(up));
-    m_foldBtn->setProperty("m_hoverIcon", normalOffIcon(down));
-    m_foldBtn->setProperty("m_checkedNormalIcon", normalOffIcon(down));
-    m_foldBtn->setProperty("m_checkedHoverIcon", normalOffIcon(up));
+    // Loaded once for every group: a view of day groups builds hundreds.
+    // Never freed, so no icon outlives the icon engines at exit.
+    static const QIcon *const up =
+        new QIcon(normalOffIcon(QStringLiteral(":/Editor/Button/Images/Button/common_angle_up_sm.svg")));
+    static const QIcon *const down =
+        new QIcon(normalOffIcon(QStringLiteral(":/Editor/Button/Images/Button/common_angle_down_sm.svg")));
+    m_foldBtn->setProperty("m_normalIcon", *up);
+    m_foldBtn->setProperty("m_hoverIcon", *down);
+    m_foldBtn->setProperty("m_checkedNormalIcon", *down);
+    m_foldBtn->setProperty("m_checkedHoverIcon", *up);
     m_headerLayout->addWidget(m_foldBtn);
     m_verticalLayout->addLayout(m_headerLayout);
 
@@ -143,7 +147,33 @@ void ScrollAreaItemWgt::connectCheckBox(bool on)
 
 MaterialSortFilterProxyModel *ScrollAreaItemWgt::proxyModel() const
 {
-    return qobject_cast<MaterialSortFilterProxyModel *>(m_listView->model());
+    return m_proxy.data();
+}
+
+void ScrollAreaItemWgt::bindListView()
+{
+    if (m_proxy && m_listView->model() != m_proxy)
+        m_listView->setModel(m_proxy);
+}
+
+void ScrollAreaItemWgt::unbindListView()
+{
+    if (m_listView->model())
+        m_listView->setModel(nullptr);
+}
+
+void ScrollAreaItemWgt::releaseProxy()
+{
+    if (m_proxy)
+        disconnect(m_proxy, nullptr, this, nullptr);
+    m_proxy = nullptr;
+    m_listView->setPlaceholderModel(nullptr);
+    unbindListView();
+}
+
+bool ScrollAreaItemWgt::isListViewBound() const
+{
+    return m_listView->model() != nullptr;
 }
 
 void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
@@ -161,21 +191,25 @@ void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
     }
     if (current)
         disconnect(current, nullptr, this, nullptr);
-    if (m_connectedProxy && m_connectedProxy != current)
-        disconnect(m_connectedProxy, nullptr, this, nullptr);
-    m_connectedProxy = proxy;
+    m_proxy = proxy;
+    m_listView->setPlaceholderModel(proxy);
     if (proxy) {
         connect(proxy, &MaterialSortFilterProxyModel::signalMaterialCountChanged, this,
                 &ScrollAreaItemWgt::onModelNumberChanged);
         connect(proxy, &QAbstractItemModel::dataChanged, this, &ScrollAreaItemWgt::onModelCheckStateChanged);
         setVisible(proxy->rowCount() > 0);
-        m_listView->setModel(proxy);
+        // A bound list view moves straight to the new proxy; an unbound one
+        // waits for the view to bind it.
+        if (isListViewBound())
+            m_listView->setModel(proxy);
+        else
+            m_listView->fitHeightToModel();
         refreshTitle(proxy);
         decideCheckStateQuietly(proxy);
         return;
     }
     hide();
-    m_listView->setModel(nullptr);
+    unbindListView();
     if (UIRecord().groupMode() != 0)
         setTitleIcon(QString::fromLatin1(noTagIcon));
     else
@@ -322,6 +356,9 @@ void ScrollAreaItemWgt::onModelNumberChanged()
     if (!proxy || proxy != proxyModel())
         return;
     setVisible(proxy->rowCount() > 0);
+    // A bound list view follows through its own connection.
+    if (!isListViewBound())
+        m_listView->fitHeightToModel();
     decideCheckStateQuietly(proxy);
 }
 

@@ -32,9 +32,17 @@ class ScrollAreaItemWgt : public QWidget
 public:
     explicit ScrollAreaItemWgt(QWidget *parent = nullptr);
 
-    // Null shows nothing and hides the group.
+    // Null shows nothing and hides the group. The list view shows the proxy
+    // once it is bound; until then it only takes the proxy's height.
     void setProxyModel(MaterialSortFilterProxyModel *proxy);
     MaterialSortFilterProxyModel *proxyModel() const;
+    // Hands the group's proxy to its list view (the view binds the groups
+    // near its visible part); unbinding leaves the list view without model.
+    void bindListView();
+    void unbindListView();
+    bool isListViewBound() const;
+    // Forgets the proxy, leaving the title and the visibility alone.
+    void releaseProxy();
 
     MaterialListView *listView() const { return m_listView; }
     void setTitleText(const QString &text);
@@ -76,9 +84,9 @@ private:
     TesselControl::CIconPushButton *m_foldBtn = nullptr;
     MaterialListView *m_listView = nullptr;
     QString m_titleIcon;
-    // The proxy whose signals reach the group; the view may take the list
-    // view's model away directly, so the list view cannot tell.
-    QPointer<MaterialSortFilterProxyModel> m_connectedProxy;
+    // The group's proxy, whose signals reach the group; the list view shows
+    // it only while bound.
+    QPointer<MaterialSortFilterProxyModel> m_proxy;
 };
 
 } // namespace Ovrana

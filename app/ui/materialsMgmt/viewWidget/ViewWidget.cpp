@@ -26,6 +26,7 @@
 #include <QMovie>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Ovrana {
@@ -36,6 +37,9 @@ const int foldAllAction = 4;
 const int unfoldAllAction = 3;
 const int groupsPerGrowth = 10;
 const int growthPerGroup = 200;
+// A group's header row and a list view one cell wide, for estimated heights.
+const int groupHeaderHeight = 32;
+const int oneColumnWidth = 212;
 
 // Call-site keys of the deferred tasks, one per view so that two views
 // never swallow each other's task.
@@ -151,6 +155,9 @@ void ViewWidget::init()
 
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ViewWidget::onScrollBarValueChanged);
+    // Scrolling, resizing and the stack's layout bring other groups into view.
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &ViewWidget::bindGroupsNearView);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ViewWidget::bindGroupsNearView);
 
     voiceRemarkPopup = new VoiceRemark(this);
     voiceRemarkPopup->setWindowFlags(Qt::Popup);
@@ -248,17 +255,66 @@ void ViewWidget::refreshGroups()
     if (!proxyModelMgr || !groupContainer)
         return;
     const QVector<MaterialSortFilterProxyModel *> &proxies = proxyModelMgr->groups();
+    // Each group shown would lay out the whole stack again: once at the end.
+    QLayout *stack = groupContainer->layout();
+    stack->setEnabled(false);
     while (groups.size() < proxies.size())
         addGroup();
     for (int i = 0; i < groups.size(); ++i)
         groups[i]->setProxyModel(i < proxies.size() ? proxies[i] : nullptr);
+    stack->setEnabled(true);
+    stack->invalidate();
+    bindGroupsFromScrollPosition();
+    // Once the stack is laid out its positions tell.
+    QTimer::singleShot(0, this, &ViewWidget::bindGroupsNearView);
+}
+
+void ViewWidget::bindGroupsFromScrollPosition()
+{
+    // Before the stack is laid out: the groups' heights estimated from
+    // their rows, from the top down to one screen below the visible part.
+    const QWidget *viewport = m_scrollArea->viewport();
+    const int screen = qMax(viewport->height(), 1);
+    const int value = m_scrollArea->verticalScrollBar()->value();
+    int y = 0;
+    for (ScrollAreaItemWgt *group : qAsConst(groups)) {
+        if (y > value + 2 * screen)
+            break;
+        if (group->isHidden() || !group->proxyModel())
+            continue;
+        // One column at least while the viewport is narrower.
+        const int rows = group->proxyModel()->rowCount();
+        const int height = MaterialListView::heightForRows(rows, viewport->width());
+        y += groupHeaderHeight + (height >= 0 ? height : MaterialListView::heightForRows(rows, oneColumnWidth));
+        if (y >= value - screen)
+            group->bindListView();
+    }
+}
+
+void ViewWidget::bindGroupsNearView()
+{
+    if (!groupContainer || !m_scrollArea)
+        return;
+    // One screen above and below the visible part: scrolling finds the next
+    // groups ready. The rest keep an unbound list view of their full height.
+    const int screen = qMax(m_scrollArea->viewport()->height(), 1);
+    const int value = m_scrollArea->verticalScrollBar()->value();
+    const int top = value - screen;
+    const int bottom = value + 2 * screen;
+    for (ScrollAreaItemWgt *group : qAsConst(groups)) {
+        if (group->isHidden() || !group->proxyModel() || group->isListViewBound())
+            continue;
+        const QRect area = group->geometry();
+        if (area.bottom() >= top && area.top() <= bottom)
+            group->bindListView();
+    }
 }
 
 void ViewWidget::resetGroups()
 {
     for (ScrollAreaItemWgt *group : qAsConst(groups)) {
         group->hide();
-        group->listView()->setModel(nullptr);
+        group->releaseProxy();
         group->setTitleText(QString());
         group->setFoldButtonChecked(true);
         group->listView()->show();
@@ -381,10 +437,12 @@ void ViewWidget::setScrollBarValue(int value)
 void ViewWidget::editCheckedMaterials()
 {
     for (ScrollAreaItemWgt *group : qAsConst(groups)) {
+        if (!group->proxyModel())
+            break;
+        // Editors open in the list view.
+        group->bindListView();
         MaterialListView *list = group->listView();
         QAbstractItemModel *model = list->model();
-        if (!model)
-            break;
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row, 0);
             if (index.data(Qt::CheckStateRole).toInt() == Qt::Checked)
@@ -406,7 +464,7 @@ bool ViewWidget::isEmpty() const
 void ViewWidget::setFoldAll(bool unfolded)
 {
     for (ScrollAreaItemWgt *group : qAsConst(groups)) {
-        if (!group->listView()->model())
+        if (!group->proxyModel())
             break;
         group->setFoldButtonChecked(unfolded);
         group->onFoldBtnClicked(unfolded);
@@ -447,6 +505,7 @@ void ViewWidget::onScrollBarValueChanged(int value)
     bar->setMaximum(extended);
     bar->setValue(extended);
     growing = false;
+    bindGroupsNearView();
 }
 
 void ViewWidget::onSourceModelCountChanged()

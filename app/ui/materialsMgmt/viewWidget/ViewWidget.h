@@ -109,6 +109,8 @@ public slots:
 
 private slots:
     void onScrollBarValueChanged(int value);
+    // Binds the list views of the groups within a screen of the visible part.
+    void bindGroupsNearView();
     void onSourceModelCountChanged();
 
 protected:
@@ -123,6 +125,7 @@ private:
     void setupProxyModelManager(MaterialInfoListModel *model, const int &viewKind);
     ScrollAreaItemWgt *addGroup();
     void refreshGroups();
+    void bindGroupsFromScrollPosition();
     void resetGroups();
     void setFoldAll(bool unfolded);
     bool acceptsDrag(const QMimeData *mime) const;

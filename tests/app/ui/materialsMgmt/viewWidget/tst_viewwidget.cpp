@@ -102,6 +102,7 @@ private slots:
     void typeTipTexts();
     void scrollingToBottomAddsTenGroups();
     void foldAndUnfoldAll();
+    void farGroupsBindWhenScrolledTo();
     void sortKeepsSelectionAndRebindKeepsManager();
     void remarkTipAndVoicePopupAtIcon();
     void rowChangesPostCountUpdate();
@@ -570,6 +571,55 @@ void TestViewWidget::foldAndUnfoldAll()
     m_view->onUnfoldAll();
     for (int i = 0; i < 3; ++i)
         QVERIFY(!groups.at(i)->listView()->isHidden());
+}
+
+void TestViewWidget::farGroupsBindWhenScrolledTo()
+{
+    // 30 days of 3 pictures, regrouped by month and back: only the groups
+    // near the visible part show their pictures, the others wait with their
+    // full height, title, count and check box.
+    std::vector<PictureSpec> specs;
+    for (int day = 1; day <= 30; ++day) {
+        for (int hour = 8; hour < 11; ++hour)
+            specs.emplace_back(QString("d%1h%2.jpg").arg(day).arg(hour), localTime(2024, 4, day, hour));
+    }
+    QVERIFY(makeView(specs));
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view->groupByDate(Ovrana::DateFilterMonth);
+    m_view->groupByDate(Ovrana::DateFilterDay);
+    QStringList expected;
+    for (int day = 30; day >= 1; --day)
+        expected << QString("2024/04/%1:3").arg(day, 2, 10, QLatin1Char('0'));
+    QCOMPARE(shownTitles(*m_view), expected);
+    const QVector<ScrollAreaItemWgt *> &groups = m_view->groupWidgets();
+    ScrollAreaItemWgt *last = groups.at(29);
+    QTRY_VERIFY(groups.at(0)->isListViewBound());
+    QVERIFY(!last->isListViewBound());
+    const int oneRow = Ovrana::MaterialListView::heightForRows(3, last->listView()->width());
+    QVERIFY(oneRow > 0);
+    QTRY_COMPARE(last->listView()->height(), oneRow);
+    QTRY_COMPARE(groups.at(0)->listView()->height(), oneRow);
+
+    // Ticking a far group's box reaches its pictures before they are shown.
+    last->multiSelCheckBox()->click();
+    QCOMPARE(int(m_view->getCheckedMaterialIds().size()), 3);
+    m_view->clearAllSelection();
+
+    QScrollBar *bar = m_view->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(last->isListViewBound());
+    QCOMPARE(shownTitles(*m_view), expected);
+    Ovrana::MaterialListView *list = last->listView();
+    QCOMPARE(list->model()->rowCount(), 3);
+    QTRY_VERIFY(list->visualRect(list->model()->index(0, 0)).isValid());
+    const QModelIndex target = list->model()->index(0, 0);
+    // Middle of the thumbnail, clear of the cell's icons and name line.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualRect(target).topLeft() + QPoint(90, 70));
+    const int id = target.data(Ovrana::MaterialIdRole).toInt();
+    QTRY_COMPARE(m_model->checkedMaterialIds(), std::vector<int>{id});
+    QTRY_COMPARE(last->checkState(), int(Qt::PartiallyChecked));
+    QCOMPARE(groups.at(0)->checkState(), int(Qt::Unchecked));
 }
 
 void TestViewWidget::rowChangesPostCountUpdate()
