@@ -86,7 +86,7 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
 
     for (ReportLineItemObj *line : rows) {
         ReportWriter::LineFormat format;
-        format.height = 0;
+        format.height = line->cellAreaHeight() / 100;
         writer->newLine(format);
         const QList<ReportCellItem *> cells = line->cells();
         if (cells.isEmpty())
@@ -115,6 +115,8 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
             ReportWriter::Format cellFormat;
             cellFormat.alignment = text->textAlignment();
             cellFormat.font = QFont(reportFontFamily(), TitlePointSize);
+            if (text->textPointSize() > 0)
+                cellFormat.font.setPointSizeF(text->textPointSize());
             cellFormat.size = text->entityGeometry().size() / 100;
             writer->addText(content, cellFormat);
         }
