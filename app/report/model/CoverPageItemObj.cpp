@@ -76,7 +76,11 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
     const qreal free = PageHeight - used;
 
     ReportWriter::LineFormat lead;
-    lead.height = free / 200;
+    // The editor sets the rows half the free height below the sheet's top;
+    // the lead line starts below the page margin and has row margins of
+    // its own.
+    const qreal rowMargins = rows.isEmpty() ? 0 : rows.first()->geometry().height() - rows.first()->cellAreaHeight();
+    lead.height = qMax<qreal>(0, free / 2 - Margin - rowMargins) / 100;
     writer->newLine(lead);
     ReportWriter::Format leadFormat;
     leadFormat.alignment = Qt::AlignHCenter;

@@ -230,9 +230,11 @@ bool lastRowClosed(const QImage &page, const QList<WordBox> &words, const CellSh
     if (!lowest)
         return true;
     *checked = true;
-    // Within one row's height of the text.
+    // From the middle of the text (a row as high as its text has its rule
+    // inside the word's box) to one row's height below it.
     const int rowHeight = table.rect.height() / qMax(1, table.rows);
-    return ruleBelow(page, table.rect.left() + 8, table.rect.right() - 8, int(lowest->box.bottom()), rowHeight + 6);
+    return ruleBelow(page, table.rect.left() + 8, table.rect.right() - 8, int(lowest->box.center().y()),
+                     rowHeight + 6);
 }
 
 // The shift within ±range pixels at which the exported cell matches best.
