@@ -296,12 +296,11 @@ void ReportWriter::insertTextCell(const Cell &cell, QTextCursor &cursor, int pos
     QTextBlockFormat block = cursor.blockFormat();
     block.setAlignment(Qt::Alignment(cell.format->alignment));
     const double minimumHeight = cmToPixels(lineHeight);
-    if (cell.format->size.height() > 0) {
-        // The text takes its cell's height in the editor, whatever its size;
-        // the line's own height keeps the row as high as the editor's.
-        block.setLineHeight(cmToPixels(cell.format->size.height()), QTextBlockFormat::FixedHeight);
-    } else if (minimumHeight > 0) {
+    if (minimumHeight > 0) {
         block.setLineHeight(minimumHeight, QTextBlockFormat::MinimumHeight);
+    } else if (cell.format->size.height() > 0) {
+        // The text takes its cell's height in the editor, whatever its size.
+        block.setLineHeight(cmToPixels(cell.format->size.height()), QTextBlockFormat::FixedHeight);
     }
     cursor.setBlockFormat(block);
     cursor.insertText(content.text, fontFormat(cell.format->font));
