@@ -212,29 +212,40 @@ QList<WordBox> pdfWords(const QString &pdf, int page)
 bool lastRowClosed(const QImage &page, const QList<WordBox> &words, const CellShot &table, bool *checked)
 {
     *checked = false;
-    QString first;
+    QStringList tokens;
     for (const QString &text : table.lastRowTexts) {
-        first = text.simplified().section(QLatin1Char(' '), 0, 0);
-        if (!first.isEmpty())
+        tokens = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!tokens.isEmpty())
             break;
     }
-    if (first.isEmpty())
+    if (tokens.isEmpty())
         return true;
     const QRectF span(table.rect.left() - 20, table.rect.top() - 60, table.rect.width() + 40, table.rect.height() + 200);
-    const WordBox *lowest = nullptr;
-    for (const WordBox &word : words) {
-        if (word.text.startsWith(first.left(6)) && span.contains(word.box.center())
-            && (!lowest || word.box.bottom() > lowest->box.bottom()))
-            lowest = &word;
+    int lowest = -1;
+    for (int i = 0; i < words.size(); ++i) {
+        if (words.at(i).text.startsWith(tokens.first().left(6)) && span.contains(words.at(i).box.center())
+            && (lowest < 0 || words.at(i).box.bottom() > words.at(lowest).box.bottom()))
+            lowest = i;
     }
-    if (!lowest)
+    if (lowest < 0)
         return true;
     *checked = true;
-    // From the middle of the text (a row as high as its text has its rule
-    // inside the word's box) to one row's height below it.
+    // The cell's text may wrap (the office suite sets narrow columns on
+    // its own): its last line holds the lowest of its words within a row
+    // and a half under its first word and in its column.
     const int rowHeight = table.rect.height() / qMax(1, table.rows);
-    return ruleBelow(page, table.rect.left() + 8, table.rect.right() - 8, int(lowest->box.center().y()),
-                     rowHeight + 6);
+    const QRectF first = words.at(lowest).box;
+    const QRectF cell(first.left() - 4, first.top(), table.rect.width() / 2.0, first.height() + 1.5 * rowHeight);
+    double middle = first.center().y();
+    for (int k = 1; k < tokens.size(); ++k) {
+        for (const WordBox &word : words) {
+            if (word.text.startsWith(tokens.at(k).left(6)) && cell.contains(word.box.topLeft()))
+                middle = qMax(middle, word.box.center().y());
+        }
+    }
+    // From the middle of that line (a row as high as its text has its
+    // rule inside the word's box) to one row's height below it.
+    return ruleBelow(page, table.rect.left() + 8, table.rect.right() - 8, int(middle), rowHeight + 6);
 }
 
 // The shift within ±range pixels at which the exported cell matches best.
