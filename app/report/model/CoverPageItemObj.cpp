@@ -76,7 +76,11 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
     const qreal free = PageHeight - used;
 
     ReportWriter::LineFormat lead;
-    lead.height = free / 200;
+    // The editor sets the rows half the free height below the sheet's top;
+    // the lead line starts below the page margin and has row margins of
+    // its own.
+    const qreal rowMargins = rows.isEmpty() ? 0 : rows.first()->geometry().height() - rows.first()->cellAreaHeight();
+    lead.height = qMax<qreal>(0, free / 2 - Margin - rowMargins) / 100;
     writer->newLine(lead);
     ReportWriter::Format leadFormat;
     leadFormat.alignment = Qt::AlignHCenter;
@@ -86,7 +90,7 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
 
     for (ReportLineItemObj *line : rows) {
         ReportWriter::LineFormat format;
-        format.height = 0;
+        format.height = line->cellAreaHeight() / 100;
         writer->newLine(format);
         const QList<ReportCellItem *> cells = line->cells();
         if (cells.isEmpty())
@@ -115,6 +119,8 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
             ReportWriter::Format cellFormat;
             cellFormat.alignment = text->textAlignment();
             cellFormat.font = QFont(reportFontFamily(), TitlePointSize);
+            if (text->textPointSize() > 0)
+                cellFormat.font.setPointSizeF(text->textPointSize());
             cellFormat.size = text->entityGeometry().size() / 100;
             writer->addText(content, cellFormat);
         }

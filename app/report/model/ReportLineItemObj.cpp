@@ -53,6 +53,13 @@ ReportLineItemObj::ReportLineItemObj(int lineIndex, QGraphicsWidget *page)
 
 ReportLineItemObj::~ReportLineItemObj() = default;
 
+qreal ReportLineItemObj::cellAreaHeight() const
+{
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    m_layout->getContentsMargins(&left, &top, &right, &bottom);
+    return qMax<qreal>(0, geometry().height() - top - bottom);
+}
+
 ReportCellItem *ReportLineItemObj::cellOf(QGraphicsLayoutItem *item)
 {
     QGraphicsItem *graphics = item ? item->graphicsItem() : nullptr;

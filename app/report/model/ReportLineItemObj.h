@@ -32,6 +32,9 @@ public:
     int lineIndex() const { return m_lineIndex; }
     QGraphicsWidget *pageObj() const { return parentWidget(); }
     QGraphicsLinearLayout *lineLayout() const { return m_layout; }
+    // The height its cells may take: the row's height less its top and
+    // bottom margins, in page units.
+    qreal cellAreaHeight() const;
 
     QList<ReportCellItem *> cells(int type = -1) const;
     ReportCellItem *cellAt(int index) const;

@@ -116,8 +116,10 @@ bool ReportPageItemObj::exportLines(ReportWriter *writer)
         const QList<ReportCellItem *> cells = line->cells();
         if (cells.isEmpty())
             continue;
+        // The row as high as the editor sets it: rows round their cells up
+        // to whole grid units, and the next row starts below that.
         ReportWriter::LineFormat format;
-        format.height = 0;
+        format.height = line->cellAreaHeight() / 100;
         writer->newLine(format);
         for (ReportCellItem *cell : cells) {
             if (DocContentGenerator *generator = cell->contentGenerator())

@@ -60,6 +60,13 @@ int TextUnitItem::textAlignment() const
     }
 }
 
+double TextUnitItem::textPointSize() const
+{
+    if (!m_textItem || m_textItem->font().pixelSize() <= 0)
+        return 0;
+    return m_textItem->font().pixelSize() / 254.0 * 72.0;
+}
+
 void TextUnitItem::setTextAlignment(int value)
 {
     if (!m_textItem)

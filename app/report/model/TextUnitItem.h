@@ -28,6 +28,9 @@ public:
     void setText(const QString &text);
     // 1 left, 2 right, 4 centred, 0 anything else.
     int textAlignment() const;
+    // The text's size on paper in points (its pixel size is in page units
+    // of 0.1 mm), so that an export sets it as the editor shows it.
+    double textPointSize() const;
     void setTextAlignment(int value);
     QGraphicsTextItem *textItem() const { return m_textItem; }
 

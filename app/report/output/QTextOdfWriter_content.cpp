@@ -248,7 +248,19 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
             writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table-cell"));
             writer.writeEmptyElement(styleNamespace, QStringLiteral("table-cell-properties"));
             if (border) {
-                writer.writeAttribute(foNamespace, QStringLiteral("padding"), QStringLiteral("0.097cm"));
+                const QTextTableCellFormat cellFormat = table->cellAt(r, c).format().toTableCellFormat();
+                if (cellFormat.hasProperty(QTextFormat::TableCellTopPadding)
+                    && cellFormat.hasProperty(QTextFormat::TableCellBottomPadding)) {
+                    // A row as high as the editor's: what its text leaves free
+                    // above and below, as the PDF sets it.
+                    writer.writeAttribute(foNamespace, QStringLiteral("padding-left"), QStringLiteral("0.097cm"));
+                    writer.writeAttribute(foNamespace, QStringLiteral("padding-right"), QStringLiteral("0.097cm"));
+                    writer.writeAttribute(foNamespace, QStringLiteral("padding-top"), pixelToCm(cellFormat.topPadding()));
+                    writer.writeAttribute(foNamespace, QStringLiteral("padding-bottom"),
+                                          pixelToCm(cellFormat.bottomPadding()));
+                } else {
+                    writer.writeAttribute(foNamespace, QStringLiteral("padding"), QStringLiteral("0.097cm"));
+                }
                 if (c == 0)
                     writer.writeAttribute(foNamespace, QStringLiteral("border-left"), kBlackLine);
                 writer.writeAttribute(foNamespace, QStringLiteral("border-top"), kBlackLine);

@@ -1,6 +1,7 @@
 // Lays the report model out as an A4 rich-text document and writes it.
 #include "app/report/output/ReportWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPdfWriter>
@@ -124,6 +125,24 @@ private:
     std::function<void(int, int)> m_report;
 };
 
+// A table's height format does not hold its rows (the text engine sizes
+// tables by their content): each line lower than its editor row gets the
+// missing height under it, so the next row starts where the editor's does.
+void holdLineHeights(QTextDocument *document, const QList<QPair<QTextTable *, double>> &lines)
+{
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    QList<double> missing;
+    for (const auto &line : lines)
+        missing.append(line.second - layout->frameBoundingRect(line.first).height());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (missing.at(i) <= 0.01)
+            continue;
+        QTextTableFormat format = lines.at(i).first->format();
+        format.setBottomMargin(format.bottomMargin() + missing.at(i));
+        lines.at(i).first->setFormat(format);
+    }
+}
+
 } // namespace
 
 void ReportWriter::setWriteProgress(std::function<void(int done, int total)> report)
@@ -138,6 +157,8 @@ QTextDocument *ReportWriter::layoutDocument()
     document->setPageSize(QSizeF(kPageWidth, kPageHeight));
     QTextCursor cursor(document);
     flattenBlock(cursor);
+    // Line tables whose row must be as high as the editor's.
+    QList<QPair<QTextTable *, double>> heldLines;
 
     for (auto page = pages.begin(); page != pages.end(); ++page) {
         for (const Line &line : page->second) {
@@ -170,14 +191,24 @@ QTextDocument *ReportWriter::layoutDocument()
             tableFormat.setCellSpacing(0);
             tableFormat.setPadding(0);
             tableFormat.setCellPadding(0);
+            // The row's margins are padding inside the line: the text engine
+            // lets margins of neighbouring tables fall together.
             tableFormat.setMargin(0);
-            tableFormat.setTopMargin(cmToPixels(kRowMarginCm));
-            tableFormat.setBottomMargin(cmToPixels(kRowMarginCm));
             tableFormat.setColumnWidthConstraints(widths);
+            const double rowMargin = cmToPixels(kRowMarginCm);
             if (lineHeight > 0)
-                tableFormat.setHeight(cmToPixels(lineHeight));
+                tableFormat.setHeight(cmToPixels(lineHeight) + 2 * rowMargin);
 
             QTextTable *table = cursor.insertTable(1, line.cells.size(), tableFormat);
+            for (int i = 0; i < line.cells.size(); ++i) {
+                QTextTableCell padded = table->cellAt(0, i);
+                QTextTableCellFormat cellFormat = padded.format().toTableCellFormat();
+                cellFormat.setTopPadding(rowMargin);
+                cellFormat.setBottomPadding(rowMargin);
+                padded.setFormat(cellFormat);
+            }
+            if (lineHeight > 0)
+                heldLines.append({table, cmToPixels(lineHeight) + 2 * rowMargin});
             cursor = table->cellAt(0, 0).firstCursorPosition();
             for (int i = 0; i < line.cells.size(); ++i) {
                 const Cell &cell = line.cells.at(i);
@@ -210,6 +241,7 @@ QTextDocument *ReportWriter::layoutDocument()
             flattenBlock(cursor);
         }
     }
+    holdLineHeights(document, heldLines);
     return document;
 }
 

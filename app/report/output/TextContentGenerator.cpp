@@ -14,7 +14,10 @@ bool TextContentGenerator::generateContent(ReportWriter *writer, ReportCellItem 
     ReportWriter::Format format;
     format.size = cell->entityGeometry().size() / 100.0;
     format.gridSize = ReportCellItem::toPageSize(cell->gridSize()) / 100.0;
-    format.font.setPointSize(40);
+    // The size the editor shows: a larger one wraps where the editor's
+    // line does not and pushes the rows below down.
+    if (textCell->textPointSize() > 0)
+        format.font.setPointSizeF(textCell->textPointSize());
     format.alignment = textCell->textAlignment();
     content.text = textCell->text();
     return writer->addText(content, format);

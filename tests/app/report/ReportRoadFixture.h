@@ -24,6 +24,7 @@
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/ModalRun.h"
+#include "platform/win/WinShowInFolder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTranslator>
 #include <QUrl>
 
 #include <functional>
@@ -86,9 +88,11 @@ inline QPushButton *buttonWithText(QDialog *dialog, const QString &text)
     return nullptr;
 }
 
-inline void answerDialogs(const std::shared_ptr<Answers> &answers)
+// The answering of the road's dialogs, for a handler of a test's own to
+// fall back on.
+inline std::function<void(QDialog *)> dialogAnswerer(const std::shared_ptr<Answers> &answers)
 {
-    TesselControl::setSuppressedModalHandler([answers](QDialog *dialog) {
+    return [answers](QDialog *dialog) {
         const QString kind = QString::fromLatin1(dialog->metaObject()->className());
         auto *withBottom = qobject_cast<TesselControl::CBaseDialogWithBottom *>(dialog);
         if (kind == QLatin1String("Ovrana::ChooseTemplateDialog")) {
@@ -140,7 +144,12 @@ inline void answerDialogs(const std::shared_ptr<Answers> &answers)
             yes->click();
         else
             tip->GetConfirmBtn()->click();
-    });
+    };
+}
+
+inline void answerDialogs(const std::shared_ptr<Answers> &answers)
+{
+    TesselControl::setSuppressedModalHandler(dialogAnswerer(answers));
 }
 
 // The main window as the program starts it, shown at a desktop size, once
@@ -166,6 +175,23 @@ inline std::unique_ptr<Ovrana::EditorMainFrame> startMainWindow()
     if (!waitUntil([editor] { return editor->templateModel() && editor->templateModel()->rowCount() >= 7; }))
         return nullptr;
     return frame;
+}
+
+// The main window of a test that exports and looks at the pages: in
+// English as a user reads them, its dialogs answered, exports going to
+// `exportFolder` and the file manager left closed.
+inline std::unique_ptr<Ovrana::EditorMainFrame> startExportingWindow(QTranslator &english,
+                                                                     const std::shared_ptr<Answers> &answers,
+                                                                     const QString &exportFolder)
+{
+    if (!english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm")))
+        return nullptr;
+    QCoreApplication::installTranslator(&english);
+    winplatform::setShowInFolderRecorderForTests([](const QString &, const winplatform::ShowInFolderCall &) {});
+    answers->folder = exportFolder;
+    answers->openFolder = false;
+    answerDialogs(answers);
+    return startMainWindow();
 }
 
 inline Ovrana::WorkAreaWidget *workArea(Ovrana::EditorMainFrame *frame)

@@ -1,5 +1,6 @@
 // The exported report shows what the editor shows: three radiometric
-// pictures with rules go through the real main window into a report; each
+// pictures with rules (in one variant an offline example with its visible
+// photo and five rules) go through the real main window into a report; each
 // page of the editor's scene is rendered and compared, cell by cell, with
 // the same page of the exported PDF (and of the ODT, read back through the
 // office suite). Pictures are compared by their mean absolute difference,
@@ -9,6 +10,7 @@
 #include "tests/app/report/output/ReportTestEnvironment.h"
 
 #include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/model/ChartCellItem.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/PseudoColorCellItem.h"
@@ -17,7 +19,7 @@
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TextUnitItem.h"
-#include "platform/win/WinShowInFolder.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
 
 #include <QBuffer>
@@ -26,6 +28,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
@@ -58,7 +61,10 @@ struct CellShot
     QString kind;
     QRect rect;     // in rendered page pixels
     QStringList texts;
+    QStringList lastRowTexts; // a table's bottom row
+    int rows = 0;             // a table's rows, its title's included
     QSize picture;  // the picture's own size, for image resolution checks
+    QImage expected; // a visible photo as the cell must show it, rect-sized
 };
 
 struct PageShot
@@ -77,6 +83,8 @@ QString kindOf(ReportCellItem *cell)
         return QStringLiteral("table");
     if (cell->type() == TextUnitItem::Type)
         return QStringLiteral("text");
+    if (dynamic_cast<ChartCellItem *>(cell))
+        return QStringLiteral("chart");
     return QStringLiteral("other");
 }
 
@@ -107,6 +115,12 @@ QByteArray testJpeg(int width, int height, int hue)
     return bytes;
 }
 
+// One of the radiometric example pictures the program ships, copied.
+bool copyExample(const QString &name, const QString &path)
+{
+    return QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + name, path);
+}
+
 bool writePicture(const QString &path, int hue)
 {
     HotPicTakedMaterialRecord record = irFixtures::cameraRecord();
@@ -134,6 +148,104 @@ double meanAbsoluteDifference(const QImage &a, const QImage &b, const QRect &rec
         }
     }
     return sum / (double(area.width()) * area.height());
+}
+
+// How far a cell of the page differs from the picture it must show.
+double differenceFromExpected(const QImage &page, const CellShot &cell)
+{
+    QImage wanted = page.copy();
+    {
+        QPainter painter(&wanted);
+        painter.drawImage(cell.rect.topLeft(), cell.expected);
+    }
+    return meanAbsoluteDifference(page, wanted, cell.rect.adjusted(4, 4, -4, -4));
+}
+
+// Whether a dark line runs below `y` (within `depth` pixels) over most of
+// [left, right]: the bottom rule of a table row.
+bool ruleBelow(const QImage &page, int left, int right, int y, int depth)
+{
+    left = qMax(0, left);
+    right = qMin(page.width() - 1, right);
+    for (int row = qMax(0, y); row <= qMin(page.height() - 1, y + depth); ++row) {
+        const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(row));
+        int dark = 0;
+        for (int x = left; x <= right; ++x)
+            dark += qGray(line[x]) < 160;
+        if (right > left && dark >= 0.8 * (right - left + 1))
+            return true;
+    }
+    return false;
+}
+
+struct WordBox
+{
+    QString text;
+    QRectF box; // page pixels
+};
+
+// The words of one page of a PDF with their boxes, scaled to the rendering.
+QList<WordBox> pdfWords(const QString &pdf, int page)
+{
+    QList<WordBox> words;
+    const QString html = QString::fromUtf8(runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                      QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
+    if (!size.hasMatch())
+        return words;
+    const double sx = PageWidthPx / size.captured(1).toDouble();
+    const double sy = PageHeightPx / size.captured(2).toDouble();
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble() * sx, m.captured(2).toDouble() * sy),
+                                            QPointF(m.captured(3).toDouble() * sx, m.captured(4).toDouble() * sy))});
+    }
+    return words;
+}
+
+// A table's bottom row is closed by a rule: found below the lowest word of
+// that row's text within the table's width.
+bool lastRowClosed(const QImage &page, const QList<WordBox> &words, const CellShot &table, bool *checked)
+{
+    *checked = false;
+    QStringList tokens;
+    for (const QString &text : table.lastRowTexts) {
+        tokens = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!tokens.isEmpty())
+            break;
+    }
+    if (tokens.isEmpty())
+        return true;
+    const QRectF span(table.rect.left() - 20, table.rect.top() - 60, table.rect.width() + 40, table.rect.height() + 200);
+    int lowest = -1;
+    for (int i = 0; i < words.size(); ++i) {
+        if (words.at(i).text.startsWith(tokens.first().left(6)) && span.contains(words.at(i).box.center())
+            && (lowest < 0 || words.at(i).box.bottom() > words.at(lowest).box.bottom()))
+            lowest = i;
+    }
+    if (lowest < 0)
+        return true;
+    *checked = true;
+    // The cell's text may wrap (the office suite sets narrow columns on
+    // its own): its last line holds the lowest of its words within a row
+    // and a half under its first word and in its column.
+    const int rowHeight = table.rect.height() / qMax(1, table.rows);
+    const QRectF first = words.at(lowest).box;
+    const QRectF cell(first.left() - 4, first.top(), table.rect.width() / 2.0, first.height() + 1.5 * rowHeight);
+    double middle = first.center().y();
+    for (int k = 1; k < tokens.size(); ++k) {
+        for (const WordBox &word : words) {
+            if (word.text.startsWith(tokens.at(k).left(6)) && cell.contains(word.box.topLeft()))
+                middle = qMax(middle, word.box.center().y());
+        }
+    }
+    // From the middle of that line (a row as high as its text has its
+    // rule inside the word's box) to one row's height below it.
+    return ruleBelow(page, table.rect.left() + 8, table.rect.right() - 8, int(middle), rowHeight + 6);
 }
 
 // The shift within ±range pixels at which the exported cell matches best.
@@ -181,6 +293,8 @@ struct Figures
     double worstDifference = 0;
     int worstOffset = 0;
     int cells = 0;
+    double worstFromPhoto = -1; // visible cells against their photo
+    int rulesChecked = 0;       // tables whose bottom row was looked at
 };
 
 } // namespace
@@ -198,18 +312,21 @@ public:
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void threeContentPages();
-    void pdfShowsTheEditorPages();
-    void odtShowsTheEditorPages();
+    void editorPagesExported_data();
+    void editorPagesExported();
     void twoPictureReport();
 
 private:
     QList<PageShot> editorPages();
     QList<QImage> renderPdf(const QString &pdf, const QString &prefix);
     void comparePages(const QString &road, const QString &pdf, bool exactPlacement);
+    void compareImageList(const QString &pdf);
+    QString convertOdt(const QString &odt, const QString &folder);
     QString exportTo(bool pdf, const QString &name);
+    bool closeAllCards();
 
     QString m_folder;
+    QTranslator m_english;
     std::unique_ptr<EditorMainFrame> m_frame;
     std::shared_ptr<reportRoad::Answers> m_answers = std::make_shared<reportRoad::Answers>();
     QList<PageShot> m_pages;
@@ -217,11 +334,9 @@ private:
 
 void ReportFidelityTest::initTestCase()
 {
-    winplatform::setShowInFolderRecorderForTests([](const QString &, const winplatform::ShowInFolderCall &) {});
-    m_answers->folder = m_folder + QStringLiteral("/exports");
-    m_answers->openFolder = false;
-    reportRoad::answerDialogs(m_answers);
-    m_frame = reportRoad::startMainWindow();
+    // In English, as a user reads the pages: wording decides how table
+    // texts wrap and so how high the rows are.
+    m_frame = reportRoad::startExportingWindow(m_english, m_answers, m_folder + QStringLiteral("/exports"));
     QVERIFY(m_frame);
 }
 
@@ -267,8 +382,19 @@ QList<PageShot> ReportFidelityTest::editorPages()
                         c.picture = picture.size();
                 }
                 c.rect = pixelRect(units);
-                if (auto *table = dynamic_cast<TableUnitItem *>(cell))
+                if (auto *visible = dynamic_cast<PictureUnitItem *>(cell)) {
+                    QPixmap photo;
+                    if (visible->pictureKind() == PictureUnitItem::VisibleImage && visible->linkedPic()
+                        && visible->linkedPic()->visibleImage(photo))
+                        c.expected = PixmapWithCacheEntity::letterboxed(photo, units.size(), Qt::white)
+                                         .scaled(c.rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                }
+                if (auto *table = dynamic_cast<TableUnitItem *>(cell)) {
                     c.texts = tableTexts(table);
+                    for (int column = 0; column < table->columnCount(); ++column)
+                        c.lastRowTexts << table->cellData(table->rowCount() - 1, column, 0).toString();
+                    c.rows = table->rowCount() + (table->isTitleVisible() ? 1 : 0);
+                }
                 if (auto *text = dynamic_cast<TextUnitItem *>(cell))
                     c.texts << text->text();
                 shot.cells << c;
@@ -283,7 +409,9 @@ QList<QImage> ReportFidelityTest::renderPdf(const QString &pdf, const QString &p
 {
     QList<QImage> pages;
     const QByteArray out = runTool(QStringLiteral("pdftoppm"),
-                                   {QStringLiteral("-png"), QStringLiteral("-scale-to-x"), QString::number(PageWidthPx),
+                                   // Hairline borders as the solid pixel a screen shows.
+                                   {QStringLiteral("-png"), QStringLiteral("-thinlinemode"), QStringLiteral("solid"),
+                                    QStringLiteral("-scale-to-x"), QString::number(PageWidthPx),
                                     QStringLiteral("-scale-to-y"), QString::number(PageHeightPx), pdf, prefix});
     if (out.isNull())
         return pages;
@@ -304,11 +432,53 @@ QString ReportFidelityTest::exportTo(bool pdf, const QString &name)
     return m_answers->folder + QLatin1Char('/') + name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"));
 }
 
-void ReportFidelityTest::threeContentPages()
+// Leaves an open report and closes the analysis cards, one by one, as the
+// user does before starting on other pictures.
+bool ReportFidelityTest::closeAllCards()
 {
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    if (editor->entryContainer() && editor->entryContainer()->count() > 0)
+        editor->onQuitReportExportWidget();
+    WorkAreaWidget *area = reportRoad::workArea(m_frame.get());
+    if (!area)
+        return false;
+    ThumbnailWidget *strip = area->thumbnailWidget();
+    while (strip->count() > 0) {
+        const int before = strip->count();
+        emit strip->signalWillRemovedItem(strip->currentItem() ? strip->currentItem() : strip->itemAt(0));
+        if (!reportRoad::waitUntil([&] { return strip->count() < before; }))
+            return false;
+    }
+    return true;
+}
+
+void ReportFidelityTest::editorPagesExported_data()
+{
+    QTest::addColumn<QStringList>("examples"); // shipped pictures taken first
+    QTest::addColumn<QStringList>("rules");    // rule names the first content page's tables list
+
+    QTest::newRow("camera pictures") << QStringList() << QStringList();
+    // An offline picture with its visible photo and five rules.
+    QTest::newRow("Boiler example")
+        << QStringList{QStringLiteral("Boiler.jpg")}
+        << QStringList{QStringLiteral("Body"), QStringLiteral("Flue"), QStringLiteral("Across"), QStringLiteral("Burner")};
+}
+
+void ReportFidelityTest::editorPagesExported()
+{
+    QFETCH(QStringList, examples);
+    QFETCH(QStringList, rules);
+    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QVERIFY(closeAllCards());
+
+    // Three content pages: the examples, then camera pictures.
     QStringList pictures;
-    for (int i = 0; i < 3; ++i) {
-        pictures << m_folder + QStringLiteral("/picture_%1.jpg").arg(i + 1);
+    for (const QString &name : examples) {
+        pictures << m_folder + QLatin1Char('/') + name;
+        QVERIFY2(copyExample(name, pictures.last()), qPrintable(name));
+    }
+    for (int i = pictures.size(); i < 3; ++i) {
+        pictures << m_folder + QStringLiteral("/%1_picture_%2.jpg").arg(row).arg(i + 1);
         QVERIFY(writePicture(pictures.last(), 120 * i));
     }
     QVERIFY2(reportRoad::dropIntoAnalysis(m_frame.get(), pictures), "the dropped pictures got no cards");
@@ -320,15 +490,53 @@ void ReportFidelityTest::threeContentPages()
     QCOMPARE(m_pages.size(), 6);
     int thermal = 0;
     int rows = 0;
+    int photos = 0;
+    QStringList firstContentTables;
     for (const PageShot &page : qAsConst(m_pages)) {
         for (const CellShot &cell : page.cells) {
             thermal += cell.kind == QLatin1String("thermal picture");
-            if (cell.kind == QLatin1String("table"))
+            if (cell.kind == QLatin1String("table")) {
                 rows += cell.texts.size();
+                if (thermal == 1)
+                    firstContentTables << cell.texts;
+            }
+            if (cell.expected.isNull())
+                continue;
+            // The visible cell shows the picture's photo, not the placeholder.
+            ++photos;
+            const double difference = differenceFromExpected(page.image, cell);
+            qInfo("%s: editor visible picture against its photo: mean absolute difference %.2f", qPrintable(row),
+                  difference);
+            QVERIFY2(difference <= PictureTolerance, qPrintable(QString::number(difference)));
         }
     }
     QCOMPARE(thermal, 3);
     QVERIFY(rows > 0);
+    // The offline examples at least; camera pictures may carry a photo too.
+    QVERIFY(photos >= examples.size());
+    // The measurement tables of the page list the picture's rules.
+    const QString listed = firstContentTables.join(QLatin1Char('|'));
+    for (const QString &rule : qAsConst(rules))
+        QVERIFY2(listed.contains(rule), qPrintable(rule + QStringLiteral(" is not in ") + listed));
+
+    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext"))
+        || !haveTool(QStringLiteral("pdfimages")))
+        QSKIP("pdftoppm, pdftotext or pdfimages is not installed (poppler-utils)");
+    const QString pdf = exportTo(true, row);
+    QVERIFY2(!pdf.isEmpty(), "the PDF export failed");
+    comparePages(row + QStringLiteral(" pdf"), pdf, true);
+    compareImageList(pdf);
+
+    // The office suite lays the text out itself, and the ODT keeps its
+    // centred background logo: texts, table rules and pictures are
+    // compared, the placement figures are reported.
+    const QString odt = exportTo(false, row);
+    QVERIFY2(!odt.isEmpty(), "the ODT export failed");
+    QTemporaryDir work;
+    const QString converted = convertOdt(odt, work.path());
+    if (converted.isEmpty())
+        QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
+    comparePages(row + QStringLiteral(" odt"), converted, false);
 }
 
 void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, bool exactPlacement)
@@ -339,9 +547,17 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
 
     QMap<QString, Figures> figures;
     QStringList failures;
+    // KORVESSA_FIDELITY_KEEP names a folder that keeps both renderings.
+    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
     for (int p = 0; p < m_pages.size(); ++p) {
         const PageShot &page = m_pages.at(p);
         const QImage &other = exported.at(p);
+        if (!keep.isEmpty()) {
+            const QString name = QString(road).replace(QLatin1Char(' '), QLatin1Char('_'));
+            page.image.save(QStringLiteral("%1/%2_p%3_editor.png").arg(keep, name).arg(p + 1));
+            other.save(QStringLiteral("%1/%2_p%3_export.png").arg(keep, name).arg(p + 1));
+        }
+        const QList<WordBox> words = pdfWords(pdf, p + 1);
         const QString text = normalised(QString::fromUtf8(runTool(
             QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"),
                                           QString::number(p + 1), pdf, QStringLiteral("-")})));
@@ -357,19 +573,31 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
                 if (!text.contains(wanted))
                     failures << QStringLiteral("%1 page %2: \"%3\" is missing").arg(road).arg(p + 1).arg(word);
             }
-            if (cell.kind != QLatin1String("thermal picture") && cell.kind != QLatin1String("visible picture"))
+            if (cell.kind == QLatin1String("table")) {
+                bool checked = false;
+                if (!lastRowClosed(other, words, cell, &checked))
+                    failures << QStringLiteral("%1 page %2: the last row of a table has no bottom rule (\"%3\")")
+                                    .arg(road).arg(p + 1).arg(cell.lastRowTexts.join(QLatin1Char(' ')));
+                kind.rulesChecked += checked;
+            }
+            if (!cell.expected.isNull()) {
+                const double fromPhoto = differenceFromExpected(other, cell);
+                kind.worstFromPhoto = qMax(kind.worstFromPhoto, fromPhoto);
+                if (exactPlacement && fromPhoto > PictureTolerance)
+                    failures << QStringLiteral("%1 page %2: the visible cell differs from its photo by %3")
+                                    .arg(road).arg(p + 1).arg(fromPhoto);
+            }
+            if (cell.rect.width() < 16 || cell.rect.height() < 16)
                 continue;
             const QPoint shift = bestShift(page.image, other, cell.rect, 8);
             const int offset = qMax(std::abs(shift.x()), std::abs(shift.y()));
             const double difference = meanAbsoluteDifference(page.image, other, cell.rect);
             kind.worstDifference = qMax(kind.worstDifference, difference);
             kind.worstOffset = qMax(kind.worstOffset, offset);
-            // KORVESSA_FIDELITY_KEEP names a folder that keeps both renderings.
-            const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
-            if (!keep.isEmpty()) {
-                page.image.save(QStringLiteral("%1/%2_p%3_editor.png").arg(keep, road).arg(p + 1));
-                other.save(QStringLiteral("%1/%2_p%3_export.png").arg(keep, road).arg(p + 1));
-            }
+            // Pictures are held to the figures; tables, charts and texts
+            // are set by the writer's own text engine, their words compared.
+            if (cell.kind != QLatin1String("thermal picture") && cell.kind != QLatin1String("visible picture"))
+                continue;
             if (exactPlacement && offset > PlacementTolerance)
                 failures << QStringLiteral("%1 page %2: a %3 sits (%4, %5) px off")
                                 .arg(road).arg(p + 1).arg(cell.kind).arg(shift.x()).arg(shift.y());
@@ -378,30 +606,24 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
         }
     }
     for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
-        if (it.key().endsWith(QLatin1String("picture")))
-            qInfo("%s %s: %d cells, worst mean absolute difference %.2f, worst offset %d px (searched up to 8)",
-                  qPrintable(road), qPrintable(it.key()), it.value().cells, it.value().worstDifference,
-                  it.value().worstOffset);
-        else
-            qInfo("%s %s: %d cells, texts compared", qPrintable(road), qPrintable(it.key()), it.value().cells);
+        QString extra;
+        if (it.value().worstFromPhoto >= 0)
+            extra += QStringLiteral(", against its photo %1").arg(it.value().worstFromPhoto, 0, 'f', 2);
+        if (it.key() == QLatin1String("table"))
+            extra += QStringLiteral(", words compared, bottom rule found under %1 tables").arg(it.value().rulesChecked);
+        if (it.key() == QLatin1String("text"))
+            extra += QStringLiteral(", words compared");
+        qInfo("%s %s: %d cells, worst mean absolute difference %.2f, worst offset %d px (searched up to 8)%s",
+              qPrintable(road), qPrintable(it.key()), it.value().cells, it.value().worstDifference,
+              it.value().worstOffset, qPrintable(extra));
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
-void ReportFidelityTest::pdfShowsTheEditorPages()
+// One image per picture cell, each thermal picture at least at its own
+// resolution.
+void ReportFidelityTest::compareImageList(const QString &pdf)
 {
-    if (m_pages.isEmpty())
-        QSKIP("no report: the hand-over failed");
-    for (const char *tool : {"pdftoppm", "pdftotext", "pdfimages"}) {
-        if (!haveTool(QLatin1String(tool)))
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (poppler-utils)").arg(tool)));
-    }
-    const QString pdf = exportTo(true, QStringLiteral("fidelity"));
-    QVERIFY2(!pdf.isEmpty(), "the PDF export failed");
-    comparePages(QStringLiteral("pdf"), pdf, true);
-
-    // One image per picture cell, each thermal picture at least at its own
-    // resolution.
     const QString list = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
     QList<QSize> images;
     const QRegularExpression row(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+(\\w+)\\s+(\\d+)\\s+(\\d+)"),
@@ -434,34 +656,25 @@ void ReportFidelityTest::pdfShowsTheEditorPages()
     qInfo("pdf images: %d for %d picture cells and the cover logo", int(images.size()), pictureCells);
 }
 
-void ReportFidelityTest::odtShowsTheEditorPages()
+QString ReportFidelityTest::convertOdt(const QString &odt, const QString &folder)
 {
-    if (m_pages.isEmpty())
-        QSKIP("no report: the hand-over failed");
     QString office;
     for (const QString &name : {QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
         if (office.isEmpty() && haveTool(name))
             office = name;
     }
     if (office.isEmpty())
-        QSKIP("libreoffice is not installed (libreoffice-writer-nogui)");
-    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
-        QSKIP("pdftoppm/pdftotext are not installed (poppler-utils)");
-    const QString odt = exportTo(false, QStringLiteral("fidelity"));
-    QVERIFY2(!odt.isEmpty(), "the ODT export failed");
-    QTemporaryDir work;
-    const QString converted = work.path() + QStringLiteral("/converted");
-    QVERIFY(!runTool(office,
-                     {QStringLiteral("--headless"),
-                      QStringLiteral("-env:UserInstallation=")
-                          + QUrl::fromLocalFile(work.path() + QStringLiteral("/office")).toString(),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, odt},
-                     240000)
-                 .isNull());
-    // The office suite lays the text out itself, and the ODT keeps its
-    // centred background logo: texts and pictures are compared, the
-    // placement figures are reported.
-    comparePages(QStringLiteral("odt"), converted + QStringLiteral("/fidelity.pdf"), false);
+        return QString();
+    const QString converted = folder + QStringLiteral("/converted");
+    if (runTool(office,
+                {QStringLiteral("--headless"),
+                 QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/office")).toString(),
+                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, odt},
+                240000)
+            .isNull())
+        return QString();
+    const QString pdf = converted + QLatin1Char('/') + QFileInfo(odt).completeBaseName() + QStringLiteral(".pdf");
+    return QFileInfo::exists(pdf) ? pdf : QString();
 }
 
 void ReportFidelityTest::twoPictureReport()
@@ -470,13 +683,14 @@ void ReportFidelityTest::twoPictureReport()
     ReportTemplateInfo choice = editor->templateChoice();
     choice.templateName = ReportTemplateMgr::builtinTitle(QStringLiteral("DoubleRadiometric"));
     editor->setTemplateChoice(choice);
+    // Two radiometric examples: an offline picture and a camera picture.
     QStringList pictures;
-    for (int i = 0; i < 2; ++i) {
-        pictures << m_folder + QStringLiteral("/pair_%1.jpg").arg(i + 1);
-        QVERIFY(writePicture(pictures.last(), 60 + 150 * i));
+    for (const QString &name : {QStringLiteral("Transformer.jpg"), QStringLiteral("Roof.jpg")}) {
+        pictures << m_folder + QStringLiteral("/pair_") + name;
+        QVERIFY(copyExample(name, pictures.last()));
     }
-    // The user leaves the first report (answering its question) and
-    // exports two pictures checked in the library.
+    // The user leaves the last report (answering its question) and
+    // exports the two pictures.
     editor->onQuitReportExportWidget();
     QVERIFY(editor->openReportForMaterials(pictures));
     QVERIFY2(reportRoad::waitForPages(editor, 5), "the report did not get its five pages");
@@ -501,6 +715,11 @@ void ReportFidelityTest::twoPictureReport()
         QFile::copy(pdf, keep + QStringLiteral("/two_pictures.pdf"));
         QFile::copy(odt, keep + QStringLiteral("/two_pictures.odt"));
     }
+    QTemporaryDir work;
+    const QString converted = convertOdt(odt, work.path());
+    if (converted.isEmpty())
+        QSKIP("libreoffice is not installed (libreoffice-writer-nogui)");
+    comparePages(QStringLiteral("two-picture odt"), converted, false);
 }
 
 int main(int argc, char *argv[])

@@ -271,8 +271,11 @@ private slots:
         const QList<ReportWriter::Line> &lines = pages.begin()->second;
         QCOMPARE(lines.size(), 2);
         QStringList texts;
-        for (const ReportWriter::Line &line : lines) {
-            QCOMPARE(line.format->height, 0.0);
+        // Each exported line as high as its editor row between the margins.
+        const QList<int> rows{1, 4};
+        for (int i = 0; i < lines.size(); ++i) {
+            const ReportWriter::Line &line = lines.at(i);
+            QCOMPARE(line.format->height, page.lineAt(rows.at(i))->cellAreaHeight() / 100);
             QStringList row;
             for (const ReportWriter::Cell &cell : line.cells)
                 row << static_cast<const ReportWriter::TextContent &>(*cell.content).text;
@@ -294,7 +297,10 @@ private slots:
         QVERIFY(cover.exportTo(writer.get()));
         const QList<ReportWriter::Line> &lines = writer->documentPages().begin()->second;
         QCOMPARE(lines.size(), 4);
-        QVERIFY(qFuzzyCompare(lines[0].format->height, 7.35));
+        // The rows start half the free 1470 units below the sheet's top:
+        // the lead line takes that less the 200 page margin and its own
+        // two 9-unit row margins.
+        QVERIFY(qFuzzyCompare(lines[0].format->height, 5.17));
         QCOMPARE(lines[0].cells.size(), 1);
         const ReportWriter::Cell &lead = lines[0].cells[0];
         QCOMPARE(static_cast<const ReportWriter::TextContent &>(*lead.content).text, QString());
@@ -310,10 +316,10 @@ private slots:
         QCOMPARE(static_cast<const ReportWriter::TextContent &>(*title.content).text,
                  QStringLiteral("UNSYYxIqvVuFstZGm"));
         QCOMPARE(title.format->alignment, 4);
-        QCOMPARE(title.format->font.pointSize(), 40);
+        QCOMPARE(qRound(title.format->font.pointSizeF()), 34); // the editor's 12 mm title
         auto *cell = cover.cellAt(1, 0);
         QCOMPARE(title.format->size, cell->entityGeometry().size() / 100);
-        QCOMPARE(lines[2].format->height, 0.0);
+        QVERIFY(qFuzzyCompare(lines[2].format->height, 4.82));
         QCOMPARE(lines[3].cells.size(), 1);
     }
 

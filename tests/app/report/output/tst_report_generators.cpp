@@ -320,7 +320,8 @@ private slots:
         QVERIFY(cell->contentGenerator()->generateContent(m_writer.get(), cell));
         const ReportWriter::Cell &added = m_writer->onlyCell();
         QCOMPARE(contentOf<ReportWriter::TextContent>(added).text, text);
-        QCOMPARE(added.format->font.pointSize(), 40);
+        // The editor's 120-unit (12 mm) text: 34 points, not a size of its own.
+        QCOMPARE(qRound(added.format->font.pointSizeF()), 34);
         QCOMPARE(added.format->alignment, alignment);
         QCOMPARE(added.format->size, cell->entityGeometry().size() / 100);
         QCOMPARE(added.format->gridSize, QSizeF(cell->gridSize().width() * 0.26, cell->gridSize().height() * 0.58));

@@ -199,7 +199,8 @@ void ReportLayoutTest::textCellFormat()
     std::unique_ptr<QTextDocument> document(writer.layoutDocument());
     QTextTable *table = lineTables(document.get()).value(0);
     QVERIFY(table);
-    QCOMPARE(table->format().height().rawValue(), 37.7952);
+    // The 1 cm line and its two 0.9 mm row margins.
+    QVERIFY(qAbs(table->format().height().rawValue() - 37.7952 * 1.18) < 1e-3);
     const QTextBlock block = table->cellAt(0, 1).firstCursorPosition().block();
     QCOMPARE(block.text(), QStringLiteral("centred"));
     QCOMPARE(int(block.blockFormat().alignment()), int(Qt::AlignHCenter | Qt::AlignVCenter));
@@ -403,11 +404,13 @@ void ReportLayoutTest::rowsSitWhereTheEditorHasThem()
         if (!child.table)
             QVERIFY(layout->blockBoundingRect(child.block).height() <= 2.0);
     }
-    // The rows of the lines keep the editor's 0.9 mm above and below.
+    // The rows of the lines keep the editor's 0.9 mm above and below, as
+    // padding inside the line (margins of neighbouring tables fall together).
     const double rowMargin = 0.09 * cm;
     for (QTextTable *line : lines) {
-        QVERIFY(qAbs(line->format().topMargin() - rowMargin) < 1e-6);
-        QVERIFY(qAbs(line->format().bottomMargin() - rowMargin) < 1e-6);
+        const QTextTableCellFormat cell = line->cellAt(0, 0).format().toTableCellFormat();
+        QVERIFY(qAbs(cell.topPadding() - rowMargin) < 1e-6);
+        QVERIFY(qAbs(cell.bottomPadding() - rowMargin) < 1e-6);
         QCOMPARE(line->format().border(), 0.0);
     }
     QTextTable *nested = nestedTable(lines.at(2), 0);
