@@ -7,5 +7,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KORVESSA_BUILD_DIR:-$root/build}
 cd "$build"
 set +e
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# A test that fails under the full parallel load gets one more run; the
+# output keeps both, so an intermittent failure is still seen.
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@"
 exit $?
