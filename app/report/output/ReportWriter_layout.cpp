@@ -134,6 +134,10 @@ void holdLineHeights(QTextDocument *document, const QList<QPair<QTextTable *, do
     QList<double> missing;
     for (const auto &line : lines)
         missing.append(line.second - layout->frameBoundingRect(line.first).height());
+    // One edit block: each format change alone lays out the rest of the
+    // document again, which made a long report's export quadratic.
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     for (int i = 0; i < lines.size(); ++i) {
         if (missing.at(i) <= 0.01)
             continue;
@@ -141,6 +145,7 @@ void holdLineHeights(QTextDocument *document, const QList<QPair<QTextTable *, do
         format.setBottomMargin(format.bottomMargin() + missing.at(i));
         lines.at(i).first->setFormat(format);
     }
+    edit.endEditBlock();
 }
 
 } // namespace
