@@ -193,8 +193,9 @@ void FrameAnalysisMessagesTest::verifyMessage(const QString &expected, int state
     QTRY_VERIFY(area()->messageTip());
     TesselControl::CNomalMessage *tip = area()->messageTip();
     QTRY_VERIFY(tip->isVisible());
-    QCOMPARE(tip->msgText(), expected);
-    QCOMPARE(tip->state(), state);
+    // A message joined by a later one (an open's result) gets its text then.
+    QTRY_COMPARE(tip->msgText(), expected);
+    QTRY_COMPARE(tip->state(), state);
     const QRect visible = area()->visibleRegion().boundingRect();
     QVERIFY2(!visible.isEmpty(), "the work area is not shown");
     QVERIFY2(visible.contains(tip->geometry()),
