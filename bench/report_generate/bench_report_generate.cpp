@@ -70,22 +70,6 @@ private:
     qint64 m_longest = 0;
 };
 
-bool isPictureCell(int type)
-{
-    using namespace Ovrana;
-    switch (type) {
-    case ReportItemType::Radiometric:
-    case ReportItemType::Histogram:
-    case ReportItemType::Picture:
-    case ReportItemType::Logo:
-    case ReportItemType::CurveChart:
-    case ReportItemType::PictureV2:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The pictures the export writes, as jobs that render each from its
 // picture's data the way the export does; each page's picture loaded first.
 std::vector<std::function<QImage()>> reportPictures(Ovrana::ExportReportWidget *editor)
@@ -103,7 +87,7 @@ std::vector<std::function<QImage()>> reportPictures(Ovrana::ExportReportWidget *
             for (ReportCellItem *cell : line->cells()) {
                 if (cell->type() == ReportItemType::Radiometric)
                     pictures.push_back(static_cast<RadiometricCellItem *>(cell)->exportImageJob());
-                else if (isPictureCell(cell->type()))
+                else if (PictureContentGenerator::isPictureLike(cell->type()))
                     pictures.push_back(PictureContentGenerator::imageJobOf(cell));
             }
         }

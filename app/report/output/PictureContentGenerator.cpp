@@ -11,9 +11,7 @@
 
 namespace Ovrana {
 
-namespace {
-
-bool isPictureLike(int type)
+bool PictureContentGenerator::isPictureLike(int type)
 {
     switch (type) {
     case ReportItemType::Radiometric:
@@ -27,8 +25,6 @@ bool isPictureLike(int type)
         return false;
     }
 }
-
-} // namespace
 
 QPixmap PictureContentGenerator::exportPixmapOf(ReportCellItem *cell)
 {

@@ -23,6 +23,8 @@ public:
     // exportPixmapOf as an image job: a picture cell's decode and fitting
     // run when the job runs, on any thread; other cells are drawn now.
     static std::function<QImage()> imageJobOf(ReportCellItem *cell);
+    // Whether cells of this type are exported as an image.
+    static bool isPictureLike(int type);
 
 private:
     // The placeholder a picture painter exports without a picture, as a job
