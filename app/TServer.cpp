@@ -132,11 +132,6 @@ bool TServer::init(const CommandLineOptions &options)
     addLibraryPath(LocationsSetting::pluginsFolder());
     qInfo("load plugin.");
 
-    {
-        // Defaults become stored values.
-        InternationalSetting international;
-        international.setLanguage(international.language(), international.script());
-    }
     initLanguages();
     loadTranslators();
 
@@ -243,18 +238,20 @@ void TServer::initLanguages(const QString &translationsFolder)
     qDeleteAll(previous);
 
     const QStringList files = LanguageTable::translationFiles(translationsFolder);
-    if (files.isEmpty())
-        return;
-
     InternationalSetting international;
     int language = international.language();
     int script = international.script();
-    const LanguageTable::Settlement settlement = d->languages.settle(files, language, script);
+    const LanguageTable::Settlement settlement =
+        files.isEmpty() ? LanguageTable::Settlement{} : d->languages.settle(files, language, script);
     if (settlement.fallback) {
         language = settlement.language;
         script = QLocale::AnyScript;
-        international.setLanguage(language, script);
     }
+    // Defaults and a fallback become stored values in one write: each write
+    // of the settings file costs start-up a locked, synced replacement.
+    international.setLanguage(language, script);
+    if (files.isEmpty())
+        return;
 
     group->setExclusive(true);
     for (const LanguageTable::Choice &choice : d->languages.choices(files, language, script)) {

@@ -67,6 +67,14 @@ int InternationalSetting::script() const
 
 bool InternationalSetting::setLanguage(int language, int script)
 {
+    // Start-up stores the settled language every time: a store that holds
+    // it already is not written again.
+    const auto holds = [this](const QString &key, int value) {
+        bool ok = false;
+        return m_settings.contains(key) && m_settings.value(key).toInt(&ok) == value && ok;
+    };
+    if (holds(kLanguage, language) && holds(kScript, script))
+        return true;
     return storeValues({{kLanguage, language}, {kScript, script}});
 }
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using Ovrana::AccessibilitySetting;
 using Ovrana::AppearanceSetting;
 using Ovrana::InternationalSetting;
@@ -38,6 +40,8 @@ private slots:
     void mainWindowGeometry_data();
     void mainWindowGeometry();
     void writeDefaults();
+    void heldLanguageIsNotRewritten_data();
+    void heldLanguageIsNotRewritten();
     void ensureFolderCreatesTheLibraryFolder();
 
 private:
@@ -349,6 +353,35 @@ void TestSettingsGroups::mainWindowGeometry()
             settings.setValue(QStringLiteral("appearance/mainWinSize"), size);
     }
     QCOMPARE(AppearanceSetting().mainWindowGeometry(), expected);
+}
+
+// Start-up stores the settled language every time: only a change replaces
+// the file (a replacement is a new file, so a new inode).
+void TestSettingsGroups::heldLanguageIsNotRewritten_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("script");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("same") << int(QLocale::German) << int(QLocale::AnyScript) << false;
+    QTest::newRow("other language") << int(QLocale::French) << int(QLocale::AnyScript) << true;
+    QTest::newRow("other script") << int(QLocale::German) << int(QLocale::LatinScript) << true;
+}
+
+void TestSettingsGroups::heldLanguageIsNotRewritten()
+{
+    QFETCH(int, language);
+    QFETCH(int, script);
+    QFETCH(bool, replaced);
+    QVERIFY(InternationalSetting().setLanguage(QLocale::German, QLocale::AnyScript));
+    struct stat before = {};
+    QCOMPARE(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
+
+    QVERIFY(InternationalSetting().setLanguage(language, script));
+    struct stat after = {};
+    QCOMPARE(::stat(QFile::encodeName(storePath()).constData(), &after), 0);
+    QCOMPARE(after.st_ino != before.st_ino, replaced);
+    QCOMPARE(InternationalSetting().language(), language);
+    QCOMPARE(InternationalSetting().script(), script);
 }
 
 void TestSettingsGroups::writeDefaults()
