@@ -104,7 +104,8 @@ QSize ScrollAreaItemWgt::sizeHint() const
         // One column at least while narrower than a cell.
         height += listHeight >= 0 ? listHeight : MaterialListView::heightForRows(rows, oneColumnWidth);
     }
-    return QSize(width(), height);
+    // No width of its own: the stack must not keep the groups from narrowing.
+    return QSize(0, height);
 }
 
 int ScrollAreaItemWgt::listWidth() const

@@ -646,8 +646,20 @@ void TestViewWidget::farGroupsMadeLateKeepTheirState()
     QVERIFY(!nextToLast->isFormBuilt());
     QScrollBar *bar = m_view->scrollArea()->verticalScrollBar();
     QTRY_COMPARE(last->height(), first->height());
+    const int wideHeight = first->height();
     const int fullRange = bar->maximum();
     QVERIFY(fullRange > 0);
+    // Narrower: two cells a line instead of four, made or not; the unmade
+    // groups do not keep the stack wide.
+    m_view->resize(500, 700);
+    QTRY_VERIFY(first->height() > wideHeight);
+    QTRY_COMPARE(last->height(), first->height());
+    QCOMPARE(m_view->groupContainerWidget()->width(), m_view->scrollArea()->viewport()->width());
+    QVERIFY(!last->isFormBuilt());
+    m_view->resize(900, 700);
+    QTRY_COMPARE(first->height(), wideHeight);
+    QTRY_COMPARE(last->height(), wideHeight);
+    QTRY_COMPARE(bar->maximum(), fullRange);
 
     // Title and check state without making the group.
     QCOMPARE(last->titleText(), QString("2024/04/01"));
