@@ -303,7 +303,7 @@ int MaterialInfoListModel::dayKeyOfRow(int row) const
         Material *material = materialAt(row);
         if (!material)
             return -1;
-        key = dateKeyAt(shootDateTime(material->getShootTime()).date(), DateFilterDay);
+        key = shootDayKey(material->getShootTime());
         m_dayKeyCache.insert(id, key);
     }
     slot = {id, key};

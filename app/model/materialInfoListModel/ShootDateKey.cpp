@@ -2,6 +2,8 @@
 
 #include "senv/svc/util/DateTimeText.h"
 
+#include <ctime>
+
 namespace Ovrana {
 
 namespace {
@@ -46,6 +48,19 @@ int dateKeyAt(const QDate &date, int level)
     case DateFilterDay: return date.year() * 10000 + date.month() * 100 + date.day();
     default: return 0;
     }
+}
+
+int shootDayKey(qint64 shootTime)
+{
+    if (shootTime != UnknownShootTime) {
+        // The conversion QDateTime makes for local time, less its tzset(),
+        // which reads the zone file's status on every call.
+        const time_t seconds = time_t(shootSeconds(shootTime));
+        tm local = {};
+        if (localtime_r(&seconds, &local))
+            return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    }
+    return dateKeyAt(shootDateTime(shootTime).date(), DateFilterDay);
 }
 
 } // namespace Ovrana

@@ -24,6 +24,10 @@ bool isUnknownShootKey(int key, int level);
 // yyyy, yyyy*100+mm or yyyy*10000+mm*100+dd of the date by level; 0 for
 // another level.
 int dateKeyAt(const QDate &date, int level);
+// dateKeyAt(shootDateTime(shootTime).date(), DateFilterDay), without the
+// time zone reload of every local QDateTime: in the zone the last of them
+// loaded.
+int shootDayKey(qint64 shootTime);
 
 } // namespace Ovrana
 

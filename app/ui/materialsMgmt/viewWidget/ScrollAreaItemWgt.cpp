@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMetaType>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -23,6 +24,8 @@ namespace Ovrana {
 namespace {
 
 const char *const noTagIcon = ":/Editor/Label/Images/label/label_no.svg";
+// A list view one cell wide.
+const int oneColumnWidth = 212;
 
 // A click on a partly checked box checks it: the group's pictures all
 // become selected instead of none.
@@ -57,17 +60,75 @@ ScrollAreaItemWgt::ScrollAreaItemWgt(QWidget *parent)
     qRegisterMetaType<QVector<int>>("QVector<int>");
     setAttribute(Qt::WA_StyledBackground);
     setContentsMargins(0, 0, 0, 0);
-    buildForm();
-    connect(m_foldBtn, SIGNAL(clicked(bool)), this, SLOT(onFoldBtnClicked(bool)));
-    connectCheckBox(true);
+    setObjectName(QStringLiteral("ScrollAreaItemWgt"));
+    resize(717, 460);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWindowTitle(QCoreApplication::translate("ScrollAreaItemWgt", "ScrollAreaItemWgt"));
+}
+
+void ScrollAreaItemWgt::ensureFormBuilt() const
+{
+    if (!isFormBuilt())
+        const_cast<ScrollAreaItemWgt *>(this)->buildForm();
+}
+
+MaterialListView *ScrollAreaItemWgt::listView() const
+{
+    ensureFormBuilt();
+    return m_listView;
+}
+
+QCheckBox *ScrollAreaItemWgt::multiSelCheckBox() const
+{
+    ensureFormBuilt();
+    return m_multiSelCheckBox;
+}
+
+TesselControl::CIconPushButton *ScrollAreaItemWgt::foldButton() const
+{
+    ensureFormBuilt();
+    return m_foldBtn;
+}
+
+QSize ScrollAreaItemWgt::sizeHint() const
+{
+    if (isFormBuilt())
+        return QWidget::sizeHint();
+    // As the made form would be: the header row over a list view as high as
+    // its rows in the width the group gets.
+    const int headerHeight = 32;
+    int height = headerHeight;
+    if (m_unfolded && m_proxy) {
+        const int rows = m_proxy->rowCount();
+        const int listHeight = MaterialListView::heightForRows(rows, listWidth());
+        // One column at least while narrower than a cell.
+        height += listHeight >= 0 ? listHeight : MaterialListView::heightForRows(rows, oneColumnWidth);
+    }
+    // No width of its own: the stack must not keep the groups from narrowing.
+    return QSize(0, height);
+}
+
+int ScrollAreaItemWgt::listWidth() const
+{
+    // The stack gives every group its own width before it is placed.
+    return parentWidget() ? parentWidget()->width() : width();
+}
+
+QSize ScrollAreaItemWgt::minimumSizeHint() const
+{
+    return isFormBuilt() ? QWidget::minimumSizeHint() : sizeHint();
+}
+
+void ScrollAreaItemWgt::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A new width changes the rows of the list view to be.
+    if (!isFormBuilt())
+        updateGeometry();
 }
 
 void ScrollAreaItemWgt::buildForm()
 {
-    setObjectName(QStringLiteral("ScrollAreaItemWgt"));
-    resize(717, 460);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-
     m_verticalLayout = new QVBoxLayout(this);
     m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     m_verticalLayout->setSpacing(0);
@@ -134,11 +195,34 @@ void ScrollAreaItemWgt::buildForm()
     m_listView->setContentsMargins(0, 0, 0, 0);
     m_verticalLayout->addWidget(m_listView);
 
-    setWindowTitle(QCoreApplication::translate("ScrollAreaItemWgt", "ScrollAreaItemWgt"));
+    connect(m_foldBtn, SIGNAL(clicked(bool)), this, SLOT(onFoldBtnClicked(bool)));
+    // Children made in a shown group stay hidden unless shown.
+    m_multiSelCheckBox->show();
+    m_dateLabel->show();
+    m_frame->show();
+    m_foldBtn->show();
+    // The state kept while the form was not made.
+    m_foldBtn->setChecked(m_unfolded);
+    m_listView->setVisible(m_unfolded);
+    m_multiSelCheckBox->setCheckState(Qt::CheckState(m_checkState));
+    connectCheckBox(true);
+    if (m_titleIcon.isEmpty())
+        m_dateLabel->setText(m_titleText);
+    else
+        setTitleIcon(m_titleIcon);
+    emit listViewCreated(m_listView);
+    // The list view in the group's width at once, so that its first height
+    // is the one the group took so far.
+    m_listView->resize(listWidth(), m_listView->height());
+    m_listView->setPlaceholderModel(m_proxy);
+    m_listView->fitHeightToModel();
+    updateGeometry();
 }
 
 void ScrollAreaItemWgt::connectCheckBox(bool on)
 {
+    if (!m_multiSelCheckBox)
+        return;
     if (on)
         connect(m_multiSelCheckBox, SIGNAL(stateChanged(int)), this, SLOT(onMultiSelCheckBox(int)));
     else
@@ -152,13 +236,16 @@ MaterialSortFilterProxyModel *ScrollAreaItemWgt::proxyModel() const
 
 void ScrollAreaItemWgt::bindListView()
 {
-    if (m_proxy && m_listView->model() != m_proxy)
+    if (!m_proxy)
+        return;
+    ensureFormBuilt();
+    if (m_listView->model() != m_proxy)
         m_listView->setModel(m_proxy);
 }
 
 void ScrollAreaItemWgt::unbindListView()
 {
-    if (m_listView->model())
+    if (m_listView && m_listView->model())
         m_listView->setModel(nullptr);
 }
 
@@ -167,13 +254,14 @@ void ScrollAreaItemWgt::releaseProxy()
     if (m_proxy)
         disconnect(m_proxy, nullptr, this, nullptr);
     m_proxy = nullptr;
-    m_listView->setPlaceholderModel(nullptr);
+    if (m_listView)
+        m_listView->setPlaceholderModel(nullptr);
     unbindListView();
 }
 
 bool ScrollAreaItemWgt::isListViewBound() const
 {
-    return m_listView->model() != nullptr;
+    return m_listView && m_listView->model() != nullptr;
 }
 
 void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
@@ -186,13 +274,17 @@ void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
         }
         setVisible(proxy->rowCount() > 0);
         refreshTitle(proxy);
-        m_listView->fitHeightToModel();
+        if (m_listView)
+            m_listView->fitHeightToModel();
+        else
+            updateGeometry();
         return;
     }
     if (current)
         disconnect(current, nullptr, this, nullptr);
     m_proxy = proxy;
-    m_listView->setPlaceholderModel(proxy);
+    if (m_listView)
+        m_listView->setPlaceholderModel(proxy);
     if (proxy) {
         connect(proxy, &MaterialSortFilterProxyModel::signalMaterialCountChanged, this,
                 &ScrollAreaItemWgt::onModelNumberChanged);
@@ -202,8 +294,10 @@ void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
         // waits for the view to bind it.
         if (isListViewBound())
             m_listView->setModel(proxy);
-        else
+        else if (m_listView)
             m_listView->fitHeightToModel();
+        else
+            updateGeometry();
         refreshTitle(proxy);
         decideCheckStateQuietly(proxy);
         return;
@@ -214,8 +308,8 @@ void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
         setTitleIcon(QString::fromLatin1(noTagIcon));
     else
         setTitleText(QString());
-    m_foldBtn->setChecked(true);
-    m_listView->show();
+    setFoldButtonChecked(true);
+    onFoldBtnClicked(true);
 }
 
 QString ScrollAreaItemWgt::colorTagIconPath(int tag)
@@ -246,6 +340,9 @@ void ScrollAreaItemWgt::refreshTitle(MaterialSortFilterProxyModel *proxy)
 void ScrollAreaItemWgt::setTitleIcon(const QString &path)
 {
     m_titleIcon = path;
+    m_titleText.clear();
+    if (!m_dateLabel)
+        return;
     m_dateLabel->setText(QString());
     m_dateLabel->setPixmap(normalOffIcon(path).pixmap(QSize(20, 20), QIcon::Normal, QIcon::Off));
 }
@@ -253,32 +350,45 @@ void ScrollAreaItemWgt::setTitleIcon(const QString &path)
 void ScrollAreaItemWgt::setTitleText(const QString &text)
 {
     m_titleIcon.clear();
-    m_dateLabel->setText(text);
+    m_titleText = text;
+    if (m_dateLabel)
+        m_dateLabel->setText(text);
 }
 
 QString ScrollAreaItemWgt::titleText() const
 {
-    return m_dateLabel->text();
+    return m_dateLabel ? m_dateLabel->text() : m_titleText;
 }
 
 void ScrollAreaItemWgt::setFoldButtonChecked(bool checked)
 {
-    m_foldBtn->setChecked(checked);
+    if (m_foldBtn)
+        m_foldBtn->setChecked(checked);
+    else
+        m_unfolded = checked;
 }
 
 bool ScrollAreaItemWgt::foldButtonChecked() const
 {
-    return m_foldBtn->isChecked();
+    return m_foldBtn ? m_foldBtn->isChecked() : m_unfolded;
 }
 
 int ScrollAreaItemWgt::checkState() const
 {
-    return m_multiSelCheckBox->checkState();
+    return m_multiSelCheckBox ? int(m_multiSelCheckBox->checkState()) : m_checkState;
 }
 
 void ScrollAreaItemWgt::setCheckState(int state)
 {
-    m_multiSelCheckBox->setCheckState(Qt::CheckState(state));
+    // As a click on the box: the group's pictures follow.
+    multiSelCheckBox()->setCheckState(Qt::CheckState(state));
+}
+
+void ScrollAreaItemWgt::applyCheckState(int state)
+{
+    m_checkState = state;
+    if (m_multiSelCheckBox)
+        m_multiSelCheckBox->setCheckState(Qt::CheckState(state));
 }
 
 void ScrollAreaItemWgt::decideCheckState(MaterialSortFilterProxyModel *pModel)
@@ -287,7 +397,7 @@ void ScrollAreaItemWgt::decideCheckState(MaterialSortFilterProxyModel *pModel)
         return;
     const int rows = pModel->rowCount();
     if (rows < 1) {
-        m_multiSelCheckBox->setCheckState(Qt::Unchecked);
+        applyCheckState(Qt::Unchecked);
         return;
     }
     int checked = 0;
@@ -296,11 +406,11 @@ void ScrollAreaItemWgt::decideCheckState(MaterialSortFilterProxyModel *pModel)
             ++checked;
     }
     if (checked == 0)
-        m_multiSelCheckBox->setCheckState(Qt::Unchecked);
+        applyCheckState(Qt::Unchecked);
     else if (checked == rows)
-        m_multiSelCheckBox->setCheckState(Qt::Checked);
+        applyCheckState(Qt::Checked);
     else
-        m_multiSelCheckBox->setCheckState(Qt::PartiallyChecked);
+        applyCheckState(Qt::PartiallyChecked);
 }
 
 void ScrollAreaItemWgt::decideCheckStateQuietly(MaterialSortFilterProxyModel *proxy)
@@ -312,7 +422,11 @@ void ScrollAreaItemWgt::decideCheckStateQuietly(MaterialSortFilterProxyModel *pr
 
 void ScrollAreaItemWgt::onFoldBtnClicked(bool isChecked)
 {
-    m_listView->setVisible(isChecked);
+    m_unfolded = isChecked;
+    if (m_listView)
+        m_listView->setVisible(isChecked);
+    else
+        updateGeometry();
 }
 
 void ScrollAreaItemWgt::onMultiSelCheckBox(int state)
@@ -322,6 +436,7 @@ void ScrollAreaItemWgt::onMultiSelCheckBox(int state)
         m_multiSelCheckBox->setCheckState(Qt::Checked);
         return;
     }
+    m_checkState = state;
     MaterialSortFilterProxyModel *proxy = proxyModel();
     if (!proxy)
         return;
@@ -357,7 +472,9 @@ void ScrollAreaItemWgt::onModelNumberChanged()
         return;
     setVisible(proxy->rowCount() > 0);
     // A bound list view follows through its own connection.
-    if (!isListViewBound())
+    if (!m_listView)
+        updateGeometry();
+    else if (!isListViewBound())
         m_listView->fitHeightToModel();
     decideCheckStateQuietly(proxy);
 }

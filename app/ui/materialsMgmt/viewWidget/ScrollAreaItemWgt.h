@@ -9,6 +9,7 @@
 class QCheckBox;
 class QFrame;
 class QHBoxLayout;
+class QResizeEvent;
 class QVBoxLayout;
 
 namespace TesselControl {
@@ -24,7 +25,10 @@ class MaterialSortFilterProxyModel;
 // One foldable group of the library view: a header with the group's check
 // box, its title (a date or a colour-tag icon), a separator and a fold
 // button, over a list view exactly as high as its rows. Visible exactly
-// while its proxy has rows.
+// while its proxy has rows. Its child widgets are made on first need (the
+// view binds the groups near its visible part): until then the bare group
+// keeps its title, fold and check state and takes its full height, so that
+// a view of hundreds of groups does not build and style them all.
 class ScrollAreaItemWgt : public QWidget
 {
     Q_OBJECT
@@ -37,14 +41,18 @@ public:
     void setProxyModel(MaterialSortFilterProxyModel *proxy);
     MaterialSortFilterProxyModel *proxyModel() const;
     // Hands the group's proxy to its list view (the view binds the groups
-    // near its visible part); unbinding leaves the list view without model.
+    // near its visible part), making the child widgets first; unbinding
+    // leaves the list view without model.
     void bindListView();
     void unbindListView();
     bool isListViewBound() const;
     // Forgets the proxy, leaving the title and the visibility alone.
     void releaseProxy();
 
-    MaterialListView *listView() const { return m_listView; }
+    // True once the child widgets are made.
+    bool isFormBuilt() const { return m_listView != nullptr; }
+    // The child widget accessors make the child widgets.
+    MaterialListView *listView() const;
     void setTitleText(const QString &text);
     QString titleText() const;
     // The colour-tag icon the title shows, empty for a date title.
@@ -53,10 +61,17 @@ public:
     bool foldButtonChecked() const;
     int checkState() const;
     void setCheckState(int state);
-    QCheckBox *multiSelCheckBox() const { return m_multiSelCheckBox; }
-    TesselControl::CIconPushButton *foldButton() const { return m_foldBtn; }
+    QCheckBox *multiSelCheckBox() const;
+    TesselControl::CIconPushButton *foldButton() const;
+    // Header and list view (while unfolded), made or not.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     static QString colorTagIconPath(int tag);
+
+signals:
+    // The list view was just made, before it gets a model.
+    void listViewCreated(Ovrana::MaterialListView *list);
 
 public slots:
     void onFoldBtnClicked(bool isChecked);
@@ -67,8 +82,15 @@ public slots:
 protected slots:
     void onModelNumberChanged();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void buildForm();
+    void ensureFormBuilt() const;
+    // The width the list view gets (or would get) in the stack.
+    int listWidth() const;
+    void applyCheckState(int state);
     void refreshTitle(MaterialSortFilterProxyModel *proxy);
     void setTitleIcon(const QString &path);
     // Recomputes the box without reporting the change back to the proxy.
@@ -84,6 +106,9 @@ private:
     TesselControl::CIconPushButton *m_foldBtn = nullptr;
     MaterialListView *m_listView = nullptr;
     QString m_titleIcon;
+    QString m_titleText;
+    bool m_unfolded = true;
+    int m_checkState = Qt::Unchecked;
     // The group's proxy, whose signals reach the group; the list view shows
     // it only while bound.
     QPointer<MaterialSortFilterProxyModel> m_proxy;

@@ -37,9 +37,6 @@ const int foldAllAction = 4;
 const int unfoldAllAction = 3;
 const int groupsPerGrowth = 10;
 const int growthPerGroup = 200;
-// A group's header row and a list view one cell wide, for estimated heights.
-const int groupHeaderHeight = 32;
-const int oneColumnWidth = 212;
 
 // Call-site keys of the deferred tasks, one per view so that two views
 // never swallow each other's task.
@@ -228,7 +225,18 @@ ScrollAreaItemWgt *ViewWidget::addGroup()
         }
     }
     auto *group = new ScrollAreaItemWgt(groupContainer);
-    MaterialListView *list = group->listView();
+    // A group makes its list view once it comes near the visible part.
+    connect(group, &ScrollAreaItemWgt::listViewCreated, this, &ViewWidget::setUpListView);
+    group->hide();
+    auto *box = static_cast<QVBoxLayout *>(stack);
+    box->addWidget(group);
+    groups.append(group);
+    box->addStretch(0);
+    return group;
+}
+
+void ViewWidget::setUpListView(MaterialListView *list)
+{
     list->setViewMode(QListView::IconMode);
     list->setResizeMode(QListView::Adjust);
     list->setMovement(QListView::Static);
@@ -241,13 +249,6 @@ ScrollAreaItemWgt *ViewWidget::addGroup()
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, &ViewWidget::onShowMenu);
     connect(list, &MaterialListView::signalNoItemSelected, this, &ViewWidget::onClearAllSelection);
-
-    group->hide();
-    auto *box = static_cast<QVBoxLayout *>(stack);
-    box->addWidget(group);
-    groups.append(group);
-    box->addStretch(0);
-    return group;
 }
 
 void ViewWidget::refreshGroups()
@@ -264,31 +265,9 @@ void ViewWidget::refreshGroups()
         groups[i]->setProxyModel(i < proxies.size() ? proxies[i] : nullptr);
     stack->setEnabled(true);
     stack->invalidate();
-    bindGroupsFromScrollPosition();
-    // Once the stack is laid out its positions tell.
+    bindGroupsNearView();
+    // Again once the scroll area took the stack's new height.
     QTimer::singleShot(0, this, &ViewWidget::bindGroupsNearView);
-}
-
-void ViewWidget::bindGroupsFromScrollPosition()
-{
-    // Before the stack is laid out: the groups' heights estimated from
-    // their rows, from the top down to one screen below the visible part.
-    const QWidget *viewport = m_scrollArea->viewport();
-    const int screen = qMax(viewport->height(), 1);
-    const int value = m_scrollArea->verticalScrollBar()->value();
-    int y = 0;
-    for (ScrollAreaItemWgt *group : qAsConst(groups)) {
-        if (y > value + 2 * screen)
-            break;
-        if (group->isHidden() || !group->proxyModel())
-            continue;
-        // One column at least while the viewport is narrower.
-        const int rows = group->proxyModel()->rowCount();
-        const int height = MaterialListView::heightForRows(rows, viewport->width());
-        y += groupHeaderHeight + (height >= 0 ? height : MaterialListView::heightForRows(rows, oneColumnWidth));
-        if (y >= value - screen)
-            group->bindListView();
-    }
 }
 
 void ViewWidget::bindGroupsNearView()
@@ -296,17 +275,24 @@ void ViewWidget::bindGroupsNearView()
     if (!groupContainer || !m_scrollArea)
         return;
     // One screen above and below the visible part: scrolling finds the next
-    // groups ready. The rest keep an unbound list view of their full height.
+    // groups ready. The rest keep their full height without list view.
+    // Positions come from the groups' heights, not their geometry: groups
+    // the stack has not placed yet all sit at the top.
     const int screen = qMax(m_scrollArea->viewport()->height(), 1);
     const int value = m_scrollArea->verticalScrollBar()->value();
     const int top = value - screen;
     const int bottom = value + 2 * screen;
+    const int spacing = qMax(groupContainer->layout()->spacing(), 0);
+    int y = 0;
     for (ScrollAreaItemWgt *group : qAsConst(groups)) {
-        if (group->isHidden() || !group->proxyModel() || group->isListViewBound())
+        if (y > bottom)
+            break;
+        if (group->isHidden() || !group->proxyModel())
             continue;
-        const QRect area = group->geometry();
-        if (area.bottom() >= top && area.top() <= bottom)
+        const int height = group->sizeHint().height();
+        if (!group->isListViewBound() && y + height > top)
             group->bindListView();
+        y += height + spacing;
     }
 }
 
@@ -317,7 +303,7 @@ void ViewWidget::resetGroups()
         group->releaseProxy();
         group->setTitleText(QString());
         group->setFoldButtonChecked(true);
-        group->listView()->show();
+        group->onFoldBtnClicked(true);
     }
 }
 
@@ -437,16 +423,17 @@ void ViewWidget::setScrollBarValue(int value)
 void ViewWidget::editCheckedMaterials()
 {
     for (ScrollAreaItemWgt *group : qAsConst(groups)) {
-        if (!group->proxyModel())
+        MaterialSortFilterProxyModel *proxy = group->proxyModel();
+        if (!proxy)
             break;
-        // Editors open in the list view.
-        group->bindListView();
-        MaterialListView *list = group->listView();
-        QAbstractItemModel *model = list->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, 0);
-            if (index.data(Qt::CheckStateRole).toInt() == Qt::Checked)
-                list->edit(index);
+        for (int row = 0; row < proxy->rowCount(); ++row) {
+            const QModelIndex index = proxy->index(row, 0);
+            if (index.data(Qt::CheckStateRole).toInt() != Qt::Checked)
+                continue;
+            // Editors open in the list view: only groups with checked
+            // pictures need theirs.
+            group->bindListView();
+            group->listView()->edit(index);
         }
     }
 }

@@ -29,6 +29,7 @@ class CScrollArea;
 namespace Ovrana {
 
 class MaterialInfoListModel;
+class MaterialListView;
 class ProxyModelManager;
 class ScrollAreaItemWgt;
 class VoiceRemark;
@@ -112,6 +113,8 @@ private slots:
     // Binds the list views of the groups within a screen of the visible part.
     void bindGroupsNearView();
     void onSourceModelCountChanged();
+    // The view's settings for a group's list view once it is made.
+    void setUpListView(Ovrana::MaterialListView *list);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -125,7 +128,6 @@ private:
     void setupProxyModelManager(MaterialInfoListModel *model, const int &viewKind);
     ScrollAreaItemWgt *addGroup();
     void refreshGroups();
-    void bindGroupsFromScrollPosition();
     void resetGroups();
     void setFoldAll(bool unfolded);
     bool acceptsDrag(const QMimeData *mime) const;

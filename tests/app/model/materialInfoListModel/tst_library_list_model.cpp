@@ -2,11 +2,13 @@
 #include "LibraryModelFixture.h"
 
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/model/materialInfoListModel/ShootDateKey.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 using Ovrana::MaterialInfoListModel;
@@ -56,6 +58,8 @@ private slots:
     void commandRoles();
     void wholeSessionUnderTheTester();
     void missingPicturesAndManager();
+    void dayKeysMatchLocalDates_data();
+    void dayKeysMatchLocalDates();
 
 private:
     LibraryModelFixture m_library;
@@ -466,6 +470,35 @@ void TestLibraryListModel::missingPicturesAndManager()
     QSignalSpy removing(&model, &QAbstractItemModel::rowsAboutToBeRemoved);
     emit scripted.signalMaterialAboutToBeRemoved(ids[1]);
     QCOMPARE(removing.count(), 0);
+}
+
+void TestLibraryListModel::dayKeysMatchLocalDates_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("from"); // UTC seconds, a day before a change
+    // Summer time starting and ending, a half-hour offset, a skipped day.
+    QTest::newRow("Berlin spring") << QByteArray("Europe/Berlin") << qint64(1711843200 - 86400);
+    QTest::newRow("Berlin autumn") << QByteArray("Europe/Berlin") << qint64(1729987200 - 86400);
+    QTest::newRow("St Johns") << QByteArray("America/St_Johns") << qint64(1710054000 - 86400);
+    QTest::newRow("Apia skips a day") << QByteArray("Pacific/Apia") << qint64(1325239200 - 86400);
+    QTest::newRow("Shanghai") << QByteArray("Asia/Shanghai") << qint64(1704038400);
+}
+
+void TestLibraryListModel::dayKeysMatchLocalDates()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, from);
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    // Every 7 minutes over three days, and the no-date value.
+    for (qint64 t = from; t < from + 3 * 86400; t += 420) {
+        const int expected = Ovrana::dateKeyAt(Ovrana::shootDateTime(t).date(), Ovrana::DateFilterDay);
+        QCOMPARE(Ovrana::shootDayKey(t), expected);
+    }
+    QCOMPARE(Ovrana::shootDayKey(Ovrana::UnknownShootTime), 21060101);
+    qputenv("TZ", before);
+    tzset();
 }
 
 int main(int argc, char *argv[])

@@ -9,6 +9,7 @@
 #include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
 #include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CScrollArea.h"
 #include "platform/tesselcontrol/CToolTip.h"
@@ -103,6 +104,7 @@ private slots:
     void scrollingToBottomAddsTenGroups();
     void foldAndUnfoldAll();
     void farGroupsBindWhenScrolledTo();
+    void farGroupsMadeLateKeepTheirState();
     void sortKeepsSelectionAndRebindKeepsManager();
     void remarkTipAndVoicePopupAtIcon();
     void rowChangesPostCountUpdate();
@@ -620,6 +622,91 @@ void TestViewWidget::farGroupsBindWhenScrolledTo()
     QTRY_COMPARE(m_model->checkedMaterialIds(), std::vector<int>{id});
     QTRY_COMPARE(last->checkState(), int(Qt::PartiallyChecked));
     QCOMPARE(groups.at(0)->checkState(), int(Qt::Unchecked));
+}
+
+void TestViewWidget::farGroupsMadeLateKeepTheirState()
+{
+    // 30 days of 3 pictures: the groups far below the visible part are not
+    // made, yet take their full height and follow selection and folding.
+    std::vector<PictureSpec> specs;
+    for (int day = 1; day <= 30; ++day) {
+        for (int hour = 8; hour < 11; ++hour)
+            specs.emplace_back(QString("d%1h%2.jpg").arg(day).arg(hour), localTime(2024, 4, day, hour));
+    }
+    QVERIFY(makeView(specs));
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    const QVector<ScrollAreaItemWgt *> &groups = m_view->groupWidgets();
+    QCOMPARE(groups.size(), 30);
+    ScrollAreaItemWgt *first = groups.at(0);
+    ScrollAreaItemWgt *last = groups.at(29);
+    ScrollAreaItemWgt *nextToLast = groups.at(28);
+    QTRY_VERIFY(first->isListViewBound());
+    QVERIFY(!last->isFormBuilt());
+    QVERIFY(!nextToLast->isFormBuilt());
+    QScrollBar *bar = m_view->scrollArea()->verticalScrollBar();
+    QTRY_COMPARE(last->height(), first->height());
+    const int wideHeight = first->height();
+    const int fullRange = bar->maximum();
+    QVERIFY(fullRange > 0);
+    // Narrower: two cells a line instead of four, made or not; the unmade
+    // groups do not keep the stack wide.
+    m_view->resize(500, 700);
+    QTRY_VERIFY(first->height() > wideHeight);
+    QTRY_COMPARE(last->height(), first->height());
+    QCOMPARE(m_view->groupContainerWidget()->width(), m_view->scrollArea()->viewport()->width());
+    QVERIFY(!last->isFormBuilt());
+    m_view->resize(900, 700);
+    QTRY_COMPARE(first->height(), wideHeight);
+    QTRY_COMPARE(last->height(), wideHeight);
+    QTRY_COMPARE(bar->maximum(), fullRange);
+
+    // Title and check state without making the group.
+    QCOMPARE(last->titleText(), QString("2024/04/01"));
+    const int dayOne = m_ids[0];
+    m_model->setCheckStates(Qt::Checked, {dayOne});
+    QCOMPARE(last->checkState(), int(Qt::PartiallyChecked));
+    m_view->clearAllSelection();
+    QCOMPARE(last->checkState(), int(Qt::Unchecked));
+    m_view->selectAll();
+    QCOMPARE(int(m_view->getCheckedMaterialIds().size()), 90);
+    for (ScrollAreaItemWgt *group : groups)
+        QCOMPARE(group->checkState(), int(Qt::Checked));
+
+    // Folded, an unmade group is as high as a made one.
+    first->foldButton()->click();
+    nextToLast->setFoldButtonChecked(false);
+    nextToLast->onFoldBtnClicked(false);
+    QTRY_COMPARE(nextToLast->height(), first->height());
+    QTRY_VERIFY(bar->maximum() < fullRange);
+    first->foldButton()->click();
+    QVERIFY(!last->isFormBuilt());
+    QVERIFY(!nextToLast->isFormBuilt());
+
+    // Scrolled to, the groups are made with the state they kept; the range
+    // is the one the unmade groups gave.
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(last->isListViewBound());
+    QVERIFY(nextToLast->isFormBuilt());
+    Ovrana::MaterialListView *list = last->listView();
+    QTRY_VERIFY(list->visualRect(list->model()->index(0, 0)).isValid());
+    QCOMPARE(last->titleText(), QString("2024/04/01"));
+    QVERIFY(last->multiSelCheckBox()->isVisible());
+    QVERIFY(last->foldButton()->isVisible());
+    QVERIFY(list->isVisible());
+    QCOMPARE(int(last->multiSelCheckBox()->checkState()), int(Qt::Checked));
+    QVERIFY(last->foldButton()->isChecked());
+    QVERIFY(!nextToLast->foldButton()->isChecked());
+    QVERIFY(nextToLast->listView()->isHidden());
+    nextToLast->foldButton()->click();
+    QVERIFY(nextToLast->listView()->isVisible());
+    QTRY_COMPARE(nextToLast->height(), first->height());
+    QTRY_COMPARE(bar->maximum(), fullRange);
+
+    // The made box drives its pictures as before.
+    last->multiSelCheckBox()->click();
+    QCOMPARE(int(m_view->getCheckedMaterialIds().size()), 87);
+    QCOMPARE(first->checkState(), int(Qt::Checked));
 }
 
 void TestViewWidget::rowChangesPostCountUpdate()
