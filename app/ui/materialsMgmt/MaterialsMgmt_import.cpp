@@ -431,6 +431,11 @@ void MaterialsMgmt::flushPendingImportRecords()
 {
     if (m_pendingImportRecords.empty())
         return;
+    // The copies of these records wrote their new paths before handing the
+    // records over; they go first, so a finished batch never points at its
+    // sources.
+    if (MaterialManager *materials = findMaterialManager())
+        materials->flushPendingDirs();
     FileMgmtDatabase *database = findFileMgmtDatabase();
     if (!database || !database->updateBatchRemanentInfoToDB(m_pendingImportRecords))
         return;
