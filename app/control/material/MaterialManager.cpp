@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -27,6 +28,9 @@ namespace Ovrana {
 std::mutex MaterialManager::libraryFolderLock;
 
 namespace {
+
+// How long the paths of finished copies may wait to be written together.
+constexpr int DirFlushDelayMs = 25;
 
 std::string callSite(int line)
 {
@@ -151,6 +155,10 @@ MaterialManager::MaterialManager(QObject *)
 {
     setObjectName(materialManagerObjectName());
     registerMaterialMetaTypes();
+    m_dirFlushTimer = new QTimer(this);
+    m_dirFlushTimer->setSingleShot(true);
+    m_dirFlushTimer->setInterval(DirFlushDelayMs);
+    connect(m_dirFlushTimer, &QTimer::timeout, this, &MaterialManager::flushPendingDirs);
 }
 
 MaterialManager::~MaterialManager()

@@ -15,8 +15,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
+
+class QTimer;
 
 namespace Ovrana {
 
@@ -171,8 +174,13 @@ private:
     {
         std::mutex mutex;
         std::map<int, std::string> paths;
+        // Targets being written by a copy right now.
+        std::multiset<std::string> copying;
     };
     std::shared_ptr<PendingDirs> m_pendingDirs = std::make_shared<PendingDirs>();
+    // Copies finish one by one; their paths are written together, one
+    // transaction per tick instead of one per file.
+    QTimer *m_dirFlushTimer = nullptr;
     IdList m_allIds;
     IdList m_trashIds;
     IdList m_annotationQueue;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -162,22 +163,31 @@ bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector
         qWarning("copyMaterialFilesTask: no library folder set; nothing copied.");
         return false;
     }
+    // Copies run on several threads at once: the lock covers only the choice
+    // of a target, and a target still being written counts as taken, as a
+    // finished copy would.
     const std::shared_ptr<PendingDirs> pending = m_pendingDirs;
-    std::lock_guard<std::mutex> lock(pending->mutex);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         std::string target = folder + "/" + fileNameOfPath(paths[i]);
-        if (fileExists(target))
-            target = timestampName(target);
+        {
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            if (pending->copying.count(target) > 0 || fileExists(target))
+                target = timestampName(target);
+            pending->copying.insert(target);
+        }
         std::string reason;
-        if (copyFile(paths[i], target, &reason))
+        const bool copied = copyFile(paths[i], target, &reason);
+        std::lock_guard<std::mutex> lock(pending->mutex);
+        pending->copying.erase(pending->copying.find(target));
+        if (copied)
             pending->paths[ids[i]] = target;
         else if (failures)
             (*failures)[ids[i]] = reason;
     }
     const LifeGuardObserver guard = m_guard.observer();
     postTaskWithLocation(callSite(__LINE__), [this, guard] {
-        if (guard.isAlive())
-            flushPendingDirs();
+        if (guard.isAlive() && !m_dirFlushTimer->isActive())
+            m_dirFlushTimer->start();
     });
     return true;
 }

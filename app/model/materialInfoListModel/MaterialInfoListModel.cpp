@@ -273,12 +273,12 @@ void MaterialInfoListModel::emitCheckedOrUnchecked()
         emit signalUnChecked();
 }
 
-bool MaterialInfoListModel::shootSecondsOfRow(int row, qint64 &seconds) const
+bool MaterialInfoListModel::shootTimeOfRow(int row, qint64 &shootTime) const
 {
     const Material *material = materialAt(row);
     if (!material)
         return false;
-    seconds = shootSeconds(material->getShootTime());
+    shootTime = material->getShootTime();
     return true;
 }
 

@@ -60,10 +60,10 @@ public:
     // yyyymmdd of the row's shoot time, -1 without a picture; remembered per
     // id, so the display groups need not convert a time for every row.
     int dayKeyOfRow(int row) const;
-    // The row's shoot time in seconds as the shoot-time role gives it, so
-    // that sorting compares numbers instead of date-times; false without a
-    // picture.
-    bool shootSecondsOfRow(int row, qint64 &seconds) const;
+    // The row's stored shoot time, so that sorting compares numbers instead
+    // of date-times (shootSeconds orders them as the shoot-time role does);
+    // false without a picture.
+    bool shootTimeOfRow(int row, qint64 &shootTime) const;
 
     QVector<int> yearKeys() const;
     QVector<int> monthKeys() const;

@@ -246,12 +246,18 @@ bool MaterialSortFilterProxyModel::passesDateRange(const QDateTime &shootTime) c
 
 bool MaterialSortFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    qint64 ls = 0, rs = 0;
+    qint64 lt = 0, rt = 0;
     if (m_sortMode == SortByShootTime && m_listSource && m_listSource == sourceModel()
-        && m_listSource->shootSecondsOfRow(left.row(), ls) && m_listSource->shootSecondsOfRow(right.row(), rs)) {
-        // The same order as the date-times of the shoot-time role.
-        if (ls != rs)
-            return m_timeOrder == Qt::DescendingOrder ? ls > rs : ls < rs;
+        && m_listSource->shootTimeOfRow(left.row(), lt) && m_listSource->shootTimeOfRow(right.row(), rt)) {
+        // The same order as the date-times of the shoot-time role. Equal
+        // times need no seconds: those of the no-date value take a local-time
+        // lookup each, and a group of pictures without a date is all ties.
+        if (lt != rt) {
+            const qint64 ls = shootSeconds(lt);
+            const qint64 rs = shootSeconds(rt);
+            if (ls != rs)
+                return m_timeOrder == Qt::DescendingOrder ? ls > rs : ls < rs;
+        }
         return nameLessThan(left, right);
     }
     const QVariant l = left.data(m_sortRole);

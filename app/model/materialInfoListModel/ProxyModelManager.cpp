@@ -370,7 +370,14 @@ void ProxyModelManager::onInsertMaterials(int startID, int endID)
             findOrCreateDateGroup(shootDateTime(material->getShootTime()));
     }
     emit signalMaterialChanged();
-    setSortForAll(m_sortMode, currentSortOrder());
+    // Groups that sort dynamically took their new rows at their places
+    // already; sorting them again would cost a full sort and a layout
+    // change per arriving batch. Only groups made for these rows still
+    // need their first sort.
+    for (MaterialSortFilterProxyModel *proxy : qAsConst(m_groups)) {
+        if (proxy->sortColumn() != 0 || !proxy->dynamicSortFilter())
+            proxy->setSort(m_sortMode, currentSortOrder());
+    }
 }
 
 void ProxyModelManager::onMaterialAboutToDeleted(int materilID)

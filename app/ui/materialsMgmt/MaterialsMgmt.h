@@ -24,6 +24,7 @@ class QFileSystemModel;
 class QFrame;
 class QGridLayout;
 class QTabWidget;
+class QTimer;
 
 namespace TesselControl {
 class CCheckBox;
@@ -345,6 +346,7 @@ private:
     // Import steps.
     void askSameNameQuestions(const std::map<std::string, std::string> &sameNames, Collection *target,
                               bool reference, int &imported);
+    void scheduleImportRecordsFlush();
     void flushPendingImportRecords();
     // Closes the batch once every picture of it is written or dropped.
     void finishImportBatchIfDone();
@@ -378,6 +380,7 @@ private:
     QMap<int, QAction *> m_fileActions;
     std::vector<MaterialInfo> m_pendingImportRecords;
     int m_pendingImportCount = 0;
+    QTimer *m_importFlushTimer = nullptr;
     QClipboard *m_clipboard = nullptr;
     ProgressWidget *m_progressWidget = nullptr;
     int m_curCollectionType = 1;

@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -45,6 +46,8 @@ constexpr int UnmanagedId = -4;
 constexpr int CollectionLimit = 256;
 constexpr int LibraryLimit = 10240;
 constexpr int CopyEffect = 5;
+// How long written copies' records may wait to go to the database together.
+constexpr int ImportFlushDelayMs = 25;
 
 // Iterates in descending locale-aware order of the file names.
 struct DescendingLocaleAware
@@ -380,13 +383,13 @@ void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *pCustomCollectio
                 ++self->m_copiedCount;
             // Without a copy the record goes with a later flush.
             if (haveManager)
-                postTaskWithLocation(flushCallSite(), [self] {
-                    if (self)
-                        self->flushPendingImportRecords();
-                });
+                self->scheduleImportRecordsFlush();
         });
     };
-    if (DelayedProcesser *runner = DelayedProcesser::instance())
+    // Copies wait mostly for the disk; several at once keep it busy.
+    if (cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance())
+        pool->enqueue(std::move(copy));
+    else if (DelayedProcesser *runner = DelayedProcesser::instance())
         emit runner->signalTaskComing(std::move(copy));
     else
         copy();
@@ -403,10 +406,36 @@ void MaterialsMgmt::dropUncopiedPicture(int id, const QString &reason)
     finishImportBatchIfDone();
 }
 
+void MaterialsMgmt::scheduleImportRecordsFlush()
+{
+    // The batch's last record is written at once; earlier ones gather for a
+    // moment, so a thousand copies make a few transactions, not a thousand.
+    if (int(m_pendingImportRecords.size()) >= m_pendingImportCount) {
+        postTaskWithLocation(flushCallSite(), [self = QPointer<MaterialsMgmt>(this)] {
+            if (self)
+                self->flushPendingImportRecords();
+        });
+        return;
+    }
+    if (!m_importFlushTimer) {
+        m_importFlushTimer = new QTimer(this);
+        m_importFlushTimer->setSingleShot(true);
+        m_importFlushTimer->setInterval(ImportFlushDelayMs);
+        connect(m_importFlushTimer, &QTimer::timeout, this, &MaterialsMgmt::flushPendingImportRecords);
+    }
+    if (!m_importFlushTimer->isActive())
+        m_importFlushTimer->start();
+}
+
 void MaterialsMgmt::flushPendingImportRecords()
 {
     if (m_pendingImportRecords.empty())
         return;
+    // The copies of these records wrote their new paths before handing the
+    // records over; they go first, so a finished batch never points at its
+    // sources.
+    if (MaterialManager *materials = findMaterialManager())
+        materials->flushPendingDirs();
     FileMgmtDatabase *database = findFileMgmtDatabase();
     if (!database || !database->updateBatchRemanentInfoToDB(m_pendingImportRecords))
         return;

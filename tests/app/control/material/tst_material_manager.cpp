@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <thread>
 
 using Ovrana::Material;
 using Ovrana::MaterialManager;
@@ -47,6 +48,7 @@ private slots:
     void timestampNames_data();
     void timestampNames();
     void copiesIntoTheLibraryFolderAreWritten();
+    void copiesOfOneNameAtOnceKeepBothFiles();
     void factReadingWritesTheLibraryFolderPath();
     void libraryFolderChangeMovesWhatItCopied();
     void libraryFolderChangeWithNothingToMove();
@@ -298,6 +300,55 @@ void TestMaterialManager::copiesIntoTheLibraryFolderAreWritten()
     QVERIFY(QFile::exists(copied));
     QVERIFY(QFile::exists(source));
     QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), copied);
+}
+
+void TestMaterialManager::copiesOfOneNameAtOnceKeepBothFiles()
+{
+    const QString library = m_fixture.folder() + "/library";
+    setLibraryFolder(library);
+    // Two files of one name from two folders, large enough for the copies
+    // to overlap.
+    QVector<QString> sources;
+    QVector<QByteArray> contents;
+    for (const QString folder : {QStringLiteral("first"), QStringLiteral("second")}) {
+        QVERIFY(QDir().mkpath(m_fixture.folder() + "/" + folder));
+        QByteArray bytes(8 << 20, Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 31 + folder.size()) & 0xff);
+        QFile file(m_fixture.folder() + "/" + folder + "/IR_2.jpg");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        sources << file.fileName();
+        contents << bytes;
+    }
+    const int first = m_fixture.addPicture(sources[0], 1, 10, "IR_2.jpg", false);
+    const int second = m_fixture.addPicture(sources[1], 1, 10, "IR_2 (2).jpg", false);
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+
+    std::atomic<int> ready{0};
+    std::atomic<int> copied{0};
+    const auto copy = [&](int id, const QString &source) {
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        if (manager->copyMaterialFilesTask({id}, {str(source)}))
+            ++copied;
+    };
+    std::thread one(copy, first, sources[0]);
+    std::thread two(copy, second, sources[1]);
+    one.join();
+    two.join();
+    QCOMPARE(copied.load(), 2);
+    const auto pathOf = [&](int id) {
+        return m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString();
+    };
+    QVERIFY(LibraryFixture::waitFor([&] { return pathOf(first) != sources[0] && pathOf(second) != sources[1]; }));
+    QVERIFY(pathOf(first) != pathOf(second));
+    for (int i = 0; i < 2; ++i) {
+        QFile file(pathOf(i == 0 ? first : second));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QVERIFY(file.readAll() == contents[i]);
+    }
 }
 
 void TestMaterialManager::factReadingWritesTheLibraryFolderPath()

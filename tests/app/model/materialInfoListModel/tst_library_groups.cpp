@@ -100,6 +100,8 @@ private slots:
     void colorTagGroups();
     void lastPictureOfADayLeaves();
     void newDayLandsInPlace();
+    void arrivalsTakeTheirPlaceInAGroup_data();
+    void arrivalsTakeTheirPlaceInAGroup();
     void filterAndSortReachEveryGroup();
 
 private:
@@ -404,6 +406,61 @@ void TestLibraryGroups::newDayLandsInPlace()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(groupLabels(manager), (QStringList{"2023/05/20:1", "2023/05/10:2", "2023/05/03:1"}));
     QCOMPARE(names(*manager.groups().at(1)), (QStringList{"d.jpg", "c.jpg"}));
+}
+
+void TestLibraryGroups::arrivalsTakeTheirPlaceInAGroup_data()
+{
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QList<qint64>>("shootTimes");
+    // Indexes of the pictures that arrive once the group is shown.
+    QTest::addColumn<QList<int>>("arriving");
+    QTest::addColumn<QStringList>("expected");
+
+    const qint64 noDate = Ovrana::UnknownShootTime;
+    QTest::newRow("before, between and after")
+        << QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}
+        << QList<qint64>{localTime(2023, 5, 3, 9), localTime(2023, 5, 3, 11), localTime(2023, 5, 3, 10),
+                         localTime(2023, 5, 3, 12), localTime(2023, 5, 3, 8)}
+        << QList<int>{2, 3, 4} << QStringList{"d.jpg", "b.jpg", "c.jpg", "a.jpg", "e.jpg"};
+    const qint64 nine = localTime(2023, 5, 3, 9);
+    QTest::newRow("same time, by name") << QStringList{"m.jpg", "k.jpg", "z.jpg", "l.jpg"}
+                                        << QList<qint64>{nine, nine, nine, nine} << QList<int>{2, 3}
+                                        << QStringList{"z.jpg", "m.jpg", "l.jpg", "k.jpg"};
+    QTest::newRow("no date, by name") << QStringList{"x.jpg", "w.jpg", "z.jpg", "y.jpg"}
+                                      << QList<qint64>{noDate, noDate, noDate, noDate} << QList<int>{0, 3}
+                                      << QStringList{"z.jpg", "y.jpg", "x.jpg", "w.jpg"};
+}
+
+void TestLibraryGroups::arrivalsTakeTheirPlaceInAGroup()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(QList<qint64>, shootTimes);
+    QFETCH(QList<int>, arriving);
+    QFETCH(QStringList, expected);
+    std::vector<PictureSpec> specs;
+    for (int i = 0; i < pictures.size(); ++i)
+        specs.emplace_back(pictures.at(i), shootTimes.at(i));
+    const std::vector<int> ids = m_library.load(specs);
+    QVERIFY(!ids.empty());
+    std::vector<int> arrivingIds;
+    for (int index : arriving)
+        arrivingIds.push_back(ids[std::size_t(index)]);
+    QVERIFY(m_library.takeOut(arrivingIds));
+    MaterialInfoListModel model;
+    QVERIFY(model.setCurrentCollection(m_library.all()));
+    ProxyModelManager manager(&model);
+    QVERIFY(manager.applyGrouping(2, 0));
+    QCOMPARE(manager.groups().size(), 1);
+
+    // One at a time, as an import hands them over.
+    for (int id : arrivingIds) {
+        QVERIFY(m_library.materials->setBatchMaterialFlag({id}, Ovrana::MaterialFlagNormal));
+        QVERIFY(m_library.all()->addMaterials({id}));
+        const int rows = model.rowCount();
+        QVERIFY(LibraryFixture::waitFor([&] { return model.rowCount() == rows + 1; }));
+    }
+    QCOMPARE(manager.groups().size(), 1);
+    QCOMPARE(names(*manager.groups().at(0)), expected);
 }
 
 void TestLibraryGroups::filterAndSortReachEveryGroup()
