@@ -100,7 +100,7 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
             auto *logo = static_cast<LogoItem *>(first);
             const QSizeF size = logo->entityGeometry().size() / 100;
             ReportWriter::ImageContent content;
-            content.url = writer->addResource(size, logo->logoPixmap().toImage());
+            content.url = writer->addRenderedResource(size, logo->logoImageJob());
             ReportWriter::Format imageFormat;
             imageFormat.alignment = Qt::AlignCenter;
             imageFormat.size = size;

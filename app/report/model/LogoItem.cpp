@@ -50,6 +50,11 @@ QPixmap LogoItem::outputPixmap()
     return m_logoPath.isEmpty() ? QPixmap() : QPixmap(m_logoPath);
 }
 
+std::function<QImage()> LogoItem::logoImageJob() const
+{
+    return [path = m_logoPath] { return path.isEmpty() ? QImage() : QPixmap(path).toImage(); };
+}
+
 bool LogoItem::logoFileExists() const
 {
     return !m_logoPath.isEmpty() && QFileInfo::exists(m_logoPath);

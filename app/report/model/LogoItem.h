@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Ovrana {
 
 class LogoItemEntity;
@@ -33,6 +35,9 @@ public:
     QPixmap outputPixmapOrPlaceholder() override { return outputPixmap(); }
 
     QPixmap logoPixmap() { return outputPixmap(); }
+    // The logo as an image made by a job that may run on any thread: the
+    // file is read and decoded there, not on the caller's.
+    std::function<QImage()> logoImageJob() const;
     QString logoPath() const { return m_logoPath; }
     // A resource path counts as existing.
     bool logoFileExists() const;

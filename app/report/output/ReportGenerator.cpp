@@ -7,13 +7,14 @@
 #include "senv/svc/task/IdleProcesser.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <mutex>
 
 namespace Ovrana {
 
-// The pool write's way back: the generator clears `owner` when it is
+// The write thread's way back: the generator clears `owner` when it is
 // destroyed, and the write then finishes its writer itself.
 struct ReportGenerator::WriteLink
 {
@@ -51,7 +52,7 @@ ReportGenerator::~ReportGenerator()
         std::lock_guard<std::mutex> lock(m_writeLink->mutex);
         m_writeLink->owner = nullptr;
     }
-    // While the pool writes, the write finishes the writer itself.
+    // While its thread writes, the write finishes the writer itself.
     if (m_writer && !m_writeLink) {
         // Interrupted before the file write: nothing half-made is put in place.
         m_writer->close(false);
@@ -204,7 +205,9 @@ void ReportGenerator::writeToFile()
         if (link->owner)
             emit link->owner->signalWriteProgress(done, total);
     });
-    pool->enqueue([link, writer] {
+    // The text layout starts timers as it goes: it runs on a thread of its
+    // own, which has the event dispatcher the pool's workers lack.
+    QThread *thread = QThread::create([link, writer] {
         const bool written = writer->writeDocument();
         std::lock_guard<std::mutex> lock(link->mutex);
         if (link->owner) {
@@ -215,6 +218,8 @@ void ReportGenerator::writeToFile()
         // The generator is gone: nobody is told, so nothing is put in place.
         writer->close(false);
     });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 void ReportGenerator::onWriteToFileFinished(bool bIsSuccessed)

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPair>
 #include <QTemporaryFile>
 #include <QSizeF>
 #include <QString>
@@ -22,12 +23,13 @@
 class QTextCodec;
 class QTextCursor;
 class QTextDocument;
+class QTextTable;
 
 namespace Ovrana {
 
 // The document of one report export: pages of lines of text, table and
 // image cells, filled on the GUI thread, laid out on A4 and written as PDF
-// or ODT on the pool. ODT pictures are encoded and deflated on the pool
+// or ODT on a thread of its own. ODT pictures are encoded and deflated on the pool
 // while the model grows; PDF pictures stay in memory until the print, which
 // encodes them once. The output goes to a temporary file beside the target,
 // which close() puts in place only when everything was written.
@@ -154,6 +156,13 @@ private:
     void waitForPendingAtMost(int limit, const char *what);
     QImage heldPicture(const QUrl &url) const;
 
+    // How much lower than its editor row each line with a held height
+    // comes out, in order, when the page's lines are laid out on a sheet.
+    QList<double> missingLineHeights(const QList<Line> &lines);
+    // Adds a page's lines at the cursor; the i-th line with a held height
+    // gets missing[i] under it and goes into heldLines when given.
+    void insertLines(QTextDocument *document, QTextCursor &cursor, const QList<Line> &lines,
+                     const QList<double> &missing, QList<QPair<QTextTable *, double>> *heldLines);
     void insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight);
     void insertTableCell(const Cell &cell, QTextCursor &cursor, int position);
     void insertImageCell(const Cell &cell, QTextDocument *document, QTextCursor &cursor);

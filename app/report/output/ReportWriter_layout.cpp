@@ -3,14 +3,17 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDataStream>
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QtConcurrent>
 
 #include <memory>
+#include <vector>
 
 namespace Ovrana {
 
@@ -125,27 +128,23 @@ private:
     std::function<void(int, int)> m_report;
 };
 
-// A table's height format does not hold its rows (the text engine sizes
-// tables by their content): each line lower than its editor row gets the
-// missing height under it, so the next row starts where the editor's does.
-void holdLineHeights(QTextDocument *document, const QList<QPair<QTextTable *, double>> &lines)
+// A copy that shares no data with `font`: pages are laid out on several
+// threads at once, and the copies of a font share its engine cache.
+QFont unsharedFont(const QFont &font)
 {
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    QList<double> missing;
-    for (const auto &line : lines)
-        missing.append(line.second - layout->frameBoundingRect(line.first).height());
-    // One edit block: each format change alone lays out the rest of the
-    // document again, which made a long report's export quadratic.
-    QTextCursor edit(document);
-    edit.beginEditBlock();
-    for (int i = 0; i < lines.size(); ++i) {
-        if (missing.at(i) <= 0.01)
-            continue;
-        QTextTableFormat format = lines.at(i).first->format();
-        format.setBottomMargin(format.bottomMargin() + missing.at(i));
-        lines.at(i).first->setFormat(format);
-    }
-    edit.endEditBlock();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << font;
+    QDataStream in(bytes);
+    QFont copy;
+    in >> copy;
+    return copy;
+}
+
+void setUpPage(QTextDocument *document)
+{
+    document->setDocumentMargin(kMargin);
+    document->setPageSize(QSizeF(kPageWidth, kPageHeight));
 }
 
 } // namespace
@@ -155,99 +154,147 @@ void ReportWriter::setWriteProgress(std::function<void(int done, int total)> rep
     writeProgress = std::move(report);
 }
 
+// A table's height format does not hold its rows (the text engine sizes
+// tables by their content): each line lower than its editor row gets the
+// missing height under it, so the next row starts where the editor's does.
+// Every page starts on a sheet of its own, so each page's lines are laid out
+// alone, all pages in parallel, to find what their lines lack; the document
+// is then built with those heights and laid out once.
 QTextDocument *ReportWriter::layoutDocument()
 {
+    std::vector<const QList<Line> *> pageLines;
+    for (const auto &page : pages)
+        pageLines.push_back(&page.second);
+    std::vector<QList<double>> missing(pageLines.size());
+    QVector<int> order;
+    for (int i = 0; i < int(pageLines.size()); ++i)
+        order.append(i);
+    QtConcurrent::blockingMap(order, [this, &pageLines, &missing](int page) {
+        missing[size_t(page)] = missingLineHeights(*pageLines[size_t(page)]);
+    });
+
     auto *document = new QTextDocument;
-    document->setDocumentMargin(kMargin);
-    document->setPageSize(QSizeF(kPageWidth, kPageHeight));
+    setUpPage(document);
     QTextCursor cursor(document);
     flattenBlock(cursor);
-    // Line tables whose row must be as high as the editor's.
-    QList<QPair<QTextTable *, double>> heldLines;
-
-    for (auto page = pages.begin(); page != pages.end(); ++page) {
-        for (const Line &line : page->second) {
-            if (line.cells.isEmpty()) {
-                cursor.insertBlock();
-                cursor.movePosition(QTextCursor::NextBlock);
-                continue;
-            }
-
-            QVector<QTextLength> widths;
-            double used = 0;
-            for (int i = 0; i < line.cells.size(); ++i) {
-                if (i + 1 < line.cells.size()) {
-                    const double width = cmToPixels(qMax(line.cells.at(i).format->size.width(), 0.0));
-                    used += width;
-                    widths.append(QTextLength(QTextLength::FixedLength, width));
-                } else {
-                    // A line wider than the page gets an empty last column.
-                    widths.append(QTextLength(QTextLength::FixedLength, qMax(0.0, kContentWidth - used)));
-                }
-            }
-
-            const double lineHeight = line.format ? line.format->height : 0.0;
-            QTextTableFormat tableFormat;
-            tableFormat.setHeaderRowCount(1);
-            // No border and no padding around the cells: a line covers what
-            // its row covers in the editor.
-            tableFormat.setBorder(0);
-            tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-            tableFormat.setCellSpacing(0);
-            tableFormat.setPadding(0);
-            tableFormat.setCellPadding(0);
-            // The row's margins are padding inside the line: the text engine
-            // lets margins of neighbouring tables fall together.
-            tableFormat.setMargin(0);
-            tableFormat.setColumnWidthConstraints(widths);
-            const double rowMargin = cmToPixels(kRowMarginCm);
-            if (lineHeight > 0)
-                tableFormat.setHeight(cmToPixels(lineHeight) + 2 * rowMargin);
-
-            QTextTable *table = cursor.insertTable(1, line.cells.size(), tableFormat);
-            for (int i = 0; i < line.cells.size(); ++i) {
-                QTextTableCell padded = table->cellAt(0, i);
-                QTextTableCellFormat cellFormat = padded.format().toTableCellFormat();
-                cellFormat.setTopPadding(rowMargin);
-                cellFormat.setBottomPadding(rowMargin);
-                padded.setFormat(cellFormat);
-            }
-            if (lineHeight > 0)
-                heldLines.append({table, cmToPixels(lineHeight) + 2 * rowMargin});
-            cursor = table->cellAt(0, 0).firstCursorPosition();
-            for (int i = 0; i < line.cells.size(); ++i) {
-                const Cell &cell = line.cells.at(i);
-                const int position = cursor.position();
-                switch (cell.content->type) {
-                case Text:
-                    insertTextCell(cell, cursor, position, lineHeight);
-                    break;
-                case Table:
-                    insertTableCell(cell, cursor, position);
-                    break;
-                case Image:
-                    insertImageCell(cell, document, cursor);
-                    break;
-                default:
-                    break;
-                }
-                if (i + 1 < line.cells.size())
-                    cursor = table->cellAt(0, i + 1).firstCursorPosition();
-            }
-            cursor = table->lastCursorPosition();
-            cursor.movePosition(QTextCursor::NextBlock);
-            flattenBlock(cursor);
-        }
-
-        if (std::next(page) != pages.end()) {
+    for (size_t page = 0; page < pageLines.size(); ++page) {
+        insertLines(document, cursor, *pageLines[page], missing[page], nullptr);
+        if (page + 1 < pageLines.size()) {
             QTextBlockFormat pageBreak;
             pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             cursor.insertBlock(pageBreak);
             flattenBlock(cursor);
         }
     }
-    holdLineHeights(document, heldLines);
     return document;
+}
+
+QList<double> ReportWriter::missingLineHeights(const QList<Line> &lines)
+{
+    QList<Line> unshared;
+    for (const Line &line : lines) {
+        Line copy = line;
+        for (Cell &cell : copy.cells) {
+            auto format = std::make_shared<Format>(*cell.format);
+            format->font = unsharedFont(format->font);
+            cell.format = format;
+        }
+        unshared.append(copy);
+    }
+    QTextDocument document;
+    setUpPage(&document);
+    QTextCursor cursor(&document);
+    flattenBlock(cursor);
+    QList<QPair<QTextTable *, double>> heldLines;
+    insertLines(&document, cursor, unshared, QList<double>(), &heldLines);
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QList<double> missing;
+    for (const auto &line : heldLines)
+        missing.append(line.second - layout->frameBoundingRect(line.first).height());
+    return missing;
+}
+
+void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, const QList<Line> &lines,
+                               const QList<double> &missing, QList<QPair<QTextTable *, double>> *heldLines)
+{
+    int held = 0;
+    for (const Line &line : lines) {
+        if (line.cells.isEmpty()) {
+            cursor.insertBlock();
+            cursor.movePosition(QTextCursor::NextBlock);
+            continue;
+        }
+
+        QVector<QTextLength> widths;
+        double used = 0;
+        for (int i = 0; i < line.cells.size(); ++i) {
+            if (i + 1 < line.cells.size()) {
+                const double width = cmToPixels(qMax(line.cells.at(i).format->size.width(), 0.0));
+                used += width;
+                widths.append(QTextLength(QTextLength::FixedLength, width));
+            } else {
+                // A line wider than the page gets an empty last column.
+                widths.append(QTextLength(QTextLength::FixedLength, qMax(0.0, kContentWidth - used)));
+            }
+        }
+
+        const double lineHeight = line.format ? line.format->height : 0.0;
+        QTextTableFormat tableFormat;
+        tableFormat.setHeaderRowCount(1);
+        // No border and no padding around the cells: a line covers what
+        // its row covers in the editor.
+        tableFormat.setBorder(0);
+        tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+        tableFormat.setCellSpacing(0);
+        tableFormat.setPadding(0);
+        tableFormat.setCellPadding(0);
+        // The row's margins are padding inside the line: the text engine
+        // lets margins of neighbouring tables fall together.
+        tableFormat.setMargin(0);
+        tableFormat.setColumnWidthConstraints(widths);
+        const double rowMargin = cmToPixels(kRowMarginCm);
+        if (lineHeight > 0) {
+            tableFormat.setHeight(cmToPixels(lineHeight) + 2 * rowMargin);
+            const double lacking = held < missing.size() ? missing.at(held) : 0.0;
+            ++held;
+            if (lacking > 0.01)
+                tableFormat.setBottomMargin(lacking);
+        }
+
+        QTextTable *table = cursor.insertTable(1, line.cells.size(), tableFormat);
+        for (int i = 0; i < line.cells.size(); ++i) {
+            QTextTableCell padded = table->cellAt(0, i);
+            QTextTableCellFormat cellFormat = padded.format().toTableCellFormat();
+            cellFormat.setTopPadding(rowMargin);
+            cellFormat.setBottomPadding(rowMargin);
+            padded.setFormat(cellFormat);
+        }
+        if (lineHeight > 0 && heldLines)
+            heldLines->append({table, cmToPixels(lineHeight) + 2 * rowMargin});
+        cursor = table->cellAt(0, 0).firstCursorPosition();
+        for (int i = 0; i < line.cells.size(); ++i) {
+            const Cell &cell = line.cells.at(i);
+            const int position = cursor.position();
+            switch (cell.content->type) {
+            case Text:
+                insertTextCell(cell, cursor, position, lineHeight);
+                break;
+            case Table:
+                insertTableCell(cell, cursor, position);
+                break;
+            case Image:
+                insertImageCell(cell, document, cursor);
+                break;
+            default:
+                break;
+            }
+            if (i + 1 < line.cells.size())
+                cursor = table->cellAt(0, i + 1).firstCursorPosition();
+        }
+        cursor = table->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+        flattenBlock(cursor);
+    }
 }
 
 bool ReportWriter::writeDocument()
