@@ -6,6 +6,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "AlignedMemory.h"
 #include "VexoLog.h"
 #include "Yuv422ToRgb.h"
@@ -104,6 +108,34 @@ const std::vector<uint8_t> &currentParamFile(vexoia::ScratchMemory::ParamFile &k
         kept.valid = true;
     }
     return kept.bytes;
+}
+
+// count copies of word; a plain loop of 16-bit stores is not widened here.
+void fillWords(uint16_t *words, size_t count, uint16_t word)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(short(word));
+    for (; i + 8 <= count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(words + i), v);
+#endif
+    for (; i < count; ++i)
+        words[i] = word;
+}
+
+// The 14-bit values of a raw frame of little-endian words, top bits dropped.
+void fourteenBitValues(const uint8_t *raw, uint16_t *values, size_t pixels)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(0x3FFF);
+    for (; i + 8 <= pixels; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(raw + 2 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(values + i), _mm_and_si128(v, mask));
+    }
+#endif
+    for (; i < pixels; ++i)
+        values[i] = uint16_t((raw[2 * i + 1] & 0x3F) << 8 | raw[2 * i]);
 }
 
 // Releases the colour-alarm blocks on every way out of the highlight step.
@@ -284,10 +316,9 @@ void VexoImageAnalyze::computeAlarmGrayLevels(AlarmLevels *levels, const VEXOIA_
     uint8_t *table = scratch().bytes(ScratchMemory::LevelTable, IFR_ISP_LEVEL_COUNT);
     // Kept memory: the planes the processor reads start as fresh ones would;
     // its three outputs it writes whole.
-    std::fill_n(zeroPlane, pixels, uint16_t(0));
-    std::fill_n(biasPlane, pixels, uint16_t(0x8000));
-    for (size_t i = 0; i < pixels; ++i)
-        values[i] = uint16_t((raw.pFrame[2 * i + 1] & 0x3F) << 8 | raw.pFrame[2 * i]);
+    std::memset(zeroPlane, 0, pixels * sizeof *zeroPlane);
+    fillWords(biasPlane, pixels, 0x8000);
+    fourteenBitValues(raw.pFrame, values, pixels);
 
     const bool bandMode = in->uAlarmMode == 11;
     const IFR_ISP_KeyValue keys[] = {
