@@ -728,6 +728,9 @@ private slots:
         const std::vector<uint8_t> highlightA = highlight(40, 30, 0), highlightB = highlight(64, 48, 31);
         const std::vector<uint8_t> matchA = match(176, 144, 0), matchB = match(352, 288, 77);
         QVERIFY(!highlightA.empty() && !highlightB.empty() && !matchA.empty() && !matchB.empty());
+        // Big enough to be highlighted in bands: both threads share the band workers.
+        const std::vector<uint8_t> banded = highlight(201, 100, 57);
+        QVERIFY(!banded.empty());
 
         std::atomic<int> mismatches{0};
         const auto worker = [&](bool first) {
@@ -735,6 +738,8 @@ private slots:
                 if (highlight(first ? 40 : 64, first ? 30 : 48, first ? 0 : 31) != (first ? highlightA : highlightB))
                     ++mismatches;
                 if (match(first ? 176 : 352, first ? 144 : 288, first ? 0 : 77) != (first ? matchA : matchB))
+                    ++mismatches;
+                if (highlight(201, 100, 57) != banded)
                     ++mismatches;
             }
         };
