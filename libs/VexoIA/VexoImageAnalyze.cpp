@@ -156,6 +156,13 @@ struct AlarmBand {
 // once; a smaller one costs less than waking the band workers.
 constexpr size_t kBandedPixels = 16384;
 
+// Bands of a frame: two for each thread, so that one thread held up by
+// other work on the machine leaves its later band to the others.
+size_t bandsOf(size_t pixels)
+{
+    return pixels >= kBandedPixels ? 2 * vexoia::BandWorkers::threads() : 1;
+}
+
 // Rows of each band: as even as the frame allows, and an even number of
 // pixels in every band but the last, so 4:2:2 pairs never span two bands.
 std::vector<uint32_t> bandRows(uint32_t width, uint32_t height, size_t bands)
@@ -341,9 +348,14 @@ void VexoImageAnalyze::computeAlarmGrayLevels(AlarmLevels *levels, const VEXOIA_
     uint8_t *table = scratch().bytes(ScratchMemory::LevelTable, IFR_ISP_LEVEL_COUNT);
     // Kept memory: the planes the processor reads start as fresh ones would;
     // its three outputs it writes whole.
-    std::memset(zeroPlane, 0, pixels * sizeof *zeroPlane);
-    fillWords(biasPlane, pixels, 0x8000);
-    fourteenBitValues(raw.pFrame, values, pixels);
+    const size_t bands = bandsOf(pixels);
+    const size_t step = (pixels + bands - 1) / bands;
+    vexoia::BandWorkers::run(bands, [&](size_t band) {
+        const size_t first = std::min(pixels, band * step), count = std::min(step, pixels - first);
+        std::memset(zeroPlane + first, 0, count * sizeof *zeroPlane);
+        fillWords(biasPlane + first, count, 0x8000);
+        fourteenBitValues(raw.pFrame + 2 * first, values + first, count);
+    });
 
     const bool bandMode = in->uAlarmMode == 11;
     const IFR_ISP_KeyValue keys[] = {
@@ -421,7 +433,7 @@ bool VexoImageAnalyze::runColourAlarm(VEXOIA_ImageFrameInfo *out, const VEXOIA_H
     // The alarm paints each pixel, or pair for 4:2:2, on its own: bands of
     // rows, each with an instance of its own size, give the whole picture.
     const std::vector<uint32_t> rows =
-        bandRows(w, h, pixels >= kBandedPixels ? vexoia::BandWorkers::threads() : 1);
+        bandRows(w, h, bandsOf(pixels));
     std::vector<AlarmBand> bands(rows.size());
     uint32_t firstRow = 0;
     for (size_t b = 0; b < bands.size(); ++b) {

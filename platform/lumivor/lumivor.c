@@ -345,6 +345,20 @@ static void topBits(const uint16_t *data, size_t pixels, uint8_t *image)
         image[i] = (uint8_t)((data[i] & VALUE_MAX_14BIT) >> 6);
 }
 
+/* The display level of each value, eight levels gathered to one store. */
+static void displayLevels(const uint16_t *data, size_t pixels, const uint8_t *levels, uint8_t *display)
+{
+    size_t i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+        uint64_t eight = 0;
+        for (int k = 0; k < 8; ++k)
+            eight |= (uint64_t)levels[data[i + k] & VALUE_MAX_14BIT] << (8 * k);
+        memcpy(display + i, &eight, 8);   /* little-endian: first pixel first */
+    }
+    for (; i < pixels; ++i)
+        display[i] = levels[data[i] & VALUE_MAX_14BIT];
+}
+
 int32_t IFR_ISP_Process(IFR_ISP_Handle handle, const IFR_ISP_Input *input, IFR_ISP_Planes planes,
                         IFR_ISP_Output *output)
 {
@@ -386,8 +400,7 @@ int32_t IFR_ISP_Process(IFR_ISP_Handle handle, const IFR_ISP_Input *input, IFR_I
     uint8_t *display = output->displayImage;
     const uint8_t *levels = inst->levels;
     topBits(data, pixels, image);
-    for (size_t i = 0; i < pixels; ++i)
-        display[i] = levels[data[i] & VALUE_MAX_14BIT];
+    displayLevels(data, pixels, levels, display);
     memcpy(output->levels, inst->levels, IFR_ISP_LEVEL_COUNT);
 
     storeKey(inst, IFR_ISP_KEY_ALARM_LOW_LEVEL, inst->levels[keyValue(inst, IFR_ISP_KEY_ALARM_LOW)]);

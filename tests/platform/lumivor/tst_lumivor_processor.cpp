@@ -252,8 +252,8 @@ private slots:
         }
     }
 
-    // The frame's span wherever its coldest and hottest pixels lie, the
-    // pixel count no multiple of a vector's width.
+    // The frame's span wherever its coldest and hottest pixels lie, and its
+    // pictures, the pixel count no multiple of a vector's width.
     void spanFoundAnywhere_data()
     {
         QTest::addColumn<int>("coldAt");
@@ -274,8 +274,10 @@ private slots:
         QCOMPARE(p.process(values), IFR_ISP_OK);
         QCOMPARE(p.get(IFR_ISP_KEY_SPAN_LOW), 1200);
         QCOMPARE(p.get(IFR_ISP_KEY_SPAN_HIGH), 16000);
-        for (size_t i = 0; i < values.size(); ++i)
+        for (size_t i = 0; i < values.size(); ++i) {
             QCOMPARE(int(p.image[i]), (values[i] & 0x3FFF) >> 6);
+            QCOMPARE(p.display[i], p.levels[values[i] & 0x3FFF]);
+        }
     }
 
     void fixedRangeAndThresholdLevels()
