@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int fileCount = 2000;
-constexpr int rounds = 5;
+constexpr int rounds = 9;
 
 // The smallest picture kind: light opens only create it.
 class LightPicture : public Ovrana::TakedMaterial
@@ -109,20 +109,33 @@ std::vector<Ovrana::TakedMaterial *> readParallel(cplusplusx::BackgroundWorkGrou
     return {};
 }
 
-// The median of `rounds` runs.
-double medianSeconds(const std::function<std::vector<Ovrana::TakedMaterial *>()> &open)
+using Open = std::function<std::vector<Ovrana::TakedMaterial *>()>;
+
+// The median time of each way over `rounds` rounds. The ways take turns in
+// every round, so a change in the machine's load meets all of them alike, and
+// an untimed round first warms the file cache, the pool's threads and the
+// allocators. Each run is timed until its last file is done.
+std::vector<double> medianSeconds(const std::vector<Open> &ways)
 {
-    std::vector<double> runs;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        const std::vector<Ovrana::TakedMaterial *> pictures = open();
-        runs.push_back(timer.nsecsElapsed() / 1e9);
-        for (Ovrana::TakedMaterial *picture : pictures)
-            delete picture;
+    std::vector<std::vector<double>> runs(ways.size());
+    for (int round = -1; round < rounds; ++round) {
+        for (std::size_t way = 0; way < ways.size(); ++way) {
+            QElapsedTimer timer;
+            timer.start();
+            const std::vector<Ovrana::TakedMaterial *> pictures = ways[way]();
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            for (Ovrana::TakedMaterial *picture : pictures)
+                delete picture;
+            if (round >= 0)
+                runs[way].push_back(seconds);
+        }
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    std::vector<double> medians;
+    for (std::vector<double> &times : runs) {
+        std::sort(times.begin(), times.end());
+        medians.push_back(times[times.size() / 2]);
+    }
+    return medians;
 }
 
 } // namespace
@@ -158,16 +171,18 @@ int main(int argc, char *argv[])
         std::printf("%s%zu", i ? ", " : "", chunks[i].size());
     std::printf("; the last on the caller)\n");
 
-    // Warm the file cache so both runs read from memory.
-    registry.createLightMaterials(paths);
-    const double parallel = medianSeconds([&] { return registry.createLightMaterialsParallel(paths); });
-    const double single = medianSeconds([&] { return registry.createLightMaterials(paths); });
+    const std::vector<double> times = medianSeconds({
+        [&] { return registry.createLightMaterialsParallel(paths); },
+        [&] { return registry.createLightMaterials(paths); },
+        [&] { return readParallel(pool, chunks); },
+        [&] { return readChunk(paths); },
+    });
+    const double parallel = times[0], single = times[1], readsParallel = times[2], readsSingle = times[3];
     std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "parallel light open", fileCount / parallel, parallel * 1e3);
     std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "one chunk on the caller", fileCount / single, single * 1e3);
-    std::printf("speed-up %.2fx\n", single / parallel);
+    std::printf("speed-up %.2fx (goal 3.50x on 4 workers: %s)\n", single / parallel,
+                single / parallel >= 3.5 ? "met" : "MISSED");
 
-    const double readsParallel = medianSeconds([&] { return readParallel(pool, chunks); });
-    const double readsSingle = medianSeconds([&] { return readChunk(paths); });
     std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "peer: plain reads, parallel", fileCount / readsParallel,
                 readsParallel * 1e3);
     std::printf("%-28s %10.0f files/s  (%.1f ms)\n", "peer: plain reads, caller", fileCount / readsSingle,

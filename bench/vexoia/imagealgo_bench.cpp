@@ -25,27 +25,43 @@ namespace {
 constexpr double kMinSeconds = 0.1;
 constexpr int kRuns = 5;
 
-// Milliseconds per call: the median of kRuns runs, each repeating the call
-// until kMinSeconds have passed.
-double msPerCall(const std::function<bool()> &call)
+// Milliseconds per call of each: the median of kRuns runs, each repeating the
+// call until kMinSeconds have passed. The calls take turns run by run, so a
+// change in the machine's load meets them alike and their ratio holds.
+std::vector<double> msPerCalls(const std::vector<std::function<bool()>> &calls)
 {
     using Clock = std::chrono::steady_clock;
-    if (!call())
-        return -1.0;
-    double runs[kRuns];
-    for (double &run : runs) {
-        int calls = 0;
-        const auto start = Clock::now();
-        double elapsed = 0.0;
-        do {
-            call();
-            ++calls;
-            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        } while (elapsed < kMinSeconds);
-        run = elapsed * 1000.0 / calls;
+    std::vector<double> medians(calls.size(), -1.0);
+    std::vector<std::vector<double>> runs(calls.size());
+    for (int run = 0; run < kRuns; ++run) {
+        for (std::size_t c = 0; c < calls.size(); ++c) {
+            if (run == 0 && !calls[c]())   // also the warm-up call
+                continue;
+            if (run > 0 && runs[c].empty())
+                continue;
+            int count = 0;
+            const auto start = Clock::now();
+            double elapsed = 0.0;
+            do {
+                calls[c]();
+                ++count;
+                elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            } while (elapsed < kMinSeconds);
+            runs[c].push_back(elapsed * 1000.0 / count);
+        }
     }
-    std::sort(runs, runs + kRuns);
-    return runs[kRuns / 2];
+    for (std::size_t c = 0; c < calls.size(); ++c) {
+        if (runs[c].empty())
+            continue;
+        std::sort(runs[c].begin(), runs[c].end());
+        medians[c] = runs[c][runs[c].size() / 2];
+    }
+    return medians;
+}
+
+double msPerCall(const std::function<bool()> &call)
+{
+    return msPerCalls({call})[0];
 }
 
 void ratio(const std::string &what, double ours, double peer)
@@ -184,22 +200,36 @@ void benchColouring(int w, int h, const char *params)
         auto f = out.reset(pixels * 3);
         return VEXOIA_COLOR_COLORHIGHLIGHT_C(&f, &hl);
     }), highlightBytes);
-    const double highlight = msPerCall([&] {
+    const std::function<bool()> highlightCall = [&] {
         auto f = out.reset(pixels * 3);
         return VEXOIA_COLOR_COLORHIGHLIGHT_R(&f, &hl);
-    });
+    };
+#ifdef BENCH_WITH_OPENCV
+    // The goal's peer is timed in turns with ours, on the same frame.
+    cv::Mat g(h, w, CV_8UC1, grey.data()), rgb(h, w, CV_8UC3, out.data.data());
+    const std::vector<double> together = msPerCalls({highlightCall, [&] {
+        cv::applyColorMap(g, rgb, cv::COLORMAP_JET);
+        return true;
+    }});
+    const double highlight = together[0], colourMap = together[1];
+#else
+    const double highlight = msPerCall(highlightCall);
+#endif
     report("colour highlight _R (mode 9)", w, h, highlight, highlightBytes);
     if (w == 640 && h == 512)
         goal("colour highlight _R (mode 9) at 640x512", highlight, 5.0);
     ratio("colour highlight _R / memcpy", highlight, reportMemcpy(w, h, colourBytes));
 
 #ifdef BENCH_WITH_OPENCV
-    cv::Mat g(h, w, CV_8UC1, grey.data()), rgb(h, w, CV_8UC3, out.data.data());
     cv::Mat lut(1, 256, CV_8UC3), grey3;
     cv::cvtColor(g, grey3, cv::COLOR_GRAY2BGR);
-    ratio("colour highlight _R / peer applyColorMap", highlight,
-          peer("applyColorMap", w, h, colourBytes, [&] { cv::applyColorMap(g, rgb, cv::COLORMAP_JET); }));
-    // OpenCV spreads the map over its worker threads; ours runs on the caller's.
+    report("peer applyColorMap", w, h, colourMap, colourBytes);
+    ratio("colour highlight _R / peer applyColorMap", highlight, colourMap);
+    if (highlight > 0 && colourMap > 0)
+        std::printf("  goal  %-52s %7.2f of 3.00 (%s)\n", "colour highlight _R / applyColorMap", highlight / colourMap,
+                    highlight <= 3.0 * colourMap ? "met" : "MISSED");
+    // OpenCV spreads the map over its worker threads, ours its bands over a
+    // few; the peer on one thread as well:
     const int threads = cv::getNumThreads();
     cv::setNumThreads(1);
     ratio("colour highlight _R / peer applyColorMap, one thread", highlight,

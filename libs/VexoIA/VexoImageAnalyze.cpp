@@ -6,7 +6,12 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "AlignedMemory.h"
+#include "BandWorkers.h"
 #include "VexoLog.h"
 #include "Yuv422ToRgb.h"
 #include "huecheck.h"
@@ -106,11 +111,70 @@ const std::vector<uint8_t> &currentParamFile(vexoia::ScratchMemory::ParamFile &k
     return kept.bytes;
 }
 
-// Releases the colour-alarm blocks on every way out of the highlight step.
-struct AlarmMemory {
+// count copies of word; a plain loop of 16-bit stores is not widened here.
+void fillWords(uint16_t *words, size_t count, uint16_t word)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(short(word));
+    for (; i + 8 <= count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(words + i), v);
+#endif
+    for (; i < count; ++i)
+        words[i] = word;
+}
+
+// The 14-bit values of a raw frame of little-endian words, top bits dropped.
+void fourteenBitValues(const uint8_t *raw, uint16_t *values, size_t pixels)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(0x3FFF);
+    for (; i + 8 <= pixels; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(raw + 2 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(values + i), _mm_and_si128(v, mask));
+    }
+#endif
+    for (; i < pixels; ++i)
+        values[i] = uint16_t((raw[2 * i + 1] & 0x3F) << 8 | raw[2 * i]);
+}
+
+// One band of rows of the highlight step with its colour-alarm instance,
+// whose blocks are released on every way out.
+struct AlarmBand {
     CA_MemTab table[CA_MEMTAB_COUNT]{};
-    ~AlarmMemory() { CA_FreeMemTab(table, CA_MEMTAB_COUNT); }
+    CA_Handle handle = nullptr;
+    uint32_t firstRow = 0, rows = 0;
+    int32_t rc = HC_OK;
+    AlarmBand() = default;
+    AlarmBand(const AlarmBand &) = delete;
+    AlarmBand &operator=(const AlarmBand &) = delete;
+    ~AlarmBand() { CA_FreeMemTab(table, CA_MEMTAB_COUNT); }
 };
+
+// Frames of at least this many pixels are highlighted in bands of rows at
+// once; a smaller one costs less than waking the band workers.
+constexpr size_t kBandedPixels = 16384;
+
+// Bands of a frame: two for each thread, so that one thread held up by
+// other work on the machine leaves its later band to the others.
+size_t bandsOf(size_t pixels)
+{
+    return pixels >= kBandedPixels ? 2 * vexoia::BandWorkers::threads() : 1;
+}
+
+// Rows of each band: as even as the frame allows, and an even number of
+// pixels in every band but the last, so 4:2:2 pairs never span two bands.
+std::vector<uint32_t> bandRows(uint32_t width, uint32_t height, size_t bands)
+{
+    uint32_t step = uint32_t((height + bands - 1) / bands);
+    if (width % 2 && step % 2)
+        ++step;
+    std::vector<uint32_t> rows;
+    for (uint32_t first = 0; first < height; first += step)
+        rows.push_back(std::min(step, height - first));
+    return rows;
+}
 
 } // namespace
 
@@ -284,10 +348,14 @@ void VexoImageAnalyze::computeAlarmGrayLevels(AlarmLevels *levels, const VEXOIA_
     uint8_t *table = scratch().bytes(ScratchMemory::LevelTable, IFR_ISP_LEVEL_COUNT);
     // Kept memory: the planes the processor reads start as fresh ones would;
     // its three outputs it writes whole.
-    std::fill_n(zeroPlane, pixels, uint16_t(0));
-    std::fill_n(biasPlane, pixels, uint16_t(0x8000));
-    for (size_t i = 0; i < pixels; ++i)
-        values[i] = uint16_t((raw.pFrame[2 * i + 1] & 0x3F) << 8 | raw.pFrame[2 * i]);
+    const size_t bands = bandsOf(pixels);
+    const size_t step = (pixels + bands - 1) / bands;
+    vexoia::BandWorkers::run(bands, [&](size_t band) {
+        const size_t first = std::min(pixels, band * step), count = std::min(step, pixels - first);
+        std::memset(zeroPlane + first, 0, count * sizeof *zeroPlane);
+        fillWords(biasPlane + first, count, 0x8000);
+        fourteenBitValues(raw.pFrame + 2 * first, values + first, count);
+    });
 
     const bool bandMode = in->uAlarmMode == 11;
     const IFR_ISP_KeyValue keys[] = {
@@ -362,35 +430,46 @@ bool VexoImageAnalyze::runColourAlarm(VEXOIA_ImageFrameInfo *out, const VEXOIA_H
     const uint8_t mode = in->uAlarmMode;
     const bool levelMode = mode == 9 || mode == 10 || mode == 11;
 
-    AlarmMemory alarmMemory;
-    const CA_Size size{w, h};
-    CA_Handle alarm = nullptr;
-    if (CA_GetMemSize(&size, alarmMemory.table) != HC_OK) {
-        std::printf("CA estimate get memory size failed.\n");
-        return false;
-    }
-    if (CA_AllocMemTab(alarmMemory.table, CA_MEMTAB_COUNT) != HC_OK) {
-        std::printf("CA alloc memory failed.\n");
-        return false;
-    }
-    if (CA_Create(&size, alarmMemory.table, &alarm) != HC_OK) {
-        std::printf("CA Create handle failed.\n");
-        return false;
-    }
-    if (CA_SetConfig(alarm, CA_CMD_DEFAULTS, nullptr, 0) != HC_OK)
-        std::printf("CA set default params failed.\n");
-    const CA_KeyValue keys[] = {
-        {CA_KEY_MODE, mode},
-        {CA_KEY_COLOR_ABOVE, int32_t(in->uAlarmColor1)},
-        {CA_KEY_COLOR_BELOW, int32_t(in->uAlarmColor2)},
-        {CA_KEY_COLOR_BAND, int32_t(in->uAlarmColor3)},
-        {CA_KEY_BAR_FLIP, 0},
-        {CA_KEY_BAR, levelMode ? 1 : 0},
-    };
-    for (const CA_KeyValue &kv : keys) {
-        if (CA_SetConfig(alarm, CA_CMD_KEY, &kv, sizeof kv) != HC_OK) {
-            std::printf("CA Set Config failed.\n");
+    // The alarm paints each pixel, or pair for 4:2:2, on its own: bands of
+    // rows, each with an instance of its own size, give the whole picture.
+    const std::vector<uint32_t> rows =
+        bandRows(w, h, bandsOf(pixels));
+    std::vector<AlarmBand> bands(rows.size());
+    uint32_t firstRow = 0;
+    for (size_t b = 0; b < bands.size(); ++b) {
+        AlarmBand &band = bands[b];
+        band.firstRow = firstRow;
+        band.rows = rows[b];
+        firstRow += rows[b];
+        const CA_Size size{w, uint16_t(band.rows)};
+        if (CA_GetMemSize(&size, band.table) != HC_OK) {
+            std::printf("CA estimate get memory size failed.\n");
             return false;
+        }
+        if (CA_AllocMemTab(band.table, CA_MEMTAB_COUNT) != HC_OK) {
+            std::printf("CA alloc memory failed.\n");
+            return false;
+        }
+        if (CA_Create(&size, band.table, &band.handle) != HC_OK) {
+            std::printf("CA Create handle failed.\n");
+            return false;
+        }
+        if (CA_SetConfig(band.handle, CA_CMD_DEFAULTS, nullptr, 0) != HC_OK)
+            std::printf("CA set default params failed.\n");
+        // One bar is drawn, by the first band.
+        const CA_KeyValue keys[] = {
+            {CA_KEY_MODE, mode},
+            {CA_KEY_COLOR_ABOVE, int32_t(in->uAlarmColor1)},
+            {CA_KEY_COLOR_BELOW, int32_t(in->uAlarmColor2)},
+            {CA_KEY_COLOR_BAND, int32_t(in->uAlarmColor3)},
+            {CA_KEY_BAR_FLIP, 0},
+            {CA_KEY_BAR, levelMode && b == 0 ? 1 : 0},
+        };
+        for (const CA_KeyValue &kv : keys) {
+            if (CA_SetConfig(band.handle, CA_CMD_KEY, &kv, sizeof kv) != HC_OK) {
+                std::printf("CA Set Config failed.\n");
+                return false;
+            }
         }
     }
 
@@ -404,12 +483,13 @@ bool VexoImageAnalyze::runColourAlarm(VEXOIA_ImageFrameInfo *out, const VEXOIA_H
         putU16(alarmInput + 10, in->uBandHigh);
         putU16(alarmInput + 12, in->uBandLow);
     }
+    // Each band's source is its rows' luma followed by as much neutral
+    // chroma, at twice the band's first pixel.
     uint8_t *source = scratch().bytes(vexoia::ScratchMemory::AlarmSource, pixels * 2);
-    std::memcpy(source, grey.pFrame, pixels);
-    std::memset(source + pixels, 128, pixels);
     std::vector<uint8_t> bar(VEXOIA_BAR_BYTES);
-    // The colour library writes the 4:2:2 picture over its first W x H x 2
-    // bytes, all that is read back; nothing of an earlier call shows.
+    // The colour library writes each band's 4:2:2 picture over the first
+    // pixels x 2 bytes of its slice (three times its first pixel on), all
+    // that is read back; nothing of an earlier call shows.
     uint8_t *image = scratch().bytes(vexoia::ScratchMemory::AlarmImage, pixels * 3);
 
     out->uBarW = 0;
@@ -434,25 +514,37 @@ bool VexoImageAnalyze::runColourAlarm(VEXOIA_ImageFrameInfo *out, const VEXOIA_H
         VEXO_ERROR(kFile, "PC_Process failed:pInGrayImage->uPicType=%d is Unknow!\n", in->uPicType);
         return false;
     }
-    CA_SourceImage src{};
-    src.yuv422 = source;
-    src.raw14 = in->In14BitsImageFrame.pFrame;
-    CA_DestImage dst{};
-    dst.bar = bar.data();
-    dst.image = image;
-    const int32_t rc = CA_Process(alarm, alarmInput, &src, &dst);
-    if (rc != HC_OK) {
-        VEXO_ERROR(kFile, "CA_Process failed:%d\n", rc);
-        return false;
+    const bool rgbWanted = in->uPicType == VEXOIA_PIC_RGB;
+    vexoia::BandWorkers::run(bands.size(), [&](size_t b) {
+        AlarmBand &band = bands[b];
+        const size_t first = size_t(band.firstRow) * w, count = size_t(band.rows) * w;
+        uint8_t *bandSource = source + 2 * first;
+        std::memcpy(bandSource, grey.pFrame + first, count);
+        std::memset(bandSource + count, 128, count);
+        CA_SourceImage src{};
+        src.yuv422 = bandSource;
+        src.raw14 = in->In14BitsImageFrame.pFrame + 2 * first;
+        CA_DestImage dst{};
+        dst.bar = b == 0 ? bar.data() : nullptr;
+        dst.image = image + 3 * first;
+        band.rc = CA_Process(band.handle, alarmInput, &src, &dst);
+        if (band.rc != HC_OK)
+            return;
+        if (rgbWanted)
+            vexoia::yuv422ToRgb(dst.image, out->pFrame + 3 * first, w, band.rows);
+        else   // grey output: the highlighted picture's brightness
+            std::memcpy(out->pFrame + first, dst.image, count);
+    });
+    for (const AlarmBand &band : bands) {
+        if (band.rc != HC_OK) {
+            VEXO_ERROR(kFile, "CA_Process failed:%d\n", band.rc);
+            return false;
+        }
     }
-    if (in->uPicType == VEXOIA_PIC_RGB) {
-        vexoia::yuv422ToRgb(image, out->pFrame, w, h);
+    if (rgbWanted)
         describeOutput(out, VEXOIA_PIC_RGB, w, h, 3.0f, uint32_t(pixels * 3));
-    } else {
-        // Grey output: the highlighted picture's brightness.
-        std::memcpy(out->pFrame, image, pixels);
+    else
         describeOutput(out, VEXOIA_PIC_GRAY8, w, h, 1.0f, uint32_t(pixels));
-    }
     if (levelMode && out->pBar) {
         out->uBarW = VEXOIA_BAR_WIDTH;
         out->uBarH = VEXOIA_BAR_HEIGHT;

@@ -9,6 +9,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #define KEY_CAPACITY 128
 #define VALUE_MAX_14BIT 16383
 
@@ -251,41 +255,108 @@ int32_t IFR_ISP_GetConfig(IFR_ISP_Handle handle, int32_t command, void *data, ui
     return IFR_ISP_OK;
 }
 
-/* Level of a 14-bit value at or between the span ends low < high. */
-static int32_t linearLevel(int32_t v, int32_t low, int32_t high)
-{
-    return ((v - low) * 255 + (high - low) / 2) / (high - low);
-}
-
 /* Display level of every 14-bit value: 0 below low, 255 above high, and in
  * between linear or, with histogram (the frame's count per 14-bit value),
  * by the share of the frame's pixels at or below the value beyond those at
  * low. A span of one value puts it at mid grey. */
 static void buildLevels(uint8_t *levels, int32_t low, int32_t high, const uint32_t *histogram)
 {
+    if (high <= low) {
+        for (int32_t v = 0; v < IFR_ISP_LEVEL_COUNT; ++v)
+            levels[v] = (uint8_t)(v < low ? 0 : (v > low ? 255 : 128));
+        return;
+    }
+    /* low and high are 14-bit values here, so both runs are in the table. */
+    memset(levels, 0, (size_t)low + 1);
+    memset(levels + high, 255, (size_t)(IFR_ISP_LEVEL_COUNT - high));
     uint64_t atLow = 0, total = 0;
     if (histogram) {
         for (int32_t v = 0; v < IFR_ISP_LEVEL_COUNT; ++v)
             total += histogram[v];
-        for (int32_t v = 0; v <= low && v < IFR_ISP_LEVEL_COUNT; ++v)
+        for (int32_t v = 0; v <= low; ++v)
             atLow += histogram[v];
     }
-    uint64_t cumulative = atLow;
-    for (int32_t v = 0; v < IFR_ISP_LEVEL_COUNT; ++v) {
-        int32_t level;
-        if (high <= low)
-            level = v < low ? 0 : (v > low ? 255 : 128);
-        else if (v <= low)
-            level = 0;
-        else if (v >= high)
-            level = 255;
-        else if (histogram && total > atLow) {
+    if (histogram && total > atLow) {
+        uint64_t cumulative = atLow;
+        for (int32_t v = low + 1; v < high; ++v) {
             cumulative += histogram[v];
-            level = (int32_t)(((cumulative - atLow) * 255 + (total - atLow) / 2) / (total - atLow));
-        } else
-            level = linearLevel(v, low, high);
-        levels[v] = (uint8_t)level;
+            levels[v] = (uint8_t)(((cumulative - atLow) * 255 + (total - atLow) / 2) / (total - atLow));
+        }
+        return;
     }
+    /* Linear: ((v - low) * 255 + span / 2) / span, its quotient and remainder
+     * carried from one value to the next instead of a division each. */
+    const uint32_t span = (uint32_t)(high - low);
+    uint32_t quotient = (255 + span / 2) / span, remainder = (255 + span / 2) % span;
+    for (int32_t v = low + 1; v < high; ++v) {
+        levels[v] = (uint8_t)quotient;
+        remainder += 255;
+        while (remainder >= span) {
+            remainder -= span;
+            ++quotient;
+        }
+    }
+}
+
+/* The lowest and highest 14-bit value of the frame. */
+static void spanOf(const uint16_t *data, size_t pixels, int32_t *lowOut, int32_t *highOut)
+{
+    int32_t low = VALUE_MAX_14BIT, high = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    /* 14-bit values are positive as signed 16-bit words. */
+    const __m128i mask = _mm_set1_epi16(VALUE_MAX_14BIT);
+    __m128i lows = _mm_set1_epi16(VALUE_MAX_14BIT), highs = _mm_setzero_si128();
+    for (; i + 8 <= pixels; i += 8) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128((const __m128i *)(data + i)), mask);
+        lows = _mm_min_epi16(lows, v);
+        highs = _mm_max_epi16(highs, v);
+    }
+    int16_t lowLanes[8], highLanes[8];
+    _mm_storeu_si128((__m128i *)lowLanes, lows);
+    _mm_storeu_si128((__m128i *)highLanes, highs);
+    for (int k = 0; k < 8; ++k) {
+        low = lowLanes[k] < low ? lowLanes[k] : low;
+        high = highLanes[k] > high ? highLanes[k] : high;
+    }
+#endif
+    for (; i < pixels; ++i) {
+        const int32_t v = data[i] & VALUE_MAX_14BIT;
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    *lowOut = low;
+    *highOut = high;
+}
+
+/* The top eight of the fourteen bits of each value. */
+static void topBits(const uint16_t *data, size_t pixels, uint8_t *image)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(VALUE_MAX_14BIT);
+    for (; i + 16 <= pixels; i += 16) {
+        const __m128i a = _mm_srli_epi16(_mm_and_si128(_mm_loadu_si128((const __m128i *)(data + i)), mask), 6);
+        const __m128i b = _mm_srli_epi16(_mm_and_si128(_mm_loadu_si128((const __m128i *)(data + i + 8)), mask), 6);
+        _mm_storeu_si128((__m128i *)(image + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < pixels; ++i)
+        image[i] = (uint8_t)((data[i] & VALUE_MAX_14BIT) >> 6);
+}
+
+/* The display level of each value, eight levels gathered to one store. */
+static void displayLevels(const uint16_t *data, size_t pixels, const uint8_t *levels, uint8_t *display)
+{
+    size_t i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+        uint64_t eight = 0;
+        for (int k = 0; k < 8; ++k)
+            eight |= (uint64_t)levels[data[i + k] & VALUE_MAX_14BIT] << (8 * k);
+        memcpy(display + i, &eight, 8);   /* little-endian: first pixel first */
+    }
+    for (; i < pixels; ++i)
+        display[i] = levels[data[i] & VALUE_MAX_14BIT];
 }
 
 int32_t IFR_ISP_Process(IFR_ISP_Handle handle, const IFR_ISP_Input *input, IFR_ISP_Planes planes,
@@ -312,14 +383,8 @@ int32_t IFR_ISP_Process(IFR_ISP_Handle handle, const IFR_ISP_Input *input, IFR_I
             if (!histogram)
                 return IFR_ISP_E_ALLOC;
         }
-        low = VALUE_MAX_14BIT;
-        high = 0;
         const uint16_t *data = input->data;
-        for (size_t i = 0; i < pixels; ++i) {
-            const int32_t v = data[i] & VALUE_MAX_14BIT;
-            low = v < low ? v : low;
-            high = v > high ? v : high;
-        }
+        spanOf(data, pixels, &low, &high);
         if (histogram) {
             for (size_t i = 0; i < pixels; ++i)
                 ++histogram[data[i] & VALUE_MAX_14BIT];
@@ -334,10 +399,8 @@ int32_t IFR_ISP_Process(IFR_ISP_Handle handle, const IFR_ISP_Input *input, IFR_I
     uint8_t *image = output->image;
     uint8_t *display = output->displayImage;
     const uint8_t *levels = inst->levels;
-    for (size_t i = 0; i < pixels; ++i)
-        image[i] = (uint8_t)((data[i] & VALUE_MAX_14BIT) >> 6);
-    for (size_t i = 0; i < pixels; ++i)
-        display[i] = levels[data[i] & VALUE_MAX_14BIT];
+    topBits(data, pixels, image);
+    displayLevels(data, pixels, levels, display);
     memcpy(output->levels, inst->levels, IFR_ISP_LEVEL_COUNT);
 
     storeKey(inst, IFR_ISP_KEY_ALARM_LOW_LEVEL, inst->levels[keyValue(inst, IFR_ISP_KEY_ALARM_LOW)]);

@@ -8,10 +8,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Ovrana {
 
@@ -34,6 +39,8 @@ bool qtReadsJpegNamed(const QString &name)
 
 // The first bytes of a file, as many as the sniffing below looks at.
 constexpr std::size_t HeadSize = 4096;
+// Files up to this size are read whole at once.
+constexpr std::size_t WholeReadSize = 16384;
 
 bool headContains(const unsigned char *head, std::size_t size, const char *text)
 {
@@ -132,51 +139,100 @@ std::string localPath(const std::string &utf8Path)
     return QFile::encodeName(QString::fromStdString(utf8Path)).toStdString();
 }
 
+namespace {
+
+// Up to size bytes from offset, retried over short reads; -1 on an error.
+long long readAt(int fd, unsigned char *to, std::size_t size, off_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, to + done, size - done, offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return static_cast<long long>(done);
+}
+
+// Closes the descriptor on every way out.
+struct FileDescriptor
+{
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    const int fd;
+};
+
+} // namespace
+
+// Plain descriptor reads: many of these run at once on the pool, and stream
+// objects would share the process's locale and allocate a buffer per file.
 int detectPictureType(const std::string &path)
 {
     if (path.empty())
         return CannotBeOpened;
     const QString name = QString::fromStdString(path);
-    if (!QFileInfo::exists(name)) {
+    const FileDescriptor file(::open(localPath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0 && !QFileInfo::exists(name)) {
         qDebug().noquote() << name << "not exists.";
         return NotAPicture;
     }
+    // One read takes the first bytes, or a small file whole; a size only
+    // bounds it, so the end of the file needs no read of its own.
+    struct stat info {};
+    const bool regular = file.fd >= 0 && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode);
+    const std::size_t wanted =
+        regular ? std::size_t(std::min<long long>(std::max<long long>(info.st_size, 0), WholeReadSize)) : HeadSize;
+    unsigned char bytesRead[WholeReadSize];
+    std::size_t readSize = 0;
+    if (file.fd >= 0) {
+        const long long n = readAt(file.fd, bytesRead, wanted, 0);
+        readSize = n > 0 ? std::size_t(n) : 0;
+    }
     // The first bytes decide what Qt's probe would for a JPEG and for a file
     // that no reader Qt has could take; Qt is asked only about the rest.
-    std::ifstream file(localPath(path), std::ios::binary);
-    unsigned char head[HeadSize];
-    std::size_t headSize = 0;
-    if (file.is_open()) {
-        file.read(reinterpret_cast<char *>(head), HeadSize);
-        headSize = std::size_t(file.gcount());
-    }
+    const unsigned char *head = bytesRead;
+    const std::size_t headSize = std::min(readSize, HeadSize);
     const bool jpegStart = headSize >= 2 && head[0] == 0xff && head[1] == 0xd8;
-    file.clear();
     const bool askQt = jpegStart ? !qtReadsJpegNamed(name) : qtMayReadHead(head, headSize);
     if (askQt ? !QImageReader(name).canRead() : !jpegStart) {
         qDebug().noquote() << name << "not a pictrue.";
         return NotAPicture;
     }
-    if (!file.is_open())
+    if (file.fd < 0)
         return CannotBeOpened;
-    if (!file.seekg(0, std::ios::end))
+    if (!regular || info.st_size <= 0)
         return NotAPicture;
-    const std::streamoff size = file.tellg();
-    if (size <= 0)
-        return NotAPicture;
+    const long long size = info.st_size;
     if (!jpegStart)
         return NotAPicture;
+    // A file read whole is judged on those bytes alone.
+    const bool whole = size <= static_cast<long long>(readSize);
     if (size >= TrailerSize) {
-        const int trailer = readPictureTrailer(file);
-        if (trailer == CameraPicture || trailer == OfflinePicture)
-            return trailer;
+        char trailer[TrailerSize];
+        const bool read = whole ? (std::memcpy(trailer, bytesRead + size - TrailerSize, TrailerSize), true)
+                                : readAt(file.fd, reinterpret_cast<unsigned char *>(trailer), TrailerSize,
+                                         off_t(size - TrailerSize)) == TrailerSize;
+        if (read && isVexoTrailer(trailer))
+            return CameraPicture;
+        if (read && isRadiometricTrailer(trailer))
+            return OfflinePicture;
     }
     if (size > 0x7fffffff)
         return PlainJpeg;
+    if (whole)
+        return Offline_Pic_Identification(bytesRead, int(size)) ? OfflinePicture : PlainJpeg;
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    file.clear();
-    file.seekg(0, std::ios::beg);
-    if (!file.read(reinterpret_cast<char *>(bytes.data()), size))
+    if (readAt(file.fd, bytes.data(), bytes.size(), 0) != size)
         return CannotBeOpened;
     return Offline_Pic_Identification(bytes.data(), int(size)) ? OfflinePicture : PlainJpeg;
 }

@@ -465,6 +465,75 @@ private slots:
         QCOMPARE(c.out.frame.fPixelBytes, 1.0f);
     }
 
+    // Whole pictures of every alarm mode and output kind, pinned by a hash of
+    // their bytes (picture, then bar): a faster path must paint the same.
+    void highlightPicturesArePinned_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("picType");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<quint64>("hash");
+        const struct {
+            int mode, picType, width, height;
+            quint64 hash;
+        } rows[] = {
+            {1, VEXOIA_PIC_RGB, 640, 512, 4190677540206934006ull},
+            {2, VEXOIA_PIC_RGB, 640, 512, 8058499978305568419ull},
+            {3, VEXOIA_PIC_RGB, 640, 512, 9191197101824597052ull},
+            {8, VEXOIA_PIC_RGB, 640, 512, 8896515516490436393ull},
+            {9, VEXOIA_PIC_RGB, 640, 512, 14485640861952787317ull},
+            {10, VEXOIA_PIC_RGB, 640, 512, 4347038228259291634ull},
+            {11, VEXOIA_PIC_RGB, 640, 512, 11951236415377093424ull},
+            {9, VEXOIA_PIC_GRAY8, 640, 512, 1737278436933406862ull},
+            {3, VEXOIA_PIC_GRAY8, 640, 512, 16512867872258582239ull},
+            {9, VEXOIA_PIC_RGB, 384, 288, 12407524472047783165ull},
+            {9, VEXOIA_PIC_RGB, 641, 33, 7759019938319285860ull},
+            {8, VEXOIA_PIC_RGB, 641, 33, 195906272779058987ull},
+            {11, VEXOIA_PIC_GRAY8, 641, 33, 1427035307283862104ull},
+            {10, VEXOIA_PIC_RGB, 7, 3, 12144938194912371392ull},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("mode %d, %s, %dx%d", r.mode, r.picType == VEXOIA_PIC_RGB ? "RGB" : "grey", r.width,
+                          r.height)
+                << r.mode << r.picType << r.width << r.height << quint64(r.hash);
+    }
+    void highlightPicturesArePinned()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, picType);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(quint64, hash);
+        HighlightCase c(uint8_t(mode), width, height);
+        // Raw values over 2000..9999 with a few outliers, grey levels spread.
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < c.grey.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const uint16_t v = uint16_t(i % 97 == 0 ? (seed >> 8) & 0xFFFF : 2000 + (seed >> 12) % 8000);
+            c.raw[2 * i] = uint8_t(v);
+            c.raw[2 * i + 1] = uint8_t(v >> 8);
+            c.grey[i] = uint8_t(seed >> 23);
+        }
+        c.rec.uPicType = uint8_t(picType);
+        c.rec.uAlarmHigh = 6000;
+        c.rec.uAlarmLow = 3000;
+        c.rec.uBandHigh = 7000;
+        c.rec.uBandLow = 4000;
+        c.rec.uAlarmColor1 = 0xF0A512;
+        c.rec.uAlarmColor2 = 0x3377CC;
+        c.rec.uAlarmColor3 = 0x20C0E0;
+        QVERIFY(VEXOIA_COLOR_COLORHIGHLIGHT_R(&c.out.frame, &c.rec));
+        quint64 fnv = 14695981039346656037ull;
+        const auto add = [&fnv](const uint8_t *bytes, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                fnv = (fnv ^ bytes[i]) * 1099511628211ull;
+        };
+        add(c.out.data.data(), c.out.frame.uFrameLenth);
+        add(c.out.bar.data(), c.out.bar.size());
+        QCOMPARE(fnv, hash);
+    }
+
     void matching()
     {
         MatchCase c(176, 144, 64, 48);
@@ -659,6 +728,9 @@ private slots:
         const std::vector<uint8_t> highlightA = highlight(40, 30, 0), highlightB = highlight(64, 48, 31);
         const std::vector<uint8_t> matchA = match(176, 144, 0), matchB = match(352, 288, 77);
         QVERIFY(!highlightA.empty() && !highlightB.empty() && !matchA.empty() && !matchB.empty());
+        // Big enough to be highlighted in bands: both threads share the band workers.
+        const std::vector<uint8_t> banded = highlight(201, 100, 57);
+        QVERIFY(!banded.empty());
 
         std::atomic<int> mismatches{0};
         const auto worker = [&](bool first) {
@@ -666,6 +738,8 @@ private slots:
                 if (highlight(first ? 40 : 64, first ? 30 : 48, first ? 0 : 31) != (first ? highlightA : highlightB))
                     ++mismatches;
                 if (match(first ? 176 : 352, first ? 144 : 288, first ? 0 : 77) != (first ? matchA : matchB))
+                    ++mismatches;
+                if (highlight(201, 100, 57) != banded)
                     ++mismatches;
             }
         };

@@ -223,6 +223,63 @@ private slots:
         QCOMPARE(p.get(IFR_ISP_KEY_ALARM_HIGH_LEVEL), levelOf1100);
     }
 
+    // Every level of a linear span, spans shorter and longer than 255 steps.
+    void linearLevelsOfEveryValue_data()
+    {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::newRow("one step") << 0 << 1;
+        QTest::newRow("two steps") << 7 << 9;
+        QTest::newRow("17 steps") << 100 << 117;
+        QTest::newRow("255 steps") << 1000 << 1255;
+        QTest::newRow("256 steps") << 1000 << 1256;
+        QTest::newRow("whole range") << 0 << 16383;
+        QTest::newRow("to the top") << 3 << 16383;
+    }
+    void linearLevelsOfEveryValue()
+    {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        Processor p(5, 7);
+        QCOMPARE(p.set(IFR_ISP_KEY_RANGE_MODE, IFR_ISP_RANGE_MODE_FIXED), IFR_ISP_OK);
+        QCOMPARE(p.set(IFR_ISP_KEY_LOWER_LIMIT, low), IFR_ISP_OK);
+        QCOMPARE(p.set(IFR_ISP_KEY_UPPER_LIMIT, high), IFR_ISP_OK);
+        QCOMPARE(p.process(spanFrame(5, 7, 1000, 2020)), IFR_ISP_OK);
+        for (int v = 0; v < IFR_ISP_LEVEL_COUNT; ++v) {
+            const int expected = v <= low ? 0 : (v >= high ? 255 : ((v - low) * 255 + (high - low) / 2) / (high - low));
+            if (p.levels[size_t(v)] != expected)
+                QFAIL(qPrintable(QStringLiteral("level of %1 is %2, not %3").arg(v).arg(p.levels[size_t(v)]).arg(expected)));
+        }
+    }
+
+    // The frame's span wherever its coldest and hottest pixels lie, and its
+    // pictures, the pixel count no multiple of a vector's width.
+    void spanFoundAnywhere_data()
+    {
+        QTest::addColumn<int>("coldAt");
+        QTest::addColumn<int>("hotAt");
+        QTest::newRow("first and last") << 0 << 36;
+        QTest::newRow("last and first") << 36 << 0;
+        QTest::newRow("both in the tail") << 33 << 34;
+        QTest::newRow("both in the middle") << 9 << 17;
+    }
+    void spanFoundAnywhere()
+    {
+        QFETCH(int, coldAt);
+        QFETCH(int, hotAt);
+        Processor p(37, 1);
+        std::vector<uint16_t> values(37, 5000);
+        values[size_t(coldAt)] = 1200 | 0xC000;
+        values[size_t(hotAt)] = 16000;
+        QCOMPARE(p.process(values), IFR_ISP_OK);
+        QCOMPARE(p.get(IFR_ISP_KEY_SPAN_LOW), 1200);
+        QCOMPARE(p.get(IFR_ISP_KEY_SPAN_HIGH), 16000);
+        for (size_t i = 0; i < values.size(); ++i) {
+            QCOMPARE(int(p.image[i]), (values[i] & 0x3FFF) >> 6);
+            QCOMPARE(p.display[i], p.levels[values[i] & 0x3FFF]);
+        }
+    }
+
     void fixedRangeAndThresholdLevels()
     {
         Processor p(32, 16);
