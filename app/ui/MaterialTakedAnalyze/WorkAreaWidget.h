@@ -4,6 +4,7 @@
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/material/MaterialEnums.h"
 #include "app/ui/MaterialTakedAnalyze/AnalysisTypes.h"
+#include "app/ui/MaterialTakedAnalyze/RebuiltImageMemo.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
@@ -184,6 +185,8 @@ private:
     // fresh picture-sized vectors per parameter change each mapped and
     // zeroed new pages before the values were written.
     std::vector<std::vector<double>> m_pixelBuffers;
+    // The last rebuilt camera image and its inputs.
+    RebuiltImageMemo m_rebuiltImage;
 
     // The canvas rendering with its rules as the picture's JPEG bytes, scaled
     // to `size` (empty: the size of its current JPEG); false when nothing

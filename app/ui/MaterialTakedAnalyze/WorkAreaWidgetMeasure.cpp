@@ -361,7 +361,8 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     run.lowerLimit = settings.value16;
     run.offlineValue = picture->getMeasureParameters().rangeIndex;
     std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), run.ispValues);
-    if (!algo->process(run)) {
+    const bool sameRun = m_rebuiltImage.takeRun(picture, algo, run);
+    if (!sameRun && !algo->process(run)) {
         showImageAnalysisFailure();
         return;
     }
@@ -381,10 +382,14 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     fillColouring(colour, picture);
     colour.width = std::uint16_t(run.width);
     colour.height = std::uint16_t(run.height);
-    colour.grayImage = std::move(run.grayImage);
-    if (!algo->colorize(colour)) {
-        showImageAnalysisFailure();
-        return;
+    QImage image;
+    const bool sameColouring = sameRun && m_rebuiltImage.takeColouring(colour, image);
+    if (!sameColouring) {
+        colour.grayImage = run.grayImage;
+        if (!algo->colorize(colour)) {
+            showImageAnalysisFailure();
+            return;
+        }
     }
     if (!colour.colorImage.empty()) {
         TakedDataBlock block;
@@ -397,10 +402,13 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     }
     picture->cacheMemory();
 
-    QImage image = displayImage(colour);
-    if (image.isNull()) {
-        showImageAnalysisFailure();
-        return;
+    if (!sameColouring) {
+        image = displayImage(colour);
+        if (image.isNull()) {
+            showImageAnalysisFailure();
+            return;
+        }
+        m_rebuiltImage.remember(picture, algo, run, colour, image);
     }
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
         diagram->setImage(std::move(image));
