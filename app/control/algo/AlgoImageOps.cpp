@@ -13,12 +13,31 @@ std::uint8_t toByte(double v)
     return std::uint8_t(std::clamp(int(v), 0, 255));
 }
 
+// What bilinear gives at the source's own size, copied row by row: every
+// weight is zero, and the first sample of a pair stops one short of the
+// edge, so the last row and column repeat the ones before them.
+template<typename T>
+std::vector<T> sameSize(const T *src, int w, int h)
+{
+    std::vector<T> dst(std::size_t(w) * h);
+    for (int r = 0; r < h; ++r) {
+        const T *row = src + std::size_t(std::min(r, std::max(h - 2, 0))) * w;
+        T *out = dst.data() + std::size_t(r) * w;
+        std::copy(row, row + w, out);
+        if (w >= 2)
+            out[w - 1] = row[w - 2];
+    }
+    return dst;
+}
+
 template<typename T>
 std::vector<T> bilinear(const T *src, int sw, int sh, int dw, int dh)
 {
     std::vector<T> dst;
     if (!src || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
         return dst;
+    if (sw == dw && sh == dh)
+        return sameSize(src, sw, sh);
     dst.resize(std::size_t(dw) * dh);
     const std::int64_t xstep = std::int64_t(sw) * 128 / dw, ystep = std::int64_t(sh) * 128 / dh;
     const std::int64_t x0 = std::int64_t(sw - dw) * 128 / (2 * dw), y0 = std::int64_t(sh - dh) * 128 / (2 * dh);

@@ -181,12 +181,12 @@ void HotPicTakedMaterial::setPseudoColorSettings(const PseudoColorSettings &sett
 bool HotPicTakedMaterial::grayScaleOf(float &low, int &k)
 {
     Rule *whole = rule(0);
-    if (!whole)
+    // Only the values are read: the pixels are megabytes, and every grey of
+    // a rebuild asks again.
+    if (!whole || !whole->hasPixels())
         return false;
     RuleResult result;
-    whole->getResult(result);
-    if (result.pixels.empty())
-        return false;
+    whole->getResultValues(result);
     const float max = result.maxTemperature;
     const float min = result.minTemperature;
     const float half = (max - min) * 0.5f;

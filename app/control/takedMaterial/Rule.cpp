@@ -90,6 +90,21 @@ Rule::~Rule()
     releasePixels(true);
 }
 
+template<typename Use>
+void Rule::usePixelBytes(Use use)
+{
+    CommonFreeCache *store = cache();
+    std::vector<char> bytes;
+    if (!store || !store->getResource(m_result.pixelCacheId, bytes)) {
+        m_owner->remeasureRulePixels();
+        if (store && m_result.pixelCacheId != 0 && !store->getResource(m_result.pixelCacheId, bytes))
+            bytes.clear();
+    }
+    use(static_cast<const std::vector<char> &>(bytes));
+    if (store && !bytes.empty() && !store->replace(m_result.pixelCacheId, bytes))
+        m_result.pixelCacheId = store->insert(bytes);
+}
+
 void Rule::getResult(RuleResult &out)
 {
     if (!m_owner)
@@ -98,19 +113,23 @@ void Rule::getResult(RuleResult &out)
         out = m_result;
         return;
     }
-    CommonFreeCache *store = cache();
-    std::vector<char> bytes;
-    if (!store || !store->getResource(m_result.pixelCacheId, bytes)) {
-        m_owner->remeasureRulePixels();
-        if (store && m_result.pixelCacheId != 0 && !store->getResource(m_result.pixelCacheId, bytes))
-            bytes.clear();
-    }
-    out = m_result;
-    out.pixels.resize(bytes.size() / sizeof(double));
-    if (!out.pixels.empty())
-        std::memcpy(out.pixels.data(), bytes.data(), out.pixels.size() * sizeof(double));
-    if (store && !bytes.empty() && !store->replace(m_result.pixelCacheId, bytes))
-        m_result.pixelCacheId = store->insert(bytes);
+    usePixelBytes([&](const std::vector<char> &bytes) {
+        out = m_result;
+        out.pixels.resize(bytes.size() / sizeof(double));
+        if (!out.pixels.empty())
+            std::memcpy(out.pixels.data(), bytes.data(), out.pixels.size() * sizeof(double));
+    });
+}
+
+bool Rule::hasPixels()
+{
+    if (!m_owner)
+        return false;
+    if (m_result.pixelCacheId == 0)
+        return !m_result.pixels.empty();
+    bool has = false;
+    usePixelBytes([&](const std::vector<char> &bytes) { has = bytes.size() >= sizeof(double); });
+    return has;
 }
 
 void Rule::setResult(const RuleResult &result)

@@ -48,6 +48,8 @@ public:
     // The last result's values without its pixels, which may be large and
     // stay where they are; untouched without an owner.
     void getResultValues(RuleResult &out);
+    // Whether getResult would hand out pixels, without copying them out.
+    bool hasPixels();
     // A new difference of the stored result, with its alarm evaluated again.
     void setDifference(float difference);
 
@@ -67,6 +69,11 @@ public:
     static bool evaluateAlarm(int mode, float threshold, const RuleResult &result);
 
 private:
+    // Hands `use` the cached pixel bytes (measured again when the cache lost
+    // them; empty when that failed) and puts them back.
+    template<typename Use>
+    void usePixelBytes(Use use);
+
     int m_id;
     int m_type;
     RuleSettings m_settings;

@@ -4,6 +4,7 @@
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/material/MaterialEnums.h"
 #include "app/ui/MaterialTakedAnalyze/AnalysisTypes.h"
+#include "app/ui/MaterialTakedAnalyze/RebuiltImageMemo.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
@@ -180,6 +181,12 @@ private:
     // Why the current picture has no temperatures, as last shown; kept on
     // show by the open result that follows it.
     QString m_temperatureFailure;
+    // The pixel vectors of the last re-measurement, handed to the next one:
+    // fresh picture-sized vectors per parameter change each mapped and
+    // zeroed new pages before the values were written.
+    std::vector<std::vector<double>> m_pixelBuffers;
+    // The last rebuilt camera image and its inputs.
+    RebuiltImageMemo m_rebuiltImage;
 
     // The canvas rendering with its rules as the picture's JPEG bytes, scaled
     // to `size` (empty: the size of its current JPEG); false when nothing
@@ -206,6 +213,9 @@ private:
     // highlight greys, the visible photo's placement and the processor
     // values; size and grey image are the caller's.
     static void fillColouring(ColorizeRecord &colour, IRTakedMaterial *picture);
+    // The coloured image of `colour` in the pixmap's own format; null when
+    // the colouring left too few bytes.
+    static QImage displayImage(const ColorizeRecord &colour);
     void synchParamsToAll(bool thermal);
     void runSynchStep(bool thermal, const std::vector<int> &ids, int source, int position, int progress);
 };

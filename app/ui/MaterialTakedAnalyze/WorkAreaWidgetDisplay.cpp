@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace Ovrana {
 
@@ -78,6 +79,18 @@ void WorkAreaWidget::fillColouring(ColorizeRecord &colour, IRTakedMaterial *pict
     std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), colour.ispValues + 3);
 }
 
+// Converted once here: the pixmap then takes the image over instead of
+// copying and converting it again.
+QImage WorkAreaWidget::displayImage(const ColorizeRecord &colour)
+{
+    if (colour.outWidth == 0 || colour.outHeight == 0
+        || colour.colorImage.size() < std::size_t(colour.outWidth) * colour.outHeight * 3)
+        return QImage();
+    return QImage(colour.colorImage.data(), colour.outWidth, colour.outHeight, colour.outWidth * 3,
+                  QImage::Format_RGB888)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBar)
 {
     const std::shared_ptr<PicImgAnlyzAlgo> algo = picture ? picture->imageAlgo() : nullptr;
@@ -93,14 +106,11 @@ bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBa
     colour.grayImage.assign(grey.bytes.begin(), grey.bytes.begin() + std::size_t(grey.width) * grey.height);
     if (!algo->colorize(colour))
         return false;
-    if (colour.outWidth == 0 || colour.outHeight == 0
-        || colour.colorImage.size() < std::size_t(colour.outWidth) * colour.outHeight * 3)
+    QImage image = displayImage(colour);
+    if (image.isNull())
         return false;
-    const QImage image = QImage(colour.colorImage.data(), colour.outWidth, colour.outHeight, colour.outWidth * 3,
-                                QImage::Format_RGB888)
-                             .copy();
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
-        diagram->setImage(image);
+        diagram->setImage(std::move(image));
     if (paletteBar)
         *paletteBar = colour.paletteBar;
     return true;

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace Ovrana {
 
@@ -162,7 +163,11 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
             continue;
         records.emplace_back();
         prepareMeasureRecord(records.back(), entry.first, entry.second->type(), entry.second->getSettings());
+        // A successful measurement writes exactly the region's values.
+        if (m_pixelBuffers.size() >= records.size())
+            records.back().pixelValues.swap(m_pixelBuffers[records.size() - 1]);
     }
+    m_pixelBuffers.resize(records.size());
     if (records.empty() || !statistic->measureRules(records))
         return;
 
@@ -179,7 +184,8 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
     convertGreysAhead(context, records, recordRules);
 
     bool failed = false;
-    for (RuleMeasureRecord &record : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        RuleMeasureRecord &record = records[i];
         Rule *rule = ruleOf(record);
         if (!rule)
             continue;
@@ -189,11 +195,16 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
         // After a failed conversion this rule and every later one have no
         // temperatures: old values would no longer fit the parameters.
         failed = failed || !fillRuleResult(record, context, rule->getSettings(), rule->type(), result);
-        if (failed)
+        if (failed) {
             rule->setResult(uncomputedRuleResult(rule->getSettings().name));
-        else
+        } else {
             storeRuleResult(picture, rule, record, result);
+            // The rule keeps its own copy.
+            record.pixelValues.swap(result.pixels);
+        }
     }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        m_pixelBuffers[i].swap(records[i].pixelValues);
 }
 
 QString WorkAreaWidget::temperatureFailureText(IRTakedMaterial *picture)
@@ -350,7 +361,8 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     run.lowerLimit = settings.value16;
     run.offlineValue = picture->getMeasureParameters().rangeIndex;
     std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), run.ispValues);
-    if (!algo->process(run)) {
+    const bool sameRun = m_rebuiltImage.takeRun(picture, algo, run);
+    if (!sameRun && !algo->process(run)) {
         showImageAnalysisFailure();
         return;
     }
@@ -370,10 +382,14 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     fillColouring(colour, picture);
     colour.width = std::uint16_t(run.width);
     colour.height = std::uint16_t(run.height);
-    colour.grayImage = std::move(run.grayImage);
-    if (!algo->colorize(colour)) {
-        showImageAnalysisFailure();
-        return;
+    QImage image;
+    const bool sameColouring = sameRun && m_rebuiltImage.takeColouring(colour, image);
+    if (!sameColouring) {
+        colour.grayImage = run.grayImage;
+        if (!algo->colorize(colour)) {
+            showImageAnalysisFailure();
+            return;
+        }
     }
     if (!colour.colorImage.empty()) {
         TakedDataBlock block;
@@ -386,18 +402,16 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     }
     picture->cacheMemory();
 
-    QImage image;
-    if (colour.outWidth > 0 && colour.outHeight > 0
-        && colour.colorImage.size() >= std::size_t(colour.outWidth) * colour.outHeight * 3)
-        image = QImage(colour.colorImage.data(), colour.outWidth, colour.outHeight, colour.outWidth * 3,
-                       QImage::Format_RGB888)
-                    .copy();
-    if (image.isNull()) {
-        showImageAnalysisFailure();
-        return;
+    if (!sameColouring) {
+        image = displayImage(colour);
+        if (image.isNull()) {
+            showImageAnalysisFailure();
+            return;
+        }
+        m_rebuiltImage.remember(picture, algo, run, colour, image);
     }
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
-        diagram->setImage(image);
+        diagram->setImage(std::move(image));
 }
 namespace {
 

@@ -18,6 +18,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <utility>
 
 namespace Ovrana {
 
@@ -134,13 +135,14 @@ QList<MeasureItem *> DiagramScene::selectedMeasureItems() const
     return QList<MeasureItem *>(m_selectedItems.begin(), m_selectedItems.end());
 }
 
-void DiagramScene::setPicture(const QImage &image)
+void DiagramScene::setPicture(QImage image)
 {
     if (!m_pictureItem) {
         m_pictureItem = new QGraphicsPixmapItem;
         addItem(m_pictureItem);
     }
-    m_pictureItem->setPixmap(QPixmap::fromImage(image));
+    // An image held only here becomes the pixmap without a copy.
+    m_pictureItem->setPixmap(QPixmap::fromImage(std::move(image)));
     m_pictureItem->setZValue(-2.0);
     m_pictureItem->setTransformationMode(Qt::SmoothTransformation);
     if (m_overlayText)

@@ -57,7 +57,7 @@ public:
     QList<MeasureItem *> measureItems() const;
     QList<MeasureItem *> selectedMeasureItems() const;
 
-    void setPicture(const QImage &image);
+    void setPicture(QImage image);
     QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
     bool setFeaturePoint(int index, const QVariant &pos, const QString &text);
     FeaturePointItem *featurePoint(int index) const;

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace Ovrana {
 
 namespace {
@@ -83,13 +85,14 @@ void InfraredDiagram::setupUi()
     QMetaObject::connectSlotsByName(this);
 }
 
-void InfraredDiagram::setImage(const QImage &image)
+void InfraredDiagram::setImage(QImage image)
 {
+    const bool hasImage = image.width() != 0 || image.height() != 0;
     if (image.width() > kPictureLimit || image.height() > kPictureLimit)
         m_scene->setPicture(image.scaled(kPictureLimit, kPictureLimit, Qt::KeepAspectRatio, Qt::FastTransformation));
     else
-        m_scene->setPicture(image);
-    m_graphicsView->setHasImage(image.width() != 0 || image.height() != 0);
+        m_scene->setPicture(std::move(image));
+    m_graphicsView->setHasImage(hasImage);
     if (m_scene->pictureItem())
         m_graphicsView->fitInView(m_scene->pictureItem(), Qt::KeepAspectRatio);
 }

@@ -33,7 +33,7 @@ public:
     ~InfraredDiagram() override;
 
     // Pictures larger than 2048 on a side are shown reduced to fit it.
-    void setImage(const QImage &image);
+    void setImage(QImage image);
     void setTextProvider(std::function<QString(QPointF, MeasureItem *)> provider);
     void setCursorPointProvider(std::function<QPointF(QPointF, MeasureItem *)> provider);
     void setShapeType(int type);

@@ -1,5 +1,6 @@
 // Image processor runs and colouring of both picture kinds, with the
 // processor's default-parameter file made by the build.
+#include "app/control/algo/AlgoImageOps.h"
 #include "app/control/algo/BlendixFusion.h"
 #include "app/control/algo/HotPicGrayScale.h"
 #include "app/control/algo/HotPicImgAnlyzAlgo.h"
@@ -110,6 +111,8 @@ private slots:
     void offlineModes_data();
     void offlineModes();
     void pictureInPictureClamp();
+    void sameSizeResample_data();
+    void sameSizeResample();
     void blendixConfiguration_data();
     void blendixConfiguration();
     void offlineRefusals();
@@ -436,6 +439,45 @@ void TstAlgoImage::pictureInPictureClamp()
              qPrintable(inside.name() + " " + expected.name()));
     const int outsideLuma = (20 * displayWidth + 20) % 200 + 20;
     QCOMPARE(pixel(pip, 20, 20), QColor(outsideLuma, outsideLuma, outsideLuma));
+}
+
+// Resampling to the source's own size keeps every pixel but the last row
+// and column, which repeat the ones before them, in both sample widths.
+void TstAlgoImage::sameSizeResample_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QVector<int>>("source");
+    QTest::addColumn<QVector<int>>("expected");
+    QTest::newRow("1x1") << 1 << 1 << QVector<int>{7} << QVector<int>{7};
+    QTest::newRow("2x1") << 2 << 1 << QVector<int>{1, 2} << QVector<int>{1, 1};
+    QTest::newRow("1x3") << 1 << 3 << QVector<int>{1, 2, 3} << QVector<int>{1, 2, 2};
+    QTest::newRow("3x2") << 3 << 2 << QVector<int>{1, 2, 3, 4, 5, 6} << QVector<int>{1, 2, 2, 1, 2, 2};
+    QTest::newRow("3x3") << 3 << 3 << QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}
+                         << QVector<int>{1, 2, 2, 4, 5, 5, 4, 5, 5};
+    QTest::newRow("4x3, wide values") << 4 << 3 << QVector<int>{0, 255, 9, 200, 17, 3, 250, 1, 90, 91, 92, 93}
+                                      << QVector<int>{0, 255, 9, 9, 17, 3, 250, 250, 17, 3, 250, 250};
+}
+
+void TstAlgoImage::sameSizeResample()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QVector<int>, source);
+    QFETCH(QVector<int>, expected);
+    const std::vector<std::uint8_t> bytes(source.begin(), source.end());
+    const std::vector<std::uint8_t> scaled = Ovrana::AlgoImageOps::resampleBilinear(bytes.data(), width, height,
+                                                                                     width, height);
+    QCOMPARE(QVector<int>(scaled.begin(), scaled.end()), expected);
+    std::vector<std::uint16_t> wide;
+    for (int v : source)
+        wide.push_back(std::uint16_t(v * 64 + 1));
+    const std::vector<std::uint16_t> scaledWide = Ovrana::AlgoImageOps::resampleBilinear(wide.data(), width, height,
+                                                                                          width, height);
+    QVector<int> expectedWide;
+    for (int v : expected)
+        expectedWide.push_back(v * 64 + 1);
+    QCOMPARE(QVector<int>(scaledWide.begin(), scaledWide.end()), expectedWide);
 }
 
 void TstAlgoImage::blendixConfiguration_data()

@@ -6,6 +6,7 @@
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/material/MaterialRefreshParam.h"
 #include "app/control/takedMaterial/Rule.h"
+#include "app/control/algo/IspParamFile.h"
 #include "app/control/algo/PicImgAnlyzAlgo.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
 #include "app/control/picfile/PictureType.h"
@@ -17,6 +18,8 @@
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/CircleMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/LineMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PointMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
@@ -38,10 +41,12 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QGraphicsPixmapItem>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -351,6 +356,8 @@ private slots:
     void advancedEdit_data();
     void advancedEdit();
     void colouringInputs();
+    void rebuiltImageFollowsItsInputs_data();
+    void rebuiltImageFollowsItsInputs();
     void leavingPictureKeepsRendering_data();
     void leavingPictureKeepsRendering();
     void saveAs_data();
@@ -1191,6 +1198,94 @@ void TestWorkArea::colouringInputs()
     QCOMPARE(grey.kind, 2);
     QCOMPARE(int(grey.width), int(colour.width));
     QCOMPARE(grey.bytes.size(), std::size_t(colour.width) * colour.height);
+}
+
+// A camera picture's image is rebuilt from its grey map and colouring
+// settings only: whatever of those changed must show; a new emissivity
+// re-measures the rules but leaves the image as it was.
+void TestWorkArea::rebuiltImageFollowsItsInputs_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("imageChanges");
+    QTest::newRow("palette") << "palette" << true;
+    QTest::newRow("level and span") << "span" << true;
+    QTest::newRow("alarm threshold") << "alarm" << true;
+    QTest::newRow("emissivity") << "emissivity" << false;
+}
+
+void TestWorkArea::rebuiltImageFollowsItsInputs()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, imageChanges);
+    // The processor honours the range only with its parameter file.
+    IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/");
+    const auto restore = qScopeGuard([] { IspParamFile::setFolder(QString()); });
+    Managers managers;
+    Area area;
+    const int id = managers.open("/p/cam_a.jpg");
+    auto *picture = dynamic_cast<HotPicTakedMaterial *>(managers.pictures->materialTaked(id));
+    QVERIFY(picture);
+    QVERIFY(picture->addRule(new Rule(3, Rule::Rectangle,
+                                      canvasFixture::ruleSettings("R1", {{100, 100}, {900, 100}, {900, 900}, {100, 900}}))));
+    PseudoColorSettings settings = picture->getPseudoColorSettings();
+    settings.rangeMode = 2;
+    // The fixture's background (20 degrees) in the middle of the range,
+    // outside the alarm band.
+    settings.spanMax = settings.value4 = 30;
+    settings.spanMin = settings.value12 = 10;
+    settings.highlightOn = change == "alarm" ? 1 : 0;
+    settings.colourCode = change == "alarm" ? 17 : 1;
+    settings.highlightFirst = 30;
+    settings.highlightSecond = 25;
+    picture->setPseudoColorSettings(settings);
+    area.addCards(managers.work(), {id});
+    area.widget.remeasureAllRules(picture);
+
+    InfraredDiagram *diagram = area.widget.workWidget()->infraredDiagram();
+    const auto shown = [&] { return diagram->scene()->pictureItem()->pixmap().toImage(); };
+    area.widget.rebuildImages(picture);
+    const QImage before = shown();
+    QVERIFY(!before.isNull());
+    // The same inputs again: the same image.
+    area.widget.rebuildImages(picture);
+    QCOMPARE(shown(), before);
+
+    settings = picture->getPseudoColorSettings();
+    if (change == "palette") {
+        settings.colourCode = 3;
+    } else if (change == "span") {
+        settings.spanMax = settings.value4 = 45;
+        settings.spanMin = settings.value12 = 15;
+    } else if (change == "alarm") {
+        settings.highlightSecond = 15; // the band takes in the background
+    }
+    picture->setPseudoColorSettings(settings);
+    if (change == "emissivity") {
+        Rule *whole = picture->rule(0);
+        RuleSettings wholeSettings = whole->getSettings();
+        wholeSettings.emissivity = 0.5f;
+        whole->setSettings(wholeSettings);
+        RuleSettings ruleSettings = picture->rule(3)->getSettings();
+        ruleSettings.emissivity = 0.5f;
+        picture->rule(3)->setSettings(ruleSettings);
+        MeasureParameters parameters = picture->getMeasureParameters();
+        parameters.emissivity = 0.5f;
+        picture->setMeasureParameters(parameters);
+        // A stale result shows whether the change re-measured the rules
+        // (a camera map's temperatures do not follow the emissivity).
+        RuleResult stale;
+        stale.maxTemperature = 999;
+        picture->rule(3)->setResult(stale);
+        area.widget.onChangeTAParam();
+        RuleResult result;
+        picture->rule(3)->getResult(result);
+        QCOMPARE(result.maxTemperature, irFixtures::hot);
+    } else {
+        area.widget.rebuildImages(picture);
+    }
+    const QImage after = shown();
+    QVERIFY(!after.isNull());
+    QCOMPARE(after != before, imageChanges);
 }
 
 void TestWorkArea::leavingPictureKeepsRendering_data()
