@@ -115,15 +115,11 @@ bool isRadiometricTrailer(const char *bytes16)
     return bytes16 && std::memcmp(bytes16, radiometricTrailer, TrailerSize) == 0;
 }
 
-int readPictureTrailer(std::istream &stream)
+int trailerPictureType(const char *bytes16)
 {
-    char bytes[TrailerSize];
-    stream.clear();
-    if (!stream.seekg(-TrailerSize, std::ios::end) || !stream.read(bytes, TrailerSize))
-        return CannotBeOpened;
-    if (isVexoTrailer(bytes))
+    if (isVexoTrailer(bytes16))
         return CameraPicture;
-    if (isRadiometricTrailer(bytes))
+    if (isRadiometricTrailer(bytes16))
         return OfflinePicture;
     return CannotBeOpened;
 }
@@ -222,10 +218,9 @@ int detectPictureType(const std::string &path)
         const bool read = whole ? (std::memcpy(trailer, bytesRead + size - TrailerSize, TrailerSize), true)
                                 : readAt(file.fd, reinterpret_cast<unsigned char *>(trailer), TrailerSize,
                                          off_t(size - TrailerSize)) == TrailerSize;
-        if (read && isVexoTrailer(trailer))
-            return CameraPicture;
-        if (read && isRadiometricTrailer(trailer))
-            return OfflinePicture;
+        const int type = read ? trailerPictureType(trailer) : CannotBeOpened;
+        if (type == CameraPicture || type == OfflinePicture)
+            return type;
     }
     if (size > 0x7fffffff)
         return PlainJpeg;

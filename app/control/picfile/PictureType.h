@@ -1,7 +1,6 @@
 #ifndef APP_CONTROL_PICFILE_PICTURETYPE_H
 #define APP_CONTROL_PICFILE_PICTURETYPE_H
 
-#include <istream>
 #include <string>
 
 namespace Ovrana {
@@ -19,8 +18,8 @@ enum PictureType {
 int detectPictureType(const std::string &path);
 
 // 2 for the camera trailer, 3 for the radiometric one, 1 for anything else,
-// judged on the stream's last 16 bytes.
-int readPictureTrailer(std::istream &stream);
+// judged on a file's last 16 bytes.
+int trailerPictureType(const char *bytes16);
 
 bool isVexoTrailer(const char *bytes16);
 bool isRadiometricTrailer(const char *bytes16);
