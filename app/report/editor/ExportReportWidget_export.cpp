@@ -22,6 +22,9 @@ bool ExportReportWidget::isExportFormat(const QString &filePath)
 
 void ExportReportWidget::onExportDocument()
 {
+    // The editor stays usable while a file is written; one export at a time.
+    if (m_reportGenerator && m_reportGenerator->isRunning())
+        return;
     EntryContainer *container = entryContainer();
     ExportDocumentDialog dialog(container, this);
     if (TesselControl::runModal(&dialog) != QDialog::Accepted)

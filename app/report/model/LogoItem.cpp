@@ -52,7 +52,15 @@ QPixmap LogoItem::outputPixmap()
 
 std::function<QImage()> LogoItem::logoImageJob() const
 {
-    return [path = m_logoPath] { return path.isEmpty() ? QImage() : QPixmap(path).toImage(); };
+    // Off the GUI thread, so no pixmap: the image takes the format a pixmap
+    // of it would have, and the export draws the same bytes.
+    return [path = m_logoPath] {
+        const QImage image = path.isEmpty() ? QImage() : QImage(path);
+        if (image.isNull())
+            return image;
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+    };
 }
 
 bool LogoItem::logoFileExists() const

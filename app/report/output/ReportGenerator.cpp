@@ -52,7 +52,10 @@ ReportGenerator::~ReportGenerator()
         std::lock_guard<std::mutex> lock(m_writeLink->mutex);
         m_writeLink->owner = nullptr;
     }
-    // While its thread writes, the write finishes the writer itself.
+    // A write still running ends first: it closes its writer without putting
+    // anything in place, and nothing of it outlives the program.
+    if (m_writeThread)
+        m_writeThread->wait();
     if (m_writer && !m_writeLink) {
         // Interrupted before the file write: nothing half-made is put in place.
         m_writer->close(false);
@@ -72,6 +75,9 @@ QString ReportGenerator::lastError() const
 
 void ReportGenerator::generateReport(const QString &filePath, QList<ReportPageItemObj *> pages)
 {
+    // One report at a time: a second one would take over the first's writer.
+    if (isRunning())
+        return;
     ++m_run;
     m_lastError.clear();
     m_writer = std::make_shared<ReportWriter>(filePath);
@@ -191,11 +197,6 @@ void ReportGenerator::writeToFile()
         finishReport(false, QString());
         return;
     }
-    cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
-    if (!pool) {
-        finishReport(false, m_filePath);
-        return;
-    }
     auto link = std::make_shared<WriteLink>();
     link->owner = this;
     m_writeLink = link;
@@ -207,18 +208,23 @@ void ReportGenerator::writeToFile()
     });
     // The text layout starts timers as it goes: it runs on a thread of its
     // own, which has the event dispatcher the pool's workers lack.
-    QThread *thread = QThread::create([link, writer] {
+    QThread *thread = QThread::create([link, writer]() mutable {
         const bool written = writer->writeDocument();
-        std::lock_guard<std::mutex> lock(link->mutex);
-        if (link->owner) {
-            // Queued to the GUI thread; the generator lives while we hold the lock.
-            emit link->owner->signalWriteToFileFinished(written);
-            return;
+        {
+            std::lock_guard<std::mutex> lock(link->mutex);
+            if (link->owner) {
+                // Queued to the GUI thread; the generator lives while we hold the lock.
+                emit link->owner->signalWriteToFileFinished(written);
+            } else {
+                // The generator is gone: nobody is told, so nothing is put in place.
+                writer->close(false);
+            }
         }
-        // The generator is gone: nobody is told, so nothing is put in place.
-        writer->close(false);
+        // The thread object dies later on the GUI thread; the writer need not.
+        writer.reset();
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_writeThread = thread;
     thread->start();
 }
 
@@ -245,7 +251,6 @@ void ReportGenerator::finishReport(bool result, QString path)
         if (!closed)
             m_lastError = m_writer->errorString();
         deleteOnThreadA(std::move(m_writer));
-        m_writer.reset();
     }
     emit signalEndGenerateReport(result && closed, path);
 }

@@ -3,6 +3,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 #include <QString>
 
 #include <memory>
@@ -77,6 +79,8 @@ private:
     quint64 m_run = 0;
     // Shared with a running pool write, which may outlive the generator.
     std::shared_ptr<WriteLink> m_writeLink;
+    // The thread of the file write, until it has finished.
+    QPointer<QThread> m_writeThread;
 };
 
 } // namespace Ovrana

@@ -313,7 +313,6 @@ bool ReportWriter::writeDocument()
     }
 
     file.close();
-    waitForGenerateFinished();
     const bool printed = printPdf(document.get());
     document.reset();
     std::lock_guard<std::mutex> lock(heldMutex);
