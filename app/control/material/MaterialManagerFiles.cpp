@@ -136,16 +136,31 @@ std::string MaterialManager::makeUniqueName(const std::string &name) const
     }
 }
 
+namespace {
+
+// Where a file name's extension starts; a dot in a folder name is no extension.
+std::size_t extensionStart(const std::string &name)
+{
+    const std::size_t separator = name.find_last_of("/\\");
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot < nameStart ? name.size() : dot;
+}
+
+// name with "_n" before its extension.
+std::string numberedName(const std::string &name, int n)
+{
+    const std::size_t dot = extensionStart(name);
+    return name.substr(0, dot) + "_" + std::to_string(n) + name.substr(dot);
+}
+
+} // namespace
+
 std::string MaterialManager::timestampName(const std::string &name)
 {
     if (name.empty())
         return name;
-    // A dot in a folder name is no extension.
-    const std::size_t separator = name.find_last_of("/\\");
-    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot < nameStart)
-        dot = name.size();
+    const std::size_t dot = extensionStart(name);
     const std::string stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")).toStdString();
     return name.substr(0, dot) + stamp + name.substr(dot);
 }
@@ -171,8 +186,17 @@ bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector
         std::string target = folder + "/" + fileNameOfPath(paths[i]);
         {
             std::lock_guard<std::mutex> lock(pending->mutex);
-            if (pending->copying.count(target) > 0 || fileExists(target))
-                target = timestampName(target);
+            const auto taken = [&pending](const std::string &name) {
+                return pending->copying.count(name) > 0 || fileExists(name);
+            };
+            // Several files of one name may come within one second: the
+            // stamp alone would give them one target.
+            if (taken(target)) {
+                const std::string stamped = timestampName(target);
+                target = stamped;
+                for (int n = 2; taken(target); ++n)
+                    target = numberedName(stamped, n);
+            }
             pending->copying.insert(target);
         }
         std::string reason;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using Ovrana::Material;
 using Ovrana::MaterialManager;
@@ -48,7 +49,7 @@ private slots:
     void timestampNames_data();
     void timestampNames();
     void copiesIntoTheLibraryFolderAreWritten();
-    void copiesOfOneNameAtOnceKeepBothFiles();
+    void copiesOfOneNameAtOnceKeepEveryFile();
     void factReadingWritesTheLibraryFolderPath();
     void libraryFolderChangeMovesWhatItCopied();
     void libraryFolderChangeWithNothingToMove();
@@ -302,15 +303,15 @@ void TestMaterialManager::copiesIntoTheLibraryFolderAreWritten()
     QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), copied);
 }
 
-void TestMaterialManager::copiesOfOneNameAtOnceKeepBothFiles()
+void TestMaterialManager::copiesOfOneNameAtOnceKeepEveryFile()
 {
     const QString library = m_fixture.folder() + "/library";
     setLibraryFolder(library);
-    // Two files of one name from two folders, large enough for the copies
-    // to overlap.
+    // Three files of one name from three folders, large enough for the
+    // copies to overlap: the second and third get the same stamp.
     QVector<QString> sources;
     QVector<QByteArray> contents;
-    for (const QString folder : {QStringLiteral("first"), QStringLiteral("second")}) {
+    for (const QString folder : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}) {
         QVERIFY(QDir().mkpath(m_fixture.folder() + "/" + folder));
         QByteArray bytes(8 << 20, Qt::Uninitialized);
         for (int i = 0; i < bytes.size(); ++i)
@@ -320,8 +321,9 @@ void TestMaterialManager::copiesOfOneNameAtOnceKeepBothFiles()
         sources << file.fileName();
         contents << bytes;
     }
-    const int first = m_fixture.addPicture(sources[0], 1, 10, "IR_2.jpg", false);
-    const int second = m_fixture.addPicture(sources[1], 1, 10, "IR_2 (2).jpg", false);
+    const QVector<int> ids = {m_fixture.addPicture(sources[0], 1, 10, "IR_2.jpg", false),
+                              m_fixture.addPicture(sources[1], 1, 10, "IR_2 (2).jpg", false),
+                              m_fixture.addPicture(sources[2], 1, 10, "IR_2 (3).jpg", false)};
     MaterialManager *manager = loadedManager();
     QVERIFY(manager);
 
@@ -329,26 +331,34 @@ void TestMaterialManager::copiesOfOneNameAtOnceKeepBothFiles()
     std::atomic<int> copied{0};
     const auto copy = [&](int id, const QString &source) {
         ++ready;
-        while (ready.load() < 2) {
+        while (ready.load() < 3) {
         }
         if (manager->copyMaterialFilesTask({id}, {str(source)}))
             ++copied;
     };
-    std::thread one(copy, first, sources[0]);
-    std::thread two(copy, second, sources[1]);
-    one.join();
-    two.join();
-    QCOMPARE(copied.load(), 2);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back(copy, ids[i], sources[i]);
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(copied.load(), 3);
     const auto pathOf = [&](int id) {
         return m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString();
     };
-    QVERIFY(LibraryFixture::waitFor([&] { return pathOf(first) != sources[0] && pathOf(second) != sources[1]; }));
-    QVERIFY(pathOf(first) != pathOf(second));
-    for (int i = 0; i < 2; ++i) {
-        QFile file(pathOf(i == 0 ? first : second));
+    QVERIFY(LibraryFixture::waitFor([&] {
+        for (int i = 0; i < 3; ++i)
+            if (pathOf(ids[i]) == sources[i])
+                return false;
+        return true;
+    }));
+    QSet<QString> targets;
+    for (int i = 0; i < 3; ++i) {
+        targets.insert(pathOf(ids[i]));
+        QFile file(pathOf(ids[i]));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QVERIFY(file.readAll() == contents[i]);
     }
+    QCOMPARE(targets.size(), 3);
 }
 
 void TestMaterialManager::factReadingWritesTheLibraryFolderPath()
