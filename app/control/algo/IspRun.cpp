@@ -6,7 +6,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace Ovrana {
 
@@ -15,6 +17,17 @@ namespace {
 constexpr std::uint32_t rangeModeKey = 1312;
 constexpr std::int32_t fixedRangeMode = 9;
 constexpr std::uint32_t orderedKeys[7] = {164, 774, 775, 776, 770, 768, 769};
+
+std::int32_t modeOf(const IspRunRecord &record)
+{
+    return record.rangeMode == 2 ? fixedRangeMode : std::int32_t(record.ispMode);
+}
+
+// The processor refuses a limit that is no 14-bit grey.
+bool limitTaken(std::int32_t limit)
+{
+    return limit >= 0 && limit <= 0x3FFF;
+}
 
 // Owns the processor's memory for one run and releases it on every path.
 class IspInstance
@@ -102,7 +115,7 @@ bool IspRun::run(Source source, const std::vector<std::uint16_t> &values, std::u
     if (!isp.create(width, height, params.get()))
         return false;
 
-    const std::int32_t mode = record.rangeMode == 2 ? fixedRangeMode : std::int32_t(record.ispMode);
+    const std::int32_t mode = modeOf(record);
     std::vector<std::pair<std::uint32_t, std::int32_t>> keys{
         {rangeModeKey, mode}, {524, record.upperLimit}, {525, record.lowerLimit}};
     if (offline)
@@ -147,6 +160,17 @@ bool IspRun::run(Source source, const std::vector<std::uint16_t> &values, std::u
     record.ispOut2 = out2;
     display.swap(displayImage);
     return true;
+}
+
+bool IspRun::sameOutputs(const IspRunRecord &a, const IspRunRecord &b)
+{
+    const std::int32_t mode = modeOf(a);
+    if (mode != modeOf(b) || a.rangeMode != b.rangeMode || a.offlineValue != b.offlineValue
+        || !std::equal(std::begin(a.ispValues), std::end(a.ispValues), std::begin(b.ispValues)))
+        return false;
+    if (mode == fixedRangeMode)
+        return a.upperLimit == b.upperLimit && a.lowerLimit == b.lowerLimit;
+    return limitTaken(a.upperLimit) == limitTaken(b.upperLimit) && limitTaken(a.lowerLimit) == limitTaken(b.lowerLimit);
 }
 
 } // namespace Ovrana

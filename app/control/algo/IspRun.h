@@ -21,6 +21,10 @@ public:
     // display image (width x height); on failure the record is untouched.
     static bool run(Source source, const std::vector<std::uint16_t> &values, std::uint32_t width,
                     std::uint32_t height, IspRunRecord &record, std::vector<std::uint8_t> &display);
+    // True when runs of `a` and `b` over the same frame give the same
+    // outputs: the range limits count only where the processor maps between
+    // them, elsewhere only whether it takes them.
+    static bool sameOutputs(const IspRunRecord &a, const IspRunRecord &b);
 };
 
 } // namespace Ovrana

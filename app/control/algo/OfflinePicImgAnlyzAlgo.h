@@ -30,6 +30,8 @@ public:
     int visibleCacheId() const { return m_visibleBytes.cacheId(); }
     void setVisibleCacheId(int id) { m_visibleBytes.setCacheId(id); }
     const std::string &spillPath() const { return m_visibleBytes.spillPath(); }
+    // The raw frame the processor reads; null once the picture let it go.
+    std::shared_ptr<const RawDataInfo> rawData() const { return m_input.rawData.lock(); }
 
     // The picture-in-picture rectangle clamped to a width x height display:
     // x, y, width, height, each even.

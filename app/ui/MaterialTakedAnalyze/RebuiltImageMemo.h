@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,12 @@ namespace Ovrana {
 class IRTakedMaterial;
 class PicImgAnlyzAlgo;
 
-// The last display image rebuilt for a camera picture with every input that
-// made it. A camera picture's image follows its grey map and the colouring
+// The last display image rebuilt for a radiometric picture with every input
+// that made it. The image follows the processor's inputs and the colouring
 // settings, not the measurement parameters, so a parameter change that
 // leaves those alone need not run the processor and the colouring again.
-// Offline pictures are never kept: their processor reads a raw frame the
-// picture can change under it.
+// An offline picture's processor reads a raw frame the picture can change in
+// place, so a copy of the frame it last read is kept and compared.
 class RebuiltImageMemo
 {
 public:
@@ -31,10 +32,10 @@ public:
     // After takeRun: true when the colouring inputs are the same as last
     // time too; `colour` then takes the last outputs and `image` the image.
     bool takeColouring(ColorizeRecord &colour, QImage &image) const;
-    // Keeps a finished rebuild; `colour`'s grey image is not kept (the
-    // run's is the same).
+    // Keeps a finished rebuild, taking the records over; `colour`'s grey
+    // image is dropped (the run's is the same).
     void remember(const IRTakedMaterial *picture, const std::shared_ptr<PicImgAnlyzAlgo> &algo,
-                  const IspRunRecord &run, const ColorizeRecord &colour, const QImage &image);
+                  IspRunRecord &&run, ColorizeRecord &&colour, const QImage &image);
     void clear();
 
 private:
@@ -43,6 +44,9 @@ private:
     std::weak_ptr<PicImgAnlyzAlgo> m_algo;
     std::shared_ptr<const std::vector<char>> m_processorFile;
     std::string m_processorPath;
+    std::vector<char> m_rawFrame; // what an offline processor read
+    std::uint32_t m_rawWidth = 0;
+    std::uint32_t m_rawHeight = 0;
     IspRunRecord m_run;
     ColorizeRecord m_colour;
     QImage m_image;

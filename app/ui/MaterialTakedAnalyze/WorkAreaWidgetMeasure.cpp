@@ -408,7 +408,7 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
             showImageAnalysisFailure();
             return;
         }
-        m_rebuiltImage.remember(picture, algo, run, colour, image);
+        m_rebuiltImage.remember(picture, algo, std::move(run), std::move(colour), image);
     }
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
         diagram->setImage(std::move(image));

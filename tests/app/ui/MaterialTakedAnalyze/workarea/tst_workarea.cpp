@@ -5,6 +5,7 @@
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/material/MaterialRefreshParam.h"
+#include "app/control/takedMaterial/RawDataInfo.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/algo/IspParamFile.h"
 #include "app/control/algo/PicImgAnlyzAlgo.h"
@@ -51,6 +52,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace Ovrana;
@@ -1205,40 +1207,52 @@ void TestWorkArea::colouringInputs()
 // re-measures the rules but leaves the image as it was.
 void TestWorkArea::rebuiltImageFollowsItsInputs_data()
 {
+    QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("rangeMode");
     QTest::addColumn<bool>("imageChanges");
-    QTest::newRow("palette") << "palette" << true;
-    QTest::newRow("level and span") << "span" << true;
-    QTest::newRow("alarm threshold") << "alarm" << true;
-    QTest::newRow("emissivity") << "emissivity" << false;
+    QTest::newRow("palette") << false << "palette" << 2 << true;
+    QTest::newRow("level and span") << false << "span" << 2 << true;
+    QTest::newRow("alarm threshold") << false << "alarm" << 2 << true;
+    QTest::newRow("emissivity") << false << "emissivity" << 2 << false;
+    // An offline picture's range greys follow the emissivity, and its
+    // processor reads the raw frame, which can change in place.
+    QTest::newRow("offline, palette") << true << "palette" << 2 << true;
+    QTest::newRow("offline, level and span") << true << "span" << 2 << true;
+    QTest::newRow("offline, alarm threshold") << true << "alarm" << 2 << true;
+    QTest::newRow("offline, emissivity, fixed range") << true << "emissivity" << 2 << true;
+    QTest::newRow("offline, emissivity, automatic range") << true << "emissivity" << 0 << false;
+    QTest::newRow("offline, raw frame, fixed range") << true << "raw" << 2 << true;
+    QTest::newRow("offline, raw frame, automatic range") << true << "raw" << 0 << true;
 }
 
 void TestWorkArea::rebuiltImageFollowsItsInputs()
 {
+    QFETCH(bool, offline);
     QFETCH(QString, change);
+    QFETCH(int, rangeMode);
     QFETCH(bool, imageChanges);
     // The processor honours the range only with its parameter file.
     IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/");
     const auto restore = qScopeGuard([] { IspParamFile::setFolder(QString()); });
-    Managers managers;
-    Area area;
-    const int id = managers.open("/p/cam_a.jpg");
-    auto *picture = dynamic_cast<HotPicTakedMaterial *>(managers.pictures->materialTaked(id));
+    ShownFile file(offline ? "real.jpg" : "cam_a.jpg");
+    QVERIFY(file.ok);
+    Area &area = file.area;
+    auto *picture = dynamic_cast<IRTakedMaterial *>(file.managers.pictures->materialTaked(file.id));
     QVERIFY(picture);
     QVERIFY(picture->addRule(new Rule(3, Rule::Rectangle,
                                       canvasFixture::ruleSettings("R1", {{100, 100}, {900, 100}, {900, 900}, {100, 900}}))));
     PseudoColorSettings settings = picture->getPseudoColorSettings();
-    settings.rangeMode = 2;
-    // The fixture's background (20 degrees) in the middle of the range,
-    // outside the alarm band.
+    settings.rangeMode = std::uint8_t(rangeMode);
+    // The fixtures' backgrounds (20 and 25 degrees) in the middle of the
+    // range, outside the alarm band.
     settings.spanMax = settings.value4 = 30;
     settings.spanMin = settings.value12 = 10;
     settings.highlightOn = change == "alarm" ? 1 : 0;
     settings.colourCode = change == "alarm" ? 17 : 1;
     settings.highlightFirst = 30;
-    settings.highlightSecond = 25;
+    settings.highlightSecond = 27;
     picture->setPseudoColorSettings(settings);
-    area.addCards(managers.work(), {id});
     area.widget.remeasureAllRules(picture);
 
     InfraredDiagram *diagram = area.widget.workWidget()->infraredDiagram();
@@ -1260,7 +1274,17 @@ void TestWorkArea::rebuiltImageFollowsItsInputs()
         settings.highlightSecond = 15; // the band takes in the background
     }
     picture->setPseudoColorSettings(settings);
-    if (change == "emissivity") {
+    if (change == "raw") {
+        // A cooler quarter of the scene, written into the frame in place.
+        const std::shared_ptr<RawDataInfo> raw = picture->rawDataInfo();
+        QVERIFY(raw && raw->frame);
+        const auto cool = std::uint16_t(offlineIrFixtures::grayOf(18.0f));
+        for (int y = 0; y < raw->height / 2; ++y) {
+            for (int x = 0; x < raw->width / 2; ++x)
+                std::memcpy(raw->frame->data() + (std::size_t(y) * raw->width + std::size_t(x)) * 2, &cool, 2);
+        }
+        area.widget.rebuildImages(picture);
+    } else if (change == "emissivity") {
         Rule *whole = picture->rule(0);
         RuleSettings wholeSettings = whole->getSettings();
         wholeSettings.emissivity = 0.5f;
@@ -1279,7 +1303,10 @@ void TestWorkArea::rebuiltImageFollowsItsInputs()
         area.widget.onChangeTAParam();
         RuleResult result;
         picture->rule(3)->getResult(result);
-        QCOMPARE(result.maxTemperature, irFixtures::hot);
+        if (offline)
+            QVERIFY(isComputed(result.maxTemperature) && result.maxTemperature != 999);
+        else
+            QCOMPARE(result.maxTemperature, irFixtures::hot);
     } else {
         area.widget.rebuildImages(picture);
     }
