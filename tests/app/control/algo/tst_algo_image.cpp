@@ -5,6 +5,7 @@
 #include "app/control/algo/HotPicGrayScale.h"
 #include "app/control/algo/HotPicImgAnlyzAlgo.h"
 #include "app/control/algo/IspParamFile.h"
+#include "app/control/algo/IspRun.h"
 #include "app/control/algo/OfflinePicImgAnlyzAlgo.h"
 #include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/util/CodeTables.h"
@@ -103,6 +104,8 @@ private slots:
     void hotProcessGivesDisplayAndLookup();
     void offlineProcessReadsBackItsGreys_data();
     void offlineProcessReadsBackItsGreys();
+    void sameOutputsMatchesTheRuns_data();
+    void sameOutputsMatchesTheRuns();
     void allZeroHotMapIsRefused();
     void processorRefusalFailsTheRun_data();
     void processorRefusalFailsTheRun();
@@ -243,6 +246,59 @@ void TstAlgoImage::offlineProcessReadsBackItsGreys()
     QCOMPARE(run.ispOut2, 7190);
     QCOMPARE(int(run.grayToLevel.at(4000 + 1)), 0);
     QCOMPARE(int(run.grayToLevel.at(7190 + 1)), 255);
+}
+
+void TstAlgoImage::sameOutputsMatchesTheRuns_data()
+{
+    QTest::addColumn<int>("rangeMode");
+    QTest::addColumn<int>("ispMode");
+    QTest::addColumn<int>("secondUpper");
+    QTest::addColumn<int>("secondLower");
+    QTest::addColumn<bool>("same");
+    // The first run's limits are 7000 and 4500, inside the frame's span.
+    QTest::newRow("linear, other limits") << 1 << 0 << 9000 << 3000 << true;
+    QTest::newRow("equalisation, other limits") << 1 << 1 << 6000 << 5000 << true;
+    QTest::newRow("fixed range, same limits") << 2 << 0 << 7000 << 4500 << true;
+    QTest::newRow("fixed range, other top") << 2 << 0 << 6500 << 4500 << false;
+    QTest::newRow("fixed range, other bottom") << 2 << 0 << 7000 << 4200 << false;
+    QTest::newRow("fixed by the processor mode, other limits") << 1 << 9 << 6500 << 4200 << false;
+    QTest::newRow("linear, a limit refused") << 1 << 0 << 7000 << -1 << false;
+}
+
+// Runs the key calls the same give the same outputs; the others differ or
+// one of them fails.
+void TstAlgoImage::sameOutputsMatchesTheRuns()
+{
+    QFETCH(int, rangeMode);
+    QFETCH(int, ispMode);
+    QFETCH(int, secondUpper);
+    QFETCH(int, secondLower);
+    QFETCH(bool, same);
+    const auto raw = rawFrame();
+    Ovrana::OfflinePicImgAnlyzAlgo algo(offlineInput(raw), m_cache.get());
+    Ovrana::IspRunRecord first;
+    first.rangeMode = std::uint8_t(rangeMode);
+    first.ispMode = std::uint8_t(ispMode);
+    first.upperLimit = 7000;
+    first.lowerLimit = 4500;
+    Ovrana::IspRunRecord second = first;
+    second.upperLimit = secondUpper;
+    second.lowerLimit = secondLower;
+    QCOMPARE(Ovrana::IspRun::sameOutputs(first, second), same);
+    QCOMPARE(Ovrana::IspRun::sameOutputs(second, first), same);
+    const bool firstRan = algo.process(first);
+    const bool secondRan = algo.process(second);
+    QVERIFY(firstRan);
+    if (same) {
+        QVERIFY(secondRan);
+        QCOMPARE(second.grayImage, first.grayImage);
+        QCOMPARE(second.ispOut1, first.ispOut1);
+        QCOMPARE(second.ispOut2, first.ispOut2);
+        QVERIFY(std::equal(first.grayToLevel.begin(), first.grayToLevel.end(), second.grayToLevel.begin(),
+                           second.grayToLevel.end()));
+    } else {
+        QVERIFY(!secondRan || second.grayImage != first.grayImage);
+    }
 }
 
 void TstAlgoImage::allZeroHotMapIsRefused()
