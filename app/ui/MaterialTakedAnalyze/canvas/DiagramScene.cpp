@@ -135,18 +135,27 @@ QList<MeasureItem *> DiagramScene::selectedMeasureItems() const
     return QList<MeasureItem *>(m_selectedItems.begin(), m_selectedItems.end());
 }
 
-void DiagramScene::setPicture(QImage image)
+bool DiagramScene::setPicture(QImage image)
 {
     if (!m_pictureItem) {
         m_pictureItem = new QGraphicsPixmapItem;
         addItem(m_pictureItem);
     }
+    // The image already shown (a rebuild that changed nothing) is neither
+    // copied nor the whole view repainted; an image's key changes with its
+    // contents.
+    if (!image.isNull() && image.cacheKey() == m_shownImageKey
+        && m_pictureItem->pixmap().cacheKey() == m_shownPixmapKey)
+        return false;
+    m_shownImageKey = image.cacheKey();
     // An image held only here becomes the pixmap without a copy.
     m_pictureItem->setPixmap(QPixmap::fromImage(std::move(image)));
+    m_shownPixmapKey = m_pictureItem->pixmap().cacheKey();
     m_pictureItem->setZValue(-2.0);
     m_pictureItem->setTransformationMode(Qt::SmoothTransformation);
     if (m_overlayText)
         placeOverlay();
+    return true;
 }
 
 void DiagramScene::placeOverlay()

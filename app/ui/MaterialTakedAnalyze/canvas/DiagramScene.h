@@ -57,7 +57,8 @@ public:
     QList<MeasureItem *> measureItems() const;
     QList<MeasureItem *> selectedMeasureItems() const;
 
-    void setPicture(QImage image);
+    // False when `image` is the one already shown.
+    bool setPicture(QImage image);
     QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
     bool setFeaturePoint(int index, const QVariant &pos, const QString &text);
     FeaturePointItem *featurePoint(int index) const;
@@ -124,6 +125,8 @@ private:
     QMenu *m_sceneMenu = nullptr;
     int m_rightReleaseCount = 0;
     QGraphicsPixmapItem *m_pictureItem = nullptr;
+    qint64 m_shownImageKey = 0;  // the image the picture item's pixmap was made from
+    qint64 m_shownPixmapKey = 0;
     ForegroundTextItem *m_overlayText = nullptr;
     ForegroundTextItem *m_overlaySubText = nullptr;
     std::map<int, FeaturePointItem *> m_featurePoints;

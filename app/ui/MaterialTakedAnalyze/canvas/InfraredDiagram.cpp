@@ -88,10 +88,14 @@ void InfraredDiagram::setupUi()
 void InfraredDiagram::setImage(QImage image)
 {
     const bool hasImage = image.width() != 0 || image.height() != 0;
+    bool changed = true;
     if (image.width() > kPictureLimit || image.height() > kPictureLimit)
         m_scene->setPicture(image.scaled(kPictureLimit, kPictureLimit, Qt::KeepAspectRatio, Qt::FastTransformation));
     else
-        m_scene->setPicture(std::move(image));
+        changed = m_scene->setPicture(std::move(image));
+    // Fitting resets the view's transform first, which repaints all of it.
+    if (!changed)
+        return;
     m_graphicsView->setHasImage(hasImage);
     if (m_scene->pictureItem())
         m_graphicsView->fitInView(m_scene->pictureItem(), Qt::KeepAspectRatio);

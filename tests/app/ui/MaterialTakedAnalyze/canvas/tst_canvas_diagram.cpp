@@ -36,6 +36,7 @@ class TestCanvasDiagram : public QObject
 private slots:
     void formAndSceneRect();
     void largePicturesAreReduced();
+    void shownPictureFollowsItsImage();
     void hintShowsWithoutAPicture();
     void readoutFollowsTheMouse();
     void readoutStaysNearTheRightEdge();
@@ -68,6 +69,40 @@ void TestCanvasDiagram::largePicturesAreReduced()
     diagram.setImage(big);
     QCOMPARE(diagram.scene()->pictureItem()->boundingRect().size(), QSizeF(2048, 1536));
     QCOMPARE(diagram.scene()->pictureItem()->pos(), QPointF(0, 0));
+    QVERIFY(diagram.graphicsView()->hasImage());
+}
+
+// The image shown again is not set again, yet a change of its pixels, or
+// another picture in between, is shown.
+void TestCanvasDiagram::shownPictureFollowsItsImage()
+{
+    InfraredDiagram diagram;
+    QVERIFY(showGreyPicture(diagram, QSize(660, 500)));
+    const auto shownColour = [&] { return diagram.scene()->pictureItem()->pixmap().toImage().pixelColor(5, 5); };
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    diagram.setImage(image);
+    QCOMPARE(shownColour(), QColor(Qt::red));
+    // Set again, the picture keeps the view as it is.
+    const QTransform fitted = diagram.graphicsView()->transform();
+    diagram.graphicsView()->scale(2, 2);
+    diagram.setImage(image);
+    QCOMPARE(diagram.graphicsView()->transform(), fitted * QTransform::fromScale(2, 2));
+    QCOMPARE(shownColour(), QColor(Qt::red));
+
+    image.fill(Qt::blue);
+    diagram.setImage(image);
+    QCOMPARE(shownColour(), QColor(Qt::blue));
+    QCOMPARE(diagram.graphicsView()->transform(), fitted);
+    QImage other(640, 480, QImage::Format_RGB32);
+    other.fill(Qt::green);
+    const QImage blue = image;
+    diagram.setImage(other);
+    diagram.setImage(blue);
+    QCOMPARE(shownColour(), QColor(Qt::blue));
+    diagram.setImage(QImage());
+    QVERIFY(!diagram.graphicsView()->hasImage());
+    diagram.setImage(blue);
     QVERIFY(diagram.graphicsView()->hasImage());
 }
 
