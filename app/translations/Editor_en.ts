@@ -1661,6 +1661,14 @@
         <translation>%1 picture(s) could not be copied into the library folder and were not imported: %2</translation>
     </message>
     <message>
+        <source>PicturesCouldNotBeRecorded</source>
+        <translation>%1 picture(s) could not be recorded in the library database and were not imported; their files were left where they were: %2</translation>
+    </message>
+    <message>
+        <source>TheLibraryDatabaseIsNotOpen</source>
+        <translation>the library database is not open</translation>
+    </message>
+    <message>
         <source>TheLibraryFolderIsNotSet</source>
         <translation>no library folder is set</translation>
     </message>

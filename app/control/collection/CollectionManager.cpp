@@ -2,6 +2,7 @@
 
 #include "app/control/collection/AllCollection.h"
 #include "app/control/collection/CustomCollection.h"
+#include "app/control/collection/ICollectionDelegate.h"
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/collection/TrashCollection.h"
 #include "app/control/database/FileMgmtDatabase.h"
@@ -256,6 +257,23 @@ bool CollectionManager::deleteMaterialsCompletely(const std::vector<int> &ids)
 {
     if (!removeFromLibraryLists(ids))
         return false;
+    MaterialManager *materials = findMaterialManager();
+    return materials && materials->deleteBatchMaterial(ids);
+}
+
+bool CollectionManager::dropUnfinishedImports(const std::vector<int> &ids)
+{
+    if (ids.empty())
+        return false;
+    std::vector<Collection *> lists{getAllCollection()};
+    for (const auto &entry : m_customCollections)
+        lists.push_back(entry.second);
+    for (Collection *list : lists) {
+        if (!list)
+            continue;
+        if (const std::shared_ptr<ICollectionDelegate> shown = list->getPowerLossDelegate().lock())
+            shown->removeMaterials(ids);
+    }
     MaterialManager *materials = findMaterialManager();
     return materials && materials->deleteBatchMaterial(ids);
 }

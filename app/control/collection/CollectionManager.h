@@ -52,6 +52,10 @@ public:
     bool copyToCollection(const std::vector<int> &ids, const std::string &name, int kind);
     bool deleteMaterialsToTrash(const std::vector<int> &ids);
     bool deleteMaterialsCompletely(const std::vector<int> &ids);
+    // Pictures an import could not finish leave every shown list and memory
+    // even when the database refuses; their rows go when it lets them. False
+    // when the rows stay.
+    bool dropUnfinishedImports(const std::vector<int> &ids);
 
 private:
     Collection *systemCollection(const std::string &name) const;

@@ -176,6 +176,18 @@ SqlStatement remanentInfoStatement(const std::vector<const MaterialInfo *> &reco
     return statement;
 }
 
+// The fact updates of the records, as few statements as the bind limit allows.
+std::vector<SqlStatement> remanentInfoStatements(const std::vector<const MaterialInfo *> &records)
+{
+    const int chunk = itemsPerStatement(kFactColumnCount * 2 + 1, 0);
+    std::vector<SqlStatement> statements;
+    for (std::size_t start = 0; start < records.size(); start += std::size_t(chunk)) {
+        const int count = int(std::min<std::size_t>(std::size_t(chunk), records.size() - start));
+        statements.push_back(remanentInfoStatement(records, start, count));
+    }
+    return statements;
+}
+
 } // namespace
 
 QString fileMgmtDatabaseObjectName()
@@ -241,6 +253,11 @@ bool FileMgmtDatabase::close()
 bool FileMgmtDatabase::isOpen() const
 {
     return m_open;
+}
+
+std::string FileMgmtDatabase::lastError() const
+{
+    return m_connection.lastError();
 }
 
 bool FileMgmtDatabase::isTemplateCopied() const
@@ -872,13 +889,24 @@ bool FileMgmtDatabase::updateBatchRemanentInfoToDB(const std::vector<MaterialInf
         return false;
     // The first record of an id wins; dropping the later ones first keeps
     // that true when the batch is split over several statements.
+    return runInTransaction(remanentInfoStatements(firstRecordPerId(materials)), CommitLog::CommitFailedBang);
+}
+
+bool FileMgmtDatabase::updateBatchPathAndRemanentInfo(const std::vector<MaterialInfo> &materials)
+{
+    if (materials.empty() || !m_open)
+        return false;
     const std::vector<const MaterialInfo *> records = firstRecordPerId(materials);
-    const int chunk = itemsPerStatement(kFactColumnCount * 2 + 1, 0);
-    std::vector<SqlStatement> statements;
-    for (std::size_t start = 0; start < records.size(); start += std::size_t(chunk)) {
-        const int count = int(std::min<std::size_t>(std::size_t(chunk), records.size() - start));
-        statements.push_back(remanentInfoStatement(records, start, count));
+    std::vector<int> ids;
+    std::vector<std::string> paths;
+    for (const MaterialInfo *record : records) {
+        ids.push_back(record->rowid);
+        paths.push_back(record->file_dir);
     }
+    std::vector<SqlStatement> statements =
+        perRowUpdates("file_dir", ids, paths, [](SqlStatement &s, const std::string &v) { s.bindText(v); });
+    for (SqlStatement &statement : remanentInfoStatements(records))
+        statements.push_back(std::move(statement));
     return runInTransaction(statements, CommitLog::CommitFailedBang);
 }
 

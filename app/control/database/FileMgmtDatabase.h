@@ -38,6 +38,8 @@ public:
     bool open(std::string templateFolder, const std::string &fileName);
     bool close();
     bool isOpen() const;
+    // The database's message for the last statement that failed.
+    std::string lastError() const;
     // Whether open had to copy the template.
     bool isTemplateCopied() const;
 
@@ -103,6 +105,9 @@ public:
 
     // Whole-record writes of pictures' facts.
     bool updateBatchRemanentInfoToDB(const std::vector<MaterialInfo> &materials);
+    // The same with each record's path, in one transaction: a picture is
+    // stored whole or not at all.
+    bool updateBatchPathAndRemanentInfo(const std::vector<MaterialInfo> &materials);
     bool updateBatchMaterialInfo(const std::vector<int> &ids, const std::vector<MaterialInfo> &materials);
     bool updateMaterialInfo(const MaterialInfo &material);
     bool insertMaterial(int &id, const MaterialInfo &material);

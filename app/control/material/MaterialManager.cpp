@@ -19,18 +19,14 @@
 #include <QImage>
 #include <QMutex>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace Ovrana {
 
-std::mutex MaterialManager::libraryFolderLock;
+std::shared_mutex MaterialManager::libraryFolderLock;
 
 namespace {
-
-// How long the paths of finished copies may wait to be written together.
-constexpr int DirFlushDelayMs = 25;
 
 std::string callSite(int line)
 {
@@ -155,14 +151,13 @@ MaterialManager::MaterialManager(QObject *)
 {
     setObjectName(materialManagerObjectName());
     registerMaterialMetaTypes();
-    m_dirFlushTimer = new QTimer(this);
-    m_dirFlushTimer->setSingleShot(true);
-    m_dirFlushTimer->setInterval(DirFlushDelayMs);
-    connect(m_dirFlushTimer, &QTimer::timeout, this, &MaterialManager::flushPendingDirs);
 }
 
 MaterialManager::~MaterialManager()
 {
+    // The posted write of the load's copies dies with the guard; the paths
+    // go now, or the rows would keep naming the files outside the folder.
+    flushPendingDirs();
     m_guard.release();
     // Pictures removed earlier are already on their way out as deferred
     // deletes; the rest have no parent and go with the manager.
@@ -338,7 +333,7 @@ bool MaterialManager::analysisMaterialBroken(MaterialManager *owner, LifeGuardOb
             record.file_name = source.name;
 
         if (!source.isReference) {
-            std::lock_guard<std::mutex> folderLock(libraryFolderLock);
+            std::lock_guard<std::shared_mutex> folderLock(libraryFolderLock);
             const std::string folder = libraryFolder();
             // Without a library folder there is nowhere to bring the file.
             if (!folder.empty()) {

@@ -16,10 +16,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <vector>
-
-class QTimer;
 
 namespace Ovrana {
 
@@ -44,9 +43,10 @@ public:
     explicit MaterialManager(QObject *parent = nullptr);
     ~MaterialManager() override;
 
-    // Serialises fact reading's look at the library folder with a library
-    // folder change.
-    static std::mutex libraryFolderLock;
+    // Held by whoever writes into the library folder or changes it: copies
+    // share it, a library folder change and fact reading's copies hold it
+    // alone.
+    static std::shared_mutex libraryFolderLock;
 
     bool loadMaterials();
 
@@ -102,12 +102,15 @@ public:
     bool refreshAnnotationFlag(Material *material, const MaterialRefreshParam &request);
 
     // Files and names.
-    // False only when nothing can be copied at all; a copy that fails leaves
-    // its picture's path alone and, with `failures`, adds the system's reason
-    // under the picture's id.
+    // Copies the files into the library folder; `copies` gets each copy's
+    // path under the picture's id, for the caller to store with its record.
+    // False only when nothing can be copied at all; a copy that fails adds,
+    // with `failures`, the system's reason under the picture's id. Any thread.
     bool copyMaterialFilesTask(const IdList &ids, const std::vector<std::string> &paths,
-                               std::map<int, std::string> *failures = nullptr);
-    void flushPendingDirs();
+                               std::map<int, std::string> &copies, std::map<int, std::string> *failures = nullptr);
+    // Writes the paths of the start-up load's copies; those not written stay
+    // for the next try.
+    bool flushPendingDirs();
     bool modBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
     bool modMaterialDir(int id, const std::string &path);
     bool updateBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
@@ -168,19 +171,15 @@ private:
 
     std::map<int, Material *> m_materials;
     std::map<std::string, int> m_names;
-    // New paths of files copied into the library folder, not yet written.
-    // Shared with the pool tasks that fill it.
+    // New paths of the start-up load's copies, not yet written, and the
+    // targets copies are writing right now. Shared with the pool tasks.
     struct PendingDirs
     {
         std::mutex mutex;
         std::map<int, std::string> paths;
-        // Targets being written by a copy right now.
         std::multiset<std::string> copying;
     };
     std::shared_ptr<PendingDirs> m_pendingDirs = std::make_shared<PendingDirs>();
-    // Copies finish one by one; their paths are written together, one
-    // transaction per tick instead of one per file.
-    QTimer *m_dirFlushTimer = nullptr;
     IdList m_allIds;
     IdList m_trashIds;
     IdList m_annotationQueue;

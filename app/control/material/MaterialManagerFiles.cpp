@@ -16,18 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace Ovrana {
 
 namespace {
-
-std::string callSite(int line)
-{
-    return std::string(__FILE__) + std::to_string(line);
-}
 
 bool fileExists(const std::string &path)
 {
@@ -169,10 +163,13 @@ std::string MaterialManager::timestampName(const std::string &name)
 // Copies into the library folder
 
 bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector<std::string> &paths,
-                                            std::map<int, std::string> *failures)
+                                            std::map<int, std::string> &copies, std::map<int, std::string> *failures)
 {
     if (paths.size() < ids.size())
         return false;
+    // Copies go on side by side; a library folder change waits for them and
+    // they for it, so none lands in a folder being left.
+    std::shared_lock<std::shared_mutex> folderLock(libraryFolderLock);
     const std::string folder = libraryFolder();
     if (folder.empty()) {
         qWarning("copyMaterialFilesTask: no library folder set; nothing copied.");
@@ -201,36 +198,45 @@ bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector
         }
         std::string reason;
         const bool copied = copyFile(paths[i], target, &reason);
-        std::lock_guard<std::mutex> lock(pending->mutex);
-        pending->copying.erase(pending->copying.find(target));
+        {
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            pending->copying.erase(pending->copying.find(target));
+        }
         if (copied)
-            pending->paths[ids[i]] = target;
+            copies[ids[i]] = target;
         else if (failures)
             (*failures)[ids[i]] = reason;
     }
-    const LifeGuardObserver guard = m_guard.observer();
-    postTaskWithLocation(callSite(__LINE__), [this, guard] {
-        if (guard.isAlive() && !m_dirFlushTimer->isActive())
-            m_dirFlushTimer->start();
-    });
     return true;
 }
 
-void MaterialManager::flushPendingDirs()
+bool MaterialManager::flushPendingDirs()
 {
-    std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
-    std::map<int, std::string> &pending = m_pendingDirs->paths;
-    if (pending.empty())
-        return;
+    std::map<int, std::string> batch;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
+        batch = m_pendingDirs->paths;
+    }
+    if (batch.empty())
+        return true;
     IdList ids;
     std::vector<std::string> paths;
-    for (const auto &entry : pending) {
+    for (const auto &entry : batch) {
         ids.push_back(entry.first);
         paths.push_back(entry.second);
     }
-    pending.clear();
-    if (!modBatchMaterialDir(ids, paths))
-        qWarning("modBatchMaterialDir failed.");
+    if (!modBatchMaterialDir(ids, paths)) {
+        qWarning("modBatchMaterialDir failed; the paths wait for the next write.");
+        return false;
+    }
+    // A path that changed meanwhile is newer than the one written.
+    std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
+    for (const auto &entry : batch) {
+        const auto found = m_pendingDirs->paths.find(entry.first);
+        if (found != m_pendingDirs->paths.end() && found->second == entry.second)
+            m_pendingDirs->paths.erase(found);
+    }
+    return true;
 }
 
 bool MaterialManager::modBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths)
@@ -298,7 +304,7 @@ bool MaterialManager::changeLibraryDirectory(const QString &newFolder, ProgressC
 {
     if (newFolder.isEmpty())
         return false;
-    std::lock_guard<std::mutex> lock(libraryFolderLock);
+    std::lock_guard<std::shared_mutex> lock(libraryFolderLock);
     const std::string current = libraryFolder();
     const std::string target = withoutTrailingSeparators(QDir::fromNativeSeparators(newFolder).toStdString());
     if (current == target)
@@ -383,7 +389,7 @@ void MaterialManager::finishLibraryMove(const std::map<int, std::string> &newPat
         }
         deleteFiles(paths);
     }
-    { std::lock_guard<std::mutex> lock(libraryFolderLock); }
+    { std::lock_guard<std::shared_mutex> lock(libraryFolderLock); }
     if (progress)
         progress(total / 100);
 }

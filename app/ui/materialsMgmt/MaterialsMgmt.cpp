@@ -42,6 +42,7 @@ MaterialsMgmt::MaterialsMgmt(QWidget *parent)
 
 MaterialsMgmt::~MaterialsMgmt()
 {
+    storeImportRecordsAtExit();
     disconnectChildrenFrom(this);
     if (!m_curCollectionName.isEmpty()) {
         UIRecord record;

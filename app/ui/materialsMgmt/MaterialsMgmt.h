@@ -141,6 +141,8 @@ public:
     // pasted sources of a cut once their library copies exist.
     void setCutImportPending(bool pending) { m_cutImportPending = pending; }
     bool cutImportPending() const { return m_cutImportPending; }
+    // Records of copied pictures waiting to go to the database together.
+    int importRecordsWaiting() const { return int(m_pendingImportRecords.size()); }
     // Example pictures (MaterialsMgmt_examples.cpp).
     bool offerExamplePictures();
     std::vector<QString> examplePicturePaths() const;
@@ -346,8 +348,25 @@ private:
     // Import steps.
     void askSameNameQuestions(const std::map<std::string, std::string> &sameNames, Collection *target,
                               bool reference, int &imported);
+    // A picture's facts with its path in the library; `copied` when that
+    // path is the import's own copy.
+    struct ImportedRecord
+    {
+        MaterialInfo record;
+        bool copied = false;
+    };
     void scheduleImportRecordsFlush();
     void flushPendingImportRecords();
+    // Paths and facts of the batch in one transaction; the pictures in memory
+    // take their paths only once it is stored. `reason` tells a failure.
+    bool storeImportRecords(const std::vector<ImportedRecord> &batch, QString &reason);
+    // Pictures whose records could not be stored leave the library again,
+    // their copies with them; their sources stay.
+    void dropUnstoredPictures(const std::vector<ImportedRecord> &batch, const QString &reason);
+    // The window goes: the records waiting for their batch are stored now,
+    // without notices.
+    void storeImportRecordsAtExit();
+    static void removeImportCopies(const std::vector<ImportedRecord> &batch);
     // Closes the batch once every picture of it is written or dropped.
     void finishImportBatchIfDone();
     // A picture whose copy failed leaves the library again.
@@ -378,7 +397,7 @@ private:
     MgmtToolBar *m_toolBar = nullptr;
     LocalFileToolBar *m_localToolBar = nullptr;
     QMap<int, QAction *> m_fileActions;
-    std::vector<MaterialInfo> m_pendingImportRecords;
+    std::vector<ImportedRecord> m_pendingImportRecords;
     int m_pendingImportCount = 0;
     QTimer *m_importFlushTimer = nullptr;
     QClipboard *m_clipboard = nullptr;
@@ -393,11 +412,14 @@ private:
     bool m_cutImportIsCut = false;
     bool m_resolvingDuplicates = false;
     int m_duplicateAccepted = 0;
-    // Pictures of the imports since the last closing step that were copied
-    // or could not be copied, and the system's reason of the last failure.
-    int m_copiedCount = 0;
+    // Pictures of the imports since the last closing step that were stored,
+    // that could not be copied and whose records could not be stored, with
+    // the reason of the last failure of each kind.
+    int m_storedCount = 0;
     int m_failedCopyCount = 0;
     QString m_failedCopyReason;
+    int m_failedStoreCount = 0;
+    QString m_failedStoreReason;
     bool m_initFinished = false;
 };
 

@@ -330,15 +330,17 @@ void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *pCustomCollectio
         return;
     materials->replaceMaterialInfo(id, MaterialInfoWithImage{materialInfo, QImage()});
     Material *material = materials->findMaterial(id);
-    if (!material)
+    CollectionManager *collections = findCollectionManager();
+    Collection *all = collections ? collections->getAllCollection() : nullptr;
+    if (!material || !all) {
+        // Gone meanwhile: the batch must still close.
+        --m_pendingImportCount;
+        finishImportBatchIfDone();
         return;
+    }
     if (materialInfo.file_name != material->fileName())
         materialInfo.file_name = material->fileName();
 
-    CollectionManager *collections = findCollectionManager();
-    Collection *all = collections ? collections->getAllCollection() : nullptr;
-    if (!all)
-        return;
     const std::shared_ptr<ICollectionDelegate> allShown = all->getPowerLossDelegate().lock();
     if (!allShown || !allShown->addMaterials({id}))
         qWarning() << "allPowerLossDelegater add failed: id " << id << " collection: "
@@ -355,35 +357,38 @@ void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *pCustomCollectio
     const QPointer<MaterialsMgmt> self(this);
     const QPointer<MaterialManager> manager(materials);
     auto copy = [self, manager, id, materialInfo, bNeedCopyFile] {
-        bool haveManager = true;
-        bool copied = true;
+        ImportedRecord imported{materialInfo, false};
+        bool failed = false;
         QString reason;
         if (bNeedCopyFile) {
             MaterialManager *owner = manager.data();
-            haveManager = owner != nullptr;
+            std::map<int, std::string> copies;
             std::map<int, std::string> failures;
-            if (owner && !owner->copyMaterialFilesTask({id}, {materialInfo.file_dir}, &failures)) {
-                copied = false;
+            if (!owner || !owner->copyMaterialFilesTask({id}, {materialInfo.file_dir}, copies, &failures)) {
+                failed = true;
                 reason = tr("TheLibraryFolderIsNotSet");
             } else if (!failures.empty()) {
-                copied = false;
+                failed = true;
                 reason = QString::fromStdString(failures.begin()->second);
+            } else if (!copies.empty()) {
+                imported.record.file_dir = copies.begin()->second;
+                imported.copied = true;
             }
         }
-        runOnMainThread([self, materialInfo, id, bNeedCopyFile, haveManager, copied, reason] {
-            if (!self)
+        runOnMainThread([self, imported, id, failed, reason] {
+            if (!self) {
+                // The window went first: its copy must not stay behind
+                // without a row naming it.
+                removeImportCopies({imported});
                 return;
+            }
             // A row must never point at the file it was imported from.
-            if (!copied) {
+            if (failed) {
                 self->dropUncopiedPicture(id, reason);
                 return;
             }
-            self->m_pendingImportRecords.push_back(materialInfo);
-            if (bNeedCopyFile && haveManager)
-                ++self->m_copiedCount;
-            // Without a copy the record goes with a later flush.
-            if (haveManager)
-                self->scheduleImportRecordsFlush();
+            self->m_pendingImportRecords.push_back(imported);
+            self->scheduleImportRecordsFlush();
         });
     };
     // Copies wait mostly for the disk; several at once keep it busy.
@@ -400,8 +405,8 @@ void MaterialsMgmt::dropUncopiedPicture(int id, const QString &reason)
     ++m_failedCopyCount;
     m_failedCopyReason = reason;
     CollectionManager *collections = findCollectionManager();
-    if (!collections || !collections->deleteMaterialsCompletely({id}))
-        qWarning() << "Picture" << id << "without its copy could not be removed from the library.";
+    if (!collections || !collections->dropUnfinishedImports({id}))
+        qWarning() << "The row of picture" << id << "without its copy could not be removed.";
     --m_pendingImportCount;
     finishImportBatchIfDone();
 }
@@ -429,19 +434,80 @@ void MaterialsMgmt::scheduleImportRecordsFlush()
 
 void MaterialsMgmt::flushPendingImportRecords()
 {
+    if (m_importFlushTimer)
+        m_importFlushTimer->stop();
     if (m_pendingImportRecords.empty())
         return;
-    // The copies of these records wrote their new paths before handing the
-    // records over; they go first, so a finished batch never points at its
-    // sources.
-    if (MaterialManager *materials = findMaterialManager())
-        materials->flushPendingDirs();
-    FileMgmtDatabase *database = findFileMgmtDatabase();
-    if (!database || !database->updateBatchRemanentInfoToDB(m_pendingImportRecords))
-        return;
-    m_pendingImportCount -= int(m_pendingImportRecords.size());
-    m_pendingImportRecords.clear();
+    const std::vector<ImportedRecord> batch = std::exchange(m_pendingImportRecords, {});
+    QString reason;
+    if (storeImportRecords(batch, reason))
+        m_storedCount += int(batch.size());
+    else
+        dropUnstoredPictures(batch, reason);
+    // Stored or dropped, these pictures are done with.
+    m_pendingImportCount -= int(batch.size());
     finishImportBatchIfDone();
+}
+
+bool MaterialsMgmt::storeImportRecords(const std::vector<ImportedRecord> &batch, QString &reason)
+{
+    FileMgmtDatabase *database = findFileMgmtDatabase();
+    if (!database) {
+        reason = tr("TheLibraryDatabaseIsNotOpen");
+        return false;
+    }
+    std::vector<MaterialInfo> records;
+    records.reserve(batch.size());
+    for (const ImportedRecord &imported : batch)
+        records.push_back(imported.record);
+    if (!database->updateBatchPathAndRemanentInfo(records)) {
+        reason = QString::fromStdString(database->lastError());
+        qWarning() << "Records of" << batch.size() << "imported pictures not stored:" << reason;
+        return false;
+    }
+    if (MaterialManager *materials = findMaterialManager()) {
+        for (const ImportedRecord &imported : batch) {
+            if (Material *material = materials->findMaterial(imported.record.rowid))
+                material->setFileDir(imported.record.file_dir);
+        }
+    }
+    return true;
+}
+
+void MaterialsMgmt::dropUnstoredPictures(const std::vector<ImportedRecord> &batch, const QString &reason)
+{
+    m_failedStoreCount += int(batch.size());
+    m_failedStoreReason = reason;
+    removeImportCopies(batch);
+    std::vector<int> ids;
+    for (const ImportedRecord &imported : batch)
+        ids.push_back(imported.record.rowid);
+    // Without the rows gone too, they still name the sources, and the next
+    // start takes them in as an import cut short.
+    CollectionManager *collections = findCollectionManager();
+    if (!collections || !collections->dropUnfinishedImports(ids))
+        qWarning() << "The rows of" << ids.size() << "pictures without their records could not be removed.";
+}
+
+void MaterialsMgmt::storeImportRecordsAtExit()
+{
+    if (m_importFlushTimer)
+        m_importFlushTimer->stop();
+    const std::vector<ImportedRecord> batch = std::exchange(m_pendingImportRecords, {});
+    QString reason;
+    if (batch.empty() || storeImportRecords(batch, reason))
+        return;
+    // The rows still name the sources: the next start takes them in again.
+    removeImportCopies(batch);
+}
+
+void MaterialsMgmt::removeImportCopies(const std::vector<ImportedRecord> &batch)
+{
+    for (const ImportedRecord &imported : batch) {
+        if (imported.copied && !QFile::remove(QString::fromStdString(imported.record.file_dir)))
+            qWarning() << "Copy without a record left in the library folder:"
+                       << QString::fromStdString(imported.record.file_dir);
+    }
 }
 
 void MaterialsMgmt::finishImportBatchIfDone()
@@ -453,12 +519,16 @@ void MaterialsMgmt::finishImportBatchIfDone()
 
 void MaterialsMgmt::reportImportResult(const QString &successText)
 {
-    const int failed = std::exchange(m_failedCopyCount, 0);
-    const int copied = std::exchange(m_copiedCount, 0);
-    if (failed > 0)
-        showMessageTip(this, 1, tr("PicturesCouldNotBeCopied").arg(failed).arg(m_failedCopyReason));
+    const int uncopied = std::exchange(m_failedCopyCount, 0);
+    const int unstored = std::exchange(m_failedStoreCount, 0);
+    const int stored = std::exchange(m_storedCount, 0);
+    if (uncopied > 0)
+        showMessageTip(this, 1, tr("PicturesCouldNotBeCopied").arg(uncopied).arg(m_failedCopyReason));
+    if (unstored > 0)
+        showMessageTip(this, 1, tr("PicturesCouldNotBeRecorded").arg(unstored).arg(m_failedStoreReason));
     m_failedCopyReason.clear();
-    if (!successText.isEmpty() && (failed == 0 || copied > 0))
+    m_failedStoreReason.clear();
+    if (!successText.isEmpty() && (uncopied + unstored == 0 || stored > 0))
         showMessageTip(this, 0, successText);
 }
 
@@ -491,8 +561,8 @@ void MaterialsMgmt::removeCutSources()
     MaterialManager *materials = findMaterialManager();
     if (!materials)
         return;
-    // Copies finished on thread A may still wait for their new paths.
-    materials->flushPendingDirs();
+    // Only a picture whose copy and record are stored points at its copy:
+    // every other source stays.
     std::vector<std::string> copied;
     for (const std::string &source : sources) {
         const auto id = ids.find(source);

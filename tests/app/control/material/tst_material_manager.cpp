@@ -6,11 +6,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -48,9 +52,11 @@ private slots:
     void uniqueNames();
     void timestampNames_data();
     void timestampNames();
-    void copiesIntoTheLibraryFolderAreWritten();
+    void copiesIntoTheLibraryFolderAreHandedBack();
     void copiesOfOneNameAtOnceKeepEveryFile();
+    void copiesWaitForALibraryFolderChange();
     void factReadingWritesTheLibraryFolderPath();
+    void factReadingPathsPendingAtTheEndAreWritten();
     void libraryFolderChangeMovesWhatItCopied();
     void libraryFolderChangeWithNothingToMove();
     void failedPathWriteKeepsTheOldFiles();
@@ -274,7 +280,7 @@ void TestMaterialManager::timestampNames()
     QCOMPARE(MaterialManager::fileNameOfPath("/a/IR_1.jpg"), std::string("IR_1.jpg"));
 }
 
-void TestMaterialManager::copiesIntoTheLibraryFolderAreWritten()
+void TestMaterialManager::copiesIntoTheLibraryFolderAreHandedBack()
 {
     const QString library = m_fixture.folder() + "/library";
     QVERIFY(!m_fixture.writeJpeg(library + "/IR_1.jpg").isEmpty());
@@ -283,24 +289,28 @@ void TestMaterialManager::copiesIntoTheLibraryFolderAreWritten()
     MaterialManager *manager = loadedManager();
     QVERIFY(manager);
 
+    std::map<int, std::string> copies;
     // Without a library folder nothing is copied to the file system root.
-    QVERIFY(!manager->copyMaterialFilesTask({id}, {str(source)}));
+    QVERIFY(!manager->copyMaterialFilesTask({id}, {str(source)}, copies));
     // Parallel lists must be parallel.
     setLibraryFolder(library);
-    QVERIFY(!manager->copyMaterialFilesTask({id, id + 1}, {str(source)}));
+    QVERIFY(!manager->copyMaterialFilesTask({id, id + 1}, {str(source)}, copies));
+    QVERIFY(copies.empty());
 
-    QVERIFY(manager->copyMaterialFilesTask({id}, {str(source)}));
-    QVERIFY(LibraryFixture::waitFor([&] {
-        return m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString() != source;
-    }));
-    const QString copied = m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString();
+    QVERIFY(manager->copyMaterialFilesTask({id}, {str(source)}, copies));
+    QCOMPARE(copies.size(), std::size_t(1));
+    const QString copied = QString::fromStdString(copies[id]);
     QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(library) + "/IR_1\\d{14}\\.jpg$")
                  .match(copied)
                  .hasMatch(),
              qPrintable(copied));
     QVERIFY(QFile::exists(copied));
     QVERIFY(QFile::exists(source));
-    QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), copied);
+    // The path is the caller's to store with the record; until then the
+    // row and the picture keep the source.
+    LibraryFixture::settle();
+    QCOMPARE(m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString(), source);
+    QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), source);
 }
 
 void TestMaterialManager::copiesOfOneNameAtOnceKeepEveryFile()
@@ -329,28 +339,28 @@ void TestMaterialManager::copiesOfOneNameAtOnceKeepEveryFile()
 
     std::atomic<int> ready{0};
     std::atomic<int> copied{0};
-    const auto copy = [&](int id, const QString &source) {
+    std::vector<std::map<int, std::string>> copies(3);
+    const auto copy = [&](int i) {
         ++ready;
         while (ready.load() < 3) {
         }
-        if (manager->copyMaterialFilesTask({id}, {str(source)}))
+        if (manager->copyMaterialFilesTask({ids[i]}, {str(sources[i])}, copies[std::size_t(i)]))
             ++copied;
     };
     std::vector<std::thread> threads;
     for (int i = 0; i < 3; ++i)
-        threads.emplace_back(copy, ids[i], sources[i]);
+        threads.emplace_back(copy, i);
     for (std::thread &thread : threads)
         thread.join();
     QCOMPARE(copied.load(), 3);
     const auto pathOf = [&](int id) {
-        return m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString();
+        for (const std::map<int, std::string> &handed : copies) {
+            const auto found = handed.find(id);
+            if (found != handed.end())
+                return QString::fromStdString(found->second);
+        }
+        return QString();
     };
-    QVERIFY(LibraryFixture::waitFor([&] {
-        for (int i = 0; i < 3; ++i)
-            if (pathOf(ids[i]) == sources[i])
-                return false;
-        return true;
-    }));
     QSet<QString> targets;
     for (int i = 0; i < 3; ++i) {
         targets.insert(pathOf(ids[i]));
@@ -377,6 +387,57 @@ void TestMaterialManager::factReadingWritesTheLibraryFolderPath()
     }));
     QVERIFY(QFile::exists(expected));
     QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), expected);
+}
+
+void TestMaterialManager::copiesWaitForALibraryFolderChange()
+{
+    const QString library = m_fixture.folder() + "/library";
+    setLibraryFolder(library);
+    const QString source = m_fixture.writeJpeg("import/IR_3.jpg");
+    const int id = m_fixture.addPicture(source, 1, 10, "IR_3.jpg", false);
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+
+    // A folder change holds the lock alone: no copy may land meanwhile.
+    std::unique_lock<std::shared_mutex> change(MaterialManager::libraryFolderLock);
+    std::atomic<bool> done{false};
+    std::map<int, std::string> copies;
+    std::thread copier([&] {
+        manager->copyMaterialFilesTask({id}, {str(source)}, copies);
+        done = true;
+    });
+    QTest::qWait(150);
+    const bool doneWhileHeld = done.load();
+    const bool landedWhileHeld = QFile::exists(library + "/IR_3.jpg");
+    change.unlock();
+    copier.join();
+    QVERIFY(!doneWhileHeld);
+    QVERIFY(!landedWhileHeld);
+    QCOMPARE(QString::fromStdString(copies[id]), library + "/IR_3.jpg");
+    QVERIFY(QFile::exists(library + "/IR_3.jpg"));
+}
+
+void TestMaterialManager::factReadingPathsPendingAtTheEndAreWritten()
+{
+    const QString library = m_fixture.folder() + "/managed";
+    setLibraryFolder(library);
+    const QString outside = m_fixture.writeJpeg("elsewhere/IR_8.jpg");
+    const int id = m_fixture.addPicture(outside, 0, -1, QString(), false);
+    auto *manager = new MaterialManager();
+    QVERIFY(manager->loadMaterials());
+
+    // No events handled: the copy is made, the write of its path only
+    // posted. The copy and its pending path share the folder lock's hold.
+    const QString expected = library + "/IR_8.jpg";
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(expected) && waited.elapsed() < 10000)
+        QThread::msleep(2);
+    QVERIFY(QFile::exists(expected));
+    { std::lock_guard<std::shared_mutex> copied(MaterialManager::libraryFolderLock); }
+    delete manager;
+
+    QCOMPARE(m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString(), expected);
 }
 
 void TestMaterialManager::libraryFolderChangeMovesWhatItCopied()

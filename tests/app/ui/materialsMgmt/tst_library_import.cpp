@@ -25,10 +25,12 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTranslator>
 #include <QUrl>
 #include <QtTest>
@@ -157,6 +159,9 @@ private slots:
     void diskSpace();
     void cutPasteClosingStep_data();
     void cutPasteClosingStep();
+    void refusedRecords_data();
+    void refusedRecords();
+    void recordsWaitingWhenTheWindowGoes();
     void clipboardReading_data();
     void clipboardReading();
 
@@ -681,6 +686,92 @@ void LibraryImportTest::cutPasteClosingStep()
         QVERIFY(!now || now->urls().isEmpty());
     else
         QCOMPARE(now ? now->urls().size() : 0, 3);
+}
+
+void LibraryImportTest::refusedRecords_data()
+{
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("deletesRefused");
+
+    QTest::newRow("copy") << 5 << false;
+    QTest::newRow("cut") << 2 << false;
+    QTest::newRow("cut, rows cannot be removed either") << 2 << true;
+}
+
+void LibraryImportTest::refusedRecords()
+{
+    QFETCH(int, effect);
+    QFETCH(bool, deletesRefused);
+    QVERIFY(loadLibrary({"kept.jpg"}));
+    const QStringList sources{source("cut/a.jpg"), source("cut/b.jpg", Qt::red)};
+    putOnClipboard(sources, effect);
+    Tab t;
+    QVERIFY(t.finished());
+    t.tab->initLocalFileTab();
+    QSignalSpy done(t.tab.get(), &MaterialsMgmt::signalMaterialUpdated);
+
+    t.tab->setCutImportPending(true);
+    QVERIFY(t.tab->importFiles(sources, nullptr, false));
+    // The rows are in; the database refuses every later change of them.
+    QVERIFY(m_library.files.sql(QStringLiteral("CREATE TRIGGER refuse_records BEFORE UPDATE ON materials "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    if (deletesRefused)
+        QVERIFY(m_library.files.sql(QStringLiteral("CREATE TRIGGER refuse_deletes BEFORE DELETE ON materials "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    // The import ends all the same, and its closing step too.
+    QVERIFY(done.count() == 1 || done.wait(10000));
+    QVERIFY(!t.tab->cutImportPending());
+
+    // The sources stay, no copy is left in the library folder and the
+    // pictures are out of the library.
+    for (const QString &path : sources)
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+    QCOMPARE(QDir(m_libraryFolder->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(m_library.all()->getMaterialCount(), 1);
+    QCOMPARE(t.tab->listModel()->rowCount(), 1);
+    for (const char *name : {"a.jpg", "b.jpg"})
+        QVERIFY(!m_library.materials->isNameUsed(name));
+    // Rows that could not go still name their sources, unread, as rows of
+    // an import cut short do.
+    const QVariantList left =
+        m_library.files.column(QStringLiteral("SELECT file_dir FROM materials WHERE material_flag = 0 ORDER BY 1"));
+    const QVariantList kept = deletesRefused ? QVariantList{sources.at(0), sources.at(1)} : QVariantList();
+    QCOMPARE(left, kept);
+    QCOMPARE(m_library.files.value(QStringLiteral("SELECT count(*) FROM materials")).toInt(), 1 + left.size());
+    // Told once, as a failure naming the count and the database's reason.
+    QTRY_COMPARE(t.tipCount(), 1);
+    QCOMPARE(t.lastTip()->state(), 1);
+    const QString told = t.lastTip()->msgText();
+    QVERIFY2(told.startsWith(text("PicturesCouldNotBeRecorded").arg(2).arg(QString())) && told.contains("refused"),
+             qPrintable(told));
+}
+
+void LibraryImportTest::recordsWaitingWhenTheWindowGoes()
+{
+    QVERIFY(loadLibrary({}));
+    const QString picture = source("late/one.jpg");
+    auto t = std::make_unique<Tab>();
+    QVERIFY(t->finished());
+    QVERIFY(t->tab->importFiles({picture}, nullptr, false));
+    // Posted calls only, no timers: the copy's record arrives and waits for
+    // its write.
+    QElapsedTimer waited;
+    waited.start();
+    while (t->tab->importRecordsWaiting() == 0 && waited.elapsed() < 10000) {
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(1);
+    }
+    QCOMPARE(t->tab->importRecordsWaiting(), 1);
+    t.reset();
+
+    const QString copy = m_libraryFolder->filePath("one.jpg");
+    QCOMPARE(m_library.files.value(QStringLiteral("SELECT file_dir FROM materials")).toString(), copy);
+    // Its facts are stored: it is no longer an unread row.
+    QVERIFY(m_library.files.value(QStringLiteral("SELECT material_flag FROM materials")).toInt() != 0);
+    QCOMPARE(m_library.files.value(QStringLiteral("SELECT file_name FROM materials")).toString(),
+             QStringLiteral("one.jpg"));
+    QVERIFY(QFile::exists(copy));
+    QVERIFY(QFile::exists(picture));
 }
 
 void LibraryImportTest::clipboardReading_data()
