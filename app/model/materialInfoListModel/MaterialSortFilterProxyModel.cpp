@@ -163,9 +163,8 @@ bool MaterialSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelI
     if (!source || m_parked)
         return false;
     if (m_rowGroupKeys) {
-        const int key = m_groupKind != 0 ? colorTagRank(m_groupColorTag) : m_dateValue;
         if (sourceRow < 0 || std::size_t(sourceRow) >= m_rowGroupKeys->size()
-            || (*m_rowGroupKeys)[std::size_t(sourceRow)] != key)
+            || (*m_rowGroupKeys)[std::size_t(sourceRow)] != groupKey())
             return false;
     }
     const QModelIndex row = source->index(sourceRow, 0, sourceParent);
@@ -192,20 +191,34 @@ void MaterialSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
 
 bool MaterialSortFilterProxyModel::inGroup(int sourceRow, const QModelIndex &row) const
 {
+    if (m_listSource && m_listSource == sourceModel())
+        return rowGroupKey(*m_listSource, sourceRow, m_groupKind != 0, m_dateLevel) == groupKey();
     if (m_groupKind != 0)
         return compareColorTag(row.data(ColorTagRole).toInt()) == 0;
-    if (!m_listSource || m_listSource != sourceModel())
-        return compareDate(row.data(ShootTimeRole).toDateTime()) == 0;
+    return compareDate(row.data(ShootTimeRole).toDateTime()) == 0;
+}
+
+int MaterialSortFilterProxyModel::rowGroupKey(const MaterialInfoListModel &source, int row, bool byColorTag,
+                                              int dateLevel)
+{
+    // A row without its picture ranks as no tag.
+    if (byColorTag)
+        return colorTagRank(source.index(row).data(ColorTagRole).toInt());
     // Every group tests every row: the list model's remembered day keys
     // spare a time conversion per row and group.
-    const int day = m_listSource->dayKeyOfRow(sourceRow);
+    const int day = source.dayKeyOfRow(row);
     if (day < 0)
-        return false;
-    switch (m_dateLevel) {
-    case DateFilterYear: return m_dateValue == day / 10000;
-    case DateFilterMonth: return m_dateValue == day / 100;
-    default: return m_dateValue == day;
+        return -1;
+    switch (dateLevel) {
+    case DateFilterYear: return day / 10000;
+    case DateFilterMonth: return day / 100;
+    default: return day;
     }
+}
+
+int MaterialSortFilterProxyModel::groupKey() const
+{
+    return m_groupKind != 0 ? colorTagRank(m_groupColorTag) : m_dateValue;
 }
 
 bool MaterialSortFilterProxyModel::passesFilter(const QModelIndex &row) const

@@ -61,6 +61,11 @@ public:
 
     // Red 0, yellow 1, green 2, anything else 3.
     static int colorTagRank(int tag);
+    // The key a row of the list model is grouped by: its colour-tag rank,
+    // or its day key cut to the date level; -1 for a row without date.
+    static int rowGroupKey(const MaterialInfoListModel &source, int row, bool byColorTag, int dateLevel);
+    // The key of this group's own rows.
+    int groupKey() const;
 
 signals:
     void signalMaterialCountChanged();

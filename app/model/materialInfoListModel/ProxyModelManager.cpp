@@ -4,7 +4,6 @@
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
-#include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 #include "app/model/materialInfoListModel/ShootDateKey.h"
 
@@ -153,22 +152,8 @@ std::vector<int> ProxyModelManager::rowGroupKeys(bool byColorTag, int dateLevel)
         return keys;
     const int rows = m_source->rowCount();
     keys.resize(std::size_t(rows), -1);
-    for (int row = 0; row < rows; ++row) {
-        if (byColorTag) {
-            // As the groups read it: a row without its picture ranks as no tag.
-            keys[std::size_t(row)] =
-                MaterialSortFilterProxyModel::colorTagRank(m_source->index(row).data(ColorTagRole).toInt());
-            continue;
-        }
-        const int day = m_source->dayKeyOfRow(row);
-        if (day < 0)
-            continue;
-        switch (dateLevel) {
-        case DateFilterYear: keys[std::size_t(row)] = day / 10000; break;
-        case DateFilterMonth: keys[std::size_t(row)] = day / 100; break;
-        default: keys[std::size_t(row)] = day; break;
-        }
-    }
+    for (int row = 0; row < rows; ++row)
+        keys[std::size_t(row)] = MaterialSortFilterProxyModel::rowGroupKey(*m_source, row, byColorTag, dateLevel);
     return keys;
 }
 

@@ -309,7 +309,6 @@ void ScrollAreaItemWgt::setProxyModel(MaterialSortFilterProxyModel *proxy)
     else
         setTitleText(QString());
     setFoldButtonChecked(true);
-    onFoldBtnClicked(true);
 }
 
 QString ScrollAreaItemWgt::colorTagIconPath(int tag)
@@ -357,31 +356,28 @@ void ScrollAreaItemWgt::setTitleText(const QString &text)
 
 QString ScrollAreaItemWgt::titleText() const
 {
-    return m_dateLabel ? m_dateLabel->text() : m_titleText;
+    return m_titleText;
 }
 
 void ScrollAreaItemWgt::setFoldButtonChecked(bool checked)
 {
-    if (m_foldBtn)
-        m_foldBtn->setChecked(checked);
-    else
-        m_unfolded = checked;
+    onFoldBtnClicked(checked);
 }
 
 bool ScrollAreaItemWgt::foldButtonChecked() const
 {
-    return m_foldBtn ? m_foldBtn->isChecked() : m_unfolded;
+    return m_unfolded;
 }
 
 int ScrollAreaItemWgt::checkState() const
 {
-    return m_multiSelCheckBox ? int(m_multiSelCheckBox->checkState()) : m_checkState;
+    return m_checkState;
 }
 
 void ScrollAreaItemWgt::setCheckState(int state)
 {
     // As a click on the box: the group's pictures follow.
-    multiSelCheckBox()->setCheckState(Qt::CheckState(state));
+    onMultiSelCheckBox(state);
 }
 
 void ScrollAreaItemWgt::applyCheckState(int state)
@@ -423,20 +419,22 @@ void ScrollAreaItemWgt::decideCheckStateQuietly(MaterialSortFilterProxyModel *pr
 void ScrollAreaItemWgt::onFoldBtnClicked(bool isChecked)
 {
     m_unfolded = isChecked;
-    if (m_listView)
-        m_listView->setVisible(isChecked);
-    else
+    if (!m_listView) {
         updateGeometry();
+        return;
+    }
+    m_foldBtn->setChecked(isChecked);
+    m_listView->setVisible(isChecked);
 }
 
 void ScrollAreaItemWgt::onMultiSelCheckBox(int state)
 {
-    if (state == Qt::PartiallyChecked) {
-        // Arrives here again as Checked.
-        m_multiSelCheckBox->setCheckState(Qt::Checked);
-        return;
-    }
-    m_checkState = state;
+    // A partly checked group ticked checks all its pictures.
+    if (state == Qt::PartiallyChecked)
+        state = Qt::Checked;
+    connectCheckBox(false);
+    applyCheckState(state);
+    connectCheckBox(true);
     MaterialSortFilterProxyModel *proxy = proxyModel();
     if (!proxy)
         return;

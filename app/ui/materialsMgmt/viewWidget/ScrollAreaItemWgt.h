@@ -27,8 +27,9 @@ class MaterialSortFilterProxyModel;
 // button, over a list view exactly as high as its rows. Visible exactly
 // while its proxy has rows. Its child widgets are made on first need (the
 // view binds the groups near its visible part): until then the bare group
-// keeps its title, fold and check state and takes its full height, so that
-// a view of hundreds of groups does not build and style them all.
+// takes its full height, so that a view of hundreds of groups does not build
+// and style them all. The title, fold and check state are the group's own,
+// made or not; the child widgets only show them.
 class ScrollAreaItemWgt : public QWidget
 {
     Q_OBJECT
@@ -57,9 +58,12 @@ public:
     QString titleText() const;
     // The colour-tag icon the title shows, empty for a date title.
     QString titleIconPath() const { return m_titleIcon; }
+    // Folds (false) or unfolds the group, as a click on the fold button.
     void setFoldButtonChecked(bool checked);
     bool foldButtonChecked() const;
     int checkState() const;
+    // As a click on the group's box: its pictures follow, the form stays
+    // unmade.
     void setCheckState(int state);
     QCheckBox *multiSelCheckBox() const;
     TesselControl::CIconPushButton *foldButton() const;

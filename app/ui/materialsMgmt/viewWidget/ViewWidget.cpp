@@ -155,6 +155,7 @@ void ViewWidget::init()
     // Scrolling, resizing and the stack's layout bring other groups into view.
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &ViewWidget::bindGroupsNearView);
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ViewWidget::bindGroupsNearView);
+    m_scrollArea->viewport()->installEventFilter(this);
 
     voiceRemarkPopup = new VoiceRemark(this);
     voiceRemarkPopup->setWindowFlags(Qt::Popup);
@@ -303,7 +304,6 @@ void ViewWidget::resetGroups()
         group->releaseProxy();
         group->setTitleText(QString());
         group->setFoldButtonChecked(true);
-        group->onFoldBtnClicked(true);
     }
 }
 
@@ -422,6 +422,13 @@ void ViewWidget::setScrollBarValue(int value)
 
 void ViewWidget::editCheckedMaterials()
 {
+    if (!proxyModelMgr || !groupContainer)
+        return;
+    // A scroll to the bottom makes the groups a few at a time: the checked
+    // pictures may lie in groups not made yet.
+    if (groups.size() < proxyModelMgr->groups().size())
+        refreshGroups();
+    bool scrolled = false;
     for (ScrollAreaItemWgt *group : qAsConst(groups)) {
         MaterialSortFilterProxyModel *proxy = group->proxyModel();
         if (!proxy)
@@ -430,12 +437,31 @@ void ViewWidget::editCheckedMaterials()
             const QModelIndex index = proxy->index(row, 0);
             if (index.data(Qt::CheckStateRole).toInt() != Qt::Checked)
                 continue;
-            // Editors open in the list view: only groups with checked
-            // pictures need theirs.
-            group->bindListView();
-            group->listView()->edit(index);
+            // Editors open in the list view; the first one is scrolled to.
+            showForEditing(group, index, !scrolled)->edit(index);
+            scrolled = true;
         }
     }
+}
+
+MaterialListView *ViewWidget::showForEditing(ScrollAreaItemWgt *group, const QModelIndex &index, bool scrollTo)
+{
+    group->setFoldButtonChecked(true);
+    group->bindListView();
+    MaterialListView *list = group->listView();
+    // The stack places the group and the list view lays out all its cells
+    // now, not on later passes of the event loop: the editor and the scroll
+    // need the cell's place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    list->setLayoutMode(QListView::SinglePass);
+    list->doItemsLayout();
+    list->setLayoutMode(QListView::Batched);
+    const QRect cell = list->visualRect(index);
+    if (scrollTo && cell.isValid()) {
+        const QPoint centre = list->viewport()->mapTo(groupContainer, cell.center());
+        m_scrollArea->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 8, cell.height() / 2 + 8);
+    }
+    return list;
 }
 
 int ViewWidget::materialCount() const
@@ -454,7 +480,6 @@ void ViewWidget::setFoldAll(bool unfolded)
         if (!group->proxyModel())
             break;
         group->setFoldButtonChecked(unfolded);
-        group->onFoldBtnClicked(unfolded);
     }
 }
 
@@ -511,6 +536,17 @@ void ViewWidget::onProxyModelMgrChanged()
         if (self)
             self->refreshGroups();
     });
+}
+
+bool ViewWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window or splitter made larger shows groups that no scroll reached,
+    // also when the scroll range stays as it was.
+    // Once the stack took the new width and its groups their height: made
+    // at once, a group's list view would take the stack's old width.
+    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &ViewWidget::bindGroupsNearView);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent *)

@@ -18,6 +18,7 @@ class QFontMetrics;
 class QGridLayout;
 class QMenu;
 class QMimeData;
+class QModelIndex;
 class QMouseEvent;
 class QMovie;
 class QResizeEvent;
@@ -117,6 +118,7 @@ private slots:
     void setUpListView(Ovrana::MaterialListView *list);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -130,6 +132,9 @@ private:
     void refreshGroups();
     void resetGroups();
     void setFoldAll(bool unfolded);
+    // Readies the group's list view for an editor at `index`: made, bound,
+    // unfolded and laid out; with `scrollTo` the cell is scrolled into view.
+    MaterialListView *showForEditing(ScrollAreaItemWgt *group, const QModelIndex &index, bool scrollTo);
     bool acceptsDrag(const QMimeData *mime) const;
 
     // Form.

@@ -11,7 +11,10 @@
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CLineEdit.h"
 #include "platform/tesselcontrol/CSpecialDialogWithBottom.h"
+#include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
+#include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "platform/tesselcontrol/CScrollArea.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
@@ -51,6 +54,8 @@ private slots:
     void batchRenameClash();
     void renameSelection_data();
     void renameSelection();
+    void renameInFarGroup_data();
+    void renameInFarGroup();
     void renameDialog_data();
     void renameDialog();
     void libraryInfo_data();
@@ -229,6 +234,56 @@ void LibraryRenameTest::renameSelection()
     for (const TesselControl::ModalLogEntry &entry : TesselControl::modalLog())
         dialogs.append(entry.className);
     QCOMPARE(dialogs, place == "all pictures" ? QStringList{"Ovrana::AllCollectionRename"} : QStringList());
+}
+
+void LibraryRenameTest::renameInFarGroup_data()
+{
+    QTest::addColumn<bool>("folded");
+
+    QTest::newRow("far group") << false;
+    QTest::newRow("far group, folded") << true;
+}
+
+void LibraryRenameTest::renameInFarGroup()
+{
+    QFETCH(bool, folded);
+    // 30 day groups, newest first: the first day's group lies far below the
+    // visible part and waits without list view.
+    std::vector<PictureSpec> specs;
+    for (int day = 1; day <= 30; ++day) {
+        for (int hour = 8; hour < 10; ++hour)
+            specs.emplace_back(QString("d%1h%2.jpg").arg(day).arg(hour), localTime(2024, 4, day, hour));
+    }
+    const std::vector<int> ids = m_library.load(specs);
+    QCOMPARE(ids.size(), specs.size());
+    QVERIFY(buildTab());
+    Ovrana::ViewWidget *view = m_tab->materialView();
+    QTRY_COMPARE(view->groupWidgets().size(), 30);
+    Ovrana::ScrollAreaItemWgt *far = view->groupWidgets().last();
+    QCOMPARE(far->titleText(), QString("2024/04/01"));
+    QTRY_VERIFY(view->groupWidgets().first()->isListViewBound());
+    QVERIFY(!far->isListViewBound());
+    if (folded)
+        far->setFoldButtonChecked(false);
+
+    // The second picture of the first day, by the Rename command.
+    m_tab->listModel()->setCheckStates(Qt::Checked, {ids[1]});
+    m_tab->executeFileCommand(26);
+
+    // Its editor opens on that picture, unfolded and scrolled into view.
+    QLineEdit *editor = nullptr;
+    QTRY_VERIFY((editor = view->findChild<QLineEdit *>()) != nullptr);
+    QVERIFY(far->listView()->isAncestorOf(editor));
+    QTRY_VERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QString("d1h9"));
+    QWidget *shown = view->scrollArea()->viewport();
+    QTRY_VERIFY(shown->rect().contains(QRect(editor->mapTo(shown, QPoint(0, 0)), editor->size())));
+
+    // Typed and confirmed, the picture has its new name.
+    editor->setText("Dawn");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(storedNames({ids[1]}), QStringList{"Dawn.jpg"});
+    QCOMPARE(storedNames({ids[0]}), QStringList{"d1h8.jpg"});
 }
 
 void LibraryRenameTest::renameDialog_data()

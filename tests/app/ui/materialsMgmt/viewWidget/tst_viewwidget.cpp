@@ -34,6 +34,17 @@ using Ovrana::ViewWidget;
 
 namespace {
 
+// 30 days of 3 pictures in April 2024.
+std::vector<PictureSpec> thirtyDays()
+{
+    std::vector<PictureSpec> specs;
+    for (int day = 1; day <= 30; ++day) {
+        for (int hour = 8; hour < 11; ++hour)
+            specs.emplace_back(QString("d%1h%2.jpg").arg(day).arg(hour), localTime(2024, 4, day, hour));
+    }
+    return specs;
+}
+
 // Five pictures over three days and one without a date.
 std::vector<PictureSpec> fivePictures()
 {
@@ -105,6 +116,10 @@ private slots:
     void foldAndUnfoldAll();
     void farGroupsBindWhenScrolledTo();
     void farGroupsMadeLateKeepTheirState();
+    void groupsShownByAResizeBind_data();
+    void groupsShownByAResizeBind();
+    void foldAndTickAlikeMadeOrNot_data();
+    void foldAndTickAlikeMadeOrNot();
     void sortKeepsSelectionAndRebindKeepsManager();
     void remarkTipAndVoicePopupAtIcon();
     void rowChangesPostCountUpdate();
@@ -580,12 +595,7 @@ void TestViewWidget::farGroupsBindWhenScrolledTo()
     // 30 days of 3 pictures, regrouped by month and back: only the groups
     // near the visible part show their pictures, the others wait with their
     // full height, title, count and check box.
-    std::vector<PictureSpec> specs;
-    for (int day = 1; day <= 30; ++day) {
-        for (int hour = 8; hour < 11; ++hour)
-            specs.emplace_back(QString("d%1h%2.jpg").arg(day).arg(hour), localTime(2024, 4, day, hour));
-    }
-    QVERIFY(makeView(specs));
+    QVERIFY(makeView(thirtyDays()));
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     m_view->groupByDate(Ovrana::DateFilterMonth);
@@ -628,12 +638,7 @@ void TestViewWidget::farGroupsMadeLateKeepTheirState()
 {
     // 30 days of 3 pictures: the groups far below the visible part are not
     // made, yet take their full height and follow selection and folding.
-    std::vector<PictureSpec> specs;
-    for (int day = 1; day <= 30; ++day) {
-        for (int hour = 8; hour < 11; ++hour)
-            specs.emplace_back(QString("d%1h%2.jpg").arg(day).arg(hour), localTime(2024, 4, day, hour));
-    }
-    QVERIFY(makeView(specs));
+    QVERIFY(makeView(thirtyDays()));
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     const QVector<ScrollAreaItemWgt *> &groups = m_view->groupWidgets();
@@ -707,6 +712,90 @@ void TestViewWidget::farGroupsMadeLateKeepTheirState()
     last->multiSelCheckBox()->click();
     QCOMPARE(int(m_view->getCheckedMaterialIds().size()), 87);
     QCOMPARE(first->checkState(), int(Qt::Checked));
+}
+
+void TestViewWidget::groupsShownByAResizeBind_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("taller") << QSize(900, 300) << QSize(900, 1500);
+    // Two cells a line, then four: each group is about half as high.
+    QTest::newRow("wider and taller") << QSize(480, 300) << QSize(1000, 900);
+}
+
+void TestViewWidget::groupsShownByAResizeBind()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QVERIFY(makeView(thirtyDays()));
+    m_view->resize(from);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    const QVector<ScrollAreaItemWgt *> &groups = m_view->groupWidgets();
+    QTRY_VERIFY(groups.at(0)->isListViewBound());
+    QTest::qWait(50);
+    int firstUnbound = 0;
+    while (firstUnbound < groups.size() && groups.at(firstUnbound)->isListViewBound())
+        ++firstUnbound;
+    QVERIFY(firstUnbound < groups.size());
+
+    // The window grows; no scroll. The groups now in view show their pictures.
+    m_view->resize(to);
+    QWidget *shown = m_view->scrollArea()->viewport();
+    QTRY_VERIFY(groups.at(firstUnbound)->geometry().top() < shown->height());
+    QTRY_VERIFY(groups.at(firstUnbound)->isListViewBound());
+    Ovrana::MaterialListView *list = groups.at(firstUnbound)->listView();
+    QCOMPARE(list->model()->rowCount(), 3);
+    QTRY_VERIFY(list->visualRect(list->model()->index(2, 0)).isValid());
+    for (ScrollAreaItemWgt *group : groups) {
+        if (group->geometry().top() < shown->height())
+            QVERIFY2(group->isListViewBound(), qPrintable(group->titleText()));
+    }
+}
+
+void TestViewWidget::foldAndTickAlikeMadeOrNot_data()
+{
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made group") << true;
+    QTest::newRow("unmade group") << false;
+}
+
+void TestViewWidget::foldAndTickAlikeMadeOrNot()
+{
+    QFETCH(bool, made);
+    QVERIFY(makeView(thirtyDays()));
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    const QVector<ScrollAreaItemWgt *> &groups = m_view->groupWidgets();
+    QTRY_VERIFY(groups.first()->isListViewBound());
+    ScrollAreaItemWgt *group = made ? groups.first() : groups.last();
+    QCOMPARE(group->isFormBuilt(), made);
+    const int unfoldedHeight = group->sizeHint().height();
+
+    // Folded from code as by its button: the list view goes, made or not.
+    group->setFoldButtonChecked(false);
+    QVERIFY(!group->foldButtonChecked());
+    QTRY_VERIFY(group->sizeHint().height() < unfoldedHeight);
+    QCOMPARE(group->isFormBuilt(), made);
+    group->setFoldButtonChecked(true);
+    QTRY_COMPARE(group->sizeHint().height(), unfoldedHeight);
+
+    // Ticked from code as by its box: its pictures follow; an unmade group
+    // stays unmade.
+    group->setCheckState(Qt::Checked);
+    QCOMPARE(group->checkState(), int(Qt::Checked));
+    QCOMPARE(int(m_view->getCheckedMaterialIds().size()), 3);
+    QCOMPARE(group->isFormBuilt(), made);
+    group->setCheckState(Qt::Unchecked);
+    QVERIFY(m_view->getCheckedMaterialIds().empty());
+
+    // Made now, its widgets show the state it kept.
+    m_model->setCheckStates(Qt::Checked, {m_ids[0]});
+    group->setFoldButtonChecked(false);
+    QCOMPARE(group->checkState(), made ? int(Qt::Unchecked) : int(Qt::PartiallyChecked));
+    QCOMPARE(int(group->multiSelCheckBox()->checkState()), group->checkState());
+    QVERIFY(!group->foldButton()->isChecked());
+    QVERIFY(group->listView()->isHidden());
 }
 
 void TestViewWidget::rowChangesPostCountUpdate()
