@@ -29,6 +29,7 @@
 #include "senv/svc/settings/UIRecord.h"
 #include "senv/svc/util/FileChooser.h"
 
+#include <QCursor>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -214,6 +215,9 @@ void LibraryMenusTest::pictureMenuByKeyboard()
     }
     QVERIFY(usable.size() >= 6);
 
+    // A pointer left over the spot where the menu opens would hover its
+    // first entry, and the first Down would then skip it.
+    QCursor::setPos(list->viewport()->mapToGlobal(at) - QPoint(60, 60));
     QMenu *shown = nullptr;
     TesselControl::setSuppressedMenuHandler([&](QMenu *opened) -> QAction * {
         opened->popup(list->viewport()->mapToGlobal(at));
