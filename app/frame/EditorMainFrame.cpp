@@ -243,9 +243,12 @@ void EditorMainFrame::init()
     setWindowIcon(QApplication::windowIcon());
     // The title logo ships at the size it is shown (and twice that for high
     // DPI): decoding the full-size brand picture took a good part of start-up.
+    // Named as PNG, it is read without loading every image format plug-in to
+    // guess its format.
     const bool highDpi = devicePixelRatioF() > 1.0;
     QPixmap logo(highDpi ? QStringLiteral(":/Editor/Images/NorvaleLogoTitle@2x.png")
-                         : QStringLiteral(":/Editor/Images/NorvaleLogoTitle.png"));
+                         : QStringLiteral(":/Editor/Images/NorvaleLogoTitle.png"),
+                 "PNG");
     logo.setDevicePixelRatio(highDpi ? 2.0 : 1.0);
     m_pLogoLabel->setPixmap(logo);
     m_mainTab->tabBar()->setAutoHide(true);

@@ -1,6 +1,7 @@
 #include "platform/win/WinDisplayResolution.h"
 
 #include <dlfcn.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 
@@ -8,46 +9,52 @@ namespace winplatform {
 
 namespace {
 
-// The X11 client library is loaded only here and only when present, so the
+// The X protocol library is loaded only here and only when present, so the
 // program neither links it nor needs it on Wayland-only or headless systems.
-struct X11Api
+// Its connection reply already holds every screen's size: one round trip,
+// where the X11 client library's own opening adds extension queries.
+struct XcbApi
 {
-    using OpenDisplay = void *(*)(const char *);
-    using CloseDisplay = int (*)(void *);
-    using DefaultScreen = int (*)(void *);
-    using DisplaySize = int (*)(void *, int);
+    using Connect = xcb_connection_t *(*)(const char *, int *);
+    using Disconnect = void (*)(xcb_connection_t *);
+    using HasError = int (*)(xcb_connection_t *);
+    using GetSetup = const xcb_setup_t *(*)(xcb_connection_t *);
+    using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t *);
+    using ScreenNext = void (*)(xcb_screen_iterator_t *);
 
     void *library = nullptr;
-    OpenDisplay openDisplay = nullptr;
-    CloseDisplay closeDisplay = nullptr;
-    DefaultScreen defaultScreen = nullptr;
-    DisplaySize displayWidth = nullptr;
-    DisplaySize displayHeight = nullptr;
+    Connect connect = nullptr;
+    Disconnect disconnect = nullptr;
+    HasError hasError = nullptr;
+    GetSetup getSetup = nullptr;
+    RootsIterator rootsIterator = nullptr;
+    ScreenNext screenNext = nullptr;
 
-    X11Api()
+    XcbApi()
     {
-        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
         if (!library)
             return;
-        openDisplay = reinterpret_cast<OpenDisplay>(dlsym(library, "XOpenDisplay"));
-        closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(library, "XCloseDisplay"));
-        defaultScreen = reinterpret_cast<DefaultScreen>(dlsym(library, "XDefaultScreen"));
-        displayWidth = reinterpret_cast<DisplaySize>(dlsym(library, "XDisplayWidth"));
-        displayHeight = reinterpret_cast<DisplaySize>(dlsym(library, "XDisplayHeight"));
+        connect = reinterpret_cast<Connect>(dlsym(library, "xcb_connect"));
+        disconnect = reinterpret_cast<Disconnect>(dlsym(library, "xcb_disconnect"));
+        hasError = reinterpret_cast<HasError>(dlsym(library, "xcb_connection_has_error"));
+        getSetup = reinterpret_cast<GetSetup>(dlsym(library, "xcb_get_setup"));
+        rootsIterator = reinterpret_cast<RootsIterator>(dlsym(library, "xcb_setup_roots_iterator"));
+        screenNext = reinterpret_cast<ScreenNext>(dlsym(library, "xcb_screen_next"));
     }
 
-    ~X11Api()
+    ~XcbApi()
     {
         if (library)
             dlclose(library);
     }
 
-    X11Api(const X11Api &) = delete;
-    X11Api &operator=(const X11Api &) = delete;
+    XcbApi(const XcbApi &) = delete;
+    XcbApi &operator=(const XcbApi &) = delete;
 
     bool complete() const
     {
-        return openDisplay && closeDisplay && defaultScreen && displayWidth && displayHeight;
+        return connect && disconnect && hasError && getSetup && rootsIterator && screenNext;
     }
 };
 
@@ -59,8 +66,8 @@ struct DisplayProbe::Private
     bool answered = false;
     int width = 0;
     int height = 0;
-    std::unique_ptr<X11Api> x11;
-    void *connection = nullptr;
+    std::unique_ptr<XcbApi> xcb;
+    xcb_connection_t *connection = nullptr;
 };
 
 DisplayProbe::DisplayProbe() : d(new Private) {}
@@ -79,19 +86,26 @@ bool DisplayProbe::primaryResolution(int *width, int *height)
         const char *display = std::getenv("DISPLAY");
         if (!display || !*display)
             return false;
-        d->x11.reset(new X11Api);
-        if (!d->x11->complete()) {
-            d->x11.reset();
+        d->xcb.reset(new XcbApi);
+        if (!d->xcb->complete()) {
+            d->xcb.reset();
             return false;
         }
-        d->connection = d->x11->openDisplay(nullptr);
-        if (!d->connection) {
-            d->x11.reset();
+        int screen = 0;
+        d->connection = d->xcb->connect(nullptr, &screen);
+        // A failed connection is still an object that must be given back.
+        if (!d->connection || d->xcb->hasError(d->connection)) {
+            release();
             return false;
         }
-        const int screen = d->x11->defaultScreen(d->connection);
-        d->width = d->x11->displayWidth(d->connection, screen);
-        d->height = d->x11->displayHeight(d->connection, screen);
+        const xcb_setup_t *setup = d->xcb->getSetup(d->connection);
+        xcb_screen_iterator_t roots = d->xcb->rootsIterator(setup);
+        for (; roots.rem > 0 && screen > 0; --screen)
+            d->xcb->screenNext(&roots);
+        if (roots.rem > 0) {
+            d->width = roots.data->width_in_pixels;
+            d->height = roots.data->height_in_pixels;
+        }
         d->answered = d->width > 0 && d->height > 0;
     }
     if (!d->answered)
@@ -104,9 +118,9 @@ bool DisplayProbe::primaryResolution(int *width, int *height)
 void DisplayProbe::release()
 {
     if (d->connection)
-        d->x11->closeDisplay(d->connection);
+        d->xcb->disconnect(d->connection);
     d->connection = nullptr;
-    d->x11.reset();
+    d->xcb.reset();
 }
 
 bool primaryDisplayResolution(int *width, int *height)
