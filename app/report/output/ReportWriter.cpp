@@ -85,6 +85,8 @@ ReportWriter::ReportWriter(const QString &path)
 ReportWriter::~ReportWriter()
 {
     waitForGenerateFinished();
+    for (auto &measured : measuredPages)
+        measured.second.waitForFinished();
     pages.clear();
     if (!finished) {
         // Never put in place: nothing half-written stays behind.
@@ -152,6 +154,8 @@ void ReportWriter::startPackage()
 
 bool ReportWriter::newPage()
 {
+    if (!pages.empty())
+        measureFinishedPage(pages.rbegin()->first);
     pages[int(pages.size())];
     return true;
 }

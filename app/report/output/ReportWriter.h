@@ -5,6 +5,7 @@
 #include "app/report/output/ResourceManager.h"
 
 #include <QFont>
+#include <QFuture>
 #include <QList>
 #include <QPair>
 #include <QTemporaryFile>
@@ -159,6 +160,9 @@ private:
     // How much lower than its editor row each line with a held height
     // comes out, in order, when the page's lines are laid out on a sheet.
     QList<double> missingLineHeights(const QList<Line> &lines);
+    // Starts missingLineHeights of a finished page on the pool, so that the
+    // write finds it done.
+    void measureFinishedPage(int page);
     // Adds a page's lines at the cursor; the i-th line with a held height
     // gets missing[i] under it and goes into heldLines when given.
     void insertLines(QTextDocument *document, QTextCursor &cursor, const QList<Line> &lines,
@@ -179,6 +183,8 @@ private:
     bool finished = false;
     QTextOdfWriter odtWriter;
     std::map<int, QList<Line>> pages;
+    // missingLineHeights of the pages measured while the model grew.
+    std::map<int, QFuture<QList<double>>> measuredPages;
     std::atomic<int> pendingWrites{0};
     std::mutex pendingMutex;
     std::condition_variable pendingChanged;

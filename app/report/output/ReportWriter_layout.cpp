@@ -158,8 +158,9 @@ void ReportWriter::setWriteProgress(std::function<void(int done, int total)> rep
 // tables by their content): each line lower than its editor row gets the
 // missing height under it, so the next row starts where the editor's does.
 // Every page starts on a sheet of its own, so each page's lines are laid out
-// alone, all pages in parallel, to find what their lines lack; the document
-// is then built with those heights and laid out once.
+// alone to find what their lines lack, on the pool as soon as the next page
+// begins (the rest in parallel here); the document is then built with those
+// heights and laid out once.
 QTextDocument *ReportWriter::layoutDocument()
 {
     std::vector<const QList<Line> *> pageLines;
@@ -167,11 +168,17 @@ QTextDocument *ReportWriter::layoutDocument()
         pageLines.push_back(&page.second);
     std::vector<QList<double>> missing(pageLines.size());
     QVector<int> order;
-    for (int i = 0; i < int(pageLines.size()); ++i)
-        order.append(i);
+    for (int i = 0; i < int(pageLines.size()); ++i) {
+        if (measuredPages.find(i) == measuredPages.end())
+            order.append(i);
+    }
     QtConcurrent::blockingMap(order, [this, &pageLines, &missing](int page) {
         missing[size_t(page)] = missingLineHeights(*pageLines[size_t(page)]);
     });
+    for (auto &measured : measuredPages) {
+        if (measured.first < int(missing.size()))
+            missing[size_t(measured.first)] = measured.second.result();
+    }
 
     auto *document = new QTextDocument;
     setUpPage(document);
@@ -187,6 +194,23 @@ QTextDocument *ReportWriter::layoutDocument()
         }
     }
     return document;
+}
+
+void ReportWriter::measureFinishedPage(int page)
+{
+    const auto found = pages.find(page);
+    if (found == pages.end() || measuredPages.find(page) != measuredPages.end())
+        return;
+    // A picture without a size of its own is sized from the recorded sizes,
+    // which the GUI thread still adds to: such a page is measured at the write.
+    for (const Line &line : found->second) {
+        for (const Cell &cell : line.cells) {
+            if (cell.content->type == Image && (cell.format->size.width() < 0 || cell.format->size.height() < 0))
+                return;
+        }
+    }
+    const QList<Line> lines = found->second;
+    measuredPages[page] = QtConcurrent::run([this, lines] { return missingLineHeights(lines); });
 }
 
 QList<double> ReportWriter::missingLineHeights(const QList<Line> &lines)
