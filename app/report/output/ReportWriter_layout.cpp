@@ -299,7 +299,7 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
 
 bool ReportWriter::writeDocument()
 {
-    if (!file.isOpen())
+    if (!file.device()->isOpen())
         return false;
     // The layout takes the PDF's pictures, some still being rendered.
     if (format == Pdf)
@@ -307,12 +307,13 @@ bool ReportWriter::writeDocument()
     std::unique_ptr<QTextDocument> document(layoutDocument());
     if (format == Odt) {
         const bool written = odtWriter.writeAll(document.get());
+        if (!written)
+            setError(QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete"));
         if (writeProgress)
             writeProgress(1, 1);
         return written;
     }
 
-    file.close();
     const bool printed = printPdf(document.get());
     document.reset();
     std::lock_guard<std::mutex> lock(heldMutex);

@@ -103,6 +103,7 @@ private slots:
     void pageStillParsingWaitsForItsCallback();
     void nothingToExport_data();
     void nothingToExport();
+    void unfinishedFileIsNotReportedWritten_data();
     void unfinishedFileIsNotReportedWritten();
     void nextExportRightAfterTheEnd();
     void destroyedWhileWaitingForAPage();
@@ -280,14 +281,30 @@ void ReportGeneratorTest::nothingToExport()
     QCOMPARE(leftovers(), QStringList());
 }
 
-// The file is written but cannot be put in place (a folder holds the name):
-// the end says so, with the path.
+// A folder holds the file's name: from the start, the file cannot even be
+// opened; taken while the pages are made, the written file cannot be put
+// in place. The end says so, and nothing is left behind.
+void ReportGeneratorTest::unfinishedFileIsNotReportedWritten_data()
+{
+    QTest::addColumn<bool>("fromTheStart");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("folder from the start") << true << QStringList{"end 0 "};
+    QTest::newRow("folder made during the export")
+        << false << QStringList{"begin", "export 1", "page 1", "end 0 r.pdf"};
+}
+
 void ReportGeneratorTest::unfinishedFileIsNotReportedWritten()
 {
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.pdf")));
+    QFETCH(bool, fromTheStart);
+    QFETCH(QStringList, expected);
+    if (fromTheStart)
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.pdf")));
     ReportGenerator *generator = newGenerator();
     generator->generateReport(m_dir->filePath(QStringLiteral("r.pdf")), makePages(QStringLiteral("r")));
-    QTRY_COMPARE(m_log, (QStringList{"begin", "export 1", "page 1", "end 0 r.pdf"}));
+    // The file is open; its page waits for a free-time task.
+    if (!fromTheStart)
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.pdf")));
+    QTRY_COMPARE(m_log, expected);
     QCOMPARE(leftovers(), QStringList());
     // The editor can say why.
     QVERIFY(!generator->lastError().isEmpty());
