@@ -107,6 +107,8 @@ private slots:
     void unfinishedFileIsNotReportedWritten();
     void nextExportRightAfterTheEnd();
     void destroyedWhileWaitingForAPage();
+    void pageDeletedDuringTheExport_data();
+    void pageDeletedDuringTheExport();
     void destroyedWhileWriting();
     void picturesBehindDeferThePagesNotTheGuiThread();
     void writeProgressFollowsTheFile_data();
@@ -115,6 +117,7 @@ private slots:
 private:
     ReportGenerator *newGenerator();
     QList<ReportPageItemObj *> makePages(const QString &modes, bool withPicture = false);
+    StubPage *exportWaitingOnSecondPage(const QString &target);
     bool idle() const;
     QStringList leftovers() const;
 
@@ -181,6 +184,16 @@ QList<ReportPageItemObj *> ReportGeneratorTest::makePages(const QString &modes, 
     return pages;
 }
 
+// Starts an export of a ready, a waiting and a ready page; answers the
+// waiting one once it was asked to refresh and nothing else is queued.
+StubPage *ReportGeneratorTest::exportWaitingOnSecondPage(const QString &target)
+{
+    newGenerator()->generateReport(target, makePages(QStringLiteral("rwr")));
+    StubPage *parsing = m_pages.at(1);
+    const bool waiting = QTest::qWaitFor([this, parsing] { return parsing->refreshCalls == 1 && idle(); });
+    return waiting ? parsing : nullptr;
+}
+
 // No free-time step queued, nothing on the pool.
 bool ReportGeneratorTest::idle() const
 {
@@ -234,12 +247,9 @@ void ReportGeneratorTest::pagesInOrder()
 
 void ReportGeneratorTest::pageStillParsingWaitsForItsCallback()
 {
-    ReportGenerator *generator = newGenerator();
     const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
-    generator->generateReport(target, makePages(QStringLiteral("rwr")));
-    StubPage *parsing = m_pages.at(1);
-    QTRY_COMPARE(parsing->refreshCalls, 1);
-    QTRY_VERIFY(idle());
+    StubPage *parsing = exportWaitingOnSecondPage(target);
+    QVERIFY(parsing);
     QCOMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
 
     // The picture's job ends on another thread.
@@ -340,6 +350,39 @@ void ReportGeneratorTest::destroyedWhileWaitingForAPage()
     QTRY_VERIFY(idle());
     QCOMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
     QCOMPARE(leftovers(), QStringList());
+}
+
+// The editor stays usable while the pages are made: a page deleted at any
+// moment is skipped like a null page, and the export still ends.
+void ReportGeneratorTest::pageDeletedDuringTheExport_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<bool>("calledBack"); // the waiting page said it is ready first
+    QTest::addColumn<QStringList>("expected");
+    const QStringList secondSkipped = {"begin", "export 1", "page 1", "page 0", "export 3", "page 1", "end 1 r.pdf"};
+    // Its callback never comes.
+    QTest::newRow("page waited for") << 1 << false << secondSkipped;
+    QTest::newRow("page ready, its step not run yet") << 1 << true << secondSkipped;
+    QTest::newRow("page not reached yet")
+        << 2 << true << QStringList{"begin", "export 1", "page 1", "export 2", "page 1", "page 0", "end 1 r.pdf"};
+}
+
+void ReportGeneratorTest::pageDeletedDuringTheExport()
+{
+    QFETCH(int, deleted);
+    QFETCH(bool, calledBack);
+    QFETCH(QStringList, expected);
+
+    const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
+    StubPage *parsing = exportWaitingOnSecondPage(target);
+    QVERIFY(parsing);
+    if (calledBack)
+        parsing->becomeReady();
+    delete m_pages.takeAt(deleted);
+
+    QTRY_COMPARE(m_log, expected);
+    QVERIFY(QFileInfo(target).size() > 0);
+    QCOMPARE(leftovers(), QStringList{"r.pdf"});
 }
 
 // The pool is busy when the pages are in, so the write waits in its queue;
