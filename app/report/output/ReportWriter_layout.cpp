@@ -307,8 +307,11 @@ bool ReportWriter::writeDocument()
     std::unique_ptr<QTextDocument> document(layoutDocument());
     if (format == Odt) {
         const bool written = odtWriter.writeAll(document.get());
+        // The file's own reason first: a content written into it may fail there.
         if (!written)
-            setError(QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete"));
+            setError(file.errorString().isEmpty()
+                         ? QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete")
+                         : file.errorString());
         if (writeProgress)
             writeProgress(1, 1);
         return written;
