@@ -128,7 +128,9 @@ bool QTextOdfWriter::writeAll(const QTextDocument *textDocument)
     writer.writeEndElement(); // body
     writer.writeEndElement(); // document-content
     writer.writeEndDocument();
-    return true;
+    // The writer stops at its first failed write (or text its codec cannot
+    // encode): the member is cut, so the package must not be put in place.
+    return !writer.hasError();
 }
 
 void QTextOdfWriter::collectTables(QList<QTextTable *> &tables, QTextFrame *frame) const

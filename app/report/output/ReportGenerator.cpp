@@ -87,7 +87,9 @@ void ReportGenerator::generateReport(const QString &filePath, QList<ReportPageIt
     }
     m_writer->startPackage();
     m_filePath = filePath;
-    m_pages = pages;
+    m_pages.clear();
+    for (ReportPageItemObj *page : pages)
+        m_pages.append(page);
     emit signalBeginGenerateReport();
 
     if (m_pages.isEmpty()) {
@@ -131,44 +133,47 @@ void ReportGenerator::awaitCurrentPage()
     QPointer<ReportGenerator> self(this);
     const quint64 run = m_run;
     // The callback may come from any thread: it only posts the step, and the
-    // step checks on the GUI thread that the export is still this one.
-    const bool later = page->refresh([self, run, page] {
-        postIdleTask([self, run, page] {
+    // step checks on the GUI thread that it is still the current one.
+    const bool later = page->refresh([self, run] {
+        postIdleTask([self, run] {
             if (self)
-                self->runPageStep(run, page);
+                self->runPageStep(run);
         });
     });
-    if (!later)
+    if (!later) {
         generateNextPage();
+        return;
+    }
+    m_pageGone = connect(page, &QObject::destroyed, this, [this, run] { postPageStep(run); });
 }
 
 void ReportGenerator::generateNextPage()
 {
-    postPageStep(m_run, m_currentPage);
+    postPageStep(m_run);
 }
 
-void ReportGenerator::postPageStep(quint64 run, ReportPageItemObj *page)
+void ReportGenerator::postPageStep(quint64 run)
 {
     QPointer<ReportGenerator> self(this);
-    postIdleTask([self, run, page] {
+    postIdleTask([self, run] {
         if (self)
-            self->runPageStep(run, page);
+            self->runPageStep(run);
     });
 }
 
-void ReportGenerator::runPageStep(quint64 run, ReportPageItemObj *page)
+void ReportGenerator::runPageStep(quint64 run)
 {
     // A step of an ended export, or a second callback of a page already
     // exported, must not export anything again.
-    if (run != m_run || !m_writer || page != m_currentPage || m_writeLink)
+    if (run != m_run || !m_writer || m_writeLink)
         return;
     if (m_writer->isBacklogFull()) {
         // The pool is behind with the pictures: come back later rather than
         // let the page's pictures hold the GUI thread.
         QPointer<ReportGenerator> self(this);
-        QTimer::singleShot(kBacklogRetryMs, this, [self, run, page] {
+        QTimer::singleShot(kBacklogRetryMs, this, [self, run] {
             if (self)
-                self->runPageStep(run, page);
+                self->runPageStep(run);
         });
         return;
     }
@@ -177,6 +182,8 @@ void ReportGenerator::runPageStep(quint64 run, ReportPageItemObj *page)
 
 void ReportGenerator::generateCurrentPage()
 {
+    disconnect(m_pageGone);
+    ++m_run;
     bool result = false;
     if (m_currentPage && m_writer)
         result = m_currentPage->exportTo(m_writer.get());
@@ -235,6 +242,7 @@ void ReportGenerator::onWriteToFileFinished(bool bIsSuccessed)
 
 void ReportGenerator::finishReport(bool result, QString path)
 {
+    disconnect(m_pageGone);
     m_pages.clear();
     m_preloaded = 0;
     m_currentPage = nullptr;

@@ -28,7 +28,8 @@ public:
     // A writer still held is closed without putting its file in place.
     ~ReportGenerator() override;
 
-    // The pages are not owned and must stay alive until the export has ended.
+    // The pages are not owned; one deleted meanwhile (the editor stays
+    // usable) is skipped like a null page.
     void generateReport(const QString &filePath, QList<ReportPageItemObj *> pages);
     // Exports the current page and moves on; run as a free-time task.
     void generateCurrentPage();
@@ -65,17 +66,21 @@ private:
     // at once, so that they are ready when their turn comes.
     void preloadAhead();
     ReportPageItemObj *takeNextPage();
-    void postPageStep(quint64 run, ReportPageItemObj *page);
-    void runPageStep(quint64 run, ReportPageItemObj *page);
+    void postPageStep(quint64 run);
+    void runPageStep(quint64 run);
 
     std::shared_ptr<ReportWriter> m_writer;
     QString m_lastError;
-    QList<ReportPageItemObj *> m_pages;
-    ReportPageItemObj *m_currentPage = nullptr;
+    QList<QPointer<ReportPageItemObj>> m_pages;
+    QPointer<ReportPageItemObj> m_currentPage;
+    // Runs the current page's step when the page is deleted while its
+    // callback is awaited: a deleted page never calls back.
+    QMetaObject::Connection m_pageGone;
     // How many pages at the front of m_pages were preloaded.
     int m_preloaded = 0;
     QString m_filePath;
-    // Numbers the exports, so a late page callback of an ended one is dropped.
+    // Numbers the page steps of every export, so a late or second callback,
+    // of an ended export or of a page already done, is dropped.
     quint64 m_run = 0;
     // Shared with a running pool write, which may outlive the generator.
     std::shared_ptr<WriteLink> m_writeLink;

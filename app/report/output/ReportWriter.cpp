@@ -8,15 +8,12 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTextCodec>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 
 namespace Ovrana {
 
@@ -51,12 +48,6 @@ QByteArray encodePng(const QImage &image)
     return bytes;
 }
 
-QString temporaryTemplate(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName()));
-}
-
 } // namespace
 
 ReportWriter::Format::Format()
@@ -70,11 +61,10 @@ ReportWriter::Format::Format()
 ReportWriter::ReportWriter(const QString &path)
     : codec(QTextCodec::codecForName("utf-8"))
     , target(path)
-    , file(temporaryTemplate(path))
+    , file(path)
     , odtWriter(this)
 {
     initReportOutputResources();
-    file.setAutoRemove(false);
     format = formatFromSuffix(path);
     // Pictures keep their full resolution in both formats: the layout gives
     // each its size on the page.
@@ -91,9 +81,7 @@ ReportWriter::~ReportWriter()
     if (!finished) {
         // Never put in place: nothing half-written stays behind.
         odtWriter.closePackage();
-        file.close();
-        if (!file.fileName().isEmpty())
-            QFile::remove(file.fileName());
+        file.cancel();
     }
 }
 
@@ -117,9 +105,12 @@ QString ReportWriter::targetPath() const
 
 bool ReportWriter::write()
 {
-    if (file.isWritable())
+    if (file.device()->isOpen())
         return true;
-    if (finished || !QFileInfo(QFileInfo(target).absolutePath()).isDir() || !file.open()) {
+    if (finished || !file.open()) {
+        // The editor says why: no such folder, no right to write there, a
+        // folder in the file's place.
+        setError(file.errorString());
         qWarning() << "ReportWriter::write: the device can not be opened for writing";
         return false;
     }
@@ -132,7 +123,7 @@ void ReportWriter::startPackage()
         return;
     pendingWrites = 1;
     postToThreadA([this] {
-        odtWriter.openPackage(&file);
+        odtWriter.openPackage(file.device());
         releasePendingWrite();
     });
     // The two resources are small and already in memory; reading them here
@@ -308,35 +299,18 @@ bool ReportWriter::close(bool exportSucceeded)
     if (finished)
         return false;
     finished = true;
-    bool written = exportSucceeded && !file.fileName().isEmpty();
+    bool written = exportSucceeded && file.device()->isOpen();
     if (format == Odt)
         written = odtWriter.closePackage() && written;
-    if (file.isOpen()) {
-        written = file.flush() && written;
-        file.close();
-        written = file.error() == QFileDevice::NoError && written;
-    }
-    const QString temporary = file.fileName();
-    if (!written && file.error() != QFileDevice::NoError)
-        setError(file.errorString());
-    if (!written) {
-        if (!temporary.isEmpty())
-            QFile::remove(temporary);
-        return false;
-    }
-
-    const QFileDevice::Permissions permissions =
-        QFile::exists(target) ? QFile::permissions(target)
-                              : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    QFile::setPermissions(temporary, permissions);
-    // rename(2) replaces the target in one step.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        setError(QString::fromLocal8Bit(std::strerror(errno)));
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    // Flushed, synced and renamed over the target in one step only when
+    // every part was written; otherwise the target stays as it was.
+    if (!written)
+        file.cancel();
+    if (written && file.commit())
+        return true;
+    // Empty when the export itself gave up and the file had nothing to say.
+    setError(file.errorString());
+    return false;
 }
 
 bool ReportWriter::writeTemporaryFile(const QByteArray &bytes)
@@ -346,19 +320,10 @@ bool ReportWriter::writeTemporaryFile(const QByteArray &bytes)
         setError(QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete"));
         return false;
     }
-    QFile out(file.fileName());
-    // A short write, a failed flush or close (full disk, file-size limit,
-    // folder gone) leaves the temporary file unfit to replace the target.
-    const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size()
-                         && out.flush() && out.error() == QFileDevice::NoError;
-    if (!written) {
-        setError(out.errorString());
-        out.close();
-        return false;
-    }
-    out.close();
-    if (out.error() != QFileDevice::NoError) {
-        setError(out.errorString());
+    // A short write (full disk, file-size limit) leaves the temporary file
+    // unfit to replace the target; close() then drops it.
+    if (!file.write(bytes)) {
+        setError(file.errorString());
         return false;
     }
     return true;

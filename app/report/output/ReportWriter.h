@@ -3,12 +3,12 @@
 
 #include "app/report/output/QTextOdfWriter.h"
 #include "app/report/output/ResourceManager.h"
+#include "platform/atomicfile/AtomicFileWriter.h"
 
 #include <QFont>
 #include <QFuture>
 #include <QList>
 #include <QPair>
-#include <QTemporaryFile>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -33,7 +33,7 @@ namespace Ovrana {
 // or ODT on a thread of its own. ODT pictures are encoded and deflated on the pool
 // while the model grows; PDF pictures stay in memory until the print, which
 // encodes them once. The output goes to a temporary file beside the target,
-// which close() puts in place only when everything was written.
+// which close() syncs and puts in place only when everything was written.
 class ReportWriter : public ResourceManager
 {
 public:
@@ -179,7 +179,7 @@ private:
     QTextCodec *codec = nullptr;
     int format = Odt;
     QString target;
-    QTemporaryFile file;
+    atomicfile::AtomicFileWriter file;
     bool finished = false;
     QTextOdfWriter odtWriter;
     std::map<int, QList<Line>> pages;

@@ -323,7 +323,7 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
 
 bool ReportWriter::writeDocument()
 {
-    if (!file.isOpen())
+    if (!file.device()->isOpen())
         return false;
     // The layout takes the PDF's pictures, some still being rendered.
     if (format == Pdf)
@@ -331,12 +331,16 @@ bool ReportWriter::writeDocument()
     std::unique_ptr<QTextDocument> document(layoutDocument());
     if (format == Odt) {
         const bool written = odtWriter.writeAll(document.get());
+        // The file's own reason first: a content written into it may fail there.
+        if (!written)
+            setError(file.errorString().isEmpty()
+                         ? QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete")
+                         : file.errorString());
         if (writeProgress)
             writeProgress(1, 1);
         return written;
     }
 
-    file.close();
     const bool printed = printPdf(document.get());
     document.reset();
     std::lock_guard<std::mutex> lock(heldMutex);

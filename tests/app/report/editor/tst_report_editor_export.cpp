@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace Ovrana;
@@ -75,6 +77,7 @@ private slots:
     void suffixThroughTheDialog();
     void successTipOpensTheFolder();
     void failureTip();
+    void unwritableTargetFails_data();
     void unwritableTargetFails();
     void fullDiskKeepsEarlierReport_data();
     void fullDiskKeepsEarlierReport();
@@ -212,8 +215,19 @@ void TestReportEditorExport::failureTip()
     QCOMPARE(modalLog().last().text, editorText("ReportNotWritten"));
 }
 
+// A file the writer cannot open: the editor says so, and why.
+void TestReportEditorExport::unwritableTargetFails_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder"); // made before the export
+    QTest::newRow("folder in the file's place") << "r.pdf" << "r.pdf";
+    QTest::newRow("missing folder") << "missing/r.odt" << "";
+}
+
 void TestReportEditorExport::unwritableTargetFails()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     ExportReportWidget editor;
@@ -221,9 +235,9 @@ void TestReportEditorExport::unwritableTargetFails()
     editor.onAddBlankPage();
     QVERIFY(editor.reportGenerator());
 
-    // A folder where the file should be: the writer cannot open it.
-    const QString target = dir.filePath(QStringLiteral("r.pdf"));
-    QVERIFY(QDir().mkpath(target));
+    const QString target = dir.filePath(name);
+    if (!folder.isEmpty())
+        QVERIFY(QDir().mkpath(dir.filePath(folder)));
     QList<ReportPageItemObj *> pages;
     for (EntryItem *entry : editor.entryContainer()->entryItems())
         pages.append(entry->page());
@@ -231,6 +245,10 @@ void TestReportEditorExport::unwritableTargetFails()
 
     QTRY_VERIFY_WITH_TIMEOUT(logHasTitle(editorText("ExportingFailed")), 20000);
     QVERIFY(!logHasTitle(editorText("Succeeded")));
+    const QString reason = editor.reportGenerator()->lastError();
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(modalLog().last().text, editorText("ReportNotWrittenBecause").arg(reason));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A disk that runs full while the file is written (a file-size limit stands
@@ -273,8 +291,9 @@ void TestReportEditorExport::fullDiskKeepsEarlierReport()
 
     QVERIFY(ended);
     QVERIFY(!logHasTitle(editorText("Succeeded")));
+    // The system's own words for the limit, not those of a later step.
     const QString reason = editor.reportGenerator()->lastError();
-    QVERIFY(!reason.isEmpty());
+    QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(modalLog().last().text, editorText("ReportNotWrittenBecause").arg(reason));
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -103,9 +103,12 @@ private slots:
     void pageStillParsingWaitsForItsCallback();
     void nothingToExport_data();
     void nothingToExport();
+    void unfinishedFileIsNotReportedWritten_data();
     void unfinishedFileIsNotReportedWritten();
     void nextExportRightAfterTheEnd();
     void destroyedWhileWaitingForAPage();
+    void pageDeletedDuringTheExport_data();
+    void pageDeletedDuringTheExport();
     void destroyedWhileWriting();
     void picturesBehindDeferThePagesNotTheGuiThread();
     void writeProgressFollowsTheFile_data();
@@ -114,6 +117,7 @@ private slots:
 private:
     ReportGenerator *newGenerator();
     QList<ReportPageItemObj *> makePages(const QString &modes, bool withPicture = false);
+    StubPage *exportWaitingOnSecondPage(const QString &target);
     bool idle() const;
     QStringList leftovers() const;
 
@@ -180,6 +184,16 @@ QList<ReportPageItemObj *> ReportGeneratorTest::makePages(const QString &modes, 
     return pages;
 }
 
+// Starts an export of a ready, a waiting and a ready page; answers the
+// waiting one once it was asked to refresh and nothing else is queued.
+StubPage *ReportGeneratorTest::exportWaitingOnSecondPage(const QString &target)
+{
+    newGenerator()->generateReport(target, makePages(QStringLiteral("rwr")));
+    StubPage *parsing = m_pages.at(1);
+    const bool waiting = QTest::qWaitFor([this, parsing] { return parsing->refreshCalls == 1 && idle(); });
+    return waiting ? parsing : nullptr;
+}
+
 // No free-time step queued, nothing on the pool.
 bool ReportGeneratorTest::idle() const
 {
@@ -233,12 +247,9 @@ void ReportGeneratorTest::pagesInOrder()
 
 void ReportGeneratorTest::pageStillParsingWaitsForItsCallback()
 {
-    ReportGenerator *generator = newGenerator();
     const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
-    generator->generateReport(target, makePages(QStringLiteral("rwr")));
-    StubPage *parsing = m_pages.at(1);
-    QTRY_COMPARE(parsing->refreshCalls, 1);
-    QTRY_VERIFY(idle());
+    StubPage *parsing = exportWaitingOnSecondPage(target);
+    QVERIFY(parsing);
     QCOMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
 
     // The picture's job ends on another thread.
@@ -280,14 +291,30 @@ void ReportGeneratorTest::nothingToExport()
     QCOMPARE(leftovers(), QStringList());
 }
 
-// The file is written but cannot be put in place (a folder holds the name):
-// the end says so, with the path.
+// A folder holds the file's name: from the start, the file cannot even be
+// opened; taken while the pages are made, the written file cannot be put
+// in place. The end says so, and nothing is left behind.
+void ReportGeneratorTest::unfinishedFileIsNotReportedWritten_data()
+{
+    QTest::addColumn<bool>("fromTheStart");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("folder from the start") << true << QStringList{"end 0 "};
+    QTest::newRow("folder made during the export")
+        << false << QStringList{"begin", "export 1", "page 1", "end 0 r.pdf"};
+}
+
 void ReportGeneratorTest::unfinishedFileIsNotReportedWritten()
 {
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.pdf")));
+    QFETCH(bool, fromTheStart);
+    QFETCH(QStringList, expected);
+    if (fromTheStart)
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.pdf")));
     ReportGenerator *generator = newGenerator();
     generator->generateReport(m_dir->filePath(QStringLiteral("r.pdf")), makePages(QStringLiteral("r")));
-    QTRY_COMPARE(m_log, (QStringList{"begin", "export 1", "page 1", "end 0 r.pdf"}));
+    // The file is open; its page waits for a free-time task.
+    if (!fromTheStart)
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.pdf")));
+    QTRY_COMPARE(m_log, expected);
     QCOMPARE(leftovers(), QStringList());
     // The editor can say why.
     QVERIFY(!generator->lastError().isEmpty());
@@ -323,6 +350,39 @@ void ReportGeneratorTest::destroyedWhileWaitingForAPage()
     QTRY_VERIFY(idle());
     QCOMPARE(m_log, (QStringList{"begin", "export 1", "page 1"}));
     QCOMPARE(leftovers(), QStringList());
+}
+
+// The editor stays usable while the pages are made: a page deleted at any
+// moment is skipped like a null page, and the export still ends.
+void ReportGeneratorTest::pageDeletedDuringTheExport_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<bool>("calledBack"); // the waiting page said it is ready first
+    QTest::addColumn<QStringList>("expected");
+    const QStringList secondSkipped = {"begin", "export 1", "page 1", "page 0", "export 3", "page 1", "end 1 r.pdf"};
+    // Its callback never comes.
+    QTest::newRow("page waited for") << 1 << false << secondSkipped;
+    QTest::newRow("page ready, its step not run yet") << 1 << true << secondSkipped;
+    QTest::newRow("page not reached yet")
+        << 2 << true << QStringList{"begin", "export 1", "page 1", "export 2", "page 1", "page 0", "end 1 r.pdf"};
+}
+
+void ReportGeneratorTest::pageDeletedDuringTheExport()
+{
+    QFETCH(int, deleted);
+    QFETCH(bool, calledBack);
+    QFETCH(QStringList, expected);
+
+    const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
+    StubPage *parsing = exportWaitingOnSecondPage(target);
+    QVERIFY(parsing);
+    if (calledBack)
+        parsing->becomeReady();
+    delete m_pages.takeAt(deleted);
+
+    QTRY_COMPARE(m_log, expected);
+    QVERIFY(QFileInfo(target).size() > 0);
+    QCOMPARE(leftovers(), QStringList{"r.pdf"});
 }
 
 // The pool is busy when the pages are in, so the write waits in its queue;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -78,6 +79,7 @@ private slots:
     void lineHeightStyles();
     void pictureFrames();
     void unwritableDevice();
+    void contentWriteFails();
 
 private:
     ReportTestEnvironment *m_env = nullptr;
@@ -561,6 +563,22 @@ void ReportOdtTest::unwritableDevice()
     QTest::ignoreMessage(QtWarningMsg, "QTextOdfWriter::writeAll: the device can not be opened for writing");
     QVERIFY(!writer.writeAll(&document));
     QVERIFY(!writer.closePackage());
+}
+
+// The content's XML writer stops at text its codec cannot encode: the cut
+// member fails the whole package.
+void ReportOdtTest::contentWriteFails()
+{
+    QBuffer package;
+    QVERIFY(package.open(QIODevice::WriteOnly));
+    Ovrana::ResourceManager resources;
+    QTextOdfWriter writer(&resources);
+    writer.setCodec(QTextCodec::codecForName("ISO-8859-1"));
+    writer.openPackage(&package);
+    QTextDocument document;
+    // The root frame's first block is the report's own empty start.
+    document.setPlainText(QStringLiteral("\nBearing 71.5 \u00b0C, repair 40 \u20ac"));
+    QVERIFY(!writer.writeAll(&document));
 }
 
 QTEST_MAIN(ReportOdtTest)

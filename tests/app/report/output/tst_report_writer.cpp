@@ -47,6 +47,7 @@ private slots:
     void cellsAreCopies();
     void throttleHoldsThePictureOverTheLimit();
     void waitLogsEveryPass();
+    void writeOnMissingFolder_data();
     void writeOnMissingFolder();
     void closePutsTheFileInPlace_data();
     void closePutsTheFileInPlace();
@@ -245,14 +246,30 @@ void ReportWriterTest::waitLogsEveryPass()
     QCOMPARE(passes.last(), QStringLiteral("waitForGenerateFinished NUM: 0"));
 }
 
+// A target that cannot be opened: nothing is made, and the reason is kept
+// for the editor.
+void ReportWriterTest::writeOnMissingFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folderInPlace");
+    QTest::newRow("missing folder") << "missing/report.pdf" << false;
+    QTest::newRow("folder in the file's place") << "taken.odt" << true;
+}
+
 void ReportWriterTest::writeOnMissingFolder()
 {
-    const QString folder = m_dir.filePath(QStringLiteral("missing"));
-    ReportWriter writer(folder + QStringLiteral("/report.pdf"));
+    QFETCH(QString, name);
+    QFETCH(bool, folderInPlace);
+    const QString target = m_dir.filePath(name);
+    if (folderInPlace)
+        QVERIFY(QDir().mkpath(target));
+    ReportWriter writer(target);
     QTest::ignoreMessage(QtWarningMsg, "ReportWriter::write: the device can not be opened for writing");
     QVERIFY(!writer.write());
+    QVERIFY(!writer.errorString().isEmpty());
     QVERIFY(!writer.close(true));
-    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
+    QCOMPARE(QFileInfo(target).isDir(), folderInPlace);
 }
 
 void ReportWriterTest::closePutsTheFileInPlace_data()
