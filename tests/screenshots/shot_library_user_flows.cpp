@@ -236,3 +236,22 @@ static ScreenshotRegistration importFailureShot(
             return finished;
         });
     });
+
+static ScreenshotRegistration importNotRecordedShot(
+    "library_flow_import_not_recorded", [](int argc, char **argv, const QString &out) {
+        return shootFlow(argc, argv, out, [](Ovrana::EditorMainFrame &, Ovrana::MaterialsMgmt *tab, LibraryFixture &fixture) {
+            // The rows go in, then the database refuses to store where the
+            // copies lie: the pictures stay out and their files stay put.
+            QDir(fixture.folder()).mkpath(QStringLiteral("Card"));
+            const QStringList picked{fixture.writeJpeg(fixture.folder() + QStringLiteral("/Card/Valve.jpg")),
+                                     fixture.writeJpeg(fixture.folder() + QStringLiteral("/Card/Flange.jpg"))};
+            QSignalSpy done(tab, &Ovrana::MaterialsMgmt::signalMaterialUpdated);
+            Ovrana::FileChooser::setAnswer([picked](const Ovrana::FileChooser::Request &) { return picked; });
+            QTest::mouseClick(tab->toolBar()->LeadButton, Qt::LeftButton);
+            Ovrana::FileChooser::setAnswer({});
+            if (!fixture.sql(QStringLiteral("CREATE TRIGGER refuse_records BEFORE UPDATE ON materials "
+                                            "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")))
+                return false;
+            return done.wait(15000);
+        });
+    });
