@@ -8,10 +8,11 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-# An existing tree keeps its build type unless one is asked for.
+# An existing tree keeps its build type unless one is asked for. Release by
+# default: with debug info the test programs outgrow a CI machine's disk.
 type=()
 if [[ -n ${CMAKE_BUILD_TYPE:-} || ! -f $build/CMakeCache.txt ]]; then
-  type=(-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo})
+  type=(-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-Release})
 fi
 targets=()
 if [[ $# -gt 0 ]]; then
