@@ -48,7 +48,14 @@ CNomalMessage::CNomalMessage(QWidget *parent)
 void CNomalMessage::setState(int state)
 {
     m_state = state;
-    setStyleSheet(QStringLiteral("TesselControl--CNomalMessage{border-left:4px solid %1;}").arg(QLatin1String(accentOf(state))));
+    setAccentColor(QLatin1String(accentOf(state)));
+}
+
+void CNomalMessage::setAccentColor(const QString &color)
+{
+    // A frame given only one styled edge keeps its native border and draws
+    // none: every edge is styled, the other three empty.
+    setStyleSheet(QStringLiteral("TesselControl--CNomalMessage{border:0px; border-left:4px solid %1;}").arg(color));
 }
 
 int CNomalMessage::state() const

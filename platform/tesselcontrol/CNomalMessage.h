@@ -23,6 +23,8 @@ public:
 
     void setState(int state);
     int state() const;
+    // The coloured edge on the left; setState picks the state's own.
+    void setAccentColor(const QString &color);
     void setMsgText(const QString &text);
     QString msgText() const;
     void setCloseEable(bool closable);

@@ -199,8 +199,7 @@ void MaterialsMgmt::showMessageTip(QWidget *anchor, int state, const QString &te
     // accents read 1 as success, so the library gives its kinds their colour.
     static const char *const accents[] = {"#2BB673", "#FE356E", "#F5A623"};
     if (state >= 0 && state <= 2)
-        tip->setStyleSheet(QStringLiteral("TesselControl--CNomalMessage{border-left:4px solid %1;}")
-                               .arg(QLatin1String(accents[state])));
+        tip->setAccentColor(QLatin1String(accents[state]));
     // A failure stays long enough to be read in full.
     tip->setTimeOut(state == 0 ? TipTimeOutMs : FailureTipTimeOutMs);
     tip->adjustSize();

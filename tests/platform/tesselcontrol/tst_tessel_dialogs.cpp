@@ -67,6 +67,8 @@ private slots:
     void nomalMessageStaysInside_data();
     void nomalMessageStaysInside();
     void nomalMessageLaterTimeOut();
+    void nomalMessageAccentEdge_data();
+    void nomalMessageAccentEdge();
     void popoverHidesOnClose();
     void contentWindowReplaces();
 };
@@ -403,6 +405,44 @@ void TesselDialogsTest::nomalMessageLaterTimeOut()
     message->setTimeOut(0);
     QTest::qWait(200);
     QVERIFY(message && message->isVisible());
+}
+
+void TesselDialogsTest::nomalMessageAccentEdge_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("accent");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("information") << 0 << QString() << QColor(0x07, 0x8D, 0xF5);
+    QTest::newRow("success") << 1 << QString() << QColor(0x2B, 0xB6, 0x73);
+    QTest::newRow("warning") << 2 << QString() << QColor(0xF5, 0xA6, 0x23);
+    QTest::newRow("error") << 3 << QString() << QColor(0xFE, 0x35, 0x6E);
+    QTest::newRow("caller's own accent") << 0 << QStringLiteral("#FE356E") << QColor(0xFE, 0x35, 0x6E);
+}
+
+// The state shows as a coloured left edge, on screen, and only there.
+void TesselDialogsTest::nomalMessageAccentEdge()
+{
+    QFETCH(int, state);
+    QFETCH(QString, accent);
+    QFETCH(QColor, expected);
+    QWidget window;
+    window.resize(400, 300);
+    auto *message = new CNomalMessage(&window);
+    message->setMsgText(QStringLiteral("2 picture(s) could not be recorded"));
+    message->setState(state);
+    if (!accent.isEmpty())
+        message->setAccentColor(accent);
+    message->customMove(QPoint(20, 40));
+    message->show();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = message->grab().toImage();
+    const int middle = shot.height() / 2;
+    QCOMPARE(shot.pixelColor(0, middle), expected);
+    QCOMPARE(shot.pixelColor(3, middle), expected);
+    QVERIFY(shot.pixelColor(4, middle) != expected);
+    QVERIFY(shot.pixelColor(shot.width() / 2, 0) != expected);
+    QVERIFY(shot.pixelColor(shot.width() - 1, middle) != expected);
 }
 
 void TesselDialogsTest::popoverHidesOnClose()
