@@ -128,6 +128,10 @@ bool QTextOdfWriter::writeAll(const QTextDocument *textDocument)
     writer.writeEndElement(); // body
     writer.writeEndElement(); // document-content
     writer.writeEndDocument();
+    // Deflated here, on the writing thread, rather than where the package
+    // is finished (the GUI thread).
+    if (!writer.hasError())
+        strategy->prepareContent();
     // The writer stops at its first failed write (or text its codec cannot
     // encode): the member is cut, so the package must not be put in place.
     return !writer.hasError();

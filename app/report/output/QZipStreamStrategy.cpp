@@ -60,6 +60,13 @@ bool QZipStreamStrategy::openPackage(QIODevice *device)
     return true;
 }
 
+void QZipStreamStrategy::prepareContent()
+{
+    // The package deflates its members as ZipWriter::AutoCompress does.
+    preparedContent = ZipWriter::prepare(contentBuffer.data(), ZipWriter::AutoCompress);
+    preparedContentSize = contentBuffer.data().size();
+}
+
 void QZipStreamStrategy::finishPackage()
 {
     if (!zip)
@@ -68,7 +75,12 @@ void QZipStreamStrategy::finishPackage()
     manifestBuffer.close();
     zip->addFile(QStringLiteral("META-INF/manifest.xml"), manifestBuffer.data());
     contentBuffer.close();
-    zip->addFile(QStringLiteral("content.xml"), contentBuffer.data());
+    // The content only grows: the same size is the same bytes.
+    if (preparedContentSize == contentBuffer.data().size())
+        zip->addPreparedFile(QStringLiteral("content.xml"), preparedContent);
+    else
+        zip->addFile(QStringLiteral("content.xml"), contentBuffer.data());
+    preparedContent = ZipWriter::PreparedData();
     zip->close();
     finishedStatus = zip->status();
     zip.reset();

@@ -26,6 +26,10 @@ public:
     void writePreparedFile(const QString &path, const ZipWriter::PreparedData &prepared);
 
     bool openPackage(QIODevice *device);
+    // Deflates content.xml as written so far on the calling thread, so that
+    // finishing the package only stores it; a content written further after
+    // this is deflated again when the package is finished.
+    void prepareContent();
     void finishPackage();
     bool isOpen() const;
     // The package's write status; the last one once the package is finished.
@@ -35,6 +39,8 @@ private:
     QBuffer contentBuffer;
     QBuffer manifestBuffer;
     std::shared_ptr<ZipWriter> zip;
+    ZipWriter::PreparedData preparedContent;
+    qint64 preparedContentSize = -1;
     QXmlStreamWriter manifestXml;
     QString manifestNamespace;
     ZipWriter::Status finishedStatus = ZipWriter::NoError;

@@ -143,6 +143,8 @@ QFont unsharedFont(const QFont &font)
 
 void setUpPage(QTextDocument *document)
 {
+    // Built once and never edited: an undo history would only cost memory.
+    document->setUndoRedoEnabled(false);
     document->setDocumentMargin(kMargin);
     document->setPageSize(QSizeF(kPageWidth, kPageHeight));
 }
@@ -183,6 +185,9 @@ QTextDocument *ReportWriter::layoutDocument()
     auto *document = new QTextDocument;
     setUpPage(document);
     QTextCursor cursor(document);
+    // One edit for the whole build: Qt rescans every frame of the document
+    // at the end of each edit, which made adding the lines quadratic.
+    cursor.beginEditBlock();
     flattenBlock(cursor);
     for (size_t page = 0; page < pageLines.size(); ++page) {
         insertLines(document, cursor, *pageLines[page], missing[page], nullptr);
@@ -193,6 +198,7 @@ QTextDocument *ReportWriter::layoutDocument()
             flattenBlock(cursor);
         }
     }
+    cursor.endEditBlock();
     return document;
 }
 
@@ -228,9 +234,12 @@ QList<double> ReportWriter::missingLineHeights(const QList<Line> &lines)
     QTextDocument document;
     setUpPage(&document);
     QTextCursor cursor(&document);
+    // The frames are rescanned once, not after every line (see layoutDocument).
+    cursor.beginEditBlock();
     flattenBlock(cursor);
     QList<QPair<QTextTable *, double>> heldLines;
     insertLines(&document, cursor, unshared, QList<double>(), &heldLines);
+    cursor.endEditBlock();
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     QList<double> missing;
     for (const auto &line : heldLines)
