@@ -143,6 +143,10 @@ void measure(const char *kind, WorkAreaWidget &area, canvasFixture::Pictures &pi
     card->setTakedId(takedId);
     area.thumbnailWidget()->appendItem(card);
     area.thumbnailWidget()->selectItemAt(area.thumbnailWidget()->count() - 1);
+    // Without a picture collection the strip's selection does not reach the
+    // work area: the picture is opened here, so its rules are on the canvas
+    // (not the last picture's) while it changes.
+    area.reselectCurrentMaterial();
     IRTakedMaterial *picture = pictures.picture(takedId);
     // A parameter change as the dock makes it: a new emissivity of the
     // whole-picture rule, mirrored into the picture's parameters, then the

@@ -15,6 +15,11 @@ ForegroundTextItem::~ForegroundTextItem() = default;
 
 void ForegroundTextItem::setHtmlText(const QString &html)
 {
+    // Laying the same text out again gives the same document and size, and
+    // only repaints it.
+    if (m_laidOut && html == m_htmlText)
+        return;
+    m_laidOut = true;
     m_htmlText = html;
     setHtml(html);
     adjustSize();

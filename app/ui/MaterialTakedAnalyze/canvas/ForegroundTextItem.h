@@ -28,6 +28,7 @@ public:
 
 private:
     QString m_htmlText;
+    bool m_laidOut = false;
 };
 
 } // namespace Ovrana

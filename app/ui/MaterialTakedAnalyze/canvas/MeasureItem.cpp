@@ -41,7 +41,8 @@ bool MeasureItem::isTypeOf(int type) const
 
 void MeasureItem::setColor(const QColor &color)
 {
-    if (!m_entity)
+    // The labels follow the pen: an unchanged colour repaints nothing.
+    if (!m_entity || m_entity->pen().color() == color)
         return;
     m_entity->setPenColor(color);
     const QList<QGraphicsItem *> items = childItems();
@@ -155,6 +156,8 @@ bool MeasureItem::updateChild(int key, const QVariant &value, const QString &tex
     if (found == m_children.end())
         return false;
     ChildPair &pair = found->second;
+    // The children repaint what they change themselves; nothing else of the
+    // rule's looks depends on them.
     if (key == LabelKey) {
         if (pair.label) {
             pair.label->setText(composeLabelText(value, text), Qt::AlignVCenter);
@@ -169,7 +172,6 @@ bool MeasureItem::updateChild(int key, const QVariant &value, const QString &tex
             pair.label->setPos(1, 0);
         }
     }
-    update(childrenBoundingRect());
     return true;
 }
 

@@ -117,6 +117,10 @@ void PseudoColorBarWidget::setPseudoColorMode(int mode)
         pixmap.load(LocationsSetting::tempFolder() + QStringLiteral("colorBar.png"));
     if (pixmap.isNull())
         pixmap.load(paletteImagePath(mode));
+    // Loaded images come from the pixmap cache: setting the one shown again
+    // would only repaint the bar (every parameter change sets it).
+    if (!pixmap.isNull() && m_pPseudoColorLabel->pixmap(Qt::ReturnByValue).cacheKey() == pixmap.cacheKey())
+        return;
     m_pPseudoColorLabel->setPixmap(pixmap);
 }
 

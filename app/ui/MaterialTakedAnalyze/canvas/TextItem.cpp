@@ -54,6 +54,10 @@ void TextItem::setText(const QString &text, int alignment)
 {
     setFlag(ItemIgnoresTransformations, true);
     setFlag(ItemSendsGeometryChanges, !text.isEmpty());
+    // The same text in the same font needs neither a new layout nor a
+    // repaint; a re-measurement sets every label again.
+    if (m_laidOut && text == m_text && alignment == m_alignment && labelFont() == m_font)
+        return;
     m_text = text;
     m_alignment = alignment;
     updateTextRect();
@@ -62,8 +66,10 @@ void TextItem::setText(const QString &text, int alignment)
 void TextItem::updateTextRect()
 {
     QRectF r;
+    m_font = labelFont();
+    m_laidOut = true;
     if (!m_text.isEmpty()) {
-        const QFontMetrics metrics(labelFont());
+        const QFontMetrics metrics(m_font);
         r = QRectF(metrics.boundingRect(QRect(), textFlags(), m_text).normalized());
         if (m_alignment & Qt::AlignBottom) {
             r.moveTopLeft(QPointF(0, 0));

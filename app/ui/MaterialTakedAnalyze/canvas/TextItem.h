@@ -47,6 +47,8 @@ private:
     int textFlags() const;
 
     int m_alignment = Qt::AlignTop;
+    bool m_laidOut = false;
+    QFont m_font; // the font m_textRect was measured in
     QRectF m_textRect;
     QString m_text;
     std::function<QColor()> m_colorProvider;

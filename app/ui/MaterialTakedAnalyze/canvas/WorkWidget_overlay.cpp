@@ -131,6 +131,17 @@ QString tableText(const QString &rows)
     return rows.isEmpty() ? QString() : tableTemplate.arg(rows);
 }
 
+// A marker showing `value` with `caption`, or none for an invalid value. A
+// marker keeps the caption it was added with, so one that gains or loses it
+// is made again; one that stays as it is is not touched.
+void setMarker(MeasureItem *item, int key, const QVariant &value, const QString &caption)
+{
+    const auto found = item->children().find(key);
+    if (found != item->children().end() && (found->second.label == nullptr) != caption.isEmpty())
+        item->removeChild(key);
+    item->setChild(key, value, caption);
+}
+
 } // namespace
 
 void WorkWidget::updateInfoOverlay(int takedId)
@@ -216,9 +227,9 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
     if (position != 1 && position != 2)
         return;
 
+    // The table and unit are set once at the end: setting them here as well
+    // laid both out and repainted them twice on every re-measurement.
     QString rows;
-    if (position == 1)
-        diagram->setOverlayTexts(QString(), unitText);
 
     if (whole) {
         const RuleResult &r = wholeResult;
@@ -272,11 +283,13 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
         const QString name = QString::fromStdString(settings.name);
         const bool isPoint = rule->type() == Rule::Point;
         const bool pointValue = on.max || on.min || on.average;
+        // Markers are set once to what they show: removing and adding them
+        // again repainted every rule on each re-measurement.
         if (position == 2) {
             item->setChild(MeasureItem::LabelKey, name, QString());
-            item->setChild(MeasureItem::MaximumKey, QVariant(), QString());
-            item->setChild(MeasureItem::MinimumKey, QVariant(), QString());
             if (isPoint) {
+                item->setChild(MeasureItem::MaximumKey, QVariant(), QString());
+                item->setChild(MeasureItem::MinimumKey, QVariant(), QString());
                 QString row;
                 if ((switches.max || switches.min || switches.average) && (flags.max || flags.min || flags.average))
                     row = titleRow(1, settings.name);
@@ -287,34 +300,31 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
                 if ((switches.max || switches.min || switches.average || switches.difference) &&
                     (flags.max || flags.min || flags.average || flags.difference))
                     rows += titleRow(2, settings.name);
-                if (on.max) {
+                if (on.max)
                     rows += valueRow(QStringLiteral("Max"), values.temperature(r.maxTemperature, r.maxCondition, true));
-                    item->setChild(MeasureItem::MaximumKey, values.position(r.maxX, r.maxY), QString());
-                }
-                if (on.min) {
+                setMarker(item, MeasureItem::MaximumKey, on.max ? values.position(r.maxX, r.maxY) : QVariant(),
+                          QString());
+                if (on.min)
                     rows += valueRow(QStringLiteral("Min"), values.temperature(r.minTemperature, r.minCondition, true));
-                    item->setChild(MeasureItem::MinimumKey, values.position(r.minX, r.minY), QString());
-                }
+                setMarker(item, MeasureItem::MinimumKey, on.min ? values.position(r.minX, r.minY) : QVariant(),
+                          QString());
                 rows += averageAndDifferenceRows(values, r, on);
             }
-        } else {
+        } else if (isPoint) {
             item->setChild(MeasureItem::MaximumKey, QVariant(), QString());
             item->setChild(MeasureItem::MinimumKey, QVariant(), QString());
-            if (isPoint) {
-                const QString text =
-                    pointValue ? values.temperature(r.averageTemperature, r.averageCondition, false) : QString();
-                item->setChild(MeasureItem::LabelKey, name, text);
-            } else {
-                const QString text =
-                    on.average ? QStringLiteral("\u03bc=") +
-                                     values.temperature(r.averageTemperature, r.averageCondition, false)
-                               : QString();
-                item->setChild(MeasureItem::LabelKey, name, text);
-                item->setChild(MeasureItem::MaximumKey, on.max ? values.position(r.maxX, r.maxY) : QVariant(),
-                               on.max ? values.temperature(r.maxTemperature, r.maxCondition, false) : QString());
-                item->setChild(MeasureItem::MinimumKey, on.min ? values.position(r.minX, r.minY) : QVariant(),
-                               on.min ? values.temperature(r.minTemperature, r.minCondition, false) : QString());
-            }
+            const QString text =
+                pointValue ? values.temperature(r.averageTemperature, r.averageCondition, false) : QString();
+            item->setChild(MeasureItem::LabelKey, name, text);
+        } else {
+            const QString text =
+                on.average ? QStringLiteral("\u03bc=") + values.temperature(r.averageTemperature, r.averageCondition, false)
+                           : QString();
+            item->setChild(MeasureItem::LabelKey, name, text);
+            setMarker(item, MeasureItem::MaximumKey, on.max ? values.position(r.maxX, r.maxY) : QVariant(),
+                      on.max ? values.temperature(r.maxTemperature, r.maxCondition, false) : QString());
+            setMarker(item, MeasureItem::MinimumKey, on.min ? values.position(r.minX, r.minY) : QVariant(),
+                      on.min ? values.temperature(r.minTemperature, r.minCondition, false) : QString());
         }
         item->setColor(itemColorOf(settings, r));
     }

@@ -8,6 +8,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/TextItem.h"
 
 #include <QGraphicsPixmapItem>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest>
@@ -27,6 +28,72 @@ bool showGreyPicture(InfraredDiagram &diagram, const QSize &size)
     return QTest::qWaitForWindowExposed(&diagram);
 }
 
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A rule with a label and a hottest-pixel marker, and the overlay box, as a
+// re-measurement leaves them.
+enum OverlayStep { LabelStep, ColourStep, MarkerStep, OverlayTextStep };
+
+void showRuleOverlay(InfraredDiagram &diagram, RectMeasureItem *&rect)
+{
+    rect = new RectMeasureItem(9, nullptr);
+    diagram.insertMeasureItem(rect);
+    rect->setRect(QRectF(100, 100, 100, 100));
+    rect->setChild(MeasureItem::LabelKey, QStringLiteral("B1"), QStringLiteral("\u03bc=31.5"));
+    rect->setChild(MeasureItem::MaximumKey, QPointF(150, 120), QStringLiteral("36.5"));
+    rect->setColor(Qt::red);
+    diagram.setOverlayTexts(QStringLiteral("<table><tr><td>B1</td></tr></table>"), QStringLiteral("<p>C</p>"));
+}
+
+void applyOverlayStep(InfraredDiagram &diagram, RectMeasureItem *rect, int step, bool changed)
+{
+    switch (step) {
+    case LabelStep:
+        rect->setChild(MeasureItem::LabelKey, QStringLiteral("B1"),
+                       changed ? QStringLiteral("\u03bc=31.6") : QStringLiteral("\u03bc=31.5"));
+        break;
+    case ColourStep:
+        rect->setColor(changed ? QColor(Qt::blue) : QColor(Qt::red));
+        break;
+    case MarkerStep:
+        rect->setChild(MeasureItem::MaximumKey, QPointF(150, 120),
+                       changed ? QStringLiteral("36.6") : QStringLiteral("36.5"));
+        break;
+    case OverlayTextStep:
+        diagram.setOverlayTexts(changed ? QStringLiteral("<table><tr><td>B2</td></tr></table>")
+                                        : QStringLiteral("<table><tr><td>B1</td></tr></table>"),
+                                QStringLiteral("<p>C</p>"));
+        break;
+    }
+}
+
+// Lets every posted update and paint run.
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
 } // namespace
 
 class TestCanvasDiagram : public QObject
@@ -42,6 +109,9 @@ private slots:
     void readoutStaysNearTheRightEdge();
     void wheelNeverZooms();
     void signalsAreRelayed();
+    void unchangedOverlayRepaintsNothing_data();
+    void unchangedOverlayRepaintsNothing();
+    void changedLabelsShowAsAFreshPaint();
 };
 
 void TestCanvasDiagram::formAndSceneRect()
@@ -223,6 +293,70 @@ void TestCanvasDiagram::signalsAreRelayed()
     diagram.removeAndDeleteItem(item);
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(diagram.ruleColor(), QColor(Qt::black));
+}
+
+void TestCanvasDiagram::unchangedOverlayRepaintsNothing_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("same label") << int(LabelStep) << false;
+    QTest::newRow("new label") << int(LabelStep) << true;
+    QTest::newRow("same colour") << int(ColourStep) << false;
+    QTest::newRow("new colour") << int(ColourStep) << true;
+    QTest::newRow("same marker caption") << int(MarkerStep) << false;
+    QTest::newRow("new marker caption") << int(MarkerStep) << true;
+    QTest::newRow("same overlay text") << int(OverlayTextStep) << false;
+    QTest::newRow("new overlay text") << int(OverlayTextStep) << true;
+}
+
+// A re-measurement sets every label, colour and the overlay again; what did
+// not change must not repaint the view, what did must.
+void TestCanvasDiagram::unchangedOverlayRepaintsNothing()
+{
+    QFETCH(int, step);
+    QFETCH(bool, changed);
+    InfraredDiagram diagram;
+    QVERIFY(showGreyPicture(diagram, QSize(660, 500)));
+    RectMeasureItem *rect = nullptr;
+    showRuleOverlay(diagram, rect);
+    settle();
+    PaintCounter counter(diagram.graphicsView()->viewport());
+    applyOverlayStep(diagram, rect, step, changed);
+    settle();
+    if (changed)
+        QVERIFY(counter.paints > 0);
+    else
+        QCOMPARE(counter.paints, 0);
+}
+
+// Labels and captions that grow and shrink leave the view as a paint of the
+// whole scene shows it: nothing of an old text stays behind.
+void TestCanvasDiagram::changedLabelsShowAsAFreshPaint()
+{
+    InfraredDiagram diagram;
+    QVERIFY(showGreyPicture(diagram, QSize(660, 500)));
+    RectMeasureItem *rect = nullptr;
+    showRuleOverlay(diagram, rect);
+    settle();
+    QGraphicsView *view = diagram.graphicsView();
+    QScreen *screen = view->screen();
+    QVERIFY(screen);
+    const QStringList texts = {QStringLiteral("\u03bc=1234.5 long"), QStringLiteral("\u03bc=1.0"), QString()};
+    for (const QString &text : texts) {
+        rect->setChild(MeasureItem::LabelKey, QStringLiteral("B1"), text);
+        rect->setChild(MeasureItem::MaximumKey, QPointF(150, 120), text.isEmpty() ? QStringLiteral("1") : text);
+        settle();
+        // What the window shows, against the scene painted afresh.
+        QWidget *viewport = view->viewport();
+        const QPoint corner = viewport->mapTo(viewport->window(), QPoint(0, 0));
+        const QImage shown = screen->grabWindow(viewport->window()->winId(), corner.x(), corner.y(), viewport->width(),
+                                                viewport->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), fresh.size());
+        QVERIFY2(shown == fresh, qPrintable(QStringLiteral("stale pixels after label \"%1\"").arg(text)));
+    }
 }
 
 QTEST_MAIN(TestCanvasDiagram)

@@ -101,6 +101,8 @@ private slots:
     void otherPositionsChangeNothing();
     void picturesShown_data();
     void picturesShown();
+    void sameValuesRepaintNothing_data();
+    void sameValuesRepaintNothing();
 
 private:
     int addR1Picture(int position, OverlaySettings switches);
@@ -517,6 +519,58 @@ void TestCanvasOverlay::picturesShown()
     QCOMPARE(m_canvas->infraredDiagram()->measureItems().isEmpty(), emptied);
     // The removal of a picture that cannot be shown is reported.
     QCOMPARE(deleted.count(), emptied ? 1 : 0);
+}
+
+void TestCanvasOverlay::sameValuesRepaintNothing_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("newValues");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("values along the rules, same") << 1 << false << QStringLiteral(">41.3");
+    QTest::newRow("values along the rules, new") << 1 << true << QStringLiteral(">42.0");
+    QTest::newRow("table, same") << 2 << false << QString();
+    QTest::newRow("table, new") << 2 << true << QString();
+}
+
+// A re-measurement builds the overlay again: with the same values the view
+// is not repainted and the markers stay the same objects; new values show.
+void TestCanvasOverlay::sameValuesRepaintNothing()
+{
+    QFETCH(int, position);
+    QFETCH(bool, newValues);
+    QFETCH(QString, caption);
+    OverlaySettings switches;
+    switches.showMax = 1;
+    switches.showMin = 1;
+    switches.showAverage = 1;
+    const int id = addR1Picture(position, switches);
+    m_canvas->resize(800, 600);
+    m_canvas->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_canvas.get()));
+    m_canvas->updateInfoOverlay(id);
+    QTest::qWait(50);
+    MeasureItem *r1 = item(2);
+    QGraphicsItem *maximum = r1->marker(MeasureItem::MaximumKey);
+    QVERIFY(maximum);
+    struct Counter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    m_canvas->infraredDiagram()->graphicsView()->viewport()->installEventFilter(&counter);
+    if (newValues)
+        m_pictures->picture(id)->rule(2)->setResult(placed(42.0f, 3, {500, 500}, 20.0f, {250, 250}, 25.0f));
+    m_canvas->updateInfoOverlay(id);
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints > 0, newValues);
+    QCOMPARE(r1->marker(MeasureItem::MaximumKey), maximum);
+    QCOMPARE(captionOf(r1, MeasureItem::MaximumKey), caption);
+    QCOMPARE(markerAt(r1, MeasureItem::MaximumKey), QVariant(QPoint(319, 239)));
 }
 
 QTEST_MAIN(TestCanvasOverlay)

@@ -28,6 +28,8 @@ private slots:
     void paletteImages_data();
     void paletteImages();
     void customPaletteFromTheTemporaryFolder();
+    void samePaletteRepaintsNothing_data();
+    void samePaletteRepaintsNothing();
     void paletteImageFormat_data();
     void paletteImageFormat();
     void picturesAreColouredLikeTheirBar_data();
@@ -134,6 +136,45 @@ void TestCanvasPaletteBar::customPaletteFromTheTemporaryFolder()
     given.fill(Qt::green);
     bar.setPalettePixmap(given);
     QCOMPARE(bar.pseudoColorLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::green));
+}
+
+void TestCanvasPaletteBar::samePaletteRepaintsNothing_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("repaints");
+    QTest::newRow("same palette") << 12 << 12 << false;
+    QTest::newRow("other palette") << 12 << 14 << true;
+    QTest::newRow("same fallback") << 22 << 22 << false;
+}
+
+// Every parameter change sets the palette again; only another one repaints.
+void TestCanvasPaletteBar::samePaletteRepaintsNothing()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, repaints);
+    PseudoColorBarWidget bar;
+    bar.setPseudoColorMode(first);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QTest::qWait(30);
+    struct Counter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    bar.pseudoColorLabel()->installEventFilter(&counter);
+    bar.setPseudoColorMode(second);
+    QTest::qWait(30);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints > 0, repaints);
+    const QImage expected(PseudoColorBarWidget::paletteImagePath(second));
+    QCOMPARE(bar.pseudoColorLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(10, 100), expected.pixelColor(10, 100));
 }
 
 void TestCanvasPaletteBar::paletteImageFormat_data()
