@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time from start to a shown main window: the program beside a bare
-# QMainWindow, both started the same way on one virtual X server with a
-# fresh home. Prints the median of the runs and the ratio.
+# QMainWindow, both started the same way on one virtual X server: a first
+# run in a fresh home, and a returning user's start in a home where the
+# command already ran once. Prints the medians of the runs and the ratios.
 # Usage: bench/startup/startup.sh [build dir] [runs, default 5]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -24,10 +25,10 @@ trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display
 for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
-# Seconds from start until a viewable top-level window with the title shows.
+# Seconds from start until a viewable top-level window with the title shows,
+# in the home given (made if missing).
 startup_seconds() {
-  local title=$1; shift
-  local home=$work/home.$RANDOM
+  local home=$1 title=$2; shift 2
   mkdir -p "$home"
   local start end pid
   start=$(date +%s.%N)
@@ -48,22 +49,65 @@ startup_seconds() {
   echo "$end - $start" | bc -l
 }
 
+# A home in which the command already ran once: started, left running until
+# its start-up work after the window settles, and ended the way a user's
+# session ends it.
+used_home() {
+  local home=$1 title=$2; shift 2
+  mkdir -p "$home"
+  HOME=$home XDG_CONFIG_HOME=$home/.config "$@" >/dev/null 2>&1 &
+  local pid=$!
+  for _ in $(seq 400); do
+    xwininfo -name "$title" 2>/dev/null | grep -q "IsViewable" && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.01
+  done
+  sleep 2
+  kill $pid 2>/dev/null || true
+  wait $pid 2>/dev/null || true
+}
+
+# First run: a fresh home. Returning user: a copy of the used home, so each
+# start finds the same settings and database.
+first_run() { startup_seconds "$work/home.$RANDOM$RANDOM" "$@"; }
+returning() {
+  local template=$1; shift
+  local home=$work/home.$RANDOM$RANDOM
+  cp -a "$template" "$home"
+  startup_seconds "$home" "$@"
+}
+
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 # The program does without the OpenGL driver unless the user chose one; the
 # third line gives the bare window the same footing.
-ours=(); peer=(); peerNoGl=()
+oursCmd=(Korvessa "$program")
+peerCmd=(BareMainWindow "$bare")
+peerNoGlCmd=(BareMainWindow env QT_XCB_GL_INTEGRATION=none "$bare")
+used_home "$work/used.ours" "${oursCmd[@]}"
+used_home "$work/used.peer" "${peerCmd[@]}"
+used_home "$work/used.peerNoGl" "${peerNoGlCmd[@]}"
+
+ours=(); peer=(); peerNoGl=(); oursBack=(); peerBack=(); peerNoGlBack=()
 for _ in $(seq "$runs"); do
-  ours+=("$(startup_seconds Korvessa "$program")")
-  peer+=("$(startup_seconds BareMainWindow "$bare")")
-  peerNoGl+=("$(startup_seconds BareMainWindow env QT_XCB_GL_INTEGRATION=none "$bare")")
+  ours+=("$(first_run "${oursCmd[@]}")")
+  peer+=("$(first_run "${peerCmd[@]}")")
+  peerNoGl+=("$(first_run "${peerNoGlCmd[@]}")")
+  oursBack+=("$(returning "$work/used.ours" "${oursCmd[@]}")")
+  peerBack+=("$(returning "$work/used.peer" "${peerCmd[@]}")")
+  peerNoGlBack+=("$(returning "$work/used.peerNoGl" "${peerNoGlCmd[@]}")")
 done
-o=$(printf '%s\n' "${ours[@]}" | median)
-p=$(printf '%s\n' "${peer[@]}" | median)
-q=$(printf '%s\n' "${peerNoGl[@]}" | median)
+m() { printf '%s\n' "$@" | median; }
+o=$(m "${ours[@]}"); p=$(m "${peer[@]}"); q=$(m "${peerNoGl[@]}")
+ob=$(m "${oursBack[@]}"); pb=$(m "${peerBack[@]}"); qb=$(m "${peerNoGlBack[@]}")
 printf 'start-up to a shown main window, median of %d runs\n' "$runs"
-printf '  %-28s %8.3f s   (runs: %s)\n' "Korvessa" "$o" "${ours[*]}"
-printf '  %-28s %8.3f s   (runs: %s)\n' "bare QMainWindow" "$p" "${peer[*]}"
-printf '  %-28s %8.3f s   (runs: %s)\n' "bare, no OpenGL integration" "$q" "${peerNoGl[*]}"
-printf '  ratio ours / peer %.2f (against the bare window without OpenGL integration %.2f)\n' \
-  "$(echo "$o / $p" | bc -l)" "$(echo "$o / $q" | bc -l)"
+printf '  %-28s %10s %15s\n' "" "first run" "returning user"
+printf '  %-28s %8.3f s %13.3f s\n' "Korvessa" "$o" "$ob"
+printf '  %-28s %8.3f s %13.3f s\n' "bare QMainWindow" "$p" "$pb"
+printf '  %-28s %8.3f s %13.3f s\n' "bare, no OpenGL integration" "$q" "$qb"
+printf '  %-28s %10.2f %15.2f\n' "ratio ours / bare" "$(echo "$o / $p" | bc -l)" "$(echo "$ob / $pb" | bc -l)"
+printf '  %-28s %10.2f %15.2f\n' "ratio ours / bare, no OpenGL" "$(echo "$o / $q" | bc -l)" "$(echo "$ob / $qb" | bc -l)"
+printf 'runs, first run / returning user:\n'
+printf '  %-28s %s / %s\n' "Korvessa" "${ours[*]}" "${oursBack[*]}"
+printf '  %-28s %s / %s\n' "bare QMainWindow" "${peer[*]}" "${peerBack[*]}"
+printf '  %-28s %s / %s\n' "bare, no OpenGL integration" "${peerNoGl[*]}" "${peerNoGlBack[*]}"
