@@ -26,7 +26,8 @@ export DISPLAY=$display
 for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
 # Seconds from start until a viewable top-level window with the title shows,
-# in the home given (made if missing).
+# in the home given (made if missing). The command is ended at once, or
+# $linger seconds later.
 startup_seconds() {
   local home=$1 title=$2; shift 2
   mkdir -p "$home"
@@ -44,6 +45,7 @@ startup_seconds() {
     fi
     sleep 0.005
   done
+  sleep "${linger:-0}"
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
   echo "$end - $start" | bc -l
@@ -52,20 +54,7 @@ startup_seconds() {
 # A home in which the command already ran once: started, left running until
 # its start-up work after the window settles, and ended the way a user's
 # session ends it.
-used_home() {
-  local home=$1 title=$2; shift 2
-  mkdir -p "$home"
-  HOME=$home XDG_CONFIG_HOME=$home/.config "$@" >/dev/null 2>&1 &
-  local pid=$!
-  for _ in $(seq 400); do
-    xwininfo -name "$title" 2>/dev/null | grep -q "IsViewable" && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.01
-  done
-  sleep 2
-  kill $pid 2>/dev/null || true
-  wait $pid 2>/dev/null || true
-}
+used_home() { linger=2 startup_seconds "$@" >/dev/null; }
 
 # First run: a fresh home. Returning user: a copy of the used home, so each
 # start finds the same settings and database.
