@@ -213,6 +213,12 @@ bool writeCamera(const Scene &scene, const std::vector<float> &field, const QByt
     record.temperatureMap.bytes.resize(field.size() * sizeof(float));
     std::memcpy(record.temperatureMap.bytes.data(), field.data(), record.temperatureMap.bytes.size());
     record.pseudoColorSettings.rangeMode = 1;
+    // The range shown when the picture was taken, as a camera records it:
+    // left at 0 degC, its limits fell outside a warm picture's grey scale
+    // and the picture showed no image.
+    const auto extremes = std::minmax_element(field.begin(), field.end());
+    record.pseudoColorSettings.value4 = *extremes.second;
+    record.pseudoColorSettings.value12 = *extremes.first;
     record.pseudoColorSettings.imageAdjustments[0] = 1;
     addRules(record, scene);
     Ovrana::VexoPictureRecordPtr vexo = Ovrana::toVexoPictureRecord(record);

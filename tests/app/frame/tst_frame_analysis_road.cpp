@@ -76,6 +76,8 @@ private slots:
     void exampleDisplayModes();
     void exampleRuleTable_data();
     void exampleRuleTable();
+    void exampleShowsItsImage_data();
+    void exampleShowsItsImage();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -595,6 +597,26 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     // Back to the thermal image for the next row, then closed.
     QVERIFY(chooseDisplayMode(0));
     closeCurrent();
+}
+
+void FrameAnalysisRoadTest::exampleShowsItsImage_data()
+{
+    QTest::addColumn<QString>("example");
+    const QDir examples(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic"));
+    for (const QString &name : examples.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Every example opens with its thermal image on the canvas, not the empty
+// canvas and an image failure, camera and offline format alike.
+void FrameAnalysisRoadTest::exampleShowsItsImage()
+{
+    QFETCH(QString, example);
+    IRTakedMaterial *picture = openExample(example);
+    QVERIFY(picture);
+    const QImage shown = scene()->pictureItem()->pixmap().toImage();
+    QVERIFY2(!shown.isNull(), qPrintable(messageText()));
+    QVERIFY(messageText() != WorkAreaWidget::tr("ImageAnalysisFailurerJyCofHy"));
 }
 
 void FrameAnalysisRoadTest::exampleRuleTable_data()
