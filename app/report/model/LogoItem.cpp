@@ -11,15 +11,57 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPixmap>
 
 namespace Ovrana {
+
+namespace {
+
+// The logo is on every page and may be large (the built-in one is larger
+// than QPixmapCache keeps): the logo cells share one decoded copy while any
+// of them lives, decoded again when the file changes. A shared copy also
+// lets the PDF print encode it once, not once per page.
+struct SharedLogo
+{
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    QPixmap pixmap;
+};
+
+SharedLogo &sharedLogo()
+{
+    static SharedLogo logo;
+    return logo;
+}
+
+int liveLogoItems = 0;
+
+QPixmap decodedLogo(const QString &path)
+{
+    SharedLogo &logo = sharedLogo();
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    if (logo.pixmap.isNull() || logo.path != path || logo.modified != modified || logo.size != size) {
+        logo.pixmap = QPixmap(path);
+        logo.path = path;
+        logo.modified = modified;
+        logo.size = size;
+    }
+    return logo.pixmap;
+}
+
+} // namespace
 
 LogoItem::LogoItem(int width, int height, QGraphicsItem *parent)
     : ReportCellItem(width, height, 4, new PictureContentGenerator, new LogoItemEntity(this), parent)
 {
+    ++liveLogoItems;
     initFrameResources();
     logoEntity()->setFileExistsQuery([this] { return logoFileExists(); });
     setConfigUI(new LogoConfigUI(this));
@@ -28,7 +70,11 @@ LogoItem::LogoItem(int width, int height, QGraphicsItem *parent)
     m_logoPath = QFileInfo::exists(file) ? file : QString::fromLatin1(BuiltInLogo);
 }
 
-LogoItem::~LogoItem() = default;
+LogoItem::~LogoItem()
+{
+    if (--liveLogoItems == 0)
+        sharedLogo() = SharedLogo();
+}
 
 LogoItemEntity *LogoItem::logoEntity() const
 {
@@ -47,7 +93,7 @@ QString LogoItem::logoFile()
 
 QPixmap LogoItem::outputPixmap()
 {
-    return m_logoPath.isEmpty() ? QPixmap() : QPixmap(m_logoPath);
+    return m_logoPath.isEmpty() ? QPixmap() : decodedLogo(m_logoPath);
 }
 
 std::function<QImage()> LogoItem::logoImageJob() const
@@ -95,6 +141,7 @@ void LogoItem::resetLogo()
     if (QFileInfo::exists(file))
         QFile::remove(file);
     UserDataRecord().setLogoPath(QString());
+    sharedLogo() = SharedLogo();
     logoEntity()->releaseCachedPixmap();
     QGraphicsItem::update();
 }

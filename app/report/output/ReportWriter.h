@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QTextCodec;
 class QTextCursor;
@@ -32,7 +33,7 @@ namespace Ovrana {
 // image cells, filled on the GUI thread, laid out on A4 and written as PDF
 // or ODT on a thread of its own. ODT pictures are encoded and deflated on the pool
 // while the model grows; PDF pictures stay in memory until the print, which
-// encodes them once. The output goes to a temporary file beside the target,
+// encodes them once, runs of pages printed on the pool and joined. The output goes to a temporary file beside the target,
 // which close() syncs and puts in place only when everything was written.
 class ReportWriter : public ResourceManager
 {
@@ -141,6 +142,9 @@ public:
     const std::map<int, QList<Line>> &documentPages() const;
     // The laid-out document, as writeDocument builds it (owned by the caller).
     QTextDocument *layoutDocument();
+    // How many parts a PDF of `pages` pages is printed in at once, before
+    // they are joined into one file.
+    static int pdfPartCount(int pages);
 
 private:
     template<class Record>
@@ -163,6 +167,17 @@ private:
     // Starts missingLineHeights of a finished page on the pool, so that the
     // write finds it done.
     void measureFinishedPage(int page);
+    std::vector<const QList<Line> *> pageLines() const;
+    // A page's rough cost to lay out and print, to give the PDF's parts
+    // equal work.
+    double printWeight(const QList<Line> &lines) const;
+    // missingLineHeights of every page, those measured while the model grew
+    // taken as they are.
+    std::vector<QList<double>> missingLineHeightsOfPages(const std::vector<const QList<Line> *> &lines);
+    // Sets up the sheet and adds pages [first, last), each on a sheet of its
+    // own; `unshared` gives them fonts of their own, for a build on the pool.
+    void insertPages(QTextDocument *document, const std::vector<const QList<Line> *> &lines,
+                     const std::vector<QList<double>> &missing, size_t first, size_t last, bool unshared);
     // Adds a page's lines at the cursor; the i-th line with a held height
     // gets missing[i] under it and goes into heldLines when given.
     void insertLines(QTextDocument *document, QTextCursor &cursor, const QList<Line> &lines,
@@ -170,7 +185,7 @@ private:
     void insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight);
     void insertTableCell(const Cell &cell, QTextCursor &cursor, int position);
     void insertImageCell(const Cell &cell, QTextDocument *document, QTextCursor &cursor);
-    bool printPdf(QTextDocument *document);
+    bool printPdf();
     // Puts the finished bytes into the temporary file; false on any short
     // or failed write.
     bool writeTemporaryFile(const QByteArray &bytes);

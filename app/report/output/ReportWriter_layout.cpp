@@ -1,6 +1,8 @@
 // Lays the report model out as an A4 rich-text document and writes it.
 #include "app/report/output/ReportWriter.h"
 
+#include "app/report/output/PdfJoiner.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDataStream>
@@ -10,9 +12,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QThread>
 #include <QtConcurrent>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Ovrana {
@@ -29,6 +33,8 @@ constexpr int kLeftVCenter = Qt::AlignLeft | Qt::AlignVCenter;
 // The editor sets each row's cells 0.9 mm below the row's top and leaves as
 // much under them.
 constexpr double kRowMarginCm = 0.09;
+// A PDF part of fewer pages costs more to start and join than it saves.
+constexpr int kPagesPerPdfPart = 4;
 // Lines of the tables inside cells: one screen pixel, as the editor draws them.
 constexpr double kTableBorder = 1.0;
 
@@ -98,34 +104,56 @@ void setRowCell(QTextTable *table, int row, int column, double heightPx, const Q
     cursor.setBlockFormat(block);
 }
 
-// Counts the pages the print starts: the print itself gives no progress.
-class PageCountingPdfWriter : public QPdfWriter
+// Pages printed of all parts' pages, told in order from whichever thread
+// prints: the print itself gives no progress.
+class PrintProgress
 {
 public:
-    PageCountingPdfWriter(QIODevice *device, int pages, const std::function<void(int, int)> &report)
-        : QPdfWriter(device), m_pages(pages), m_report(report)
+    PrintProgress(int sheets, const std::function<void(int, int)> &report) : m_total(sheets), m_report(report) {}
+
+    // A part's pages may run over onto more sheets than it has pages.
+    void addSheets(int more)
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_total += more;
     }
 
-    bool newPage() override
+    void pageStarted()
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         ++m_done;
         if (m_report)
-            m_report(m_done, m_pages);
-        return QPdfWriter::newPage();
+            m_report(qMin(m_done, m_total), m_total);
     }
 
-    // The last page ends without a newPage.
+    // The last page of each part ends without a newPage.
     void finished()
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (m_report)
-            m_report(m_pages, m_pages);
+            m_report(m_total, m_total);
     }
 
 private:
-    int m_pages;
+    std::mutex m_mutex;
+    int m_total;
     int m_done = 0;
-    std::function<void(int, int)> m_report;
+    const std::function<void(int, int)> &m_report;
+};
+
+class PageCountingPdfWriter : public QPdfWriter
+{
+public:
+    PageCountingPdfWriter(QIODevice *device, PrintProgress &progress) : QPdfWriter(device), m_progress(progress) {}
+
+    bool newPage() override
+    {
+        m_progress.pageStarted();
+        return QPdfWriter::newPage();
+    }
+
+private:
+    PrintProgress &m_progress;
 };
 
 // A copy that shares no data with `font`: pages are laid out on several
@@ -139,6 +167,51 @@ QFont unsharedFont(const QFont &font)
     QFont copy;
     in >> copy;
     return copy;
+}
+
+// A page's lines with fonts of their own: the copies of a font share its
+// engine cache, and pages are laid out on several threads at once.
+QList<ReportWriter::Line> unsharedLines(const QList<ReportWriter::Line> &lines)
+{
+    QList<ReportWriter::Line> unshared;
+    for (const ReportWriter::Line &line : lines) {
+        ReportWriter::Line copy = line;
+        for (ReportWriter::Cell &cell : copy.cells) {
+            auto format = std::make_shared<ReportWriter::Format>(*cell.format);
+            format->font = unsharedFont(format->font);
+            cell.format = format;
+        }
+        unshared.append(copy);
+    }
+    return unshared;
+}
+
+// Where each of `parts` runs of pages starts, the runs about equally heavy
+// and none empty; the last entry is the page count.
+std::vector<size_t> balancedStarts(const std::vector<double> &weights, int parts)
+{
+    const size_t pages = weights.size();
+    const size_t count = size_t(qBound(1, parts, int(qMax<size_t>(pages, 1))));
+    double total = 0;
+    for (double weight : weights)
+        total += weight;
+    std::vector<size_t> starts(1, 0);
+    double sum = 0;
+    size_t page = 0;
+    for (size_t part = 1; part < count; ++part) {
+        const double goal = total * double(part) / double(count);
+        while (page < pages && sum + weights[page] / 2 < goal)
+            sum += weights[page++];
+        // Every run keeps at least one page.
+        const size_t start = qBound(starts.back() + 1, page, pages - (count - part));
+        while (page < start)
+            sum += weights[page++];
+        while (page > start)
+            sum -= weights[--page];
+        starts.push_back(start);
+    }
+    starts.push_back(pages);
+    return starts;
 }
 
 void setUpPage(QTextDocument *document)
@@ -165,33 +238,54 @@ void ReportWriter::setWriteProgress(std::function<void(int done, int total)> rep
 // heights and laid out once.
 QTextDocument *ReportWriter::layoutDocument()
 {
-    std::vector<const QList<Line> *> pageLines;
+    const std::vector<const QList<Line> *> lines = pageLines();
+    auto *document = new QTextDocument;
+    insertPages(document, lines, missingLineHeightsOfPages(lines), 0, lines.size(), false);
+    return document;
+}
+
+std::vector<const QList<ReportWriter::Line> *> ReportWriter::pageLines() const
+{
+    std::vector<const QList<Line> *> lines;
     for (const auto &page : pages)
-        pageLines.push_back(&page.second);
-    std::vector<QList<double>> missing(pageLines.size());
+        lines.push_back(&page.second);
+    return lines;
+}
+
+std::vector<QList<double>> ReportWriter::missingLineHeightsOfPages(const std::vector<const QList<Line> *> &lines)
+{
+    std::vector<QList<double>> missing(lines.size());
     QVector<int> order;
-    for (int i = 0; i < int(pageLines.size()); ++i) {
+    for (int i = 0; i < int(lines.size()); ++i) {
         if (measuredPages.find(i) == measuredPages.end())
             order.append(i);
     }
-    QtConcurrent::blockingMap(order, [this, &pageLines, &missing](int page) {
-        missing[size_t(page)] = missingLineHeights(*pageLines[size_t(page)]);
+    QtConcurrent::blockingMap(order, [this, &lines, &missing](int page) {
+        missing[size_t(page)] = missingLineHeights(*lines[size_t(page)]);
     });
     for (auto &measured : measuredPages) {
         if (measured.first < int(missing.size()))
             missing[size_t(measured.first)] = measured.second.result();
     }
+    return missing;
+}
 
-    auto *document = new QTextDocument;
+void ReportWriter::insertPages(QTextDocument *document, const std::vector<const QList<Line> *> &lines,
+                               const std::vector<QList<double>> &missing, size_t first, size_t last, bool unshared)
+{
     setUpPage(document);
+    // Every format's font is resolved against the default font: a copy of
+    // the application's would be shared by all the threads laying out parts.
+    if (unshared)
+        document->setDefaultFont(unsharedFont(document->defaultFont()));
     QTextCursor cursor(document);
     // One edit for the whole build: Qt rescans every frame of the document
     // at the end of each edit, which made adding the lines quadratic.
     cursor.beginEditBlock();
     flattenBlock(cursor);
-    for (size_t page = 0; page < pageLines.size(); ++page) {
-        insertLines(document, cursor, *pageLines[page], missing[page], nullptr);
-        if (page + 1 < pageLines.size()) {
+    for (size_t page = first; page < last; ++page) {
+        insertLines(document, cursor, unshared ? unsharedLines(*lines[page]) : *lines[page], missing[page], nullptr);
+        if (page + 1 < last) {
             QTextBlockFormat pageBreak;
             pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             cursor.insertBlock(pageBreak);
@@ -199,7 +293,6 @@ QTextDocument *ReportWriter::layoutDocument()
         }
     }
     cursor.endEditBlock();
-    return document;
 }
 
 void ReportWriter::measureFinishedPage(int page)
@@ -221,16 +314,7 @@ void ReportWriter::measureFinishedPage(int page)
 
 QList<double> ReportWriter::missingLineHeights(const QList<Line> &lines)
 {
-    QList<Line> unshared;
-    for (const Line &line : lines) {
-        Line copy = line;
-        for (Cell &cell : copy.cells) {
-            auto format = std::make_shared<Format>(*cell.format);
-            format->font = unsharedFont(format->font);
-            cell.format = format;
-        }
-        unshared.append(copy);
-    }
+    const QList<Line> unshared = unsharedLines(lines);
     QTextDocument document;
     setUpPage(&document);
     QTextCursor cursor(&document);
@@ -334,52 +418,123 @@ bool ReportWriter::writeDocument()
 {
     if (!file.device()->isOpen())
         return false;
-    // The layout takes the PDF's pictures, some still being rendered.
-    if (format == Pdf)
+    if (format == Pdf) {
+        // The print takes the pictures, some still being rendered.
         waitForGenerateFinished();
-    std::unique_ptr<QTextDocument> document(layoutDocument());
-    if (format == Odt) {
-        const bool written = odtWriter.writeAll(document.get());
-        // The file's own reason first: a content written into it may fail there.
-        if (!written)
-            setError(file.errorString().isEmpty()
-                         ? QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete")
-                         : file.errorString());
-        if (writeProgress)
-            writeProgress(1, 1);
-        return written;
+        const bool printed = printPdf();
+        std::lock_guard<std::mutex> lock(heldMutex);
+        heldPictures.clear();
+        return printed;
     }
-
-    const bool printed = printPdf(document.get());
-    document.reset();
-    std::lock_guard<std::mutex> lock(heldMutex);
-    heldPictures.clear();
-    return printed;
+    std::unique_ptr<QTextDocument> document(layoutDocument());
+    const bool written = odtWriter.writeAll(document.get());
+    // The file's own reason first: a content written into it may fail there.
+    if (!written)
+        setError(file.errorString().isEmpty()
+                     ? QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete")
+                     : file.errorString());
+    if (writeProgress)
+        writeProgress(1, 1);
+    return written;
 }
 
-bool ReportWriter::printPdf(QTextDocument *document)
+// What a page costs to lay out and print, roughly in tenths of a
+// millisecond: the text engine's work grows with the cells, faster than
+// that for long tables, which it lays out again at every sheet they cross;
+// the picture encoding grows with the pixels, several times faster for an
+// opaque picture than for one whose transparency is deflated beside it.
+double ReportWriter::printWeight(const QList<Line> &lines) const
 {
-    // The printer reports no failed write of its own: it prints into memory
-    // here, and the bytes go to the file through checked writes.
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
+    double weight = 30;
+    for (const Line &line : lines) {
+        weight += 0.5;
+        for (const Cell &cell : line.cells) {
+            if (cell.content->type == Table) {
+                const auto &table = static_cast<const TableContent &>(*cell.content);
+                weight += 0.3 * (table.cells.size() + 1) * qMax(1.0, table.rows / 20.0);
+            } else if (cell.content->type == Image) {
+                const QImage picture = heldPicture(static_cast<const ImageContent &>(*cell.content).url);
+                const double pixels = double(picture.width()) * picture.height();
+                weight += pixels / (picture.hasAlphaChannel() ? 3500.0 : 20000.0);
+            } else {
+                weight += 0.3;
+            }
+        }
+    }
+    return weight;
+}
+
+int ReportWriter::pdfPartCount(int pages)
+{
+    return qBound(1, pages / kPagesPerPdfPart, qMax(1, QThread::idealThreadCount()));
+}
+
+// Every page starts on a sheet of its own, so runs of pages are laid out and
+// printed on the pool at once, each into a PDF of its own, and the parts are
+// joined in order. A part draws its sheets exactly as the whole document
+// would: sheets know nothing of the ones before them.
+bool ReportWriter::printPdf()
+{
+    const std::vector<const QList<Line> *> lines = pageLines();
+    const std::vector<QList<double>> missing = missingLineHeightsOfPages(lines);
+
+    QPageLayout pageLayout;
+    int resolution = 0;
+    QString creator;
     {
         // The page and resolution of the PDF printer.
         QPrinter printer(QPrinter::ScreenResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        PageCountingPdfWriter writer(&buffer, document->pageCount(), writeProgress);
-        writer.setResolution(printer.resolution());
-        writer.setCreator(printer.creator());
-        writer.setPageLayout(printer.pageLayout());
+        pageLayout = printer.pageLayout();
+        resolution = printer.resolution();
+        creator = printer.creator();
+    }
+
+    const int parts = pdfPartCount(int(lines.size()));
+    PrintProgress progress(int(lines.size()), writeProgress);
+    // The printer reports no failed write of its own: each part prints into
+    // memory, and the bytes go to the file through checked writes.
+    std::vector<QByteArray> printed(static_cast<size_t>(parts));
+    QVector<int> order;
+    for (int part = 0; part < parts; ++part)
+        order.append(part);
+    std::vector<double> weights;
+    for (const QList<Line> *page : lines)
+        weights.push_back(printWeight(*page));
+    const std::vector<size_t> starts = balancedStarts(weights, parts);
+    QtConcurrent::blockingMap(order, [&](int part) {
+        const size_t first = starts[size_t(part)];
+        const size_t last = starts[size_t(part) + 1];
+        QTextDocument document;
+        insertPages(&document, lines, missing, first, last, true);
+        progress.addSheets(document.pageCount() - int(last - first));
+        QBuffer buffer(&printed[size_t(part)]);
+        buffer.open(QIODevice::WriteOnly);
+        PageCountingPdfWriter writer(&buffer, progress);
+        writer.setResolution(resolution);
+        writer.setCreator(creator);
+        writer.setPageLayout(pageLayout);
         // The document brings its own margins: the sheet is not shrunk into
         // the printer's.
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        document->print(&writer);
-        writer.finished();
+        document.print(&writer);
+    });
+    progress.finished();
+    if (parts == 1)
+        return writeTemporaryFile(printed.front());
+
+    PdfJoiner joiner;
+    for (QByteArray &part : printed) {
+        const bool read = joiner.append(part);
+        part.clear();
+        if (!read) {
+            qWarning("The report's PDF parts could not be joined: %s", qPrintable(joiner.errorString()));
+            setError(QCoreApplication::translate("Ovrana::ReportWriter", "ReportDocumentIncomplete"));
+            return false;
+        }
     }
-    return writeTemporaryFile(pdf);
+    return writeTemporaryFile(joiner.joined());
 }
 
 void ReportWriter::insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight)

@@ -545,6 +545,27 @@ private slots:
         QVERIFY(user.cachedOutputPixmap().isNull());
     }
 
+    void logoSharedByEveryCell()
+    {
+        LogoItem first(25, 2);
+        LogoItem second(25, 2);
+        // One decoded logo for every page's cell, the built-in one included
+        // (it is larger than the pixmap cache keeps); the export draws the
+        // same image everywhere, so the PDF holds it once.
+        QCOMPARE(first.outputPixmap().cacheKey(), second.outputPixmap().cacheKey());
+        QCOMPARE(first.outputPixmap().toImage().cacheKey(), second.outputPixmap().toImage().cacheKey());
+
+        const QString bmp = writeImage(m_files.filePath(QStringLiteral("shared.bmp")),
+                                       solid(QSize(20, 10), Qt::red).convertToFormat(QImage::Format_RGB32), "BMP");
+        first.setLogoFile(bmp);
+        QCOMPARE(first.outputPixmap().size(), QSize(20, 10));
+        QVERIFY(second.outputPixmap().size() != QSize(20, 10));
+        // The logo file written again with another picture is read again.
+        QVERIFY(solid(QSize(8, 4), Qt::blue).save(LogoItem::logoFile(), "PNG"));
+        QCOMPARE(first.outputPixmap().size(), QSize(8, 4));
+        QCOMPARE(first.outputPixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
+    }
+
     void logoFromBmp()
     {
         const QString bmp = writeImage(m_files.filePath(QStringLiteral("logo.bmp")),

@@ -6,11 +6,16 @@
 #include "ReportTestEnvironment.h"
 
 #include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <mutex>
 
 using Ovrana::ReportWriter;
 
@@ -52,6 +57,7 @@ private slots:
     void closePutsTheFileInPlace_data();
     void closePutsTheFileInPlace();
     void pdfPicturesStayInMemory();
+    void pdfInPartsLooksAsOneDocument();
     void nullPictureReleasesItsWrite();
 
 private:
@@ -359,6 +365,128 @@ void ReportWriterTest::pdfPicturesStayInMemory()
     QCOMPARE(qRound(images.at(1).width()), unsizedPixels.width());
     QCOMPARE(qRound(images.at(1).height()), unsizedPixels.height());
     QVERIFY(!writer.close(false));
+}
+
+// The print of a long report runs in parts joined into one file: every
+// sheet must come out as the whole document prints it, a page that runs
+// over onto a second sheet included, and the progress must count them all.
+void ReportWriterTest::pdfInPartsLooksAsOneDocument()
+{
+    for (const char *tool : {"pdfinfo", "pdftotext", "pdfimages"}) {
+        if (!haveTool(QString::fromLatin1(tool)))
+            QSKIP("poppler-utils is not installed");
+    }
+    constexpr int pages = 12;
+    if (ReportWriter::pdfPartCount(pages) < 2)
+        QSKIP("one processor: the report prints in one part");
+    const QString target = m_dir.filePath(QStringLiteral("parts.pdf"));
+    ReportWriter writer(target);
+    QVERIFY(writer.write());
+    QList<QPair<int, int>> progress;
+    std::mutex progressMutex;
+    writer.setWriteProgress([&](int done, int total) {
+        std::lock_guard<std::mutex> lock(progressMutex);
+        progress.append({done, total});
+    });
+    for (int page = 0; page < pages; ++page) {
+        QVERIFY(writer.newPage());
+        QVERIFY(writer.newLine(ReportWriter::LineFormat()));
+        ReportWriter::TextContent text;
+        text.text = QStringLiteral("Page %1").arg(page + 1);
+        QVERIFY(writer.addText(text, cellFormat(8, 1)));
+        QImage picture(160, 120, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(page * 30, 180, 200));
+        ReportWriter::ImageContent image;
+        image.url = writer.addResource(QSizeF(6, 4.5), picture);
+        QVERIFY(writer.addImage(image, cellFormat(6, 4.5)));
+        QVERIFY(writer.newLine(ReportWriter::LineFormat()));
+        ReportWriter::TableContent table;
+        table.title = QStringLiteral("Rules");
+        table.columns = 2;
+        // The fourth page's table runs over onto a second sheet.
+        table.rows = page == 3 ? 60 : 3;
+        for (int r = 0; r < table.rows; ++r)
+            table.cells << QStringLiteral("R%1").arg(r) << QString::number(20.5 + r, 'f', 1);
+        QVERIFY(writer.addTable(table, cellFormat(12, 0.6 * (table.rows + 1))));
+    }
+
+    // The whole document printed at once, as a reference.
+    const QString whole = m_dir.filePath(QStringLiteral("whole.pdf"));
+    {
+        std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+        QFile file(whole);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QPdfWriter pdf(&file);
+        pdf.setResolution(printer.resolution());
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        document->print(&pdf);
+    }
+    QVERIFY(writer.writeDocument());
+    QVERIFY(writer.close(true));
+
+    const auto sheets = [](const QString &pdf) {
+        const QRegularExpression line(QStringLiteral("^Pages:\\s*(\\d+)"), QRegularExpression::MultilineOption);
+        return line.match(QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf}))).captured(1).toInt();
+    };
+    const int sheetCount = sheets(whole);
+    QCOMPARE(sheetCount, pages + 1);
+    QCOMPARE(sheets(target), sheetCount);
+    // A part lays its pages out from its own first sheet, where the whole
+    // document places a sheet at a fraction of a pixel from where its page
+    // size falls: every word must stand within a pixel (0.75 pt) of its place.
+    const auto words = [](const QString &pdf, int sheet) {
+        const QString xhtml = QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(sheet),
+                                                  QStringLiteral("-l"), QString::number(sheet), pdf,
+                                                  QStringLiteral("-")}));
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        QList<QPair<QString, QRectF>> found;
+        for (auto it = word.globalMatch(xhtml); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            found.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        }
+        return found;
+    };
+    // Every picture on the sheet it was on, at its size.
+    const auto pictures = [](const QString &pdf) {
+        QStringList rows;
+        const QStringList lines = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (int i = 2; i < lines.size(); ++i) {
+            const QStringList columns = lines.at(i).simplified().split(QLatin1Char(' '));
+            rows << QStringLiteral("%1 %2x%3").arg(columns.value(0), columns.value(3), columns.value(4));
+        }
+        return rows;
+    };
+    for (int sheet = 1; sheet <= sheetCount; ++sheet) {
+        const auto expected = words(whole, sheet);
+        const auto got = words(target, sheet);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got.at(i).first, expected.at(i).first);
+            const QRectF a = got.at(i).second;
+            const QRectF b = expected.at(i).second;
+            QVERIFY2(qAbs(a.left() - b.left()) <= 0.75 && qAbs(a.top() - b.top()) <= 0.75
+                         && qAbs(a.right() - b.right()) <= 0.75 && qAbs(a.bottom() - b.bottom()) <= 0.75,
+                     qPrintable(QStringLiteral("sheet %1, %2").arg(sheet).arg(got.at(i).first)));
+        }
+    }
+    QCOMPARE(pictures(target), pictures(whole));
+    QCOMPARE(pictures(target).size(), pages);
+
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last(), qMakePair(sheetCount, sheetCount));
+    for (int i = 1; i < progress.size(); ++i) {
+        QVERIFY(progress.at(i).first >= progress.at(i - 1).first);
+        QVERIFY(progress.at(i).first <= progress.at(i).second);
+    }
 }
 
 void ReportWriterTest::nullPictureReleasesItsWrite()
