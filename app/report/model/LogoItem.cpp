@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QtConcurrent>
 
 namespace Ovrana {
 
@@ -24,12 +25,17 @@ namespace {
 // The logo is on every page and may be large (the built-in one is larger
 // than QPixmapCache keeps): the logo cells share one decoded copy while any
 // of them lives, decoded again when the file changes. A shared copy also
-// lets the PDF print encode it once, not once per page.
+// lets the PDF print encode it once, not once per page. The first cell
+// starts the built-in logo's decode on the pool, so that the first paint
+// seldom waits for it.
 struct SharedLogo
 {
     QString path;
     QDateTime modified;
     qint64 size = -1;
+    // A default future counts as started: the flag says whether one runs.
+    bool decodingOnPool = false;
+    QFuture<QImage> decoding;
     QPixmap pixmap;
 };
 
@@ -41,17 +47,41 @@ SharedLogo &sharedLogo()
 
 int liveLogoItems = 0;
 
-QPixmap decodedLogo(const QString &path)
+// The shared logo for `path`, its decode started when it is not the one
+// held or being decoded.
+SharedLogo &logoFor(const QString &path)
 {
     SharedLogo &logo = sharedLogo();
     const QFileInfo info(path);
     const QDateTime modified = info.lastModified();
     const qint64 size = info.size();
-    if (logo.pixmap.isNull() || logo.path != path || logo.modified != modified || logo.size != size) {
-        logo.pixmap = QPixmap(path);
+    const bool same = logo.path == path && logo.modified == modified && logo.size == size;
+    if (!same || (logo.pixmap.isNull() && !logo.decodingOnPool)) {
+        logo = SharedLogo();
         logo.path = path;
         logo.modified = modified;
         logo.size = size;
+        // Only the built-in logo is decoded on the pool: a user's file may be
+        // written again while a reader is half through it.
+        if (path.startsWith(QLatin1String(":/"))) {
+            logo.decoding = QtConcurrent::run([path] { return QImage(path); });
+            logo.decodingOnPool = true;
+        }
+    }
+    return logo;
+}
+
+QPixmap decodedLogo(const QString &path)
+{
+    SharedLogo &logo = logoFor(path);
+    if (logo.pixmap.isNull() && logo.decodingOnPool) {
+        // A decode not yet begun on the pool runs here.
+        QImage image = logo.decoding.result();
+        logo.decoding = QFuture<QImage>();
+        logo.decodingOnPool = false;
+        logo.pixmap = QPixmap::fromImage(std::move(image));
+    } else if (logo.pixmap.isNull()) {
+        logo.pixmap = QPixmap(path);
     }
     return logo.pixmap;
 }
@@ -68,6 +98,7 @@ LogoItem::LogoItem(int width, int height, QGraphicsItem *parent)
     QDir().mkpath(logoFolder());
     const QString file = logoFile();
     m_logoPath = QFileInfo::exists(file) ? file : QString::fromLatin1(BuiltInLogo);
+    logoFor(m_logoPath);
 }
 
 LogoItem::~LogoItem()
