@@ -85,8 +85,9 @@ void ExpertMeasureItem::refresh()
 
 void ExpertMeasureItem::fillRows(const QList<int> &keys)
 {
-    const int tempUnit = InternationalSetting().tempUnit();
-    const int lengthUnit = InternationalSetting().lengthUnit();
+    const InternationalSetting units;
+    const int tempUnit = units.tempUnit();
+    const int lengthUnit = units.lengthUnit();
     int row = 0;
     for (int group = 0; group + KeyCount <= m_rows.size(); group += KeyCount) {
         for (int key : keys) {

@@ -78,24 +78,26 @@ void GlobalMeasureItem::takeParameters()
 
 QString GlobalMeasureItem::shownValue(int key) const
 {
+    const InternationalSetting units;
+    return shownValue(key, units.lengthUnit(), units.tempUnit());
+}
+
+QString GlobalMeasureItem::shownValue(int key, int lengthUnit, int tempUnit) const
+{
     if (!m_texts.contains(key))
         return QString();
     const QString taken = m_texts.value(key).second;
     switch (key) {
-    case Distance: {
-        const int unit = InternationalSetting().lengthUnit();
-        return localeDoubleText(convertLength(taken.toDouble(), InternationalSetting::Meter, unit), 'f', 1)
-               + lengthUnitText(unit);
-    }
+    case Distance:
+        return localeDoubleText(convertLength(taken.toDouble(), InternationalSetting::Meter, lengthUnit), 'f', 1)
+               + lengthUnitText(lengthUnit);
     case Humidity:
         return taken + QLatin1Char('%');
     case ReflectedTemperature:
-    case AmbientTemperature: {
-        const int unit = InternationalSetting().tempUnit();
-        return localeDoubleText(convertTemperature(taken.toDouble(), InternationalSetting::Celsius, unit, false),
+    case AmbientTemperature:
+        return localeDoubleText(convertTemperature(taken.toDouble(), InternationalSetting::Celsius, tempUnit, false),
                                 'f', 1)
-               + temperatureUnitText(unit);
-    }
+               + temperatureUnitText(tempUnit);
     default:
         return taken;
     }
@@ -104,9 +106,13 @@ QString GlobalMeasureItem::shownValue(int key) const
 void GlobalMeasureItem::fillRows()
 {
     const QList<int> keys = visibleKeys();
+    // The settings are read once for all rows: each read stats the files.
+    const InternationalSetting units;
+    const int lengthUnit = units.lengthUnit();
+    const int tempUnit = units.tempUnit();
     for (int row = 0; row < keys.size(); ++row) {
         const int key = keys.at(row);
-        setCellData(row, 1, shownValue(key), DisplayTextRole);
+        setCellData(row, 1, shownValue(key, lengthUnit, tempUnit), DisplayTextRole);
         setCellData(row, 0, m_texts.value(key).first, DisplayTextRole);
     }
 }

@@ -46,6 +46,7 @@ protected:
 
 private:
     QString shownValue(int key) const;
+    QString shownValue(int key, int lengthUnit, int tempUnit) const;
     void fillRows();
 
     // Key to (name, value as taken from the picture).
