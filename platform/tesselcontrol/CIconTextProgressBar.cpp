@@ -45,7 +45,12 @@ void CIconTextProgressBar::setPercentage(float percent)
 {
     m_percentage = percent;
     m_customText.clear();
+    // QProgressBar repaints at once, with whatever lies under the bar, on
+    // every visible step; a run of steps between two passes of the event
+    // loop paints once instead.
+    setUpdatesEnabled(false);
     setValue(qRound(fillPercentage()));
+    setUpdatesEnabled(true);
     update();
 }
 

@@ -1,6 +1,7 @@
 // The busy overlay: counted runs, the busy animation and its size.
 #include "app/report/editor/ProgressWidget.h"
 #include "platform/tesselcontrol/CIconTextProgressBar.h"
+#include "tests/PaintCounter.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -28,6 +29,7 @@ private slots:
     void nullParentKeepsSize();
     void barClampsFill_data();
     void barClampsFill();
+    void stepsPaintOnceLater();
 
 private:
     QWidget *m_parent = nullptr;
@@ -206,6 +208,28 @@ void ProgressWidgetTest::barClampsFill()
     QCOMPARE(bar.fillPercentage(), fill);
     QCOMPARE(bar.text(), text);
     QCOMPARE(bar.value(), qRound(fill));
+}
+
+// A report of a hundred pages steps the bar a hundred times: each step
+// takes its value at once, and the steps between two passes of the event
+// loop paint the bar once, not once each.
+void ProgressWidgetTest::stepsPaintOnceLater()
+{
+    CIconTextProgressBar bar;
+    bar.resize(300, 24);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+    PaintCounter counter(&bar);
+    for (int step = 1; step <= 20; ++step) {
+        bar.setPercentage(float(step * 5));
+        QCOMPARE(bar.value(), step * 5);
+    }
+    QCOMPARE(counter.paints, 0);
+    QTRY_VERIFY(counter.paints >= 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, 1);
+    QCOMPARE(bar.text(), QStringLiteral("100.00%"));
 }
 
 QTEST_MAIN(ProgressWidgetTest)

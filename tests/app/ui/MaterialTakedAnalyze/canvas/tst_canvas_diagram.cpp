@@ -6,6 +6,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/PointMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/TextItem.h"
+#include "tests/PaintCounter.h"
 
 #include <QGraphicsPixmapItem>
 #include <QScreen>
@@ -27,25 +28,6 @@ bool showGreyPicture(InfraredDiagram &diagram, const QSize &size)
     diagram.show();
     return QTest::qWaitForWindowExposed(&diagram);
 }
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A rule with a label and a hottest-pixel marker, and the overlay box, as a
 // re-measurement leaves them.
