@@ -31,10 +31,11 @@ namespace Ovrana {
 
 // The document of one report export: pages of lines of text, table and
 // image cells, filled on the GUI thread, laid out on A4 and written as PDF
-// or ODT on a thread of its own. ODT pictures are encoded and deflated on the pool
-// while the model grows; PDF pictures stay in memory until the print, which
-// encodes them once, runs of pages printed on the pool and joined. The output goes to a temporary file beside the target,
-// which close() syncs and puts in place only when everything was written.
+// or ODT on a thread of its own. ODT pictures are encoded and deflated on the
+// pool while the model grows; PDF pictures stay in memory until the print,
+// which prints runs of pages on the pool at once and joins them. The output
+// goes to a temporary file beside the target, which close() syncs and puts
+// in place only when everything was written.
 class ReportWriter : public ResourceManager
 {
 public:

@@ -471,8 +471,9 @@ int ReportWriter::pdfPartCount(int pages)
 
 // Every page starts on a sheet of its own, so runs of pages are laid out and
 // printed on the pool at once, each into a PDF of its own, and the parts are
-// joined in order. A part draws its sheets exactly as the whole document
-// would: sheets know nothing of the ones before them.
+// joined in order. A part draws its sheets as the whole document would, but
+// from its own first sheet: where the whole document puts a sheet a fraction
+// of a pixel off its page size, a part's content may sit up to a pixel away.
 bool ReportWriter::printPdf()
 {
     const std::vector<const QList<Line> *> lines = pageLines();
