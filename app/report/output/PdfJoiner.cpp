@@ -117,7 +117,6 @@ public:
     qint64 position() const { return m_pos; }
     void setPosition(qint64 position) { m_pos = position; }
     bool atEnd() const { return m_pos >= m_size; }
-    char peek() const { return atEnd() ? 0 : m_data[m_pos]; }
 
     void skipSpace()
     {
