@@ -14,6 +14,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "senv/svc/settings/InternationalSetting.h"
 #include "senv/svc/util/UnitConversion.h"
+#include "tests/PaintCounter.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -552,16 +553,7 @@ void TestCanvasOverlay::sameValuesRepaintNothing()
     MeasureItem *r1 = item(2);
     QGraphicsItem *maximum = r1->marker(MeasureItem::MaximumKey);
     QVERIFY(maximum);
-    struct Counter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } counter;
-    m_canvas->infraredDiagram()->graphicsView()->viewport()->installEventFilter(&counter);
+    PaintCounter counter(m_canvas->infraredDiagram()->graphicsView()->viewport());
     if (newValues)
         m_pictures->picture(id)->rule(2)->setResult(placed(42.0f, 3, {500, 500}, 20.0f, {250, 250}, 25.0f));
     m_canvas->updateInfoOverlay(id);

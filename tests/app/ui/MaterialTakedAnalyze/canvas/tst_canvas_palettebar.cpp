@@ -6,6 +6,7 @@
 #include "senv/svc/settings/InternationalSetting.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/UnitConversion.h"
+#include "tests/PaintCounter.h"
 
 #include <QDir>
 #include <QLabel>
@@ -159,16 +160,7 @@ void TestCanvasPaletteBar::samePaletteRepaintsNothing()
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     QTest::qWait(30);
-    struct Counter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } counter;
-    bar.pseudoColorLabel()->installEventFilter(&counter);
+    PaintCounter counter(bar.pseudoColorLabel());
     bar.setPseudoColorMode(second);
     QTest::qWait(30);
     QCoreApplication::processEvents();
