@@ -188,21 +188,15 @@ struct WordBox
 QList<WordBox> pdfWords(const QString &pdf, int page)
 {
     QList<WordBox> words;
-    const QString html = QString::fromUtf8(runTool(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                      QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
-    if (!size.hasMatch())
+    QSizeF size;
+    const QList<PdfWord> found = pdfPageWords(pdf, page, &size);
+    if (size.isEmpty())
         return words;
-    const double sx = PageWidthPx / size.captured(1).toDouble();
-    const double sy = PageHeightPx / size.captured(2).toDouble();
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble() * sx, m.captured(2).toDouble() * sy),
-                                            QPointF(m.captured(3).toDouble() * sx, m.captured(4).toDouble() * sy))});
+    const double sx = PageWidthPx / size.width();
+    const double sy = PageHeightPx / size.height();
+    for (const PdfWord &word : found) {
+        words.append({word.text, QRectF(QPointF(word.box.left() * sx, word.box.top() * sy),
+                                        QPointF(word.box.right() * sx, word.box.bottom() * sy))});
     }
     return words;
 }

@@ -7,13 +7,18 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QList>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 #include <functional>
+#include <map>
 #include <future>
 #include <memory>
 
@@ -71,6 +76,60 @@ inline QByteArray runTool(const QString &program, const QStringList &arguments, 
 inline bool haveTool(const QString &program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+// What poppler's tools read from a PDF; each is empty or -1 when the tool
+// could not run.
+
+// "pdfinfo": the page count.
+inline int pdfPageCount(const QString &pdf)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf})));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// "pdfimages -list": page number to the sizes of the images drawn there.
+inline std::multimap<int, QSize> pdfImagesPerPage(const QString &pdf)
+{
+    std::multimap<int, QSize> images;
+    const QStringList lines = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() > 4 && fields.at(2) == QLatin1String("image"))
+            images.emplace(fields.at(0).toInt(), QSize(fields.at(3).toInt(), fields.at(4).toInt()));
+    }
+    return images;
+}
+
+struct PdfWord
+{
+    QString text;
+    QRectF box; // points
+};
+
+// "pdftotext -bbox": the words of one page with their boxes; `pageSize`, when
+// given, gets the page's size in points (empty when the tool failed).
+inline QList<PdfWord> pdfPageWords(const QString &pdf, int page, QSizeF *pageSize = nullptr)
+{
+    QList<PdfWord> words;
+    const QString html = QString::fromUtf8(runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                      QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
+    if (pageSize) {
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
+        *pageSize = size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) : QSizeF();
+    }
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 #endif // TESTS_REPORT_OUTPUT_REPORTTESTENVIRONMENT_H

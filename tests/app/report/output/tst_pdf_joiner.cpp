@@ -149,7 +149,7 @@ void PdfJoinerTest::joinsPagesInOrder()
     const QString joined = saved(dir, QStringLiteral("joined.pdf"), joiner.joined());
     QVERIFY(!joined.isEmpty());
 
-    QCOMPARE(info(joined, QStringLiteral("Pages")).toInt(), texts.size());
+    QCOMPARE(pdfPageCount(joined), texts.size());
     // Every picture and mask is there once, as in the files joined.
     QCOMPARE(imageCount(joined), sourceImages);
     int page = 1;
@@ -187,7 +187,7 @@ void PdfJoinerTest::keepsTheFirstFilesInformation()
     QVERIFY(again.append(bytes));
     QVERIFY(again.append(bytes));
     QCOMPARE(again.pageCount(), 4);
-    QCOMPARE(info(saved(dir, QStringLiteral("again.pdf"), again.joined()), QStringLiteral("Pages")).toInt(), 4);
+    QCOMPARE(pdfPageCount(saved(dir, QStringLiteral("again.pdf"), again.joined())), 4);
 }
 
 void PdfJoinerTest::refusesWhatItCannotRead_data()

@@ -8,7 +8,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,27 +71,6 @@ QStringList fillReport(ReportWriter &writer, QStringList *pictures)
         texts << QStringLiteral("Picture%1 caption").arg(page + 1);
     }
     return texts;
-}
-
-// "pdfimages -list": page number to the sizes of the images drawn there.
-std::multimap<int, QSize> imagesPerPage(const QString &pdf)
-{
-    std::multimap<int, QSize> images;
-    const QStringList lines = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines.mid(2)) {
-        const QStringList fields = line.simplified().split(QLatin1Char(' '));
-        if (fields.size() > 4 && fields.at(2) == QLatin1String("image"))
-            images.emplace(fields.at(0).toInt(), QSize(fields.at(3).toInt(), fields.at(4).toInt()));
-    }
-    return images;
-}
-
-int pageCount(const QString &pdf)
-{
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf})));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 // Page 1 as a PNG in the build tree's screenshot folder, for a person to look at.
@@ -173,7 +151,7 @@ void ReportExportTest::pdfReport()
 
     const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf}));
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
-    QCOMPARE(pageCount(pdf), kPages);
+    QCOMPARE(pdfPageCount(pdf), kPages);
 
     // Every page renders.
     QTemporaryDir pages;
@@ -187,7 +165,7 @@ void ReportExportTest::pdfReport()
         QVERIFY2(plain.contains(expected), qPrintable(expected));
 
     // One picture per page, loaded from its file at print time.
-    const std::multimap<int, QSize> images = imagesPerPage(pdf);
+    const std::multimap<int, QSize> images = pdfImagesPerPage(pdf);
     for (int page = 1; page <= kPages; ++page)
         QCOMPARE(int(images.count(page)), 1);
 
@@ -241,10 +219,10 @@ void ReportExportTest::officeConvertsTheOdt()
     const QString pdf = out.filePath(QStringLiteral("Report.pdf"));
     QVERIFY(QFile::exists(pdf));
 
-    const int pages = pageCount(pdf);
+    const int pages = pdfPageCount(pdf);
     QVERIFY2(pages >= kPages, qPrintable(QString::number(pages)));
     // The logo is the page background of every page.
-    const std::multimap<int, QSize> images = imagesPerPage(pdf);
+    const std::multimap<int, QSize> images = pdfImagesPerPage(pdf);
     for (int page = 1; page <= pages; ++page) {
         bool logo = false;
         for (auto it = images.lower_bound(page); it != images.upper_bound(page); ++it)

@@ -428,58 +428,29 @@ void ReportWriterTest::pdfInPartsLooksAsOneDocument()
     QVERIFY(writer.writeDocument());
     QVERIFY(writer.close(true));
 
-    const auto sheets = [](const QString &pdf) {
-        const QRegularExpression line(QStringLiteral("^Pages:\\s*(\\d+)"), QRegularExpression::MultilineOption);
-        return line.match(QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf}))).captured(1).toInt();
-    };
-    const int sheetCount = sheets(whole);
+    const int sheetCount = pdfPageCount(whole);
     QCOMPARE(sheetCount, pages + 1);
-    QCOMPARE(sheets(target), sheetCount);
+    QCOMPARE(pdfPageCount(target), sheetCount);
     // A part lays its pages out from its own first sheet, where the whole
     // document places a sheet at a fraction of a pixel from where its page
     // size falls: every word must stand within a pixel (0.75 pt) of its place.
-    const auto words = [](const QString &pdf, int sheet) {
-        const QString xhtml = QString::fromUtf8(
-            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(sheet),
-                                                  QStringLiteral("-l"), QString::number(sheet), pdf,
-                                                  QStringLiteral("-")}));
-        const QRegularExpression word(QStringLiteral(
-            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-        QList<QPair<QString, QRectF>> found;
-        for (auto it = word.globalMatch(xhtml); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            found.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-        }
-        return found;
-    };
-    // Every picture on the sheet it was on, at its size.
-    const auto pictures = [](const QString &pdf) {
-        QStringList rows;
-        const QStringList lines = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
-                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (int i = 2; i < lines.size(); ++i) {
-            const QStringList columns = lines.at(i).simplified().split(QLatin1Char(' '));
-            rows << QStringLiteral("%1 %2x%3").arg(columns.value(0), columns.value(3), columns.value(4));
-        }
-        return rows;
-    };
     for (int sheet = 1; sheet <= sheetCount; ++sheet) {
-        const auto expected = words(whole, sheet);
-        const auto got = words(target, sheet);
+        const QList<PdfWord> expected = pdfPageWords(whole, sheet);
+        const QList<PdfWord> got = pdfPageWords(target, sheet);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(got.size(), expected.size());
         for (int i = 0; i < got.size(); ++i) {
-            QCOMPARE(got.at(i).first, expected.at(i).first);
-            const QRectF a = got.at(i).second;
-            const QRectF b = expected.at(i).second;
+            QCOMPARE(got.at(i).text, expected.at(i).text);
+            const QRectF a = got.at(i).box;
+            const QRectF b = expected.at(i).box;
             QVERIFY2(qAbs(a.left() - b.left()) <= 0.75 && qAbs(a.top() - b.top()) <= 0.75
                          && qAbs(a.right() - b.right()) <= 0.75 && qAbs(a.bottom() - b.bottom()) <= 0.75,
-                     qPrintable(QStringLiteral("sheet %1, %2").arg(sheet).arg(got.at(i).first)));
+                     qPrintable(QStringLiteral("sheet %1, %2").arg(sheet).arg(got.at(i).text)));
         }
     }
-    QCOMPARE(pictures(target), pictures(whole));
-    QCOMPARE(pictures(target).size(), pages);
+    // Every picture on the sheet it was on, at its size.
+    QCOMPARE(pdfImagesPerPage(target), pdfImagesPerPage(whole));
+    QCOMPARE(int(pdfImagesPerPage(target).size()), pages);
 
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last(), qMakePair(sheetCount, sheetCount));
