@@ -244,49 +244,55 @@ MaterialTakedManager::createLightMaterialsParallel(const std::vector<std::string
         return {};
     cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
     const int workers = pool ? pool->workerCount() : 0;
-    std::deque<std::vector<std::string>> chunks = splitPathList(paths, static_cast<unsigned>(workers) + 1);
-    const std::vector<std::string> callerChunk = std::move(chunks.back());
-    chunks.pop_back();
-
-    struct PendingChunk
-    {
-        const std::vector<std::string> *paths;
-        std::future<std::vector<TakedMaterial *>> result;
+    // The chunks of splitPathList, as index ranges: each task fills its own
+    // stretch of the result, so no path or picture list is copied while the
+    // workers wait for their first file.
+    const std::vector<std::size_t> bounds = chunkBounds(paths.size(), std::size_t(workers) + 1);
+    const std::size_t chunkCount = bounds.size() - 1;
+    std::vector<TakedMaterial *> pictures(paths.size(), nullptr);
+    const auto makeChunk = [this, &paths, &pictures, &bounds](std::size_t chunk) {
+        for (std::size_t i = bounds[chunk]; i < bounds[chunk + 1]; ++i)
+            pictures[i] = createLightMaterial(paths[i]);
     };
-    std::vector<PendingChunk> pending;
-    pending.reserve(chunks.size());
-    for (const std::vector<std::string> &chunk : chunks) {
-        PendingChunk entry{&chunk, {}};
+
+    // Every chunk but the last goes to the pool; the caller makes the last.
+    // The tasks write into this frame, so it is not left, not even by an
+    // exception, before each has ended.
+    std::vector<std::future<void>> pending(chunkCount - 1);
+    const struct WaitForTasks
+    {
+        std::vector<std::future<void>> &tasks;
+        ~WaitForTasks()
+        {
+            for (std::future<void> &task : tasks)
+                if (task.valid())
+                    task.wait();
+        }
+    } waitForTasks{pending};
+    for (std::size_t chunk = 0; chunk + 1 < chunkCount; ++chunk) {
         try {
-            entry.result = pool->enqueueWithFuture(3, [this, chunk] { return createLightMaterials(chunk); });
+            pending[chunk] = pool->enqueueWithFuture(3, [makeChunk, chunk] { makeChunk(chunk); });
         } catch (const std::runtime_error &error) {
             // Refused (pool stopped meanwhile, or called on a worker): the
             // caller makes that chunk itself below.
             qWarning("%s %s", "createLightMaterialsParallel:", error.what());
         }
-        pending.push_back(std::move(entry));
     }
+    makeChunk(chunkCount - 1);
 
-    std::vector<TakedMaterial *> callerPictures = createLightMaterials(callerChunk);
-
-    std::vector<TakedMaterial *> pictures;
-    pictures.reserve(paths.size());
-    for (PendingChunk &entry : pending) {
-        std::vector<TakedMaterial *> part;
+    for (std::size_t chunk = 0; chunk + 1 < chunkCount; ++chunk) {
         bool made = false;
-        if (entry.result.valid()) {
+        if (pending[chunk].valid()) {
             try {
-                part = entry.result.get();
+                pending[chunk].get();
                 made = true;
             } catch (const std::future_error &) {
                 // The pool stopped and dropped the task unrun.
             }
         }
         if (!made)
-            part = createLightMaterials(*entry.paths);
-        pictures.insert(pictures.end(), part.begin(), part.end());
+            makeChunk(chunk);
     }
-    pictures.insert(pictures.end(), callerPictures.begin(), callerPictures.end());
     return pictures;
 }
 

@@ -2,31 +2,36 @@
 #define SENV_SVC_UTIL_CHUNKSPLIT_H
 
 #include <cstddef>
-#include <iterator>
 #include <vector>
 
 namespace Ovrana {
 
-// Cuts `items` into `n` runs in order for n pool tasks: the first n - 1 take
-// count / n items each, the last one the rest. Fewer items than n, or n = 0,
-// give a single run with everything (also for an empty list).
+// Where runs of `count` items start for n pool tasks, followed by `count`:
+// the first n - 1 runs take count / n items each, the last one the rest.
+// Fewer items than n, or n = 0, give a single run with everything (also for
+// an empty list).
+inline std::vector<std::size_t> chunkBounds(std::size_t count, std::size_t n)
+{
+    if (n == 0 || count < n)
+        return {0, count};
+    const std::size_t per = count / n;
+    std::vector<std::size_t> bounds;
+    bounds.reserve(n + 1);
+    for (std::size_t i = 0; i < n; ++i)
+        bounds.push_back(i * per);
+    bounds.push_back(count);
+    return bounds;
+}
+
+// Cuts `items` into runs in order, as `chunkBounds` places them.
 template <typename T>
 std::vector<std::vector<T>> chunkEvenly(const std::vector<T> &items, std::size_t n)
 {
+    const std::vector<std::size_t> bounds = chunkBounds(items.size(), n);
     std::vector<std::vector<T>> chunks;
-    const std::size_t count = items.size();
-    if (n == 0 || count < n) {
-        chunks.push_back(items);
-        return chunks;
-    }
-    const std::size_t per = count / n;
-    chunks.reserve(n);
-    auto begin = items.begin();
-    for (std::size_t i = 1; i < n; ++i) {
-        chunks.emplace_back(begin, begin + std::ptrdiff_t(per));
-        begin += std::ptrdiff_t(per);
-    }
-    chunks.emplace_back(begin, items.end());
+    chunks.reserve(bounds.size() - 1);
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
+        chunks.emplace_back(items.begin() + std::ptrdiff_t(bounds[i]), items.begin() + std::ptrdiff_t(bounds[i + 1]));
     return chunks;
 }
 
