@@ -2,7 +2,9 @@
 # Time from start to a shown main window: the program beside a bare
 # QMainWindow, both started the same way on one virtual X server: a first
 # run in a fresh home, and a returning user's start in a home where the
-# command already ran once. Prints the medians of the runs and the ratios.
+# command already ran once. A start ends when the X server maps the window;
+# the timer listens for that map, so no polling adds to either side. Prints
+# the medians of the runs and the ratios.
 # Usage: bench/startup/startup.sh [build dir] [runs, default 5]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -10,14 +12,15 @@ build=${1:-$root/build}
 runs=${2:-5}
 program=$build/bin/Korvessa
 bare=$build/bench/startup_bare_window
-for f in "$program" "$bare"; do
+timer=$build/bench/startup_map_timer
+for f in "$program" "$bare" "$timer"; do
   [[ -x $f ]] || { echo "missing $f (build first)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "needs Xvfb and xwininfo" >&2; exit 1; }
 
 display=:$((90 + RANDOM % 100))
 # -noreset: otherwise the server resets each time its last client leaves
-# (every poll below), and a start may wait for that reset.
+# (the timer's connection too), and a start may wait for that reset.
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d)
@@ -25,30 +28,13 @@ trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display
 for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
-# Seconds from start until a viewable top-level window with the title shows,
-# in the home given (made if missing). The command is ended at once, or
+# Seconds from start until a top-level window with the title is mapped, in
+# the home given (made if missing). The command is ended at once, or
 # $linger seconds later.
 startup_seconds() {
   local home=$1 title=$2; shift 2
   mkdir -p "$home"
-  local start end pid
-  start=$(date +%s.%N)
-  HOME=$home XDG_CONFIG_HOME=$home/.config "$@" >/dev/null 2>&1 &
-  pid=$!
-  while :; do
-    if xwininfo -name "$title" 2>/dev/null | grep -q "IsViewable"; then
-      end=$(date +%s.%N)
-      break
-    fi
-    if ! kill -0 $pid 2>/dev/null; then
-      echo "failed" ; return
-    fi
-    sleep 0.005
-  done
-  sleep "${linger:-0}"
-  kill $pid 2>/dev/null || true
-  wait $pid 2>/dev/null || true
-  echo "$end - $start" | bc -l
+  HOME=$home XDG_CONFIG_HOME=$home/.config "$timer" "$title" "${linger:-0}" "$@" 2>/dev/null || true
 }
 
 # A home in which the command already ran once: started, left running until
