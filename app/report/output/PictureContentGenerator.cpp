@@ -9,7 +9,37 @@
 #include <QImage>
 #include <QPainter>
 
+#include <map>
+#include <mutex>
+#include <tuple>
+
 namespace Ovrana {
+
+namespace {
+
+// A placeholder on grey of one size: every empty picture cell of that size
+// shares it, so it is drawn once, and a PDF holds it once. A report has few
+// cell sizes; past a handful the drawn ones are dropped.
+QImage placeholderOnGrey(const QSizeF &size, const QString &path)
+{
+    constexpr std::size_t kMaxKept = 16;
+    static std::mutex mutex;
+    static std::map<std::tuple<qreal, qreal, QString>, QImage> drawn;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto key = std::make_tuple(size.width(), size.height(), path);
+    if (drawn.size() >= kMaxKept && drawn.find(key) == drawn.end())
+        drawn.clear();
+    QImage &image = drawn[key];
+    if (image.isNull()) {
+        image = QImage(size.toSize(), QImage::Format_RGB32);
+        image.fill(QColor(230, 230, 230));
+        QPainter paint(&image);
+        PixmapWithCacheEntity::drawPlaceholder(&paint, QRectF(QPointF(0, 0), size), path);
+    }
+    return image;
+}
+
+} // namespace
 
 bool PictureContentGenerator::isPictureLike(int type)
 {
@@ -45,14 +75,7 @@ std::function<QImage()> PictureContentGenerator::placeholderOf(ReportCellItem *c
     auto *painter = dynamic_cast<PixmapWithCacheEntity *>(cell->shapeEntity());
     const QSizeF size = cell->entityGeometry().size();
     if (painter && painter->keepsAspectRatio() && !size.isEmpty()) {
-        return [size, path = painter->placeholderPath()] {
-            QImage image(size.toSize(), QImage::Format_RGB32);
-            image.fill(QColor(230, 230, 230));
-            QPainter paint(&image);
-            PixmapWithCacheEntity::drawPlaceholder(&paint, QRectF(QPointF(0, 0), size), path);
-            paint.end();
-            return image;
-        };
+        return [size, path = painter->placeholderPath()] { return placeholderOnGrey(size, path); };
     }
     return [] { return QPixmap(QStringLiteral(":/Editor/Default/Images/Default/default_picture2.svg")).toImage(); };
 }

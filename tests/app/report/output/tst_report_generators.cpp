@@ -1,4 +1,5 @@
 // The content generators of the report cells, writing into a real writer.
+#include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
@@ -218,6 +219,51 @@ private slots:
             QVERIFY(m_writer->urls.isEmpty());
             QVERIFY(url.isEmpty());
         }
+    }
+
+    // Empty picture cells of one size share one drawn placeholder, which a
+    // PDF then holds once; a cell of another size gets its own.
+    void emptyPictureCellsShareOnePlaceholder()
+    {
+        if (!haveTool(QStringLiteral("pdfimages")))
+            QSKIP("pdfimages is not installed (poppler-utils)");
+        std::vector<std::unique_ptr<PictureUnitItem>> cells;
+        for (const QSizeF &size : {QSizeF(400, 300), QSizeF(400, 300), QSizeF(300, 300)}) {
+            cells.push_back(std::make_unique<PictureUnitItem>(1, 1));
+            cells.back()->setItemRect(QRectF(QPointF(0, 0), size), true);
+        }
+        const QImage first = PictureContentGenerator::imageJobOf(cells[0].get())();
+        const QImage second = PictureContentGenerator::imageJobOf(cells[1].get())();
+        const QImage other = PictureContentGenerator::imageJobOf(cells[2].get())();
+        QCOMPARE(first.size(), QSize(400, 300));
+        QCOMPARE(second.cacheKey(), first.cacheKey());
+        QCOMPARE(other.size(), QSize(300, 300));
+        // The grey ground with the placeholder drawn on it.
+        QImage grey(first.size(), first.format());
+        grey.fill(QColor(230, 230, 230));
+        QCOMPARE(first.pixelColor(1, 1), QColor(230, 230, 230));
+        QVERIFY(first != grey);
+
+        for (const std::unique_ptr<PictureUnitItem> &cell : cells)
+            QVERIFY(cell->contentGenerator()->generateContent(m_writer.get(), cell.get()));
+        QVERIFY(m_writer->write());
+        QVERIFY(m_writer->writeDocument());
+        QVERIFY(m_writer->close(true));
+        // "pdfimages -list": a row per drawn picture, with the object drawn.
+        const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
+        const QStringList rows = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        int drawn = 0;
+        QSet<QString> objects;
+        for (const QString &row : rows.mid(2)) {
+            const QStringList fields = row.simplified().split(QLatin1Char(' '));
+            if (fields.size() > 10 && fields.at(2) == QLatin1String("image")) {
+                ++drawn;
+                objects.insert(fields.at(10));
+            }
+        }
+        QCOMPARE(drawn, 3);
+        QCOMPARE(objects.size(), 2);
     }
 
     void radiometricCell_data()
