@@ -33,7 +33,7 @@ for name in "${benches[@]}"; do
   echo "== $name"
   case $name in
     startup) "$root/bench/startup/startup.sh" "$build" ;;
-    startup_bare_window) ;;  # the start-up bench's peer, run by startup.sh
+    startup_bare_window | startup_map_timer) ;;  # the start-up bench's peer and timer, run by startup.sh
     *) (cd "$build" && nice -n 0 "./bench/$name") ;;
   esac
 done
