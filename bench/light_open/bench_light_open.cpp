@@ -306,7 +306,7 @@ int main(int argc, char *argv[])
                 (single / parallel) / (readsSingle / readsParallel));
 
     // Where the parallel time goes: a worker that wakes late, or threads
-    // that go slower than one thread alone (%.1f us a file).
+    // that go slower than one thread alone.
     const auto printThreads = [&](const char *label, const ThreadTimes &t) {
         std::printf("%-28s last thread began after %.2f ms; a thread's %zu files took %.2f-%.2f ms"
                     " (one thread alone: %.2f ms)\n",

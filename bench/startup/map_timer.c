@@ -104,7 +104,7 @@ int main(int argc, char **argv)
         }
         close(ConnectionNumber(display));
         execvp(argv[3], argv + 3);
-        perror("map_timer: exec");
+        /* Its error output is gone: the parent sees the exit and says "failed". */
         _exit(127);
     }
 
