@@ -117,8 +117,11 @@ bool OfflinePicImgAnlyzAlgo::colourThermal(ColorizeRecord &record, const std::ui
     return true;
 }
 
+// The thermal image placed onto the whole photo by blendix, then brought
+// back onto the thermal geometry by the same matching as the other modes:
+// the rules, drawn in thermal pixels, lie over what they measure.
 bool OfflinePicImgAnlyzAlgo::fuseOntoVisible(ColorizeRecord &record, std::vector<std::uint8_t> &visible,
-                                             std::vector<std::uint8_t> &rgb, int &outWidth, int &outHeight)
+                                             std::vector<std::uint8_t> &rgb)
 {
     const int width = int(m_input.displayWidth), height = int(m_input.displayHeight);
     std::vector<std::uint8_t> coloured;
@@ -132,10 +135,36 @@ bool OfflinePicImgAnlyzAlgo::fuseOntoVisible(ColorizeRecord &record, std::vector
     if (!BlendixFusion::fuse(record, record.displayMode, thermalYuv, width, height, visible, visibleWidth,
                              visibleHeight, fused))
         return false;
-    rgb.assign(std::size_t(visibleWidth) * visibleHeight * 3, 0);
-    yuv420ToRgbFast(YuvPairUV, fused.data(), rgb.data(), visibleWidth, visibleHeight);
-    outWidth = visibleWidth;
-    outHeight = visibleHeight;
+    std::vector<std::uint8_t> matched;
+    if (!matchOntoThermal(record, fused, visibleWidth, visibleHeight, matched))
+        return false;
+    rgb.assign(std::size_t(width) * height * 3, 0);
+    yuv420ToRgbFast(YuvPairUV, matched.data(), rgb.data(), width, height);
+    return true;
+}
+
+// A photo-sized 4:2:2 picture mapped onto the thermal display geometry.
+bool OfflinePicImgAnlyzAlgo::matchOntoThermal(const ColorizeRecord &record, std::vector<std::uint8_t> &yuv,
+                                              int yuvWidth, int yuvHeight, std::vector<std::uint8_t> &matched)
+{
+    const int width = int(m_input.displayWidth), height = int(m_input.displayHeight);
+    const std::size_t pixels = std::size_t(width) * height;
+    if (yuv.empty() || record.grayImage.size() != pixels)
+        return false;
+    VEXOIA_TVMParamInfo match;
+    std::memset(&match, 0, sizeof(match));
+    match.VisionImageFrame
+        = VexoColoring::frameOf(yuv.size(), yuvWidth, yuvHeight, 2.0f, VEXOIA_PIC_YUV422, yuv.data());
+    // The matching reads only the thermal image's size.
+    std::vector<std::uint8_t> gray(record.grayImage);
+    match.ThermalImageFrame = VexoColoring::frameOf(pixels, width, height, 1.0f, VEXOIA_PIC_GRAY8, gray.data());
+    for (int m = 1; m <= 7; ++m)
+        match.nMatchValue[m - 1] = record.matchValue(m);
+    std::vector<std::uint8_t> out(pixels * 2, 0);
+    VEXOIA_ImageFrameInfo frame = VexoColoring::frameOf(out.size(), 0, 0, 0.0f, 0, out.data());
+    if (!VEXOIA_TVM_THERMAL_VISIONG_MATCH_C(&frame, &match))
+        return false;
+    matched.swap(out);
     return true;
 }
 
@@ -164,23 +193,13 @@ bool OfflinePicImgAnlyzAlgo::colorize(ColorizeRecord &record)
     int outWidth = width, outHeight = height;
     std::vector<std::uint8_t> matched;
     if (mode == Fusion || mode == PictureInPicture || mode == Visible) {
-        if (visible.empty())
+        if (visible.empty() || !matchOntoThermal(record, visible, m_input.visible.width, m_input.visible.height, matched))
             return false;
-        VEXOIA_TVMParamInfo match;
-        std::memset(&match, 0, sizeof(match));
-        match.VisionImageFrame = VexoColoring::frameOf(visible.size(), m_input.visible.width, m_input.visible.height, 2.0f,
-                                         VEXOIA_PIC_YUV422, visible.data());
-        match.ThermalImageFrame = VexoColoring::frameOf(pixels, width, height, 1.0f, VEXOIA_PIC_GRAY8, record.grayImage.data());
-        for (int m = 1; m <= 7; ++m)
-            match.nMatchValue[m - 1] = record.matchValue(m);
-        VEXOIA_ImageFrameInfo out = VexoColoring::frameOf(pixels * 2, 0, 0, 0.0f, 0, work.data());
-        if (!VEXOIA_TVM_THERMAL_VISIONG_MATCH_C(&out, &match))
-            return false;
-        matched.assign(work.begin(), work.begin() + std::ptrdiff_t(pixels * 2));
         record.matchedVisible = m_input.visible;
         record.matchedVisible.width = std::uint16_t(width);
         record.matchedVisible.height = std::uint16_t(height);
         record.matchedVisible.bytes.assign(matched.begin(), matched.end());
+        std::copy(matched.begin(), matched.end(), work.begin());
     }
 
     std::vector<std::uint8_t> rgb;
@@ -188,7 +207,7 @@ bool OfflinePicImgAnlyzAlgo::colorize(ColorizeRecord &record)
         rgb.assign(pixels * 3, 0);
         yuv420ToRgbFast(YuvPairUV, matched.data(), rgb.data(), width, height);
     } else if (mode == BlendOnVisible || mode == DrawOnVisible) {
-        if (!fuseOntoVisible(record, visible, rgb, outWidth, outHeight))
+        if (!fuseOntoVisible(record, visible, rgb))
             return false;
     } else {
         if (mode == Fusion) {
@@ -205,10 +224,10 @@ bool OfflinePicImgAnlyzAlgo::colorize(ColorizeRecord &record)
             if (!VEXOIA_TVF_THERMAL_VISIONG_FUSION_C(&out, &fusion))
                 return false;
         }
-        // Mode 0 colours the thermal image, modes 1 and 3 the luma of the
-        // fused or the matched picture.
+        // Fusion colours the luma of the fused picture; thermal and picture in
+        // picture the thermal image, which the inset shows.
         const std::vector<std::uint8_t> input
-            = mode == Thermal ? record.grayImage : std::vector<std::uint8_t>(work.begin(), work.begin() + std::ptrdiff_t(pixels));
+            = mode == Fusion ? std::vector<std::uint8_t>(work.begin(), work.begin() + std::ptrdiff_t(pixels)) : record.grayImage;
         if (!colourThermal(record, input.data(), rgb))
             return false;
         if (mode == PictureInPicture) {

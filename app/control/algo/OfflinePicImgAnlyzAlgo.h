@@ -40,8 +40,9 @@ public:
 private:
     bool rawFrame(std::vector<std::uint16_t> &values, int &width, int &height) const;
     bool colourThermal(ColorizeRecord &record, const std::uint8_t *gray, std::vector<std::uint8_t> &rgb);
-    bool fuseOntoVisible(ColorizeRecord &record, std::vector<std::uint8_t> &visible, std::vector<std::uint8_t> &rgb,
-                         int &outWidth, int &outHeight);
+    bool fuseOntoVisible(ColorizeRecord &record, std::vector<std::uint8_t> &visible, std::vector<std::uint8_t> &rgb);
+    bool matchOntoThermal(const ColorizeRecord &record, std::vector<std::uint8_t> &yuv, int yuvWidth, int yuvHeight,
+                          std::vector<std::uint8_t> &matched);
 
     OfflineImgInput m_input; // the visible block without its bytes
     SpilledArray m_visibleBytes;

@@ -211,7 +211,8 @@ private:
     bool recolourPicture(IRTakedMaterial *picture, QImage *paletteBar = nullptr);
     // The colouring inputs a picture's settings give: display mode, palette,
     // highlight greys, the visible photo's placement and the processor
-    // values; size and grey image are the caller's.
+    // values, and the inset of picture in picture from the size, which the
+    // caller sets first; the grey image is the caller's.
     static void fillColouring(ColorizeRecord &colour, IRTakedMaterial *picture);
     // The coloured image of `colour` in the pixmap's own format; null when
     // the colouring left too few bytes.

@@ -77,6 +77,12 @@ void WorkAreaWidget::fillColouring(ColorizeRecord &colour, IRTakedMaterial *pict
     colour.ispValues[1] = settings.value16;
     colour.ispValues[2] = picture->getMeasureParameters().rangeIndex;
     std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), colour.ispValues + 3);
+    // Picture in picture shows the thermal image in the middle half of the
+    // display, the photo around it.
+    colour.pipX = colour.width / 4;
+    colour.pipY = colour.height / 4;
+    colour.pipWidth = colour.width / 2;
+    colour.pipHeight = colour.height / 2;
 }
 
 // Converted once here: the pixmap then takes the image over instead of
@@ -100,9 +106,9 @@ bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBa
     if (grey.bytes.empty() || std::size_t(grey.width) * grey.height > grey.bytes.size())
         return false;
     ColorizeRecord colour;
-    fillColouring(colour, picture);
     colour.width = grey.width;
     colour.height = grey.height;
+    fillColouring(colour, picture);
     colour.grayImage.assign(grey.bytes.begin(), grey.bytes.begin() + std::size_t(grey.width) * grey.height);
     if (!algo->colorize(colour))
         return false;

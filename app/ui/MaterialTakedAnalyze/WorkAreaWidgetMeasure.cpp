@@ -379,9 +379,9 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     picture->setPseudoColorSettings(settings);
 
     ColorizeRecord colour;
-    fillColouring(colour, picture);
     colour.width = std::uint16_t(run.width);
     colour.height = std::uint16_t(run.height);
+    fillColouring(colour, picture);
     QImage image;
     const bool sameColouring = sameRun && m_rebuiltImage.takeColouring(colour, image);
     if (!sameColouring) {

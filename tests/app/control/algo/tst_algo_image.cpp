@@ -473,8 +473,8 @@ void TstAlgoImage::pictureInPictureClamp()
     QCOMPARE(rect[1], 2); // rows 2 to 477
     QCOMPARE(rect[3], 476);
 
-    // Inside the rectangle the coloured luma of the matched photo shows, in
-    // its own colours; outside, the photo itself.
+    // Inside the rectangle the coloured thermal image shows, in its own
+    // colours; outside, the photo itself.
     const auto raw = rawFrame();
     Ovrana::OfflinePicImgAnlyzAlgo algo(offlineInput(raw), m_cache.get());
     Ovrana::IspRunRecord run;
@@ -486,9 +486,9 @@ void TstAlgoImage::pictureInPictureClamp()
         return QColor(r.colorImage[at], r.colorImage[at + 1], r.colorImage[at + 2]);
     };
     std::uint32_t colour = 0;
-    const int luma = (150 * displayWidth + 150) % 200 + 20;
+    const std::uint8_t thermalGrey = run.grayImage[150 * displayWidth + 150];
     QVERIFY(VEXOIA_PSEUDO_COLOR_PERPIXEL(&colour, std::uint8_t(Ovrana::uiPaletteToIsp(pip.paletteCode)),
-                                         std::uint8_t(luma)));
+                                         thermalGrey));
     const QColor inside = pixel(pip, 150, 150), expected = QColor::fromRgb(colour);
     QVERIFY2(std::abs(inside.red() - expected.red()) <= 3 && std::abs(inside.green() - expected.green()) <= 3
                  && std::abs(inside.blue() - expected.blue()) <= 3,
