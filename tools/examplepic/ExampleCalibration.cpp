@@ -28,6 +28,15 @@ std::vector<char> calibrationRecord()
     record.planck[mode].F = 1.0f;
     record.coeff[mode].pCalibCoeff[1] = 1.0f;
     record.calibOptTrnsmit = 1.0f;
+    // The atmosphere of every lens and range, as a camera's calibration
+    // carries it: at 20 degC and 50 % humidity 100 m of air pass about 96 %
+    // and 1 km about two thirds; the blackbody stood so close that its own
+    // path counts as none.
+    for (MT_AtmosphereEntry &atmosphere : record.atmosphere) {
+        atmosphere.waterCoeff = 2.5f;
+        atmosphere.co2Coeff = 1.0f;
+        atmosphere.calibDistance = 0.0f;
+    }
     std::vector<char> bytes(sizeof(record));
     std::memcpy(bytes.data(), &record, sizeof(record));
     return bytes;
