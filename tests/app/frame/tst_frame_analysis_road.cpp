@@ -15,6 +15,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagramGraphicsView.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/MeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
@@ -517,28 +518,49 @@ void FrameAnalysisRoadTest::road()
 namespace {
 
 // Pearson correlation of the grey values of two pictures of one size; with
-// `less`, of what a holds beyond that picture's greys.
-double greyCorrelation(const QImage &a, const QImage &b, const QImage *less = nullptr)
+// `less`, of what a holds beyond that picture's greys; pixels in `skip` are
+// left out.
+double greyCorrelation(const QImage &a, const QImage &b, const QImage *less = nullptr, const QRect &skip = QRect())
 {
     const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
     const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
     const QImage gl = less ? less->convertToFormat(QImage::Format_Grayscale8) : QImage();
-    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-    const double n = double(ga.width()) * ga.height();
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
     for (int y = 0; y < ga.height(); ++y) {
         const uchar *la = ga.constScanLine(y), *lb = gb.constScanLine(y);
         const uchar *ll = less ? gl.constScanLine(y) : nullptr;
         for (int x = 0; x < ga.width(); ++x) {
+            if (skip.contains(x, y))
+                continue;
             const double va = double(la[x]) - (ll ? ll[x] : 0);
             sa += va;
             sb += lb[x];
             saa += va * va;
             sbb += double(lb[x]) * lb[x];
             sab += va * lb[x];
+            ++n;
         }
     }
+    if (n == 0)
+        return 0.0;
     const double va = saa - sa * sa / n, vb = sbb - sb * sb / n;
     return va > 0 && vb > 0 ? (sab - sa * sb / n) / std::sqrt(va * vb) : 0.0;
+}
+
+// The mean difference of two pictures of one size within `area`, over the
+// three colour channels.
+double meanColourDifference(const QImage &a, const QImage &b, const QRect &area)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            sum += std::abs(qRed(pa) - qRed(pb)) + std::abs(qGreen(pa) - qGreen(pb)) + std::abs(qBlue(pa) - qBlue(pb));
+            ++n;
+        }
+    }
+    return n ? sum / (3.0 * n) : 255.0;
 }
 
 } // namespace
@@ -547,34 +569,47 @@ void FrameAnalysisRoadTest::exampleDisplayModes_data()
 {
     QTest::addColumn<QString>("example");
     QTest::addColumn<int>("mode");
-    // How closely the shown picture follows the photo at least.
+    // How closely the shown picture follows the photo at least, outside the
+    // thermal inset where there is one; 0: the photo is not asked for.
     QTest::addColumn<double>("likeness");
     // Fusion keeps the thermal colours and adds the photo's detail: what it
     // added to the thermal image must follow the photo, whichever way the
     // palette runs.
     QTest::addColumn<bool>("addsDetail");
+    // Where the thermal image itself shows, in its own colours and place:
+    // nowhere, the middle half (picture in picture) or all of it.
+    QTest::addColumn<int>("thermalShows");
+    enum { Nowhere, Inset, Everywhere };
     for (const char *example : {"Boiler.jpg", "Breaker_panel.jpg"}) {
-        QTest::addRow("%s fusion", example) << QString::fromLatin1(example) << 1 << 0.3 << true;
-        QTest::addRow("%s picture in picture", example) << QString::fromLatin1(example) << 3 << 0.3 << false;
-        QTest::addRow("%s visible", example) << QString::fromLatin1(example) << 5 << 0.9 << false;
+        QTest::addRow("%s fusion", example) << QString::fromLatin1(example) << 1 << 0.3 << true << int(Nowhere);
+        QTest::addRow("%s fusion2", example) << QString::fromLatin1(example) << 2 << 0.0 << false << int(Everywhere);
+        QTest::addRow("%s picture in picture", example) << QString::fromLatin1(example) << 3 << 0.3 << false
+                                                        << int(Inset);
+        QTest::addRow("%s picture in picture2", example) << QString::fromLatin1(example) << 4 << 0.3 << false
+                                                         << int(Inset);
+        QTest::addRow("%s visible", example) << QString::fromLatin1(example) << 5 << 0.9 << false << int(Nowhere);
     }
 }
 
 // The offline examples carry a visible photo with its placement: picked in
-// the tool bar's display-mode list, fusion, picture in picture and visible
-// show a picture made from that photo, not the thermal image alone and not
-// an unchanged canvas.
+// the tool bar's display-mode list, each mode shows its picture on the
+// thermal image's own geometry: the photo where the mode shows it, the
+// thermal image where it shows that, and every rule over the pixels it
+// measures.
 void FrameAnalysisRoadTest::exampleDisplayModes()
 {
     QFETCH(QString, example);
     QFETCH(int, mode);
     QFETCH(double, likeness);
     QFETCH(bool, addsDetail);
+    QFETCH(int, thermalShows);
     IRTakedMaterial *picture = openExample(example);
     QVERIFY(picture);
     QCOMPARE(picture->getDisplayMode(), 0);
     const QImage thermal = scene()->pictureItem()->pixmap().toImage();
     QVERIFY(!thermal.isNull());
+    const FrameGeometry geometry = picture->getFrameGeometry();
+    QCOMPARE(thermal.size(), QSize(geometry.word(10), geometry.word(11)));
 
     // The photo's middle nine tenths is what the thermal lens saw (the
     // placement the example generator records).
@@ -588,11 +623,53 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     QVERIFY(chooseDisplayMode(mode));
     QImage shown;
     QTRY_VERIFY((shown = scene()->pictureItem()->pixmap().toImage()) != thermal);
+    shown = shown.convertToFormat(thermal.format());
+    // The picture covers the frame the rules are drawn on, pixel for pixel.
     QCOMPARE(shown.size(), thermal.size());
-    const double photoLikeness = greyCorrelation(shown, expected, addsDetail ? &thermal : nullptr);
-    const double thermalLikeness = greyCorrelation(thermal, expected);
-    QVERIFY2(photoLikeness >= likeness && (addsDetail || photoLikeness > thermalLikeness + 0.1),
-             qPrintable(QStringLiteral("like the photo %1, the thermal image %2").arg(photoLikeness).arg(thermalLikeness)));
+    QCOMPARE(scene()->pictureItem()->sceneBoundingRect(), QRectF(QPointF(0, 0), QSizeF(thermal.size())));
+
+    const QRect inset(thermal.width() / 4, thermal.height() / 4, thermal.width() / 2, thermal.height() / 2);
+    const QRect thermalArea = thermalShows == 2 ? thermal.rect() : thermalShows == 1 ? inset : QRect();
+    if (!thermalArea.isNull()) {
+        // A step in from the edges, where the photo's colours bleed in.
+        const QRect inner = thermalArea.adjusted(2, 2, -2, -2);
+        const double difference = meanColourDifference(shown, thermal, inner);
+        const double photoDifference = meanColourDifference(expected, thermal, inner);
+        QVERIFY2(difference < 12 && difference < photoDifference / 2,
+                 qPrintable(QStringLiteral("from the thermal image %1, the photo from it %2")
+                                .arg(difference)
+                                .arg(photoDifference)));
+    }
+    if (likeness > 0) {
+        const QRect skip = thermalShows == 1 ? inset : QRect();
+        const double photoLikeness = greyCorrelation(shown, expected, addsDetail ? &thermal : nullptr, skip);
+        const double thermalLikeness = greyCorrelation(thermal, expected, nullptr, skip);
+        QVERIFY2(photoLikeness >= likeness && (addsDetail || photoLikeness > thermalLikeness + 0.1),
+                 qPrintable(QStringLiteral("like the photo %1, the thermal image %2").arg(photoLikeness).arg(thermalLikeness)));
+    }
+
+    // Every rule lies over the pixels it measures: its hottest pixel is
+    // inside the rule's item, and where the thermal image shows, the colour
+    // there is the thermal image's.
+    const QList<MeasureItem *> items = scene()->measureItems();
+    QVERIFY(items.size() >= 3);
+    for (MeasureItem *item : items) {
+        Rule *rule = picture->rule(item->ruleId);
+        QVERIFY(rule);
+        RuleResult result;
+        rule->getResultValues(result);
+        const QPoint pixel(int(std::floor(result.maxX / 1000.0 * thermal.width())),
+                           int(std::floor(result.maxY / 1000.0 * thermal.height())));
+        const QPointF centre = QPointF(pixel) + QPointF(0.5, 0.5);
+        const QString where = QStringLiteral("%1 at %2,%3").arg(QString::fromStdString(result.name)).arg(pixel.x()).arg(pixel.y());
+        QVERIFY2(item->sceneBoundingRect().adjusted(-1, -1, 1, 1).contains(centre), qPrintable(where));
+        QVERIFY2(scene()->pictureItem()->sceneBoundingRect().contains(centre), qPrintable(where));
+        const QRect around = QRect(pixel - QPoint(1, 1), QSize(3, 3)).intersected(thermal.rect());
+        if (thermalArea.adjusted(2, 2, -2, -2).contains(around)) {
+            const double difference = meanColourDifference(shown, thermal, around);
+            QVERIFY2(difference < 24, qPrintable(where + QStringLiteral(": %1 from the thermal colour").arg(difference)));
+        }
+    }
 
     // Back to the thermal image for the next row, then closed.
     QVERIFY(chooseDisplayMode(0));
