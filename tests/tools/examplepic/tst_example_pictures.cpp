@@ -191,6 +191,8 @@ private slots:
     void rulesReadTheScene();
     void emissivityMovesOfflineReadings_data();
     void emissivityMovesOfflineReadings();
+    void airMovesOfflineReadings_data();
+    void airMovesOfflineReadings();
     void voiceRemarkDecodes();
 
 private:
@@ -361,6 +363,75 @@ void TstExamplePictures::emissivityMovesOfflineReadings()
         if (before.at(entry.first) > parameters.reflectedTemperature + 1)
             QVERIFY2(result.maxTemperature > before.at(entry.first),
                      qPrintable(QStringLiteral("%1: %2 -> %3").arg(entry.first).arg(before.at(entry.first)).arg(result.maxTemperature)));
+    }
+}
+
+void TstExamplePictures::airMovesOfflineReadings_data()
+{
+    emissivityMovesOfflineReadings_data();
+}
+
+// The calibration carries its atmosphere: measured through 100 m of air the
+// same grey values mean a surface further from the ambient temperature, the
+// more so the more humid the air, exactly as the temperature library
+// computes it. At the picture's own few metres the readings are the scene's
+// (rulesReadTheScene).
+void TstExamplePictures::airMovesOfflineReadings()
+{
+    QFETCH(QString, name);
+    Opened opened;
+    QVERIFY(open(opened, name));
+    auto *picture = dynamic_cast<OfflinePicTakedMaterial *>(opened.picture);
+    QVERIFY(picture && picture->calibrationData());
+    const FrameGeometry geometry = picture->getFrameGeometry();
+    const int width = geometry.word(10), height = geometry.word(11);
+    MeasureParameters parameters = picture->getMeasureParameters();
+    QVERIFY(parameters.distance < 10 && parameters.humidity < 90);
+    const std::map<QString, Rule *> drawn = drawRules(*picture, m_table.at(name), width, height);
+    storeResults(*picture);
+    std::map<QString, float> near;
+    for (const auto &entry : drawn)
+        near[entry.first] = resultOf(entry.second).maxTemperature;
+
+    for (const auto &entry : drawn) {
+        RuleSettings settings = entry.second->getSettings();
+        settings.distance = 100.0f;
+        entry.second->setSettings(settings);
+    }
+    parameters.distance = 100.0f;
+    std::map<QString, float> far;
+    // A second pass with humid air: water vapour absorbs most of it.
+    for (const float humidity : {parameters.humidity, 95.0f}) {
+        parameters.humidity = humidity;
+        picture->setMeasureParameters(parameters);
+        storeResults(*picture);
+        int warmSurfaces = 0;
+        for (const auto &entry : drawn) {
+            const RuleResult result = resultOf(entry.second);
+            QVERIFY(!result.pixels.empty());
+            const int maxGrey = int(*std::max_element(result.pixels.begin(), result.pixels.end()));
+            const double direct = thermcalcCelsius(*picture->calibrationData(), parameters, width, height, maxGrey,
+                                                   parameters.emissivity);
+            QVERIFY2(std::fabs(result.maxTemperature - direct) <= 0.1001,
+                     qPrintable(QStringLiteral("%1 reads %2, thermcalc %3").arg(entry.first).arg(result.maxTemperature).arg(direct)));
+            // 100 m at moderate humidity pass about 96 %: a warm surface's
+            // excess over the air grows by some 3 %; humid air passes less.
+            const bool humid = humidity >= 90;
+            const float before = humid ? far.at(entry.first) : near.at(entry.first);
+            const float excess = near.at(entry.first) - parameters.ambientTemperature;
+            if (excess > 10) {
+                ++warmSurfaces;
+                QVERIFY2(result.maxTemperature - before > (humid ? 0.0f : 0.02f * excess),
+                         qPrintable(QStringLiteral("%1 at %2 %: %3 -> %4")
+                                        .arg(entry.first)
+                                        .arg(humidity)
+                                        .arg(before)
+                                        .arg(result.maxTemperature)));
+            }
+            far[entry.first] = result.maxTemperature;
+        }
+        if (name == QLatin1String("Boiler.jpg"))
+            QVERIFY(warmSurfaces >= 2);
     }
 }
 
