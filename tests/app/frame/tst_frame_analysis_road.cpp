@@ -79,6 +79,7 @@ private slots:
     void exampleRuleTable();
     void exampleShowsItsImage_data();
     void exampleShowsItsImage();
+    void pointRuleShowsOnATinyPicture();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -694,6 +695,50 @@ void FrameAnalysisRoadTest::exampleShowsItsImage()
     const QImage shown = scene()->pictureItem()->pixmap().toImage();
     QVERIFY2(!shown.isNull(), qPrintable(messageText()));
     QVERIFY(messageText() != WorkAreaWidget::tr("ImageAnalysisFailurerJyCofHy"));
+}
+
+// A point drawn with the tool bar on a 16 x 12 picture, which the canvas
+// shows many times enlarged: its cross stands out around the pixel, not only
+// its label (which starts right of it).
+void FrameAnalysisRoadTest::pointRuleShowsOnATinyPicture()
+{
+    const QString path = m_folder + QStringLiteral("/tiny_point.jpg");
+    QVERIFY(offlineIrFixtures::writeFile(path.toStdString(), offlineIrFixtures::tinyRecord()));
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    dropFile(path);
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
+    strip->itemAt(0)->setSelected(true);
+    QTRY_VERIFY(currentPicture() && scene()->pictureItem());
+    QCOMPARE(scene()->pictureItem()->pixmap().size(), QSize(16, 12));
+    const QPoint spot = at(0.5, 0.5);
+    QVERIFY(analysisTab::drawRule(area(), window()->toolBar(), 2, {spot}));
+    MeasureItem *point = nullptr;
+    QTRY_VERIFY((point = [&]() -> MeasureItem * {
+        for (MeasureItem *item : scene()->measureItems()) {
+            if (item->type() == ItemType::PointMeasure)
+                return item;
+        }
+        return nullptr;
+    }()));
+    scene()->clearSelection();
+    QTest::mouseMove(view()->viewport(), QPoint(2, 2));
+    QTest::qWait(100);
+
+    const QImage shown = view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint centre = view()->mapFromScene(point->scenePos());
+    const QRgb ground = shown.pixel(centre + QPoint(-30, 30));
+    int ink = 0;
+    for (int y = centre.y() - 14; y <= centre.y() + 14; ++y) {
+        for (int x = centre.x() - 14; x <= centre.x(); ++x) {
+            const QRgb c = shown.pixel(x, y);
+            ink += std::max({std::abs(qRed(c) - qRed(ground)), std::abs(qGreen(c) - qGreen(ground)),
+                             std::abs(qBlue(c) - qBlue(ground))})
+                   > 64;
+        }
+    }
+    QVERIFY2(ink >= 12, qPrintable(QStringLiteral("%1 marker pixels at zoom %2").arg(ink).arg(view()->transform().m11())));
+    closeCurrent();
 }
 
 void FrameAnalysisRoadTest::exampleRuleTable_data()

@@ -94,6 +94,8 @@ private slots:
     void unchangedOverlayRepaintsNothing_data();
     void unchangedOverlayRepaintsNothing();
     void changedLabelsShowAsAFreshPaint();
+    void pointMarkerShowsAtEveryZoom_data();
+    void pointMarkerShowsAtEveryZoom();
 };
 
 void TestCanvasDiagram::formAndSceneRect()
@@ -339,6 +341,65 @@ void TestCanvasDiagram::changedLabelsShowAsAFreshPaint()
         QCOMPARE(shown.size(), fresh.size());
         QVERIFY2(shown == fresh, qPrintable(QStringLiteral("stale pixels after label \"%1\"").arg(text)));
     }
+}
+
+void TestCanvasDiagram::pointMarkerShowsAtEveryZoom_data()
+{
+    QTest::addColumn<QSize>("picture");
+    // Placed while the picture loads, before the view is shown and fitted,
+    // as the canvas places a picture's rules.
+    QTest::addColumn<bool>("placedFirst");
+    for (const bool first : {false, true}) {
+        const char *when = first ? "placed while loading" : "drawn on the shown picture";
+        QTest::addRow("16 x 12, many times enlarged, %s", when) << QSize(16, 12) << first;
+        QTest::addRow("64 x 48, %s", when) << QSize(64, 48) << first;
+        QTest::addRow("640 x 480, about one to one, %s", when) << QSize(640, 480) << first;
+        QTest::addRow("1600 x 1200, reduced, %s", when) << QSize(1600, 1200) << first;
+    }
+}
+
+// A point rule's cross is drawn in the rule colour around its pixel, the
+// same few screen pixels at every zoom, on a tiny picture as on a large one.
+void TestCanvasDiagram::pointMarkerShowsAtEveryZoom()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, placedFirst);
+    InfraredDiagram diagram;
+    diagram.resize(660, 500);
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    const QPointF pixel(picture.width() / 2 + 0.5, picture.height() / 2 + 0.5);
+    auto place = [&] {
+        auto *point = new PointMeasureItem(4, nullptr);
+        point->setPos(pixel);
+        if (!diagram.insertMeasureItem(point))
+            return false;
+        diagram.scene()->clearSelection();
+        point->setColor(Qt::red);
+        point->setChild(MeasureItem::LabelKey, QStringLiteral("P1"), QString());
+        return true;
+    };
+    diagram.setImage(image);
+    if (placedFirst)
+        QVERIFY(place());
+    diagram.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diagram));
+    if (!placedFirst)
+        QVERIFY(place());
+    settle();
+
+    QGraphicsView *view = diagram.graphicsView();
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint centre = view->mapFromScene(pixel);
+    // The cross only: left of the label, which starts right of the marker.
+    int red = 0;
+    for (int y = centre.y() - 14; y <= centre.y() + 14; ++y) {
+        for (int x = centre.x() - 14; x <= centre.x(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    QVERIFY2(red >= 12, qPrintable(QStringLiteral("%1 red pixels at zoom %2").arg(red).arg(view->transform().m11())));
 }
 
 QTEST_MAIN(TestCanvasDiagram)
