@@ -27,6 +27,7 @@ private slots:
     void rejectedPaths();
     void rootAndTrailingSlash();
     void restartRestoresFolders();
+    void pathDrawnOnce();
 
 private:
     QString folder(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
@@ -177,6 +178,42 @@ void LocalFileToolBarTest::restartRestoresFolders()
     QCOMPARE(bar.pathField()->itemText(0), folder("D"));
     QCOMPARE(bar.pathField()->itemText(2), folder("B"));
     QTRY_COMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("D"));
+}
+
+void LocalFileToolBarTest::pathDrawnOnce()
+{
+    {
+        Ovrana::UIRecord record;
+        record.setLocalSearchPath(folder("A"));
+        record.setLocalPreviewPath(folder("A"));
+    }
+    LocalFileToolBar bar;
+    setUp(bar);
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QTRY_VERIFY(bar.crumbBar()->isVisible());
+    QTRY_COMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("A"));
+    TesselControl::CLineEdit *edit = bar.pathField()->editLine();
+    // The field still holds the path, but only the breadcrumb draws it: the
+    // field looks the same with its text taken away.
+    QCOMPARE(bar.currentPathText(), folder("A"));
+    const QImage shown = bar.pathField()->grab().toImage();
+    const QString text = edit->text();
+    edit->setText(QString());
+    const QImage withoutText = bar.pathField()->grab().toImage();
+    edit->setText(text);
+    QCOMPARE(shown, withoutText);
+
+    // Opening another folder: the same.
+    QVERIFY(bar.openPath(folder("B")));
+    QTRY_COMPARE(bar.currentPathText(), folder("B"));
+    QVERIFY(bar.crumbBar()->isVisible());
+    QVERIFY(edit->displayText().isEmpty());
+
+    // A click into the field shows the whole path as text to edit, without
+    // the breadcrumb.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 30, edit->height() / 2));
+    QTRY_VERIFY(!bar.crumbBar()->isVisible());
+    QCOMPARE(edit->displayText(), folder("B"));
 }
 
 QTEST_MAIN(LocalFileToolBarTest)
