@@ -311,6 +311,15 @@ QString PictureInfoDock::wrapRemark(const QString &text, int width, int *lineCou
         if (width < measured) {
             const int n = int(std::floor(copy.size() * (double(width) / measured) + 0.5));
             piece = copy.left(qMax(1, n));
+            // The line ends after a word, not inside one; a word longer than
+            // a line is still cut.
+            if (piece.size() < copy.size() && !copy.at(piece.size()).isSpace()) {
+                int space = piece.size() - 1;
+                while (space > 0 && (!piece.at(space).isSpace() || piece.at(space) == QLatin1Char('\n')))
+                    --space;
+                if (space > 0)
+                    piece.truncate(space + 1);
+            }
         }
         const int lineFeed = piece.indexOf(QLatin1Char('\n'));
         if (lineFeed >= 0)

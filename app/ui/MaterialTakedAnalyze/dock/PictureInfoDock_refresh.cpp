@@ -175,8 +175,10 @@ void PictureInfoDock::onEditTextRemarkFinish(QString text)
 void PictureInfoDock::onVoiceRemarkToolButton()
 {
     m_voiceRemark->setVoiceData(m_takedId, false);
-    const QPoint cursor = QCursor::pos();
-    m_voiceRemark->move(cursor.x() - m_voiceRemark->width(), cursor.y() + 15);
+    // Right above the button, over the preview: below it the player would
+    // cover the remark text that goes with the voice.
+    const QPoint corner = m_voiceButton->mapToGlobal(QPoint(m_voiceButton->width(), 0));
+    m_voiceRemark->move(corner.x() - m_voiceRemark->width(), corner.y() - 4 - m_voiceRemark->height());
     m_voiceRemark->show();
 }
 
