@@ -7,6 +7,8 @@
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/ModalRun.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QtTest>
 

@@ -9,6 +9,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/ProgramConstants.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtEndian>
