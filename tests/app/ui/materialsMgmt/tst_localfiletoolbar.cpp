@@ -180,6 +180,9 @@ void LocalFileToolBarTest::restartRestoresFolders()
     QTRY_COMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("D"));
 }
 
+// The path shows once: a field drawn again without the list's current entry
+// and without its own text looks the same, while the breadcrumb shows it and
+// while it is edited as text (then the text is all that is drawn).
 void LocalFileToolBarTest::pathDrawnOnce()
 {
     {
@@ -192,28 +195,41 @@ void LocalFileToolBarTest::pathDrawnOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     QTRY_VERIFY(bar.crumbBar()->isVisible());
     QTRY_COMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("A"));
-    TesselControl::CLineEdit *edit = bar.pathField()->editLine();
-    // The field still holds the path, but only the breadcrumb draws it: the
-    // field looks the same with its text taken away.
+    Ovrana::CusEditComboBox *field = bar.pathField();
+    TesselControl::CLineEdit *edit = field->editLine();
     QCOMPARE(bar.currentPathText(), folder("A"));
-    const QImage shown = bar.pathField()->grab().toImage();
-    const QString text = edit->text();
-    edit->setText(QString());
-    const QImage withoutText = bar.pathField()->grab().toImage();
-    edit->setText(text);
-    QCOMPARE(shown, withoutText);
+    QVERIFY(field->currentIndex() >= 0);
+    const auto drawnWithout = [&](bool entry, bool text) {
+        const int index = field->currentIndex();
+        const QString kept = edit->text();
+        const QSignalBlocker quiet(field);
+        if (!entry)
+            field->setCurrentIndex(-1);
+        if (!text)
+            edit->setText(QString());
+        const QImage image = field->grab().toImage();
+        field->setCurrentIndex(index);
+        edit->setText(kept);
+        return image;
+    };
+    const QImage crumbShown = field->grab().toImage();
+    QCOMPARE(crumbShown, drawnWithout(false, false));
 
     // Opening another folder: the same.
     QVERIFY(bar.openPath(folder("B")));
     QTRY_COMPARE(bar.currentPathText(), folder("B"));
     QVERIFY(bar.crumbBar()->isVisible());
     QVERIFY(edit->displayText().isEmpty());
+    QCOMPARE(field->grab().toImage(), drawnWithout(false, false));
 
     // A click into the field shows the whole path as text to edit, without
-    // the breadcrumb.
+    // the breadcrumb, drawn by the text field alone.
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 30, edit->height() / 2));
     QTRY_VERIFY(!bar.crumbBar()->isVisible());
     QCOMPARE(edit->displayText(), folder("B"));
+    const QImage editing = field->grab().toImage();
+    QCOMPARE(editing, drawnWithout(false, true));
+    QVERIFY(editing != drawnWithout(true, false));
 }
 
 QTEST_MAIN(LocalFileToolBarTest)
