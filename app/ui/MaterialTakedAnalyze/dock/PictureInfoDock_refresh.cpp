@@ -177,9 +177,11 @@ void PictureInfoDock::onVoiceRemarkToolButton()
     m_voiceRemark->setVoiceData(m_takedId, false);
     // Right above the button, over the preview: below it the player would
     // cover the remark text that goes with the voice.
-    const QPoint corner = m_voiceButton->mapToGlobal(QPoint(m_voiceButton->width(), 0));
-    m_voiceRemark->move(corner.x() - m_voiceRemark->width(), corner.y() - 4 - m_voiceRemark->height());
+    // Placed once shown: its size is known only then.
     m_voiceRemark->show();
+    const QPoint corner = m_voiceButton->mapToGlobal(QPoint(m_voiceButton->width(), 0));
+    const QSize size = m_voiceRemark->frameGeometry().size();
+    m_voiceRemark->move(corner.x() - size.width(), corner.y() - 4 - size.height());
 }
 
 } // namespace Ovrana
