@@ -160,7 +160,7 @@ QStringList LibrarySortRestartTest::runStart(const QString &home, const QByteArr
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), {});
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
     if (!child.waitForStarted(10000))
         return {QStringLiteral("not started")};
     QByteArray out;
