@@ -466,8 +466,10 @@ void VoiceRemarkTest::playerBesideReadableRemark()
     // Every line ends after a word: the words of the remark stay whole.
     const QStringList words = remark.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList shownWords;
-    for (const QString &line : shown.split(QLatin1Char('\n')))
+    for (const QString &line : shown.split(QLatin1Char('\n'))) {
+        QVERIFY2(!line.startsWith(QLatin1Char(' ')), qPrintable(shown));
         shownWords += line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
     QCOMPARE(shownWords, words);
 
     QTest::mouseClick(dock.voiceButton(), Qt::LeftButton);
