@@ -8,7 +8,9 @@
 #include "senv/svc/settings/UIRecord.h"
 #include "senv/svc/util/LocalPathRule.h"
 
+#include <QPushButton>
 #include <QSettings>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -190,9 +192,19 @@ void LocalFileToolBarTest::pathDrawnOnce()
         record.setLocalSearchPath(folder("A"));
         record.setLocalPreviewPath(folder("A"));
     }
-    LocalFileToolBar bar;
-    setUp(bar);
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    // In a window whose focus starts elsewhere, as on the library tab.
+    QWidget window;
+    auto *other = new QPushButton(QStringLiteral("Other"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(other);
+    auto *barInWindow = new LocalFileToolBar(&window);
+    LocalFileToolBar &bar = *barInWindow;
+    layout->addWidget(barInWindow);
+    bar.setUpBar();
+    window.resize(600, 90);
+    window.show();
+    other->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(bar.crumbBar()->isVisible());
     QTRY_COMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("A"));
     Ovrana::CusEditComboBox *field = bar.pathField();
