@@ -436,10 +436,11 @@ void ReportGeneratorTest::writeOfAGivenWriter()
     if (file.endsWith(QLatin1String(".odt"))) {
         QVERIFY(QString::fromUtf8(zipEntry(target, QStringLiteral("content.xml"))).contains(text));
     } else {
-        QStringList words;
+        // The PDF's text tool splits the words at their letter spacing.
+        QString words;
         for (const PdfWord &word : pdfPageWords(target, 1))
-            words << word.text;
-        QCOMPARE(words.join(QLatin1Char(' ')), text);
+            words += word.text;
+        QCOMPARE(words, QString(text).remove(QLatin1Char(' ')));
     }
 }
 

@@ -602,8 +602,8 @@ void ReportOdtTest::picturesOfBothForms()
     Ovrana::ResourceManager resources;
     QTextOdfWriter writer(&resources);
     QVERIFY(writer.openPackage(&package));
-    writer.addPicture(QUrl(QStringLiteral("mem://Plain.png")), plain);
-    writer.addPicture(QUrl(QStringLiteral("mem://Prepared.png")),
+    writer.addPicture(QUrl(QStringLiteral("mem:/Plain.png")), plain);
+    writer.addPicture(QUrl(QStringLiteral("mem:/Prepared.png")),
                       Ovrana::ZipWriter::prepare(prepared, Ovrana::ZipWriter::AutoCompress));
     QTextDocument document;
     QVERIFY(writer.writeAll(&document));
