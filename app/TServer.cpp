@@ -302,6 +302,7 @@ void TServer::handOverWidgetLibraryTexts()
     TesselControl::CBeginEndCalendarWidget::m_beginTitle = tr("StartTime");
     TesselControl::CBeginEndCalendarWidget::m_endTitle = tr("EndTime");
     TesselControl::CBeginEndCalendarWidget::m_currentError = tr("CurrentTimeInvalidbeymBcDyFi");
+    TesselControl::CBeginEndCalendarWidget::m_endFutureError = tr("EndDateAfterTodaywQkRnTzPe");
     TesselControl::CBeginEndCalendarWidget::m_beginEndError = tr("EndTimeShallNotBeEarEUqSOeEc");
     TesselControl::CCalendarWidget::m_yearFormat =
         InternationalSetting().language() == QLocale::Chinese ? tr("Year") : QString();

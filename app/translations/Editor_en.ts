@@ -2827,7 +2827,11 @@
     </message>
     <message>
         <source>CurrentTimeInvalidbeymBcDyFi</source>
-        <translation>The current time is not valid.</translation>
+        <translation>The start time is later than now.</translation>
+    </message>
+    <message>
+        <source>EndDateAfterTodaywQkRnTzPe</source>
+        <translation>The end date is after today.</translation>
     </message>
     <message>
         <source>EndTimeShallNotBeEarEUqSOeEc</source>

@@ -89,6 +89,9 @@ void zerf_segment_list_unref(ZerfSegmentList *list);
 void zerf_segment_list_load(ZerfSegmentList *list, const unsigned char *d, uint32_t size);
 void zerf_segment_list_read_file(ZerfSegmentList *list, const char *path);
 int zerf_section_decode(ZerfSection *section);
+/* The first section of marker and kind, decoded, or NULL (also when it
+ * could not be decoded). */
+ZerfSection *zerf_segment_list_find(ZerfSegmentList *list, uint32_t marker, ZerfSectionKind kind);
 /* The first section of marker and kind, decoded, or NULL; ZERF_ERR_MEMORY
  * when a matching section could not be decoded for lack of memory. */
 int zerf_segment_list_lookup(ZerfSegmentList *list, uint32_t marker, ZerfSectionKind kind,

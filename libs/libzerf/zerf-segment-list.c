@@ -300,6 +300,13 @@ int zerf_segment_list_lookup(ZerfSegmentList *list, uint32_t marker, ZerfSection
     return ZERF_OK;
 }
 
+ZerfSection *zerf_segment_list_find(ZerfSegmentList *list, uint32_t marker, ZerfSectionKind kind)
+{
+    ZerfSection *s = NULL;
+    zerf_segment_list_lookup(list, marker, kind, &s);
+    return s;
+}
+
 static void *zerf_list_object(ZerfSegmentList *list, uint32_t marker, ZerfSectionKind kind,
                               int *rc)
 {

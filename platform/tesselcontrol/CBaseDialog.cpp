@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace TesselControl {
@@ -24,7 +26,9 @@ CBaseDialog::CBaseDialog(QWidget *parent)
     , m_closeButton(new CIconPushButton(m_titleBar))
     , m_setUpUiWidget(new QWidget(this))
 {
-    m_frameLayout->setContentsMargins(0, 0, 0, 0);
+    // A band of one pixel around the children, where paintEvent draws the
+    // edge: the children's own backgrounds would cover it.
+    m_frameLayout->setContentsMargins(1, 1, 1, 1);
     m_frameLayout->setSpacing(0);
     m_titleBar->setObjectName(QStringLiteral("titleBar"));
     m_titleBar->setFixedHeight(40);
@@ -164,6 +168,17 @@ bool CBaseDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void CBaseDialog::paintEvent(QPaintEvent *event)
+{
+    // Style sheets fill a dialog's background but draw no border of a
+    // dialog on their own; the style draws both when asked here.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QDialog::paintEvent(event);
 }
 
 } // namespace TesselControl

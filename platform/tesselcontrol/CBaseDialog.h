@@ -47,6 +47,7 @@ protected:
     // Title bar, then the caller's area; subclasses append below.
     QVBoxLayout *frameLayout() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QVBoxLayout *m_frameLayout = nullptr;

@@ -11,7 +11,10 @@ class CBeginEndCalendarWidget
 public:
     static QString m_beginTitle;
     static QString m_endTitle;
+    // A start after the current time.
     static QString m_currentError;
+    // An end on a day after today.
+    static QString m_endFutureError;
     static QString m_beginEndError;
 };
 

@@ -62,16 +62,24 @@ CRangeCalendarPopup::CRangeCalendarPopup(QWidget *parent)
     }
     m_error->setObjectName(QStringLiteral("errorLabel"));
     m_error->setStyleSheet(QStringLiteral("color:#FE356E;"));
+    m_error->setWordWrap(true);
+    // The message has a row of its own that keeps its place while hidden,
+    // so neither the buttons nor the popup move when it appears.
+    QSizePolicy errorPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    errorPolicy.setRetainSizeWhenHidden(true);
+    m_error->setSizePolicy(errorPolicy);
+    m_error->setFixedHeight(2 * m_error->fontMetrics().lineSpacing());
     m_error->hide();
     m_today->setText(CCalendarTimeWidget::m_today);
     m_week->setText(CCalendarTimeWidget::m_week);
     m_confirm->setText(CCalendarTimeWidget::m_confirm);
+    grid->addWidget(m_error, 1, 0, 1, 2);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_today);
     bottom->addWidget(m_week);
-    bottom->addWidget(m_error, 1);
+    bottom->addStretch(1);
     bottom->addWidget(m_confirm);
-    grid->addLayout(bottom, 1, 0, 1, 2);
+    grid->addLayout(bottom, 2, 0, 1, 2);
     connect(m_today, &QPushButton::clicked, this, [this] {
         const QDate today = QDate::currentDate();
         setRange(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)));
@@ -135,8 +143,10 @@ void CRangeCalendarPopup::onConfirm()
 {
     const QDateTime now = QDateTime::currentDateTime();
     QString error;
-    if (begin() > now || end().date() > now.date())
+    if (begin() > now)
         error = CBeginEndCalendarWidget::m_currentError;
+    else if (end().date() > now.date())
+        error = CBeginEndCalendarWidget::m_endFutureError;
     else if (end() < begin())
         error = CBeginEndCalendarWidget::m_beginEndError;
     if (!error.isEmpty()) {

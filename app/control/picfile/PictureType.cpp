@@ -124,6 +124,15 @@ int trailerPictureType(const char *bytes16)
     return CannotBeOpened;
 }
 
+int readPictureTrailer(std::istream &stream)
+{
+    char bytes[TrailerSize];
+    stream.clear();
+    if (!stream.seekg(-TrailerSize, std::ios::end) || !stream.read(bytes, TrailerSize))
+        return CannotBeOpened;
+    return trailerPictureType(bytes);
+}
+
 std::string fileNameOfPath(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');

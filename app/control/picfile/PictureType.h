@@ -1,6 +1,7 @@
 #ifndef APP_CONTROL_PICFILE_PICTURETYPE_H
 #define APP_CONTROL_PICFILE_PICTURETYPE_H
 
+#include <istream>
 #include <string>
 
 namespace Ovrana {
@@ -20,6 +21,11 @@ int detectPictureType(const std::string &path);
 // 2 for the camera trailer, 3 for the radiometric one, 1 for anything else,
 // judged on a file's last 16 bytes.
 int trailerPictureType(const char *bytes16);
+
+// The same judgement on the last 16 bytes of an open stream, which it seeks
+// to (a stream at its end or failed before is read all the same); 1 when the
+// stream is shorter or cannot be read.
+int readPictureTrailer(std::istream &stream);
 
 bool isVexoTrailer(const char *bytes16);
 bool isRadiometricTrailer(const char *bytes16);

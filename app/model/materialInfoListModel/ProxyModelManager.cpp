@@ -6,6 +6,7 @@
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 #include "app/model/materialInfoListModel/ShootDateKey.h"
+#include "senv/svc/settings/UIRecord.h"
 
 #include <algorithm>
 
@@ -24,6 +25,13 @@ ProxyModelManager::ProxyModelManager(MaterialInfoListModel *source, QObject *par
     : QObject(parent)
     , m_source(source)
 {
+    // The sort the tool bar's menu shows, which its groups also read: a
+    // start value of the manager's own would sort them otherwise.
+    const UIRecord record;
+    m_timeOrder = record.sortOrder(SortByShootTime);
+    m_colorTagOrder = record.sortOrder(SortByColorTag);
+    m_nameOrder = record.sortOrder(SortByName);
+    m_sortMode = record.sortMode();
     if (!source)
         return;
     connect(source, &MaterialInfoListModel::signalMaterialAboutToRemove, this,

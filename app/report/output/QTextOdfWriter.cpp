@@ -64,6 +64,12 @@ void QTextOdfWriter::addPicture(const QUrl &location, const ZipWriter::PreparedD
         strategy->writePreparedFile(strategy->pictureNameForUrl(location), png);
 }
 
+void QTextOdfWriter::addPicture(const QUrl &location, const QByteArray &png)
+{
+    if (strategy)
+        strategy->writeFileBytes(strategy->pictureNameForUrl(location), png);
+}
+
 bool QTextOdfWriter::closePackage()
 {
     if (!strategy)

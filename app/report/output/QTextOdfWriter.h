@@ -49,6 +49,8 @@ public:
     void addStylesAndLogo(const QByteArray &styles, const QByteArray &logo);
     // The PNG bytes of a picture, CRC and deflate done on the encoding thread.
     void addPicture(const QUrl &location, const ZipWriter::PreparedData &png);
+    // The same for PNG bytes not prepared yet: CRC and deflate happen here.
+    void addPicture(const QUrl &location, const QByteArray &png);
     // True when an open package was finished without a write error.
     bool closePackage();
 

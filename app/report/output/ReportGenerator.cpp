@@ -235,6 +235,12 @@ void ReportGenerator::writeToFile()
     thread->start();
 }
 
+void ReportGenerator::runWriteToFile(ReportWriter *writer)
+{
+    const bool written = writer && writer->writeDocument();
+    emit signalWriteToFileFinished(written);
+}
+
 void ReportGenerator::onWriteToFileFinished(bool bIsSuccessed)
 {
     finishReport(bIsSuccessed, m_filePath);

@@ -38,6 +38,10 @@ public:
     void generateNextPage();
     // Hands the document to the thread pool.
     void writeToFile();
+    // Writes `writer`'s document on the calling thread and reports the result
+    // through signalWriteToFileFinished (null: false). writeToFile runs its
+    // own write, which also copes with the generator going meanwhile.
+    void runWriteToFile(ReportWriter *writer);
     // Ends the export: the writer is closed with `result`, and the end signal
     // carries whether the file is really in place.
     void finishReport(bool result, QString path);

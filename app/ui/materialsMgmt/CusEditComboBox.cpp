@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTimer>
 
 using TesselControl::CIconPushButton;
@@ -180,6 +182,19 @@ void CusEditComboBox::resizeEvent(QResizeEvent *e)
     m_lineEdit->setPHTextMarginLeft(m_lineEdit->getPHTextMarginLeft());
     if (m_lineEdit->isReadOnly())
         m_lineEdit->setText(elidedDisplayText(currentText()));
+}
+
+void CusEditComboBox::paintEvent(QPaintEvent *e)
+{
+    Q_UNUSED(e)
+    // The face without the current item's text: the line edit over it shows
+    // that text, and both drawn they lay one pixel apart.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
 }
 
 void CusEditComboBox::openMenu(CMenu *menu, bool keepSelection)

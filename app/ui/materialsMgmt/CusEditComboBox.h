@@ -51,6 +51,7 @@ protected:
     bool eventFilter(QObject *object, QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void showListView() override;
     void hideListView() override;
 

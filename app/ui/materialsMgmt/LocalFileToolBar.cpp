@@ -202,7 +202,7 @@ void LocalFileToolBar::loadRecordedPaths()
             return;
         bar->clear();
         bar->addNodes(LocalPathRule::crumbNodes(start));
-        bar->show();
+        self->setCrumbShown(true);
     };
     if (IdleProcesser::instance())
         postIdleTask(showStart);
@@ -237,6 +237,9 @@ bool LocalFileToolBar::openPath(const QString &text)
 void LocalFileToolBar::rejectPath(const QString &text)
 {
     emit signalEditPathIsNotExsist(text);
+    // The refused text is shown for correction, not hidden behind the
+    // breadcrumb.
+    setCrumbShown(false);
     CLineEdit *edit = PathEditComboBox->editLine();
     edit->setText(text);
     edit->selectAll();
@@ -252,7 +255,7 @@ void LocalFileToolBar::showCrumbPath(const QString &path)
 {
     crumb->clear();
     crumb->addNodes(LocalPathRule::crumbNodes(path));
-    crumb->show();
+    setCrumbShown(true);
     PathEditComboBox->editLine()->setToolTip(currentPathText());
 }
 
@@ -262,7 +265,7 @@ bool LocalFileToolBar::navigateTo(const QString &path)
         return false;
     const QStringList nodes = LocalPathRule::crumbNodes(path);
     if (nodes == crumb->nodeTexts()) {
-        crumb->show();
+        setCrumbShown(true);
         PathEditComboBox->editLine()->setToolTip(currentPathText());
         return true;
     }
@@ -373,6 +376,17 @@ void LocalFileToolBar::setForwardIcon(const QString &path)
     AdvanceBtn->setIcon(QIcon(path));
 }
 
+void LocalFileToolBar::setCrumbShown(bool shown)
+{
+    if (!crumb)
+        return;
+    crumb->setVisible(shown);
+    // The field keeps the path as its text (currentPathText reads it), but
+    // only the breadcrumb draws it: both drawn, the two copies lay one
+    // pixel apart.
+    PathEditComboBox->editLine()->setEchoMode(shown ? QLineEdit::NoEcho : QLineEdit::Normal);
+}
+
 void LocalFileToolBar::connectFocusOut()
 {
     CLineEdit *edit = PathEditComboBox->editLine();
@@ -445,8 +459,7 @@ void LocalFileToolBar::onFocusIn()
         pointerOnCrumb = false;
         return;
     }
-    if (crumb)
-        crumb->hide();
+    setCrumbShown(false);
     connectFocusOut();
     PathEditComboBox->editLine()->setText(currentPathText());
 }

@@ -89,6 +89,8 @@ private:
     void setForwardIcon(const QString &path);
     void showCrumbPath(const QString &path);
     void rejectPath(const QString &text);
+    // Shows the breadcrumb over the field, or the field's own text.
+    void setCrumbShown(bool shown);
     void connectFocusOut();
     void disconnectFocusOut();
     void leaveEdit();

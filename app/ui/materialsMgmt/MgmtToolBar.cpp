@@ -87,13 +87,15 @@ MgmtToolBar::MgmtToolBar(QWidget *parent)
     m_nameSortOrder = record.sortOrder(SortByName);
 }
 
-MgmtToolBar::~MgmtToolBar()
+MgmtToolBar::~MgmtToolBar() = default;
+
+void MgmtToolBar::keepArrangement() const
 {
+    // Written when chosen, not at exit: a program that is killed keeps
+    // what the user chose.
     UIRecord record;
     record.setGroupMode(m_groupMode);
     record.setSortTime(m_dateFilterFlag);
-    // Only the current mode's direction is written; the others keep what an
-    // earlier exit stored.
     if (m_sortMode >= SortByShootTime && m_sortMode <= SortByName)
         record.setSortOrder(m_sortMode, sortOrder(m_sortMode));
 }
@@ -432,6 +434,7 @@ void MgmtToolBar::onTimeActionTriggered(QAction *action)
     emit signalTimeGroupPreview(DateFilterFlag(value));
     m_groupMode = 0;
     m_dateFilterFlag = value;
+    keepArrangement();
 }
 
 void MgmtToolBar::onTagActionTriggered()
@@ -450,6 +453,7 @@ void MgmtToolBar::onTagActionTriggered()
     }
     emit signalColorTagGroupPreview();
     m_groupMode = 1;
+    keepArrangement();
 }
 
 void MgmtToolBar::onSortActionTriggered(QAction *action)
@@ -465,6 +469,7 @@ void MgmtToolBar::onSortActionTriggered(QAction *action)
     setSortOrderOf(m_sortMode, order);
     action->setIcon(sortIcon(order));
     emit signalSortPreview(SortMode(m_sortMode), Qt::SortOrder(order));
+    keepArrangement();
 }
 
 void MgmtToolBar::showColorTagPopup()

@@ -109,6 +109,8 @@ private:
     QAction *timeActionOf(int value) const;
     QAction *sortActionOf(int mode) const;
     void setSortOrderOf(int mode, int order);
+    // Stores the grouping and the current sort mode with its direction.
+    void keepArrangement() const;
     void showColorTagPopup();
 
     ColorTagOperate *m_colorTagPopup = nullptr;

@@ -9,6 +9,10 @@
 
 #include "ZerfTestJpeg.h"
 
+extern "C" {
+#include "zerf-private.h"
+}
+
 using namespace ZerfTest;
 
 using Operation = std::function<int(ZerfData *)>;
@@ -176,7 +180,42 @@ private slots:
     void countBeyondValueIsRefused();
     void saveAsksForItsOutputOnce_data();
     void saveAsksForItsOutputOnce();
+    void findGivesTheDecodedSection();
 };
+
+// The section finder of the list: the first section of a marker and kind,
+// decoded on the way, the same one the lookup gives; none for a kind the
+// picture lacks, and none when its decoding finds no memory.
+void TestZerfFaults::findGivesTheDecodedSection()
+{
+    const QByteArray base = basePicture();
+    Data data = load(base);
+    ZerfSegmentList *list = nullptr;
+    QCOMPARE(zerf_data_list(data.get(), &list), ZERF_OK);
+    const struct {
+        uint32_t marker;
+        ZerfSectionKind kind;
+    } present[] = {{ZERF_MARKER_APP2, ZERF_KIND_CHUNK_DIRECTORY}, {ZERF_MARKER_APP1, ZERF_KIND_RADIOMETRIC}};
+    for (const auto &wanted : present) {
+        ZerfSection *looked = nullptr;
+        QCOMPARE(zerf_segment_list_lookup(list, wanted.marker, wanted.kind, &looked), ZERF_OK);
+        QVERIFY(looked);
+        ZerfSection *found = zerf_segment_list_find(list, wanted.marker, wanted.kind);
+        QCOMPARE(found, looked);
+        QVERIFY(found->decoded && found->content);
+    }
+    QVERIFY(!zerf_segment_list_find(list, ZERF_MARKER_APP1, ZERF_KIND_GPS));
+    QVERIFY(!zerf_segment_list_find(nullptr, ZERF_MARKER_APP2, ZERF_KIND_CHUNK_DIRECTORY));
+
+    Data starved = load(base);
+    QCOMPARE(zerf_data_list(starved.get(), &list), ZERF_OK);
+    qorf_fault_set(0);
+    ZerfSection *found = zerf_segment_list_find(list, ZERF_MARKER_APP2, ZERF_KIND_CHUNK_DIRECTORY);
+    qorf_fault_set(-1);
+    QVERIFY(!found);
+    found = zerf_segment_list_find(list, ZERF_MARKER_APP2, ZERF_KIND_CHUNK_DIRECTORY);
+    QVERIFY(found && found->decoded);
+}
 
 void TestZerfFaults::everyAllocationFails_data()
 {

@@ -25,8 +25,11 @@
 #include "platform/tesselcontrol/TesselGui.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
@@ -62,6 +65,8 @@ private slots:
     void pathFrameAsksTheChooser();
     void rangeField();
     void rangeCalendarChecks();
+    void rangeCalendarNamesTheDate_data();
+    void rangeCalendarNamesTheDate();
     void dropDownButtonRunsMenuThroughSeam();
     void iconPropertiesFollowState();
     void scrollBarDelegate();
@@ -434,6 +439,9 @@ void TesselFieldsTest::rangeCalendarChecks()
                     QDateTime(QDate::currentDate().addDays(4), QTime(0, 0)));
     popup->confirmButton()->click();
     QCOMPARE(popup->errorText(), CBeginEndCalendarWidget::m_currentError);
+    popup->setRange(QDateTime(yesterday, QTime(0, 0)), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+    popup->confirmButton()->click();
+    QCOMPARE(popup->errorText(), CBeginEndCalendarWidget::m_endFutureError);
 
     popup->setRange(QDateTime(yesterday, QTime(8, 0)), QDateTime(yesterday, QTime(12, 0)));
     popup->confirmButton()->click();
@@ -441,6 +449,62 @@ void TesselFieldsTest::rangeCalendarChecks()
     field.GetDateTimeRange(begin, end);
     QCOMPARE(begin, QDateTime(yesterday, QTime(8, 0)));
     QCOMPARE(end, QDateTime(yesterday, QTime(12, 0)));
+}
+
+void TesselFieldsTest::rangeCalendarNamesTheDate_data()
+{
+    // Days moved with the arrow keys from today in the begin and the end
+    // calendar; the message the confirm then shows.
+    QTest::addColumn<int>("beginDays");
+    QTest::addColumn<int>("endDays");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("end after today") << 0 << 1 << CBeginEndCalendarWidget::m_endFutureError;
+    QTest::newRow("start after now") << 1 << 2 << CBeginEndCalendarWidget::m_currentError;
+    QTest::newRow("end before start") << -1 << -2 << CBeginEndCalendarWidget::m_beginEndError;
+    QTest::newRow("today") << 0 << 0 << QString();
+}
+
+void TesselFieldsTest::rangeCalendarNamesTheDate()
+{
+    QFETCH(int, beginDays);
+    QFETCH(int, endDays);
+    QFETCH(QString, message);
+    CRangeDateTimeEdit field;
+    field.resize(300, 32);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    auto *endEdit = field.findChild<CLineEdit *>(QStringLiteral("endEdit"));
+    QVERIFY(endEdit);
+    QTest::mouseClick(endEdit, Qt::LeftButton);
+    CRangeCalendarPopup *popup = field.calendarPopup();
+    QVERIFY(popup && popup->isVisible());
+    const QList<QCalendarWidget *> calendars = popup->findChildren<QCalendarWidget *>();
+    QCOMPARE(calendars.size(), 2);
+    const int days[2] = {beginDays, endDays};
+    for (int side = 0; side < 2; ++side) {
+        auto *grid = calendars[side]->findChild<QAbstractItemView *>();
+        QVERIFY(grid);
+        for (int step = 0; step < qAbs(days[side]); ++step)
+            QTest::keyClick(grid, days[side] > 0 ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(calendars[side]->selectedDate(), QDate::currentDate().addDays(days[side]));
+    }
+    const QRect confirmAt = popup->confirmButton()->geometry();
+    const QSize popupSize = popup->size();
+    QTest::mouseClick(popup->confirmButton(), Qt::LeftButton);
+    QCOMPARE(popup->errorText(), message);
+    if (message.isEmpty()) {
+        QVERIFY(!popup->isVisible());
+        return;
+    }
+    QVERIFY(popup->isVisible());
+    // The message appears without moving the button or growing the popup.
+    QTest::qWait(20);
+    QCOMPARE(popup->confirmButton()->geometry(), confirmAt);
+    QCOMPARE(popup->size(), popupSize);
+    auto *label = popup->findChild<QLabel *>(QStringLiteral("errorLabel"));
+    QVERIFY(label && label->isVisible());
+    // The whole message fits its row.
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
 }
 
 void TesselFieldsTest::dropDownButtonRunsMenuThroughSeam()

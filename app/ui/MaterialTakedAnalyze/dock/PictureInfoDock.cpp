@@ -311,6 +311,18 @@ QString PictureInfoDock::wrapRemark(const QString &text, int width, int *lineCou
         if (width < measured) {
             const int n = int(std::floor(copy.size() * (double(width) / measured) + 0.5));
             piece = copy.left(qMax(1, n));
+            // The line ends after a word and its space, not inside a word; a
+            // word longer than a line is still cut.
+            const auto breakable = [](QChar c) { return c.isSpace() && c != QLatin1Char('\n'); };
+            if (piece.size() < copy.size() && breakable(copy.at(piece.size()))) {
+                piece = copy.left(piece.size() + 1);
+            } else if (piece.size() < copy.size()) {
+                int space = piece.size() - 1;
+                while (space > 0 && !breakable(piece.at(space)))
+                    --space;
+                if (space > 0)
+                    piece.truncate(space + 1);
+            }
         }
         const int lineFeed = piece.indexOf(QLatin1Char('\n'));
         if (lineFeed >= 0)

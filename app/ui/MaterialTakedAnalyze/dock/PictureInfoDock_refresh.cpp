@@ -175,9 +175,13 @@ void PictureInfoDock::onEditTextRemarkFinish(QString text)
 void PictureInfoDock::onVoiceRemarkToolButton()
 {
     m_voiceRemark->setVoiceData(m_takedId, false);
-    const QPoint cursor = QCursor::pos();
-    m_voiceRemark->move(cursor.x() - m_voiceRemark->width(), cursor.y() + 15);
+    // Right above the button, over the preview: below it the player would
+    // cover the remark text that goes with the voice.
+    // Placed once shown: its size is known only then.
     m_voiceRemark->show();
+    const QPoint corner = m_voiceButton->mapToGlobal(QPoint(m_voiceButton->width(), 0));
+    const QSize size = m_voiceRemark->frameGeometry().size();
+    m_voiceRemark->move(corner.x() - size.width(), corner.y() - 4 - size.height());
 }
 
 } // namespace Ovrana

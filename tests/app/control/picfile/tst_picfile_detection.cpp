@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 using namespace Ovrana;
 
 class tst_PicfileDetection : public QObject
@@ -16,6 +20,8 @@ private slots:
     void initTestCase();
     void detect_data();
     void detect();
+    void streamTrailer_data();
+    void streamTrailer();
     void messages_data();
     void messages();
     void descriptionKeepsKind_data();
@@ -92,6 +98,43 @@ void tst_PicfileDetection::detect()
     QFETCH(QString, name);
     QFETCH(int, type);
     QCOMPARE(detectPictureType(m_dir.filePath(name).toStdString()), type);
+}
+
+void tst_PicfileDetection::streamTrailer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::newRow("camera trailer") << "camera-tail.jpg" << 2;
+    QTest::newRow("camera file") << "camera.jpg" << 2;
+    QTest::newRow("radiometric trailer") << "radiometric-tail.jpg" << 3;
+    QTest::newRow("container") << "container.jpg" << 3;
+    // The trailer alone decides: a container without its tag, a plain JPEG
+    // and text have none, a file shorter than a trailer none either.
+    QTest::newRow("untagged container") << "untagged.jpg" << 1;
+    QTest::newRow("plain JPEG") << "plain.jpg" << 1;
+    QTest::newRow("text") << "text.jpg" << 1;
+    QTest::newRow("start-of-image only") << "camera-head.jpg" << 1;
+    QTest::newRow("empty") << "empty.jpg" << 1;
+}
+
+void tst_PicfileDetection::streamTrailer()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    std::ifstream file(m_dir.filePath(name).toStdString(), std::ios::binary);
+    QVERIFY(file.is_open());
+    QCOMPARE(readPictureTrailer(file), type);
+    // A stream that failed reading past its end is judged the same.
+    const QByteArray bytes = fixtures::readBytes(m_dir.filePath(name));
+    std::istringstream memory(std::string(bytes.constData(), std::size_t(bytes.size())));
+    memory.seekg(0, std::ios::end);
+    char past;
+    memory.read(&past, 1);
+    QVERIFY(memory.fail());
+    QCOMPARE(readPictureTrailer(memory), type);
+    // Where a trailer decides, the file's type says the same.
+    if (type != 1)
+        QCOMPARE(detectPictureType(m_dir.filePath(name).toStdString()), type);
 }
 
 void tst_PicfileDetection::messages_data()

@@ -4,6 +4,7 @@
 #include "senv/svc/task/IdleProcesser.h"
 
 #include "MessageLog.h"
+#include "OdtPackage.h"
 #include "ReportTestEnvironment.h"
 
 #include <QDir>
@@ -113,6 +114,8 @@ private slots:
     void picturesBehindDeferThePagesNotTheGuiThread();
     void writeProgressFollowsTheFile_data();
     void writeProgressFollowsTheFile();
+    void writeOfAGivenWriter_data();
+    void writeOfAGivenWriter();
 
 private:
     ReportGenerator *newGenerator();
@@ -388,6 +391,59 @@ void ReportGeneratorTest::pageDeletedDuringTheExport()
 // The pool is busy when the pages are in, so the write waits in its queue;
 // the generator goes meanwhile. The write then ends on its own and leaves no
 // file.
+// The write step on its own, with a writer of the caller's, run on a
+// thread of its own as an export's write is: the result reaches the GUI
+// thread through the generator's signal, and the file written is the
+// writer's document.
+void ReportGeneratorTest::writeOfAGivenWriter_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("withWriter");
+    QTest::newRow("pdf") << "w.pdf" << true;
+    QTest::newRow("odt") << "w.odt" << true;
+    QTest::newRow("no writer") << "w.pdf" << false;
+}
+
+void ReportGeneratorTest::writeOfAGivenWriter()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, withWriter);
+    const QString target = m_dir->filePath(file);
+    std::unique_ptr<ReportWriter> writer;
+    if (withWriter) {
+        writer = std::make_unique<ReportWriter>(target);
+        QVERIFY(writer->write());
+        writer->startPackage();
+        StubPage page(QStringLiteral("Written by the write step"), QLatin1Char('r'), &m_log, true);
+        QVERIFY(page.exportTo(writer.get()));
+    }
+    ReportGenerator *generator = newGenerator();
+    QSignalSpy finished(generator, &ReportGenerator::signalWriteToFileFinished);
+    QThread *thread = QThread::create([generator, &writer] { generator->runWriteToFile(writer.get()); });
+    thread->start();
+    QVERIFY(thread->wait(60000));
+    delete thread;
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), withWriter);
+    if (!withWriter)
+        return;
+    QVERIFY(writer->close(true));
+    writer.reset();
+    QTRY_VERIFY(idle());
+    QCOMPARE(leftovers(), QStringList{file});
+    // The page's text is what the file holds.
+    const QString text = QStringLiteral("Written by the write step");
+    if (file.endsWith(QLatin1String(".odt"))) {
+        QVERIFY(QString::fromUtf8(zipEntry(target, QStringLiteral("content.xml"))).contains(text));
+    } else {
+        // The PDF's text tool splits the words at their letter spacing.
+        QString words;
+        for (const PdfWord &word : pdfPageWords(target, 1))
+            words += word.text;
+        QCOMPARE(words, QString(text).remove(QLatin1Char(' ')));
+    }
+}
+
 void ReportGeneratorTest::destroyedWhileWriting()
 {
     auto gate = std::make_shared<std::promise<void>>();

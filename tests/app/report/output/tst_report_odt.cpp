@@ -80,6 +80,7 @@ private slots:
     void pictureFrames();
     void unwritableDevice();
     void contentWriteFails();
+    void picturesOfBothForms();
 
 private:
     ReportTestEnvironment *m_env = nullptr;
@@ -579,6 +580,41 @@ void ReportOdtTest::contentWriteFails()
     // The root frame's first block is the report's own empty start.
     document.setPlainText(QStringLiteral("\nBearing 71.5 \u00b0C, repair 40 \u20ac"));
     QVERIFY(!writer.writeAll(&document));
+}
+
+// A picture handed over as plain PNG bytes and one prepared for the archive
+// land under their names with exactly the bytes given.
+void ReportOdtTest::picturesOfBothForms()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray plain;
+    QBuffer plainBuffer(&plain);
+    QVERIFY(plainBuffer.open(QIODevice::WriteOnly) && image.save(&plainBuffer, "PNG"));
+    image.fill(Qt::darkYellow);
+    QByteArray prepared;
+    QBuffer preparedBuffer(&prepared);
+    QVERIFY(preparedBuffer.open(QIODevice::WriteOnly) && image.save(&preparedBuffer, "PNG"));
+
+    const QString path = m_dir.filePath(QStringLiteral("pictures.odt"));
+    QFile package(path);
+    QVERIFY(package.open(QIODevice::WriteOnly));
+    Ovrana::ResourceManager resources;
+    QTextOdfWriter writer(&resources);
+    QVERIFY(writer.openPackage(&package));
+    writer.addPicture(QUrl(QStringLiteral("mem:/Plain.png")), plain);
+    writer.addPicture(QUrl(QStringLiteral("mem:/Prepared.png")),
+                      Ovrana::ZipWriter::prepare(prepared, Ovrana::ZipWriter::AutoCompress));
+    QTextDocument document;
+    QVERIFY(writer.writeAll(&document));
+    QVERIFY(writer.closePackage());
+    package.close();
+
+    const QStringList names = zipEntryNames(path);
+    QVERIFY2(names.contains(QStringLiteral("Pictures/Plain.png")), qPrintable(names.join(' ')));
+    QVERIFY2(names.contains(QStringLiteral("Pictures/Prepared.png")), qPrintable(names.join(' ')));
+    QCOMPARE(zipEntry(path, QStringLiteral("Pictures/Plain.png")), plain);
+    QCOMPARE(zipEntry(path, QStringLiteral("Pictures/Prepared.png")), prepared);
 }
 
 QTEST_MAIN(ReportOdtTest)

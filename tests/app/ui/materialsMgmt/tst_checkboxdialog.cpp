@@ -1,5 +1,5 @@
 // The library's question dialog: sizes by message length, icons, the check
-// box and the line wrapping.
+// box, the line wrapping and its edge under the application's style sheet.
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "platform/tesselcontrol/CCheckBox.h"
 #include "platform/tesselcontrol/CFieldTextEdit.h"
@@ -7,6 +7,8 @@
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/ModalRun.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QtTest>
 
@@ -26,6 +28,7 @@ private slots:
     void icons();
     void results();
     void wrapText();
+    void edgeUnderStyleSheet();
 };
 
 void CheckBoxDialogTest::cleanup()
@@ -175,6 +178,45 @@ void CheckBoxDialogTest::wrapText()
     QCOMPARE(QString(wrapped).remove(QLatin1Char('\n')), text);
     for (const QString &line : wrapped.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY(metrics.horizontalAdvance(line.left(line.size() - 1)) < limit);
+}
+
+void CheckBoxDialogTest::edgeUnderStyleSheet()
+{
+    QFile sheet(qEnvironmentVariable("KORVESSA_SOURCE_DIR")
+                + QStringLiteral("/platform/tesselcontrol/guiresource/Qss/Dark.qss"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    CheckBoxDialogWithButton dialog;
+    dialog.setTipIcon(3);
+    dialog.setCheckBoxInfo(true, QStringLiteral("Also delete the files"));
+    dialog.setChecked(false);
+    dialog.setMessage(QStringLiteral("Move the chosen pictures to the trash?"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QImage shown = dialog.grab().toImage();
+    qApp->setStyleSheet(QString());
+    const int w = shown.width();
+    const int h = shown.height();
+    QCOMPARE(QSize(w, h), QSize(400, 200));
+    // Every side's outer pixel row against the surface just inside it, in
+    // the middle of the side and near both of its ends.
+    struct Probe
+    {
+        QPoint edge;
+        QPoint surface;
+    };
+    const Probe probes[] = {
+        {{w / 2, 0}, {w / 2, 2}},           {{6, 0}, {6, 2}},
+        {{w / 2, h - 1}, {w / 2, h - 3}},   {{w - 7, h - 1}, {w - 7, h - 3}},
+        {{0, h / 2}, {2, h / 2}},           {{0, 6}, {2, 6}},
+        {{w - 1, h / 2}, {w - 3, h / 2}},   {{w - 1, h - 7}, {w - 3, h - 7}},
+    };
+    const QColor edge = shown.pixelColor(0, h / 2);
+    for (const Probe &probe : probes) {
+        const QString where = QStringLiteral("edge at (%1, %2)").arg(probe.edge.x()).arg(probe.edge.y());
+        QVERIFY2(shown.pixelColor(probe.edge) != shown.pixelColor(probe.surface), qPrintable(where));
+        QVERIFY2(shown.pixelColor(probe.edge) == edge, qPrintable(where));
+    }
 }
 
 QTEST_MAIN(CheckBoxDialogTest)

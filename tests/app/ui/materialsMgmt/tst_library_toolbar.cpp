@@ -97,8 +97,8 @@ private slots:
     void startGrouping();
     void groupMenu();
     void sortSequence();
-    void recordOnDestruction_data();
-    void recordOnDestruction();
+    void recordOfChoices_data();
+    void recordOfChoices();
     void collectionButtons_data();
     void collectionButtons();
     void colorTagPopup_data();
@@ -259,7 +259,7 @@ void LibraryToolBarTest::sortSequence()
     QCOMPARE(bar.sortOrder(2), desc);
 }
 
-void LibraryToolBarTest::recordOnDestruction_data()
+void LibraryToolBarTest::recordOfChoices_data()
 {
     QTest::addColumn<Values>("before");
     QTest::addColumn<QList<int>>("sortTriggers");
@@ -285,7 +285,7 @@ void LibraryToolBarTest::recordOnDestruction_data()
         << QStringList{"UINameSortOrder", "UIColorTagSortOrder", "UITimeSortOrder"};
 }
 
-void LibraryToolBarTest::recordOnDestruction()
+void LibraryToolBarTest::recordOfChoices()
 {
     QFETCH(Values, before);
     QFETCH(QList<int>, sortTriggers);
@@ -302,12 +302,16 @@ void LibraryToolBarTest::recordOnDestruction()
             bar.tagAction()->trigger();
         else if (groupTrigger >= 0)
             actionWithData(bar.timeMenu(), groupTrigger)->trigger();
+        // Stored while the bar still lives: a killed program keeps them.
+        QSettings *settings = recordSettings();
+        for (auto it = after.begin(); it != after.end(); ++it)
+            QCOMPARE(settings->value(it.key()).toInt(), it.value());
+        for (const QString &key : absent)
+            QVERIFY2(!settings->contains(key), qPrintable(key));
     }
     QSettings *settings = recordSettings();
     for (auto it = after.begin(); it != after.end(); ++it)
         QCOMPARE(settings->value(it.key()).toInt(), it.value());
-    for (const QString &key : absent)
-        QVERIFY2(!settings->contains(key), qPrintable(key));
 }
 
 void LibraryToolBarTest::collectionButtons_data()

@@ -8,7 +8,9 @@
 #include "senv/svc/settings/UIRecord.h"
 #include "senv/svc/util/LocalPathRule.h"
 
+#include <QPushButton>
 #include <QSettings>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +29,7 @@ private slots:
     void rejectedPaths();
     void rootAndTrailingSlash();
     void restartRestoresFolders();
+    void pathDrawnOnce();
 
 private:
     QString folder(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
@@ -177,6 +180,68 @@ void LocalFileToolBarTest::restartRestoresFolders()
     QCOMPARE(bar.pathField()->itemText(0), folder("D"));
     QCOMPARE(bar.pathField()->itemText(2), folder("B"));
     QTRY_COMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("D"));
+}
+
+// The path shows once: a field drawn again without the list's current entry
+// and without its own text looks the same, while the breadcrumb shows it and
+// while it is edited as text (then the text is all that is drawn).
+void LocalFileToolBarTest::pathDrawnOnce()
+{
+    {
+        Ovrana::UIRecord record;
+        record.setLocalSearchPath(folder("A"));
+        record.setLocalPreviewPath(folder("A"));
+    }
+    // In a window whose focus starts elsewhere, as on the library tab.
+    QWidget window;
+    auto *other = new QPushButton(QStringLiteral("Other"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(other);
+    auto *barInWindow = new LocalFileToolBar(&window);
+    LocalFileToolBar &bar = *barInWindow;
+    layout->addWidget(barInWindow);
+    bar.setUpBar();
+    window.resize(600, 90);
+    window.show();
+    other->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(bar.crumbBar()->isVisible());
+    QTRY_COMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("A"));
+    Ovrana::CusEditComboBox *field = bar.pathField();
+    TesselControl::CLineEdit *edit = field->editLine();
+    QCOMPARE(bar.currentPathText(), folder("A"));
+    QVERIFY(field->currentIndex() >= 0);
+    const auto drawnWithout = [&](bool entry, bool text) {
+        const int index = field->currentIndex();
+        const QString kept = edit->text();
+        const QSignalBlocker quiet(field);
+        if (!entry)
+            field->setCurrentIndex(-1);
+        if (!text)
+            edit->setText(QString());
+        const QImage image = field->grab().toImage();
+        field->setCurrentIndex(index);
+        edit->setText(kept);
+        return image;
+    };
+    const QImage crumbShown = field->grab().toImage();
+    QCOMPARE(crumbShown, drawnWithout(false, false));
+
+    // Opening another folder: the same.
+    QVERIFY(bar.openPath(folder("B")));
+    QTRY_COMPARE(bar.currentPathText(), folder("B"));
+    QVERIFY(bar.crumbBar()->isVisible());
+    QVERIFY(edit->displayText().isEmpty());
+    QCOMPARE(field->grab().toImage(), drawnWithout(false, false));
+
+    // A click into the field shows the whole path as text to edit, without
+    // the breadcrumb, drawn by the text field alone.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 30, edit->height() / 2));
+    QTRY_VERIFY(!bar.crumbBar()->isVisible());
+    QCOMPARE(edit->displayText(), folder("B"));
+    const QImage editing = field->grab().toImage();
+    QCOMPARE(editing, drawnWithout(false, true));
+    QVERIFY(editing != drawnWithout(true, false));
 }
 
 QTEST_MAIN(LocalFileToolBarTest)

@@ -9,6 +9,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/ProgramConstants.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -139,6 +140,8 @@ private slots:
     void nothingToPlay();
     void exampleRemarkPlaysFromDock_data();
     void exampleRemarkPlaysFromDock();
+    void playerBesideReadableRemark_data();
+    void playerBesideReadableRemark();
 
 private:
     QByteArray m_fixture;
@@ -426,6 +429,63 @@ void VoiceRemarkTest::exampleRemarkPlaysFromDock()
         QCOMPARE(messages.first().at(0).toInt(), 2);
         QCOMPARE(messages.first().at(1).toString(), message);
     }
+    player->hide();
+}
+
+void VoiceRemarkTest::playerBesideReadableRemark_data()
+{
+    QTest::addColumn<int>("dockWidth");
+    QTest::newRow("narrow dock") << 260;
+    QTest::newRow("wide dock") << 420;
+}
+
+// The breaker panel example carries a text and a voice remark: the text
+// breaks between words, and the player the voice button opens leaves both
+// the text and the button in sight.
+void VoiceRemarkTest::playerBesideReadableRemark()
+{
+    QFETCH(int, dockWidth);
+    const QString path = m_dir.path() + QStringLiteral("/Breaker_panel.jpg");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Breaker_panel.jpg"),
+                        path));
+    Fixture fixture([&] { return infoDockFixture::readOfflinePicture(path.toStdString()); });
+    QVERIFY(fixture.picture());
+    const QString remark = QString::fromStdString(fixture.picture()->getTextRemark().text);
+    QVERIFY(remark.contains(QLatin1Char(' ')));
+
+    Ovrana::PictureInfoDock dock;
+    dock.resize(dockWidth, 600);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QLabel *text = dock.label(QStringLiteral("TextRemarkTextEdit"));
+    const QString shown = text->text();
+    QVERIFY2(shown.contains(QLatin1Char('\n')), qPrintable(shown));
+    QCOMPARE(QString(shown).remove(QLatin1Char('\n')), remark);
+    // Every line ends after a word: the words of the remark stay whole.
+    const QStringList words = remark.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList shownWords;
+    for (const QString &line : shown.split(QLatin1Char('\n'))) {
+        QVERIFY2(!line.startsWith(QLatin1Char(' ')), qPrintable(shown));
+        shownWords += line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    QCOMPARE(shownWords, words);
+
+    QTest::mouseClick(dock.voiceButton(), Qt::LeftButton);
+    VoiceRemark *player = dock.voiceRemark();
+    QVERIFY(player->isVisible());
+    const QRect playerRect(player->pos(), player->frameGeometry().size());
+    const QRect textRect(text->mapToGlobal(QPoint(0, 0)), text->size());
+    const QRect buttonRect(dock.voiceButton()->mapToGlobal(QPoint(0, 0)), dock.voiceButton()->size());
+    QVERIFY2(!playerRect.intersects(textRect), qPrintable(QStringLiteral("player %1,%2 %3x%4, text at %5,%6")
+                                                              .arg(playerRect.x()).arg(playerRect.y())
+                                                              .arg(playerRect.width()).arg(playerRect.height())
+                                                              .arg(textRect.x()).arg(textRect.y())));
+    QVERIFY(!playerRect.intersects(buttonRect));
+    // Next to its button, not somewhere else on the screen.
+    QVERIFY(qAbs(playerRect.bottom() - buttonRect.top()) <= 8);
+    QCOMPARE(playerRect.right(), buttonRect.right());
     player->hide();
 }
 
