@@ -24,6 +24,8 @@
 #include <QRegExp>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Ovrana {
 
 namespace {
@@ -250,6 +252,10 @@ bool ExportDocumentDialog::askTip(const QString &text, bool withCancel)
     tip.SetConfirmBtnVisible(true);
     tip.SetCancelBtnVisible(withCancel);
     tip.SetYesAndNoText(tr("Confirm"), tr("UndoMerge"));
+    // Laid over the whole dialog: a smaller one would sit inside it, its
+    // buttons beside the dialog's own, as if one dialog had two pairs.
+    tip.setFixedWidth(std::max(tip.width(), width()));
+    tip.setMinimumHeight(height());
     return tip.exec() == 1;
 }
 
