@@ -254,8 +254,10 @@ bool ExportDocumentDialog::askTip(const QString &text, bool withCancel)
     tip.SetYesAndNoText(tr("Confirm"), tr("UndoMerge"));
     // Laid over the whole dialog: a smaller one would sit inside it, its
     // buttons beside the dialog's own, as if one dialog had two pairs.
+    // Placed by hand: centring on a parent depends on the window manager.
     tip.setFixedWidth(std::max(tip.width(), width()));
     tip.setMinimumHeight(height());
+    tip.move(geometry().left() + (width() - tip.width()) / 2, geometry().top());
     return tip.exec() == 1;
 }
 

@@ -599,7 +599,8 @@ void ReportEditorOpenTest::leavingAfterViewAndExportAsksNothing()
     TesselControl::clearModalLog();
 
     QVERIFY(!editor()->hasUnsavedChanges());
-    container()->selectEntry(container()->entryAt(1), true);
+    // Cover and summary first: the first content page.
+    container()->selectEntry(container()->entryAt(2), true);
     addLogoUnit();
     QVERIFY(editor()->hasUnsavedChanges());
     TesselControl::setSuppressedModalHandler([](QDialog *shown) {
