@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QMenu>
 #include <QPushButton>
 #include <QLabel>
@@ -675,9 +676,13 @@ void ReportEditorOpenTest::savedTemplateMessageGoesWithTheWindow()
     QVERIFY(openAndGenerate({picture(0)}));
     container()->selectEntry(container()->entryAt(0), true);
 
-    TesselControl::setSuppressedModalHandler([](QDialog *shown) {
+    // A name taken is refused, and the home outlives the run: a new name
+    // for every save.
+    int saves = 0;
+    TesselControl::setSuppressedModalHandler([&saves](QDialog *shown) {
         if (auto *save = qobject_cast<Ovrana::SaveAsTemplateDialog *>(shown)) {
-            save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"))->setText(QStringLiteral("Kept A"));
+            const QString name = QStringLiteral("Kept %1 %2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++saves);
+            save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"))->setText(name);
             save->GetConfirmBtn()->click();
         }
     });
@@ -700,6 +705,11 @@ void ReportEditorOpenTest::savedTemplateMessageGoesWithTheWindow()
 
     // Shown again, then the window is closed under the program's own loop.
     saveAsTemplate->trigger();
+    QCOMPARE(saves, 2);
+    bool shownAgain = false;
+    for (auto *shown : m_frame->findChildren<TesselControl::CNomalMessage *>())
+        shownAgain = shownAgain || shown->isVisible();
+    QVERIFY(shownAgain);
     bool stillRunning = false;
     QTimer::singleShot(0, m_frame.get(), [this] {
         QTest::mouseClick(m_frame->findChild<QPushButton *>(QStringLiteral("pCloseWinBtn")), Qt::LeftButton);
