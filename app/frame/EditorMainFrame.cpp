@@ -32,6 +32,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -661,6 +662,12 @@ void EditorMainFrame::closeEvent(QCloseEvent *event)
     }
     saveWindowGeometry(this);
     event->accept();
+    // The program ends with its main window: a window left open elsewhere
+    // would keep it running unseen.
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != this && other->isVisible() && !qobject_cast<EditorMainFrame *>(other))
+            other->close();
+    }
 }
 
 QObject *EditorMainFrame::findTabWindow(const QString &name) const

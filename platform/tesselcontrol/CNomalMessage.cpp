@@ -164,6 +164,22 @@ void CNomalMessage::setShadowIsShow(bool show)
     setGraphicsEffect(shadow);
 }
 
+CNomalMessage *CNomalMessage::showInWindow(QWidget *widget, int state, const QString &text, int timeOut)
+{
+    QWidget *top = widget ? widget->window() : nullptr;
+    if (!top)
+        return nullptr;
+    auto *message = new CNomalMessage(top);
+    message->setState(state);
+    message->setMsgText(text);
+    message->setCloseEable(true);
+    message->setTimeOut(timeOut);
+    message->adjustSize();
+    message->customMove(QPoint((top->width() - message->width()) / 2, 64));
+    message->show();
+    return message;
+}
+
 bool CNomalMessage::shadowIsShow() const
 {
     return qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect()) != nullptr;

@@ -38,6 +38,12 @@ public:
     void setShadowIsShow(bool show);
     bool shadowIsShow() const;
 
+    // A message inside the window of `widget`: centred across its top, 64
+    // pixels down, closable, gone by itself after `timeOut` milliseconds
+    // (0 keeps it until closed). It is a child of that window, never a
+    // window of its own, so it goes with the window. Null without a widget.
+    static CNomalMessage *showInWindow(QWidget *widget, int state, const QString &text, int timeOut);
+
 signals:
     void nomalMessageClose();
 

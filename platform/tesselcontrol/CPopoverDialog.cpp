@@ -1,8 +1,12 @@
 #include "platform/tesselcontrol/CPopoverDialog.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace TesselControl {
 
@@ -34,6 +38,8 @@ void CPopoverDialog::setPopoverDirection(int direction)
     const bool known = direction == Below || direction == Above || direction == RightOf || direction == LeftOf
         || direction == NoArrow;
     m_direction = known ? direction : Below;
+    m_placedDirection = m_direction;
+    m_arrowAt = -1;
     applyMargins();
     update();
 }
@@ -41,6 +47,11 @@ void CPopoverDialog::setPopoverDirection(int direction)
 int CPopoverDialog::popoverDirection() const
 {
     return m_direction;
+}
+
+int CPopoverDialog::placedDirection() const
+{
+    return m_placedDirection;
 }
 
 void CPopoverDialog::setContentMargin(int margin)
@@ -59,7 +70,7 @@ void CPopoverDialog::applyMargins()
     // The arrow takes room on the side that faces the target.
     const int m = m_contentMargin;
     const int a = ArrowSize;
-    switch (m_direction) {
+    switch (m_placedDirection) {
     case Below: frameLayout()->setContentsMargins(m, m + a, m, m); break;
     case Above: frameLayout()->setContentsMargins(m, m, m, m + a); break;
     case RightOf: frameLayout()->setContentsMargins(m + a, m, m, m); break;
@@ -68,19 +79,79 @@ void CPopoverDialog::applyMargins()
     }
 }
 
+namespace {
+
+int opposite(int direction)
+{
+    switch (direction) {
+    case CPopoverDialog::Below: return CPopoverDialog::Above;
+    case CPopoverDialog::Above: return CPopoverDialog::Below;
+    case CPopoverDialog::RightOf: return CPopoverDialog::LeftOf;
+    default: return CPopoverDialog::RightOf;
+    }
+}
+
+QPoint besideTarget(int direction, const QRect &target, const QSize &size)
+{
+    switch (direction) {
+    case CPopoverDialog::Above: return {target.center().x() - size.width() / 2, target.top() - size.height()};
+    case CPopoverDialog::RightOf: return {target.right() + 1, target.center().y() - size.height() / 2};
+    case CPopoverDialog::LeftOf: return {target.left() - size.width(), target.center().y() - size.height() / 2};
+    default: return {target.center().x() - size.width() / 2, target.bottom() + 1};
+    }
+}
+
+// How far the bubble sticks out of `area` across the side it lies on.
+int overhang(int direction, const QRect &bubble, const QRect &area)
+{
+    switch (direction) {
+    case CPopoverDialog::Above: return std::max(0, area.top() - bubble.top());
+    case CPopoverDialog::RightOf: return std::max(0, bubble.right() - area.right());
+    case CPopoverDialog::LeftOf: return std::max(0, area.left() - bubble.left());
+    default: return std::max(0, bubble.bottom() - area.bottom());
+    }
+}
+
+} // namespace
+
 void CPopoverDialog::placeAtTarget()
 {
     if (m_targetRect.isNull() || m_direction == NoArrow)
         return;
     const QRect target = m_targetRect.toAlignedRect();
-    QPoint topLeft;
-    switch (m_direction) {
-    case Above: topLeft = QPoint(target.center().x() - width() / 2, target.top() - height()); break;
-    case RightOf: topLeft = QPoint(target.right() + 1, target.center().y() - height() / 2); break;
-    case LeftOf: topLeft = QPoint(target.left() - width(), target.center().y() - height() / 2); break;
-    default: topLeft = QPoint(target.center().x() - width() / 2, target.bottom() + 1); break;
+    QScreen *screen = QGuiApplication::screenAt(target.center());
+    if (!screen)
+        screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+
+    int side = m_direction;
+    QPoint topLeft = besideTarget(side, target, size());
+    if (area.isValid()) {
+        // A bubble cut off by the screen edge goes to the target's other side
+        // when that side has more room.
+        const int here = overhang(side, QRect(topLeft, size()), area);
+        if (here > 0) {
+            const QPoint there = besideTarget(opposite(side), target, size());
+            if (overhang(opposite(side), QRect(there, size()), area) < here) {
+                side = opposite(side);
+                topLeft = there;
+            }
+        }
+        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - width())));
+        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - height())));
     }
+    if (side != m_placedDirection) {
+        m_placedDirection = side;
+        applyMargins();
+    }
+    // The arrow points at the target's centre, wherever the bubble slid.
+    const int a = ArrowSize;
+    const bool across = side == Below || side == Above;
+    const int length = across ? width() : height();
+    const int centre = across ? target.center().x() - topLeft.x() : target.center().y() - topLeft.y();
+    m_arrowAt = length > 4 * a ? std::max(2 * a, std::min(centre, length - 2 * a)) : length / 2;
     move(topLeft);
+    update();
 }
 
 void CPopoverDialog::showEvent(QShowEvent *event)
@@ -97,8 +168,14 @@ void CPopoverDialog::paintEvent(QPaintEvent *event)
     const int a = ArrowSize;
     QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPolygonF arrow;
-    const QPointF c = body.center();
-    switch (m_direction) {
+    QPointF c = body.center();
+    if (m_arrowAt >= 0) {
+        if (m_placedDirection == Below || m_placedDirection == Above)
+            c.setX(m_arrowAt + 0.5);
+        else
+            c.setY(m_arrowAt + 0.5);
+    }
+    switch (m_placedDirection) {
     case Below:
         body.setTop(body.top() + a);
         arrow << QPointF(c.x() - a, body.top()) << QPointF(c.x(), body.top() - a) << QPointF(c.x() + a, body.top());

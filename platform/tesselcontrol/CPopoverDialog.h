@@ -21,11 +21,17 @@ public:
 
     explicit CPopoverDialog(QWidget *parent = nullptr, int direction = Below);
 
-    // Global rectangle of the target; the bubble moves beside it when shown.
+    // Global rectangle of the target; the bubble moves beside it when shown,
+    // kept inside the screen's available area: on the other side of the
+    // target when its own side has no room, and slid along the target
+    // otherwise, the arrow still pointing at the target.
     void setTargetRect(const QRectF &globalRect);
     QRectF targetRect() const;
     void setPopoverDirection(int direction);
     int popoverDirection() const;
+    // The side it was last placed on: the asked one or, short of room, the
+    // opposite one.
+    int placedDirection() const;
     // Room between the bubble's edge and the content.
     void setContentMargin(int margin);
     int contentMargin() const;
@@ -42,6 +48,9 @@ private:
 
     QRectF m_targetRect;
     int m_direction = Below;
+    // The side it shows on, and where along that edge the arrow's tip is.
+    int m_placedDirection = Below;
+    int m_arrowAt = -1;
     int m_contentMargin = 8;
 };
 

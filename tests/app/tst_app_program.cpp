@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,9 @@ private slots:
     void startsNormally();
     void singleInstance();
     void startUpClearsTheCacheAndWritesItsFiles();
+    void licencesBesideTheProgram_data();
+    void licencesBesideTheProgram();
+    void everyLicenceIsAPackagesOwn();
 
 private:
     void start(QProcess &process, const QStringList &arguments);
@@ -206,6 +210,44 @@ void TestAppProgram::startUpClearsTheCacheAndWritesItsFiles()
     log.seek(0);
     const QByteArray finalLog = log.readAll();
     QVERIFY(finalLog.lastIndexOf(">>[SUCC] log release.") > finalLog.lastIndexOf(">>load plugin."));
+}
+
+// The folder the About dialog opens holds the copyright text of each
+// package the program is made of, as the package ships it.
+void TestAppProgram::licencesBesideTheProgram_data()
+{
+    QTest::addColumn<QString>("package");
+    for (const char *package : {"libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5sql5", "libqt5svg5",
+                                "libqt5printsupport5", "libqt5sql5-sqlite", "libsqlite3-0", "libjpeg62-turbo",
+                                "libexif12", "zlib1g", "libeasyloggingpp-dev", "libstdc++6", "libc6"})
+        QTest::newRow(package) << QString::fromLatin1(package);
+}
+
+void TestAppProgram::licencesBesideTheProgram()
+{
+    QFETCH(QString, package);
+    const QString folder = qEnvironmentVariable("KORVESSA_BIN_DIR") + "/Open Source Software Licenses";
+    QFile shipped(folder + "/" + package + ".txt");
+    QVERIFY2(shipped.open(QIODevice::ReadOnly), qPrintable(shipped.fileName()));
+    QFile source("/usr/share/doc/" + package + "/copyright");
+    QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+    QCOMPARE(shipped.readAll(), source.readAll());
+}
+
+// Nothing else lies there: every text is an installed package's own.
+void TestAppProgram::everyLicenceIsAPackagesOwn()
+{
+    const QDir folder(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/Open Source Software Licenses");
+    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY(entries.size() >= 14);
+    for (const QFileInfo &entry : entries) {
+        QVERIFY2(entry.isFile() && entry.suffix() == "txt", qPrintable(entry.fileName()));
+        QFile source("/usr/share/doc/" + entry.completeBaseName() + "/copyright");
+        QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
+        QFile shipped(entry.filePath());
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(shipped.readAll(), source.readAll());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAppProgram)

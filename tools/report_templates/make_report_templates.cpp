@@ -39,8 +39,7 @@ bool writeTemplate(const QString &name, const QString &folder)
     page->setTemplateName(name);
     page->layout()->activate();
     const QByteArray data = Ovrana::ReportTemplateMgr::templateFileBytes(page, Ovrana::ReportTemplateMgr::ShippedKind);
-    // Compressed: these files are copied at every start.
-    const QByteArray png = Ovrana::ReportTemplateMgr::previewPngBytes(page, -1);
+    const QByteArray png = Ovrana::ReportTemplateMgr::previewPngBytes(page);
     const QString base = folder + name;
     if (data.isEmpty() || png.isEmpty() || !atomicfile::AtomicFileWriter::writeFile(base + ".dat", data)
         || !atomicfile::AtomicFileWriter::writeFile(base + ".png", png)) {
@@ -59,8 +58,8 @@ bool writeTemplate(const QString &name, const QString &folder)
     check.load(stream);
     const QImage preview(base + ".png");
     if (kind != Ovrana::ReportTemplateMgr::ShippedKind || stream.status() != QDataStream::Ok
-        || cellCount(&check) != cellCount(page) || preview.width() != Ovrana::ReportPageItemObj::PageWidth
-        || preview.height() != Ovrana::ReportPageItemObj::PageHeight) {
+        || cellCount(&check) != cellCount(page) || preview.width() != Ovrana::ReportTemplateMgr::PreviewWidth
+        || preview.height() != Ovrana::ReportTemplateMgr::PreviewHeight) {
         std::fprintf(stderr, "%s: the written template does not read back (%d of %d cells)\n", qPrintable(name),
                      cellCount(&check), cellCount(page));
         return false;

@@ -24,6 +24,8 @@
 #include <QRegExp>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Ovrana {
 
 namespace {
@@ -250,6 +252,12 @@ bool ExportDocumentDialog::askTip(const QString &text, bool withCancel)
     tip.SetConfirmBtnVisible(true);
     tip.SetCancelBtnVisible(withCancel);
     tip.SetYesAndNoText(tr("Confirm"), tr("UndoMerge"));
+    // Laid over the whole dialog: a smaller one would sit inside it, its
+    // buttons beside the dialog's own, as if one dialog had two pairs.
+    // Placed by hand: centring on a parent depends on the window manager.
+    tip.setFixedWidth(std::max(tip.width(), width()));
+    tip.setMinimumHeight(height());
+    tip.move(geometry().left() + (width() - tip.width()) / 2, geometry().top());
     return tip.exec() == 1;
 }
 

@@ -3,6 +3,7 @@
 #include "app/TServer.h"
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
+#include "app/frame/EditorMainFrame.h"
 #include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/editor/EntryView.h"
 #include "app/report/editor/ProgressWidget.h"
@@ -27,6 +28,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
@@ -246,6 +248,13 @@ void ExportReportWidget::initialize()
     buildMenus();
     connectEditor();
     connectCommands();
+
+    // Closing the main window loses an edited report as Quit does: it asks
+    // the same question first.
+    if (auto *frame = qobject_cast<EditorMainFrame *>(window())) {
+        const QPointer<ExportReportWidget> self(this);
+        frame->addWillQuitHandler([self] { return !self || self->mayDiscardReport(); });
+    }
 }
 
 bool ExportReportWidget::isInitialized() const
@@ -326,6 +335,8 @@ int ExportReportWidget::showTip(const QString &title, const QString &text, int m
     dialog.setDialogSize(size);
     dialog.setContentTitle(title);
     dialog.setContentText(text);
+    // A notice, not a question: one button that closes it.
+    dialog.SetCancelBtnVisible(false);
     return dialog.exec();
 }
 

@@ -91,6 +91,8 @@ public:
 
     // True when a page was added, removed or changed since generation.
     bool hasUnsavedChanges();
+    // True without edits, else when the user agrees to lose them.
+    bool mayDiscardReport();
 
     // Builds the pages for the choice as free-time steps.
     void generatePages(const ReportTemplateInfo &choice);
@@ -229,6 +231,8 @@ private:
     void insertAfterCurrent(EntryItem *entry);
     void setEntryToolTip(EntryItem *entry, const QString &text);
     QHash<ReportPageItemObj *, QByteArray> snapshotPages() const;
+    // The pages whose stream is still their baseline.
+    QList<QPointer<ReportPageItemObj>> uneditedPages() const;
     static QByteArray pageStream(ReportPageItemObj *page);
     QString builtinTitle(const QString &name) const;
     // A copy of the chosen template's bytes, shared by every content step
@@ -311,6 +315,9 @@ private:
     QHash<ReportPageItemObj *, QByteArray> m_pageBaseline;
     // Pages shown at least once since generation.
     QList<QPointer<ReportPageItemObj>> m_shownPages;
+    // Pages without edits when an export began: what the export settles in
+    // them (summary pictures, layout, refreshed values) is no edit.
+    QList<QPointer<ReportPageItemObj>> m_exportedUnedited;
     // Bumped on every generation and leaving: steps of an older one drop out.
     int m_generation = 0;
     bool m_parsing = false;

@@ -59,6 +59,8 @@ namespace {
 const char *const ToolBarPictures = ":/Editor/ExportReportWidget/Images/ExportReportWidget/toolBar/";
 const char *const ButtonPictures = ":/Editor/Button/Images/Button/";
 constexpr int ContentPageLimit = 256;
+// Long enough to be read; a notice that stays would outlive the editor.
+constexpr int SavedMessageTimeOutMs = 4000;
 
 QIcon toolIcon(const char *prefix, const char *name, bool withDisabled)
 {
@@ -750,14 +752,9 @@ void ExportReportWidget::saveAsTemplate(ReportPageItemObj *page)
         showTip(tr("SaveFailedNJOLQ1E0"), QString(), 2, 0);
         return;
     }
-    // Not modal; it deletes itself once closed.
-    auto *message = new TesselControl::CNomalMessage(nullptr);
-    message->setCloseEable(true);
-    message->setMsgText(tr("TemplateSavedSuccessfully"));
-    message->setState(0);
-    const QWidget *top = window();
-    message->move(top->x() + (top->width() - message->width()) / 2, top->y() + 64);
-    message->show();
+    // Inside the editor's window, so that it goes with it; it closes itself.
+    if (!TesselControl::CNomalMessage::showInWindow(this, 0, tr("TemplateSavedSuccessfully"), SavedMessageTimeOutMs))
+        qWarning() << "pNomalMessage is null.";
 }
 
 } // namespace Ovrana

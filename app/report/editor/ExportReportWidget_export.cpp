@@ -37,6 +37,7 @@ void ExportReportWidget::onExportDocument()
     if (!container || container->count() == 0)
         return;
 
+    m_exportedUnedited = uneditedPages();
     QList<ReportPageItemObj *> pages;
     const QList<EntryItem *> entries = container->entryItems();
     for (EntryItem *entry : entries) {
@@ -82,6 +83,13 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
 {
     if (m_progressWidget)
         m_progressWidget->resetAndHide();
+    // The progress cover kept the user out meanwhile: what changed in a page
+    // that was unedited came from the export itself.
+    for (const QPointer<ReportPageItemObj> &page : qAsConst(m_exportedUnedited)) {
+        if (page && m_pageBaseline.contains(page))
+            m_pageBaseline.insert(page, pageStream(page));
+    }
+    m_exportedUnedited.clear();
     if (!bIsSuccessed) {
         // Says that the file was not written, and why when the system told.
         const QString reason = m_reportGenerator ? m_reportGenerator->lastError() : QString();

@@ -322,6 +322,19 @@ QHash<ReportPageItemObj *, QByteArray> ExportReportWidget::snapshotPages() const
     return snapshot;
 }
 
+QList<QPointer<ReportPageItemObj>> ExportReportWidget::uneditedPages() const
+{
+    QList<QPointer<ReportPageItemObj>> unedited;
+    EntryContainer *container = entryContainer();
+    for (EntryItem *entry : container ? container->entryItems() : QList<EntryItem *>()) {
+        ReportPageItemObj *page = entry->page();
+        const auto known = page ? m_pageBaseline.constFind(page) : m_pageBaseline.cend();
+        if (known != m_pageBaseline.cend() && known.value() == pageStream(page))
+            unedited.append(page);
+    }
+    return unedited;
+}
+
 bool ExportReportWidget::hasUnsavedChanges()
 {
     EntryContainer *container = entryContainer();

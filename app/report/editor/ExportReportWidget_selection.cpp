@@ -153,11 +153,15 @@ void ExportReportWidget::onDisUnitChanged(InternationalSetting::MetricSystemEnum
     forEachCell([previous, current](ReportCellItem *cell) { cell->onDistUnitChanged(int(previous), int(current)); });
 }
 
+bool ExportReportWidget::mayDiscardReport()
+{
+    return !hasUnsavedChanges() || askYesNo(1, tr("Caution"), tr("UnsavedDataWillBeLosvfxLfsck"));
+}
+
 void ExportReportWidget::onQuitReportExportWidget()
 {
-    if (hasUnsavedChanges() && !askYesNo(1, tr("Caution"), tr("UnsavedDataWillBeLosvfxLfsck")))
-        return;
-    leaveReport();
+    if (mayDiscardReport())
+        leaveReport();
 }
 
 void ExportReportWidget::leaveReport()
@@ -177,6 +181,7 @@ void ExportReportWidget::leaveReport()
     m_currentEntry = nullptr;
     m_pageBaseline.clear();
     m_shownPages.clear();
+    m_exportedUnedited.clear();
     m_pEntryView->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
 
     m_pCurIndex->setText(QStringLiteral("0"));

@@ -66,7 +66,8 @@ void LogoConfigUI::onLogoChosen(QString path)
     }
     if (m_chooser)
         m_chooser->setPicture(QPixmap());
-    TesselControl::CModalTipDialog tip(nullptr);
+    // Over the editor's window, not a window of its own.
+    TesselControl::CModalTipDialog tip(m_chooser ? m_chooser->window() : nullptr);
     tip.setDialogSize(TesselControl::CModalTipDialog::NormalSize);
     tip.setDialogModel(TesselControl::CModalTipDialog::TextModel);
     tip.SetConfirmBtnVisible(true);

@@ -39,8 +39,7 @@ namespace {
 
 const char kContext[] = "Ovrana::ReportTemplateMgr";
 const QSize kItemSize(56, 94);
-// Twice the lists' icon size, for high-density screens.
-const QSize kIconImageSize(112, 140);
+const QSize kIconImageSize(ReportTemplateMgr::PreviewWidth, ReportTemplateMgr::PreviewHeight);
 
 struct BuiltinEntry
 {
@@ -217,8 +216,7 @@ void ReportTemplateMgr::postRead(const QString &entry)
             return;
         QStringList pieces = entry.split(QLatin1Char('.'));
         pieces.last() = QStringLiteral("png");
-        // Lists draw the preview at 56 x 70; a full-size page would hold
-        // 25 MB per template for nothing.
+        // Lists draw the preview at 56 x 70; older files hold a full page.
         QImage preview(folder + pieces.join(QLatin1Char('.')));
         if (!preview.isNull())
             preview = preview.scaled(kIconImageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -341,9 +339,12 @@ QByteArray ReportTemplateMgr::templateFileBytes(ReportPageItemObj *page, qint32 
 
 QByteArray ReportTemplateMgr::previewPngBytes(ReportPageItemObj *page, int quality)
 {
-    const QPixmap preview = page ? page->render() : QPixmap();
-    if (preview.isNull())
+    const QPixmap rendered = page ? page->render() : QPixmap();
+    if (rendered.isNull())
         return QByteArray();
+    // Scaled as the lists scale it: a full page would be megabytes a list
+    // reads only to shrink.
+    const QPixmap preview = rendered.scaled(kIconImageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !preview.save(&buffer, "PNG", quality))

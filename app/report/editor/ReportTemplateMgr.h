@@ -26,8 +26,9 @@ class ReportPageItemObj;
 
 // The one store of report templates. A template titled T is "T.dat" (a
 // big-endian qint32 kind, 10 shipped or 11 user, then a content page stream)
-// and "T.png" (the page rendered at full size) in the templates folder. The
-// shipped templates beside the program are copied over them at every start;
+// and "T.png" (the page's preview, PreviewWidth x PreviewHeight) in the
+// templates folder. The shipped templates beside the program are copied over
+// them at every start;
 // the files are read in the background and listed in templateModel() in
 // listing order. The item text is a template's identity everywhere.
 class ReportTemplateMgr : public QObject
@@ -79,9 +80,13 @@ public:
     // A ".dat" file's content: `kind` (big-endian qint32) and the page
     // stream; empty when the page is null or the stream failed.
     static QByteArray templateFileBytes(ReportPageItemObj *page, qint32 kind);
-    // The page rendered at full size as PNG (QImageWriter's quality: 100
-    // stores it uncompressed); empty outside a scene.
-    static QByteArray previewPngBytes(ReportPageItemObj *page, int quality = 100);
+    // The page rendered and scaled to the preview size, as PNG (QImageWriter's
+    // quality); empty outside a scene.
+    static QByteArray previewPngBytes(ReportPageItemObj *page, int quality = -1);
+    // What the template lists draw a preview at, twice the icon size for
+    // high-density screens; the preview files hold no more than that.
+    static constexpr int PreviewWidth = 112;
+    static constexpr int PreviewHeight = 140;
 
     QString templatesFolder() const { return m_templatesFolder; }
     QString shippedFolder() const { return m_shippedFolder; }

@@ -11,9 +11,11 @@
 #include "platform/tesselcontrol/ModalRun.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -70,6 +72,9 @@ private slots:
     void nomalMessageAccentEdge_data();
     void nomalMessageAccentEdge();
     void popoverHidesOnClose();
+    void popoverStaysOnScreen_data();
+    void popoverStaysOnScreen();
+    void nomalMessageInsideItsWindow();
     void contentWindowReplaces();
 };
 
@@ -473,6 +478,103 @@ void TesselDialogsTest::popoverHidesOnClose()
     QCOMPARE(popover.pos(), QPoint(QRect(200, 100, 40, 20).center().x() - 60, 120));
     popover.close();
     QCOMPARE(watcher.hides, 1);
+}
+
+// Targets given relative to the screen's available area: x and y as a
+// fraction of it, the asked side, and the side the bubble ends up on.
+void TesselDialogsTest::popoverStaysOnScreen_data()
+{
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("placed");
+
+    QTest::newRow("room on the asked side") << QPointF(0.5, 0.5) << int(CPopoverDialog::RightOf)
+                                            << int(CPopoverDialog::RightOf);
+    QTest::newRow("right edge flips left") << QPointF(0.97, 0.5) << int(CPopoverDialog::RightOf)
+                                           << int(CPopoverDialog::LeftOf);
+    QTest::newRow("left edge flips right") << QPointF(0.01, 0.5) << int(CPopoverDialog::LeftOf)
+                                           << int(CPopoverDialog::RightOf);
+    QTest::newRow("bottom edge flips up") << QPointF(0.5, 0.97) << int(CPopoverDialog::Below)
+                                          << int(CPopoverDialog::Above);
+    QTest::newRow("top edge flips down") << QPointF(0.5, 0.01) << int(CPopoverDialog::Above)
+                                         << int(CPopoverDialog::Below);
+    QTest::newRow("corner slides along") << QPointF(0.99, 0.01) << int(CPopoverDialog::Below)
+                                         << int(CPopoverDialog::Below);
+    QTest::newRow("low on the right edge") << QPointF(0.97, 0.98) << int(CPopoverDialog::RightOf)
+                                           << int(CPopoverDialog::LeftOf);
+}
+
+void TesselDialogsTest::popoverStaysOnScreen()
+{
+    QFETCH(QPointF, at);
+    QFETCH(int, asked);
+    QFETCH(int, placed);
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect target(area.left() + int(at.x() * area.width()) - 10, area.top() + int(at.y() * area.height()) - 8,
+                       20, 16);
+    QWidget anchor;
+    CPopoverDialog popover(&anchor, asked);
+    popover.setFixedSize(area.width() / 3, area.height() / 3);
+    popover.setTargetRect(target);
+    popover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popover));
+
+    const QRect shown = popover.frameGeometry();
+    QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y())
+                                                  .arg(shown.width()).arg(shown.height())));
+    QCOMPARE(popover.placedDirection(), placed);
+    QCOMPARE(popover.popoverDirection(), asked);
+    QVERIFY(!shown.intersects(target));
+    // The arrow's side faces the target.
+    switch (placed) {
+    case CPopoverDialog::RightOf: QCOMPARE(shown.left(), target.right() + 1); break;
+    case CPopoverDialog::LeftOf: QCOMPARE(shown.right(), target.left() - 1); break;
+    case CPopoverDialog::Above: QCOMPARE(shown.bottom(), target.top() - 1); break;
+    default: QCOMPARE(shown.top(), target.bottom() + 1); break;
+    }
+    // The arrow is drawn at the target (unless the target is too close to a
+    // corner for it): the pixel at its tip is not see-through.
+    const QImage shot = popover.grab().toImage();
+    const QPoint centre = popover.mapFromGlobal(target.center());
+    const bool across = placed == CPopoverDialog::Above || placed == CPopoverDialog::Below;
+    const int along = across ? centre.x() : centre.y();
+    const int length = across ? shown.width() : shown.height();
+    if (along < 2 * CPopoverDialog::ArrowSize || along > length - 2 * CPopoverDialog::ArrowSize)
+        return;
+    QPoint tip;
+    switch (placed) {
+    case CPopoverDialog::RightOf: tip = QPoint(2, centre.y()); break;
+    case CPopoverDialog::LeftOf: tip = QPoint(shown.width() - 3, centre.y()); break;
+    case CPopoverDialog::Above: tip = QPoint(centre.x(), shown.height() - 3); break;
+    default: tip = QPoint(centre.x(), 2); break;
+    }
+    QVERIFY(shot.rect().contains(tip));
+    QVERIFY(qAlpha(shot.pixel(tip)) > 0);
+}
+
+// A message shown for a widget lives inside that widget's window: no window
+// of its own, gone when its time is up.
+void TesselDialogsTest::nomalMessageInsideItsWindow()
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *inner = new QWidget(&window);
+    inner->setGeometry(300, 200, 100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QPointer<CNomalMessage> message = CNomalMessage::showInWindow(inner, 0, QStringLiteral("Saved"), 50);
+    QVERIFY(message);
+    QCOMPARE(message->window(), &window);
+    QVERIFY(!message->isWindow());
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->y(), 64);
+    QCOMPARE(message->x(), (window.width() - message->width()) / 2);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(top == &window || !top->isVisible());
+    QTRY_VERIFY(!message);
+    QVERIFY(!CNomalMessage::showInWindow(nullptr, 0, QStringLiteral("Saved"), 0));
 }
 
 void TesselDialogsTest::contentWindowReplaces()

@@ -30,8 +30,9 @@ QPixmap infoGlyph()
 
 HintLabel::HintLabel(QWidget *parent)
     : QLabel(parent)
-    , m_tip(new DeviceMoreInfoTip(nullptr))
+    , m_tip(new DeviceMoreInfoTip(this))
 {
+    // A window of its own kind, but the label's: it goes with the main window.
     m_tip->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     m_tip->setFixedSize(380, 60);
     m_tip->hide();

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -98,6 +99,7 @@ private slots:
     void cancelStoresNothing();
     void existingTarget_data();
     void existingTarget();
+    void overwriteQuestionCoversTheDialog();
     void targetThatCannotBeOpened_data();
     void targetThatCannotBeOpened();
     void folderChooser_data();
@@ -385,6 +387,46 @@ void ExportDocumentDialogTest::existingTarget()
     QCOMPARE(existing.readAll(), QByteArray("old report"));
     const TesselControl::ModalLogEntry entry = TesselControl::modalLog().last();
     QCOMPARE(entry.contentTitle, dialogText("Caution"));
+}
+
+// The question is laid over the dialog, not inside it: the dialog's own
+// confirm and cancel buttons are not seen beside the question's.
+void ExportDocumentDialogTest::overwriteQuestionCoversTheDialog()
+{
+    const QString target = m_dir->filePath(QStringLiteral("r.pdf"));
+    QFile existing(target);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    UserDataRecord().setReportFormat(2);
+    ExportDocumentDialog dialog(nullptr);
+    DialogFields fields(dialog);
+    fields.name->setText(QStringLiteral("r"));
+    fields.folder->setText(m_dir->path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QRect question;
+    QList<QRect> dialogButtons;
+    TesselControl::setSuppressedModalHandler([&](QDialog *shown) {
+        auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown);
+        QVERIFY(tip);
+        tip->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tip));
+        question = tip->frameGeometry();
+        for (QPushButton *button : {dialog.GetConfirmBtn(), dialog.GetCancelBtn()})
+            dialogButtons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        tip->GetCancelBtn()->click();
+    });
+    dialog.GetConfirmBtn()->click();
+    QVERIFY(question.isValid());
+    QCOMPARE(dialogButtons.size(), 2);
+    QVERIFY2(question.contains(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("question %1,%2 %3x%4")
+                            .arg(question.x()).arg(question.y()).arg(question.width()).arg(question.height())));
+    for (const QRect &button : qAsConst(dialogButtons))
+        QVERIFY(question.contains(button));
+    QVERIFY(dialog.isVisible());
 }
 
 // A folder holds the target's name: after the overwrite question the target

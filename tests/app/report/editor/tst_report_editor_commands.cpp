@@ -540,6 +540,7 @@ void TestReportEditorCommands::savingAsTemplate()
         QVERIFY(QDir().mkpath(dat));
     editor.onAddBlankPage();
     editor.onAddLogoItem();
+    editor.show();
 
     setSuppressedModalHandler([&name](QDialog *dialog) {
         if (auto *save = qobject_cast<SaveAsTemplateDialog *>(dialog)) {
@@ -552,10 +553,10 @@ void TestReportEditorCommands::savingAsTemplate()
     });
     editor.onSavaAsTemplate();
 
-    const auto savedMessage = [] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *message = qobject_cast<CNomalMessage *>(widget);
-            if (message && message->isVisible()
+    // Inside the editor's window, never a window of its own.
+    const auto savedMessage = [&editor] {
+        for (CNomalMessage *message : editor.findChildren<CNomalMessage *>()) {
+            if (message->isVisible() && !message->isWindow()
                 && message->msgText() == editorText("TemplateSavedSuccessfully"))
                 return message;
         }

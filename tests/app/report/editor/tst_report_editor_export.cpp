@@ -207,8 +207,20 @@ void TestReportEditorExport::failureTip()
     winplatform::setShowInFolderRecorderForTests(
         [](const QString &, const winplatform::ShowInFolderCall &) { QFAIL("nothing to show"); });
 
+    // A notice with one button: a cancel beside it would do nothing else.
+    bool cancelOffered = true;
+    bool confirmOffered = false;
+    setSuppressedModalHandler([&](QDialog *dialog) {
+        auto *tip = qobject_cast<CBaseDialogWithBottom *>(dialog);
+        QVERIFY(tip);
+        cancelOffered = tip->GetCancelBtn()->isVisibleTo(tip);
+        confirmOffered = tip->GetConfirmBtn()->isVisibleTo(tip);
+        tip->GetConfirmBtn()->click();
+    });
     editor.onGenerateReportFinished(false, QString());
 
+    QVERIFY(!cancelOffered);
+    QVERIFY(confirmOffered);
     QCOMPARE(modalLog().size(), 1);
     QCOMPARE(modalLog().last().contentTitle, editorText("ExportingFailed"));
     // Without a reason from the system, the words still say what happened.

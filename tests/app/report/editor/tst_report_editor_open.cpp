@@ -9,10 +9,13 @@
 #include "app/frame/EditorMainFrame.h"
 #include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/editor/EntryView.h"
+#include "app/report/editor/ExportDocumentDialog.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/editor/ReportEditView.h"
 #include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/editor/SaveAsTemplateDialog.h"
+#include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/AppendixPageEntryItem.h"
 #include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/CoverEntryItem.h"
@@ -21,17 +24,24 @@
 #include "app/report/model/ReportScene.h"
 #include "app/report/model/SummaryPageEntryItem.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/AccessibilitySetting.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
 #include <QMenu>
 #include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -100,6 +110,10 @@ private slots:
     void selectionEnablesPerPageType();
     void leavingAfterCellMoveAsks();
     void leavingUneditedAsksNothing();
+    void leavingAfterViewAndExportAsksNothing();
+    void closingTheWindowAsksAboutEdits_data();
+    void closingTheWindowAsksAboutEdits();
+    void savedTemplateMessageGoesWithTheWindow();
 
 private:
     ExportReportWidget *editor() const { return m_frame->exportReportWidget(); }
@@ -111,6 +125,9 @@ private:
     bool openAndGenerate(const QStringList &paths);
     bool waitForGeneration();
     std::vector<int> reportTakedIds() const;
+    // A new logo on the current page, through the unit tool bar.
+    void addLogoUnit();
+    void showFrameAgain();
 
     QString m_folder;
     QStringList m_pictures;
@@ -530,6 +547,185 @@ void ReportEditorOpenTest::leavingUneditedAsksNothing()
     QCOMPARE(labelText(*editor(), "pCurIndex"), QStringLiteral("0"));
     QVERIFY(!editor()->reportScene()->page());
     QVERIFY(m_report->takedIds().empty());
+}
+
+void ReportEditorOpenTest::addLogoUnit()
+{
+    QAction *logo = editor()->unitActions().last();
+    for (QToolButton *button : editor()->toolBarWidget()->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == logo && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    // Folded into the tool bar's overflow menu.
+    logo->trigger();
+}
+
+void ReportEditorOpenTest::showFrameAgain()
+{
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+}
+
+// Looking at every page and exporting the report is no edit: leaving asks
+// nothing. An edit after the export still asks.
+void ReportEditorOpenTest::leavingAfterViewAndExportAsksNothing()
+{
+    choose(QStringLiteral("Default"), FixtureTemplate, true, true);
+    QVERIFY(openAndGenerate({picture(0), picture(1), picture(2)}));
+    for (int i = 0; i < container()->count(); ++i)
+        container()->selectEntry(container()->entryAt(i), true);
+    QVERIFY(!editor()->hasUnsavedChanges());
+
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    bool exported = false;
+    TesselControl::setSuppressedModalHandler([&](QDialog *shown) {
+        if (auto *dialog = qobject_cast<Ovrana::ExportDocumentDialog *>(shown)) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("pDocNameLineEdit"))->setText(QStringLiteral("viewed"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("pFilePathLineEdit"))->setText(target.path());
+            dialog->GetConfirmBtn()->click();
+            return;
+        }
+        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown)) {
+            exported = exported || tip->contentTitle() == ExportReportWidget::tr("Succeeded");
+            tip->GetConfirmBtn()->click();
+        }
+    });
+    editor()->exportAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(exported, 30000);
+    QVERIFY(QFileInfo(target.filePath(QStringLiteral("viewed.odt"))).size() > 0
+            || QFileInfo(target.filePath(QStringLiteral("viewed.pdf"))).size() > 0);
+    TesselControl::clearModalLog();
+
+    QVERIFY(!editor()->hasUnsavedChanges());
+    // Cover and summary first: the first content page.
+    container()->selectEntry(container()->entryAt(2), true);
+    addLogoUnit();
+    QVERIFY(editor()->hasUnsavedChanges());
+    TesselControl::setSuppressedModalHandler([](QDialog *shown) {
+        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown))
+            tip->GetCancelBtn()->click();
+    });
+    editor()->quitAction()->trigger();
+    QCOMPARE(TesselControl::modalLog().size(), 1);
+    QCOMPARE(TesselControl::modalLog().first().text, ExportReportWidget::tr("UnsavedDataWillBeLosvfxLfsck"));
+    QVERIFY(!tabsShown());
+}
+
+void ReportEditorOpenTest::closingTheWindowAsksAboutEdits_data()
+{
+    QTest::addColumn<bool>("closeButton"); // else the window system's close
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("close button, edited, no") << true << true << false << false;
+    QTest::newRow("close button, edited, yes") << true << true << true << true;
+    QTest::newRow("system close, edited, no") << false << true << false << false;
+    QTest::newRow("system close, edited, yes") << false << true << true << true;
+    QTest::newRow("close button, unedited") << true << false << true << true;
+}
+
+// The title bar's close button and the window system's close ask about an
+// edited report as the editor's Quit does.
+void ReportEditorOpenTest::closingTheWindowAsksAboutEdits()
+{
+    QFETCH(bool, closeButton);
+    QFETCH(bool, edited);
+    QFETCH(bool, yes);
+    QFETCH(bool, closes);
+
+    choose(QStringLiteral("None"), FixtureTemplate, false, false);
+    QVERIFY(openAndGenerate({picture(0)}));
+    container()->selectEntry(container()->entryAt(0), true);
+    if (edited)
+        addLogoUnit();
+    QCOMPARE(editor()->hasUnsavedChanges(), edited);
+
+    TesselControl::setSuppressedModalHandler([yes](QDialog *shown) {
+        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown))
+            (yes ? tip->GetConfirmBtn() : tip->GetCancelBtn())->click();
+    });
+    if (closeButton)
+        QTest::mouseClick(m_frame->findChild<QPushButton *>(QStringLiteral("pCloseWinBtn")), Qt::LeftButton);
+    else
+        m_frame->close();
+
+    const QList<TesselControl::ModalLogEntry> log = TesselControl::modalLog();
+    QCOMPARE(log.size(), edited ? 1 : 0);
+    if (edited) {
+        QCOMPARE(log.first().contentTitle, ExportReportWidget::tr("Caution"));
+        QCOMPARE(log.first().text, ExportReportWidget::tr("UnsavedDataWillBeLosvfxLfsck"));
+    }
+    QCOMPARE(m_frame->isVisible(), !closes);
+    // Declined: the report is as it was.
+    QVERIFY(!tabsShown());
+    QCOMPARE(container()->count(), 1);
+    if (closes)
+        showFrameAgain();
+}
+
+// "Template saved" is a message inside the main window: when the window
+// closes, nothing of the program is left on the screen and its event loop
+// ends.
+void ReportEditorOpenTest::savedTemplateMessageGoesWithTheWindow()
+{
+    choose(QStringLiteral("None"), FixtureTemplate, false, false);
+    QVERIFY(openAndGenerate({picture(0)}));
+    container()->selectEntry(container()->entryAt(0), true);
+
+    // A name taken is refused, and the home outlives the run: a new name
+    // for every save.
+    int saves = 0;
+    TesselControl::setSuppressedModalHandler([&saves](QDialog *shown) {
+        if (auto *save = qobject_cast<Ovrana::SaveAsTemplateDialog *>(shown)) {
+            const QString name = QStringLiteral("Kept %1 %2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++saves);
+            save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"))->setText(name);
+            save->GetConfirmBtn()->click();
+        }
+    });
+    auto *saveAsTemplate = editor()->findChild<QAction *>(QStringLiteral("pSaveTemplateItem"));
+    QVERIFY(saveAsTemplate);
+    saveAsTemplate->trigger();
+
+    QPointer<TesselControl::CNomalMessage> message;
+    for (auto *shown : m_frame->findChildren<TesselControl::CNomalMessage *>()) {
+        if (shown->isVisible() && shown->msgText() == ExportReportWidget::tr("TemplateSavedSuccessfully"))
+            message = shown;
+    }
+    QVERIFY(message);
+    QVERIFY(!message->isWindow());
+    QCOMPARE(message->window(), static_cast<QWidget *>(m_frame.get()));
+    const QRect inFrame(message->mapTo(m_frame.get(), QPoint(0, 0)), message->size());
+    QVERIFY(m_frame->rect().contains(inFrame));
+    // It goes by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!message, 10000);
+
+    // Shown again, then the window is closed under the program's own loop.
+    saveAsTemplate->trigger();
+    QCOMPARE(saves, 2);
+    bool shownAgain = false;
+    for (auto *shown : m_frame->findChildren<TesselControl::CNomalMessage *>())
+        shownAgain = shownAgain || shown->isVisible();
+    QVERIFY(shownAgain);
+    bool stillRunning = false;
+    QTimer::singleShot(0, m_frame.get(), [this] {
+        QTest::mouseClick(m_frame->findChild<QPushButton *>(QStringLiteral("pCloseWinBtn")), Qt::LeftButton);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [&stillRunning] {
+        stillRunning = true;
+        QCoreApplication::exit(3);
+    });
+    guard.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!stillRunning);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(!top->isVisible(), qPrintable(top->metaObject()->className()));
+    showFrameAgain();
 }
 
 int main(int argc, char *argv[])

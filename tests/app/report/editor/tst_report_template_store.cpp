@@ -331,8 +331,13 @@ void TestReportTemplateStore::savedTemplateComesBackAfterRestart()
         QCOMPARE(onDisk.left(4), QByteArray::fromHex("0000000b"));
         QVERIFY(store->templateBytes(title));
         QCOMPARE(*store->templateBytes(title), onDisk);
+        // A thumbnail of the page as the lists draw it, not the page itself.
         const QImage preview(m_templates + title + QStringLiteral(".png"));
-        QCOMPARE(preview.size(), QSize(2100, 2970));
+        const QSize thumbnail(ReportTemplateMgr::PreviewWidth, ReportTemplateMgr::PreviewHeight);
+        QCOMPARE(preview.size(), thumbnail);
+        const QImage expected =
+            page->render().scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
+        QCOMPARE(preview.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
         // No temporary file is left behind.
         QCOMPARE(QDir(m_templates).entryList(QDir::Files), (QStringList{title + ".dat", title + ".png"}));
     }

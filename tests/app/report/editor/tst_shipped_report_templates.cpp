@@ -61,7 +61,7 @@ void TestShippedReportTemplates::eachTemplateLoads()
 {
     QFETCH(QString, name);
     const QImage preview(m_folder + name + ".png");
-    QCOMPARE(preview.size(), QSize(2100, 2970));
+    QCOMPARE(preview.size(), QSize(ReportTemplateMgr::PreviewWidth, ReportTemplateMgr::PreviewHeight));
 
     QFile file(m_folder + name + ".dat");
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -15,8 +15,10 @@
 #include "platform/tesselcontrol/ModalRun.h"
 
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -82,6 +84,7 @@ private slots:
     void preselection_data();
     void preselection();
     void clickReportsTheTemplate();
+    void popoverStaysOnScreen();
 
 private:
     // Runs the popover through the seam, recording what it showed and
@@ -265,6 +268,50 @@ void TestTemplateSettingPanel::preselection()
     QCOMPARE(run.size, QSize(350, 245));
     QCOMPARE(run.direction, int(CPopoverDialog::RightOf));
     QVERIFY(run.appModal);
+}
+
+// The panel at the right edge of a maximised window, as in the report editor:
+// the popover asked to the right of the button opens where it can be seen.
+void TestTemplateSettingPanel::popoverStaysOnScreen()
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(defaultTitle()));
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    auto *panel = new ReportTemplateSettingWidget(&window);
+    row->addWidget(panel);
+    panel->setTemplateModel(&model);
+    std::unique_ptr<ReportPageItemObj> page = makePage(QStringLiteral("content"), defaultTitle());
+    panel->setCurrentPage(page.get());
+    panel->changeTemplateButton()->setEnabled(true);
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    QTRY_COMPARE(window.frameGeometry().right(), screen.right());
+
+    QRect shown;
+    int side = -1;
+    setSuppressedModalHandler([&](QDialog *dialog) {
+        auto *popover = qobject_cast<CPopoverDialog *>(dialog);
+        QVERIFY(popover);
+        popover->show();
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        shown = popover->frameGeometry();
+        side = popover->placedDirection();
+        popover->close();
+    });
+    QTest::mouseClick(panel->changeTemplateButton(), Qt::LeftButton);
+
+    const QRect button(panel->changeTemplateButton()->mapToGlobal(QPoint(0, 0)),
+                       panel->changeTemplateButton()->size());
+    QCOMPARE(shown.size(), QSize(350, 245));
+    QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 on %3x%4").arg(shown.x()).arg(shown.y())
+                                                    .arg(screen.width()).arg(screen.height())));
+    // On the button's left, beside it rather than over it.
+    QCOMPARE(side, int(CPopoverDialog::LeftOf));
+    QVERIFY(!shown.intersects(button));
 }
 
 void TestTemplateSettingPanel::clickReportsTheTemplate()
