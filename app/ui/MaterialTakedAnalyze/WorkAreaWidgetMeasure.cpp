@@ -18,6 +18,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/LineMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PolyLineMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PolygonMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
 #include "senv/svc/model/graphicsItem/GraphicsItemTypes.h"
 #include "senv/svc/util/UnitConversion.h"
@@ -96,9 +97,22 @@ void WorkAreaWidget::onChangeAGCMode(AgcMode agcmode)
     } else {
         settings.value68 = settings.value4;
         settings.value72 = settings.value12;
-        if (std::fabs(settings.spanMax) < 0.001f && std::fabs(settings.spanMin) < 0.001f) {
-            settings.spanMax = settings.value4;
-            settings.spanMin = settings.value12;
+        // Without a manual range of its own the picture keeps the range it is
+        // shown with: the level pair of an offline picture may be unset (0),
+        // which as a manual range turned the picture white.
+        const bool noManualRange = std::fabs(settings.spanMax) < 0.001f && std::fabs(settings.spanMin) < 0.001f;
+        if (noManualRange || !(settings.spanMax > settings.spanMin)) {
+            float high = ui.m_pWorkWidget->pseudoColorBar()->maxTemperature();
+            float low = ui.m_pWorkWidget->pseudoColorBar()->minTemperature();
+            if (!std::isfinite(high) || !std::isfinite(low) || high - low < 0.001f) {
+                RuleResult whole;
+                if (Rule *rule = picture->rule(0))
+                    rule->getResultValues(whole);
+                high = whole.maxTemperature;
+                low = whole.minTemperature;
+            }
+            settings.spanMax = high;
+            settings.spanMin = low;
         }
         settings.value4 = settings.spanMax;
         settings.value12 = settings.spanMin;

@@ -12,6 +12,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -163,6 +164,40 @@ void DiagramScene::placeOverlay()
     const QRectF area = m_pictureItem->boundingRect();
     const int d = int(std::min(area.width(), area.height()) * 0.015625);
     m_overlayText->setPos(d, d);
+    fitOverlay(viewScale());
+}
+
+// Device pixels per picture pixel in the view; 1 without a view.
+qreal DiagramScene::viewScale() const
+{
+    const QGraphicsView *shown = view();
+    const qreal scale = shown ? shown->transform().m11() : 1.0;
+    return scale > 0 ? scale : 1.0;
+}
+
+// The overlay texts keep their size on screen whatever the picture's scale;
+// when they would reach past the picture's edges at that scale they are
+// shrunk until everything they show lies on the picture, with the corner
+// margin kept on every side.
+void DiagramScene::fitOverlay(qreal devicePixelsPerPicturePixel)
+{
+    if (!m_overlayText || !m_pictureItem)
+        return;
+    QRectF text = m_overlayText->boundingRect();
+    if (m_overlaySubText && m_overlaySubText->isVisible())
+        text |= m_overlaySubText->mapRectToParent(m_overlaySubText->boundingRect());
+    const QRectF area = m_pictureItem->boundingRect();
+    const qreal margin = m_overlayText->pos().x();
+    const qreal width = (area.width() - 2 * margin) * devicePixelsPerPicturePixel;
+    const qreal height = (area.height() - 2 * margin) * devicePixelsPerPicturePixel;
+    qreal scale = 1.0;
+    if (text.width() > 0 && text.height() > 0 && width > 0 && height > 0)
+        scale = std::min({1.0, width / text.width(), height / text.height()});
+    // Both texts ignore inherited transformations, so each gets the scale.
+    for (ForegroundTextItem *item : {m_overlayText, m_overlaySubText}) {
+        if (item && !qFuzzyCompare(item->scale(), scale))
+            item->setScale(scale);
+    }
 }
 
 bool DiagramScene::setFeaturePoint(int index, const QVariant &pos, const QString &text)
@@ -208,6 +243,7 @@ void DiagramScene::setOverlayTexts(const QString &first, const QString &second)
     m_overlaySubText->setHtmlText(second);
     m_overlaySubText->setVisible(!first.isEmpty() && !second.isEmpty());
     m_overlaySubText->setPos(m_overlayText->boundingRect().topRight() + QPointF(1, 0));
+    fitOverlay(viewScale());
 }
 
 QString DiagramScene::overlayHtml() const
@@ -244,10 +280,13 @@ QImage DiagramScene::renderPicture()
         return QImage();
     QImage image(target, QImage::Format_RGB888);
     image.fill(Qt::black);
+    // The overlay is drawn at the image's scale, not the view's.
+    fitOverlay(std::min(target.width() / source.width(), target.height() / source.height()));
     {
         QPainter painter(&image);
         render(&painter, QRectF(QPointF(0, 0), QSizeF(target)), source, Qt::KeepAspectRatio);
     }
+    fitOverlay(viewScale());
     return image.scaled(s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -259,6 +298,7 @@ void DiagramScene::onViewResized()
         if (MeasureItem *measure = MeasureItem::fromItem(item))
             measure->setPenWidth(width);
     }
+    fitOverlay(viewScale());
 }
 
 void DiagramScene::onSceneSelectionChanged()

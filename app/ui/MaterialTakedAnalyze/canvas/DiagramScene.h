@@ -120,6 +120,8 @@ private:
     void deleteItemAt(const QPointF &p);
     void deleteItemOrSelection(QGraphicsItem *item);
     void placeOverlay();
+    qreal viewScale() const;
+    void fitOverlay(qreal devicePixelsPerPicturePixel);
 
     QMenu *m_itemMenu = nullptr;
     QMenu *m_sceneMenu = nullptr;

@@ -15,7 +15,11 @@
 #include "senv/svc/util/UnitConversion.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace Ovrana {
 
@@ -113,22 +117,102 @@ QString averageAndDifferenceRows(const OverlayValues &values, const RuleResult &
     return rows;
 }
 
-QString arithmeticRows(IRTakedMaterial *picture)
+QStringList arithmeticRows(IRTakedMaterial *picture)
 {
-    QString rows;
+    QStringList rows;
     for (const auto &entry : picture->arithmeticRules()) {
         ArithmeticRule *rule = entry.second;
         if (!rule || !rule->getSettings().showInOverlay)
             continue;
         const ArithmeticRuleResult result = rule->getResult();
-        rows += withValueCell(titleRow(1, result.text), differenceText(result.value, result.resultExtra, true));
+        rows << withValueCell(titleRow(1, result.text), differenceText(result.value, result.resultExtra, true));
     }
     return rows;
 }
 
-QString tableText(const QString &rows)
+// The size the overlay text item gives an HTML text: its document, in the
+// application's font, laid out at its natural width.
+QSizeF htmlSize(const QString &html)
 {
-    return rows.isEmpty() ? QString() : tableTemplate.arg(rows);
+    QTextDocument document;
+    document.setDefaultFont(QGuiApplication::font());
+    document.setHtml(html);
+    return document.size();
+}
+
+// The scale at which a text of `size` fits a picture of width x height.
+double fitScale(const QSizeF &size, int width, int height)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return 1.0;
+    return std::min(width / size.width(), height / size.height());
+}
+
+// The rule blocks side by side in `columns` columns of about equal rows, in
+// their order, a rule's rows never split.
+QString columnRows(const QStringList &blocks, int columns)
+{
+    const QString rowStart = QStringLiteral("<tr>");
+    int total = 0;
+    for (const QString &block : blocks)
+        total += block.count(rowStart);
+    const int perColumn = (total + columns - 1) / columns;
+    QString rows = rowStart;
+    QString column;
+    int inColumn = 0;
+    for (int i = 0; i < blocks.size(); ++i) {
+        const int count = blocks.at(i).count(rowStart);
+        if (inColumn > 0 && inColumn + count > perColumn) {
+            rows += QStringLiteral("<td valign=\"top\"><table>") + column + QStringLiteral("</table></td>");
+            column.clear();
+            inColumn = 0;
+        }
+        column += blocks.at(i);
+        inColumn += count;
+    }
+    if (!column.isEmpty())
+        rows += QStringLiteral("<td valign=\"top\"><table>") + column + QStringLiteral("</table></td>");
+    return rows + QStringLiteral("</tr>");
+}
+
+// The table of the rule blocks. The picture shows it whole, shrunk when it
+// does not fit (the scene does that); a long list of rules in one column
+// down the picture's edge would shrink to an unreadable size, so it is
+// flowed into the number of columns that keeps it largest within a picture
+// of width x height beside the unit text.
+QString tableText(const QStringList &blocks, const QString &unitText, int width, int height)
+{
+    const QString rows = blocks.join(QString());
+    if (rows.isEmpty())
+        return QString();
+    const QString single = tableTemplate.arg(rows);
+    // Up to about a screen's height of rows stays one column.
+    constexpr int LongTable = 24;
+    if (blocks.size() < 2 || width <= 0 || height <= 0 || rows.count(QStringLiteral("<tr>")) <= LongTable)
+        return single;
+    const double unitWidth = htmlSize(unitText).width();
+    auto scaleOf = [&](const QString &html) {
+        QSizeF size = htmlSize(html);
+        size.rwidth() += unitWidth;
+        return fitScale(size, width, height);
+    };
+    // A table already held back by the picture's width only gets smaller in
+    // more columns.
+    QSizeF size = htmlSize(single);
+    if (size.height() * width <= (size.width() + unitWidth) * height)
+        return single;
+    QString best = single;
+    double bestScale = scaleOf(single);
+    const int most = std::min<int>(blocks.size(), 12);
+    for (int columns = 2; columns <= most; ++columns) {
+        const QString html = tableTemplate.arg(columnRows(blocks, columns));
+        const double scale = scaleOf(html);
+        if (scale <= bestScale)
+            break;
+        best = html;
+        bestScale = scale;
+    }
+    return best;
 }
 
 // A marker showing `value` with `caption`, or none for an invalid value. A
@@ -228,7 +312,9 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
         return;
 
     // The table and unit are set once at the end: setting them here as well
-    // laid both out and repainted them twice on every re-measurement.
+    // laid both out and repainted them twice on every re-measurement. Each
+    // rule's rows form one block.
+    QStringList blocks;
     QString rows;
 
     if (whole) {
@@ -271,6 +357,12 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
             }
         }
     }
+    auto endBlock = [&blocks, &rows] {
+        if (!rows.isEmpty())
+            blocks << rows;
+        rows.clear();
+    };
+    endBlock();
 
     for (const auto &pair : items) {
         MeasureItem *item = pair.first;
@@ -327,10 +419,11 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
                       on.min ? values.temperature(r.minTemperature, r.minCondition, false) : QString());
         }
         item->setColor(itemColorOf(settings, r));
+        endBlock();
     }
 
-    rows += arithmeticRows(picture);
-    diagram->setOverlayTexts(tableText(rows), unitText);
+    blocks += arithmeticRows(picture);
+    diagram->setOverlayTexts(tableText(blocks, unitText, values.width, values.height), unitText);
 }
 
 } // namespace Ovrana

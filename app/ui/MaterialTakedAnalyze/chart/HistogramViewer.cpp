@@ -31,8 +31,8 @@ void HistogramViewer::paintEvent(QPaintEvent *event)
     ChartKit::QChartViewer::paintEvent(event);
     if (getChart())
         return;
-    if (QWidget *parent = parentWidget())
-        setFixedSize(parent->width(), parent->height());
+    // The picture is centred in whatever size the layout gives the viewer: a
+    // size fixed here would keep the chart drawn later squeezed into it.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QSvgRenderer picture(noDataPicture());

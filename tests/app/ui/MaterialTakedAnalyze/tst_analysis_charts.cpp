@@ -10,6 +10,7 @@
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <cmath>
@@ -31,6 +32,8 @@ private slots:
     void histogramTable();
     void histogramKeepsChartWithoutSamples();
     void histogramClearShowsNoData();
+    void chartFillsWidgetAfterNoData_data();
+    void chartFillsWidgetAfterNoData();
     void histogramGroupGradients();
     void histogramBarsDrawGroupColours();
     void histogramShortColourLists();
@@ -141,6 +144,53 @@ void AnalysisChartsTest::histogramClearShowsNoData()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     widget.viewer()->repaint(); // the no-data painting runs without a chart
     widget.clearChart();
+}
+
+void AnalysisChartsTest::chartFillsWidgetAfterNoData_data()
+{
+    QTest::addColumn<bool>("histogram");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("histogram, wider") << true << QSize(350, 260);
+    QTest::newRow("histogram, narrower") << true << QSize(160, 120);
+    QTest::newRow("curve, wider") << false << QSize(350, 260);
+    QTest::newRow("curve, narrower") << false << QSize(160, 120);
+}
+
+// Shown first without data at its first size, then given a chart and
+// another size, as in a dock that is laid out again: the label takes the
+// whole widget and shows the chart at the widget's size.
+void AnalysisChartsTest::chartFillsWidgetAfterNoData()
+{
+    QFETCH(bool, histogram);
+    QFETCH(QSize, size);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FreqHistogramWidget histogramWidget;
+    CurveWidget curveWidget;
+    QWidget *chart = histogram ? static_cast<QWidget *>(&histogramWidget) : &curveWidget;
+    ChartKit::QChartViewer *viewer = histogram ? static_cast<ChartKit::QChartViewer *>(histogramWidget.viewer())
+                                               : curveWidget.viewer();
+    layout->addWidget(chart);
+    window.resize(94, 71);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    viewer->repaint();
+    QCOMPARE(viewer->getChart(), nullptr);
+
+    if (histogram)
+        histogramWidget.setTemperatures({10, 20, 30, 31, 32});
+    else
+        curveWidget.setCurve({{10, 20, 30, 31, 32}, QColor(), QString()});
+    window.resize(size);
+    QTRY_COMPARE(chart->size(), size);
+    viewer->repaint();
+    QTRY_COMPARE(viewer->geometry(), chart->rect());
+    QVERIFY(viewer->getChart());
+    QCOMPARE(viewer->getChart()->getWidth(), size.width());
+    QCOMPARE(viewer->getChart()->getHeight(), size.height());
+    QVERIFY(viewer->pixmap());
+    QCOMPARE(viewer->pixmap()->size(), size);
 }
 
 void AnalysisChartsTest::histogramGroupGradients()

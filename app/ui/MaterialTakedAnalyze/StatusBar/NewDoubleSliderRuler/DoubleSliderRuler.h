@@ -71,6 +71,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void moveHandles(int left, int right);
@@ -81,6 +83,7 @@ private:
     void layoutRuler();
     void refresh();
     void showTip(int which, bool shown);
+    void hideTips();
 
     int m_minimum = PositionMinimum;
     int m_maximum = PositionMaximum;

@@ -3,6 +3,7 @@
 #include "app/ui/MaterialTakedAnalyze/StatusBar/NewDoubleSliderRuler/SliderHandle.h"
 #include "app/ui/MaterialTakedAnalyze/StatusBar/NewDoubleSliderRuler/SliderTip.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
@@ -106,6 +107,37 @@ void DoubleSliderRuler::mouseMoveEvent(QMouseEvent *event)
         m_rightTipActive = false;
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void DoubleSliderRuler::hideTips()
+{
+    showTip(1, false);
+    showTip(2, false);
+    m_leftTipRegion = QRect();
+    m_rightTipRegion = QRect();
+    m_leftTipActive = false;
+    m_rightTipActive = false;
+    m_bothTipsShown = false;
+}
+
+// The tips are windows of their own: a pointer that leaves the ruler
+// anywhere but into a tip, and a ruler that is hidden with its tab or its
+// range mode, take them away, or they stay over whatever is shown next.
+void DoubleSliderRuler::leaveEvent(QEvent *event)
+{
+    const QPoint pointer = QCursor::pos();
+    for (int which : {1, 2}) {
+        SliderTip *shown = tip(which);
+        if (shown->isVisible() && !shown->geometry().contains(pointer) && !shown->isAncestorOf(QApplication::focusWidget()))
+            showTip(which, false);
+    }
+    QWidget::leaveEvent(event);
+}
+
+void DoubleSliderRuler::hideEvent(QHideEvent *event)
+{
+    hideTips();
+    QWidget::hideEvent(event);
 }
 
 } // namespace Ovrana
