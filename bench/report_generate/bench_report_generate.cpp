@@ -8,6 +8,8 @@
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportRoadFixture.h"
 
+#include "bench/report_generate/GuiStallWatch.h"
+
 #include "app/report/model/EntryContainer.h"
 #include "app/report/model/EntryItem.h"
 #include "app/report/model/RadiometricCellItem.h"
@@ -40,35 +42,6 @@ const int kPeerThreads = 8;
 const int kPeerRounds = 3;
 const qint64 kLimitMs = 5000;
 const double kRatioLimit = 2.0;
-
-// The longest gap between two ticks of a 10 ms timer, less the interval.
-class StallWatch
-{
-public:
-    StallWatch()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_clock.restart() - 10);
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        return qMax<qint64>(m_longest, m_clock.elapsed() - 10);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 // The pictures the export writes, as jobs that render each from its
 // picture's data the way the export does; each page's picture loaded first.
@@ -156,7 +129,7 @@ int runBench(const QString &folder)
     editor->setTemplateChoice(choice);
 
     const int pages = kPictures + 3; // cover, summary, appendix
-    StallWatch stall;
+    GuiStallWatch stall;
     QElapsedTimer clock;
     stall.start();
     clock.start();

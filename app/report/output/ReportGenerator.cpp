@@ -20,6 +20,11 @@ struct ReportGenerator::WriteLink
 {
     std::mutex mutex;
     ReportGenerator *owner = nullptr;
+    // The write closes its writer itself: the package's end, the flush and
+    // the sync wait on the disk, for a second on a busy one. Set before the
+    // end is signalled; read on the GUI thread after it.
+    bool closed = false;
+    bool closedWell = false;
 };
 
 namespace {
@@ -220,6 +225,8 @@ void ReportGenerator::writeToFile()
         {
             std::lock_guard<std::mutex> lock(link->mutex);
             if (link->owner) {
+                link->closedWell = writer->close(written);
+                link->closed = true;
                 // Queued to the GUI thread; the generator lives while we hold the lock.
                 emit link->owner->signalWriteToFileFinished(written);
             } else {
@@ -247,15 +254,19 @@ void ReportGenerator::finishReport(bool result, QString path)
     m_preloaded = 0;
     m_currentPage = nullptr;
     m_filePath.clear();
+    bool closedByWrite = false;
+    bool closedWell = false;
     if (m_writeLink) {
         std::lock_guard<std::mutex> lock(m_writeLink->mutex);
         m_writeLink->owner = nullptr;
+        closedByWrite = m_writeLink->closed;
+        closedWell = m_writeLink->closedWell;
     }
     m_writeLink.reset();
 
     bool closed = false;
     if (m_writer) {
-        closed = m_writer->close(result);
+        closed = closedByWrite ? closedWell : m_writer->close(result);
         if (!closed)
             m_lastError = m_writer->errorString();
         deleteOnThreadA(std::move(m_writer));
