@@ -12,6 +12,10 @@
 
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Ovrana {
 
 // The write thread's way back: the generator clears `owner` when it is
@@ -31,16 +35,30 @@ namespace {
 
 constexpr int kBacklogRetryMs = 4;
 
+// An export frees hundreds of megabytes (full-size pictures, laid-out
+// parts) on the threads that made them; the allocator keeps such memory in
+// each thread's arena unless told to give the free pages back.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // Deletes the writer on thread A, after every task it posted there.
 void deleteOnThreadA(std::shared_ptr<ReportWriter> writer)
 {
     if (!writer)
         return;
     if (DelayedProcesser *runner = DelayedProcesser::instance()) {
-        emit runner->signalTaskComing([writer]() mutable { writer.reset(); });
+        emit runner->signalTaskComing([writer]() mutable {
+            writer.reset();
+            returnFreedMemory();
+        });
         return;
     }
     writer.reset();
+    returnFreedMemory();
 }
 
 } // namespace
