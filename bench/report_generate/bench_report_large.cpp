@@ -12,8 +12,7 @@
 #include "tests/app/report/ReportRoadFixture.h"
 
 #include "bench/report_generate/GuiStallWatch.h"
-
-#include "senv/svc/settings/LocationsSetting.h"
+#include "bench/report_generate/ReportBenchSetup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,23 +100,11 @@ int runBench(const QString &folder, int count, int rounds)
         std::fprintf(stderr, "the main window did not start\n");
         return 1;
     }
-    QStringList pictures;
-    for (int i = 0; i < count; ++i) {
-        const QString path = QStringLiteral("%1/pic_%2.jpg").arg(folder).arg(i, 3, 10, QLatin1Char('0'));
-        if (!reportRoad::writeCameraPicture(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        pictures << path;
-    }
-    auto answers = std::make_shared<reportRoad::Answers>();
-    answers->folder = folder + QStringLiteral("/exports");
-    answers->openFolder = false;
-    reportRoad::answerDialogs(answers);
+    const QStringList pictures = reportBench::writePictures(folder, count);
+    if (pictures.isEmpty())
+        return 1;
     ExportReportWidget *editor = frame->exportReportWidget();
-    ReportTemplateInfo choice = editor->templateChoice();
-    choice.setAskEachTime(false);
-    editor->setTemplateChoice(choice);
+    std::shared_ptr<reportRoad::Answers> answers = reportBench::answerEditor(editor, folder);
     settle(500);
     const double before = residentMegabytes();
 
@@ -179,10 +166,16 @@ int runBench(const QString &folder, int count, int rounds)
             settle(1000);
         }
     }
+    // The editor keeps the report open after the exports: its memory then
+    // counts as much as before them.
+    settle(2000);
+    const double after = residentMegabytes();
     std::printf("%d pictures: longest GUI stall of %d exports %lld ms (goal <= %lld ms)%s%s; resident after them "
-                "%.0f MB\n",
+                "%.0f MB, %.2f MB a picture (goal <= %.1f MB)%s%s\n",
                 count, 2 * rounds, static_cast<long long>(worstStall), static_cast<long long>(kStallGoalMs),
-                goalSize ? ": " : "", goalSize ? verdict(worstStall <= kStallGoalMs) : "", residentMegabytes());
+                goalSize ? ": " : "", goalSize ? verdict(worstStall <= kStallGoalMs) : "", after, after / count,
+                kMegabytesPerPictureGoal, goalSize ? ": " : "",
+                goalSize ? verdict(after / count <= kMegabytesPerPictureGoal) : "");
     TesselControl::setSuppressedModalHandler({});
     frame.reset();
     return 0;
@@ -193,20 +186,8 @@ int runOneSize(const char *program, int count)
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QString binDir = qEnvironmentVariable("KORVESSA_BIN_DIR");
-    if (binDir.isEmpty())
-        binDir = QFileInfo(QString::fromLocal8Bit(program)).absolutePath() + QStringLiteral("/../bin");
-    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
-    const QString database = Ovrana::LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"));
-    if (!QDir().mkpath(QFileInfo(database).path())
-        || !QFile::copy(binDir + QStringLiteral("/CollectionDatabase.db"), database)) {
-        std::fprintf(stderr, "no library template in %s\n", qPrintable(binDir));
-        return 2;
-    }
-    const QString folder = home.path() + QStringLiteral("/pictures");
-    if (!QDir().mkpath(folder))
+    const QString folder = reportBench::setUpHome(home.path(), program);
+    if (folder.isEmpty())
         return 2;
     const int rounds = qMax(0, qEnvironmentVariableIntValue("KORVESSA_BENCH_ROUNDS"));
     char *argv[] = {const_cast<char *>(program), nullptr};
