@@ -8,6 +8,9 @@
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportRoadFixture.h"
 
+#include "bench/report_generate/GuiStallWatch.h"
+#include "bench/report_generate/ReportBenchSetup.h"
+
 #include "app/report/model/EntryContainer.h"
 #include "app/report/model/EntryItem.h"
 #include "app/report/model/RadiometricCellItem.h"
@@ -15,7 +18,6 @@
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/output/PictureContentGenerator.h"
-#include "senv/svc/settings/LocationsSetting.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -40,35 +42,6 @@ const int kPeerThreads = 8;
 const int kPeerRounds = 3;
 const qint64 kLimitMs = 5000;
 const double kRatioLimit = 2.0;
-
-// The longest gap between two ticks of a 10 ms timer, less the interval.
-class StallWatch
-{
-public:
-    StallWatch()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_clock.restart() - 10);
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        return qMax<qint64>(m_longest, m_clock.elapsed() - 10);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 // The pictures the export writes, as jobs that render each from its
 // picture's data the way the export does; each page's picture loaded first.
@@ -136,27 +109,14 @@ int runBench(const QString &folder)
         std::fprintf(stderr, "the main window did not start\n");
         return 1;
     }
-    QStringList pictures;
-    for (int i = 0; i < kPictures; ++i) {
-        const QString path = QStringLiteral("%1/pic_%2.jpg").arg(folder).arg(i, 2, 10, QLatin1Char('0'));
-        if (!reportRoad::writeCameraPicture(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        pictures << path;
-    }
-    auto answers = std::make_shared<reportRoad::Answers>();
-    answers->folder = folder + QStringLiteral("/exports");
-    answers->openFolder = false;
-    reportRoad::answerDialogs(answers);
+    const QStringList pictures = reportBench::writePictures(folder, kPictures);
+    if (pictures.isEmpty())
+        return 1;
     ExportReportWidget *editor = frame->exportReportWidget();
-    // The template is chosen once beforehand; the run measures the report.
-    ReportTemplateInfo choice = editor->templateChoice();
-    choice.setAskEachTime(false);
-    editor->setTemplateChoice(choice);
+    std::shared_ptr<reportRoad::Answers> answers = reportBench::answerEditor(editor, folder);
 
     const int pages = kPictures + 3; // cover, summary, appendix
-    StallWatch stall;
+    GuiStallWatch stall;
     QElapsedTimer clock;
     stall.start();
     clock.start();
@@ -216,24 +176,12 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString binDir = qEnvironmentVariable("KORVESSA_BIN_DIR");
-    if (binDir.isEmpty())
-        binDir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + QStringLiteral("/../bin");
     // A temporary home of its own: a fresh library and settings.
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
-    const QString database = Ovrana::LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"));
-    if (!QDir().mkpath(QFileInfo(database).path())
-        || !QFile::copy(binDir + QStringLiteral("/CollectionDatabase.db"), database)) {
-        std::fprintf(stderr, "no library template in %s\n", qPrintable(binDir));
-        return 2;
-    }
-    const QString folder = home.path() + QStringLiteral("/pictures");
-    if (!QDir().mkpath(folder))
+    const QString folder = reportBench::setUpHome(home.path(), argv[0]);
+    if (folder.isEmpty())
         return 2;
     return runUnderApplication(argc, argv, QStringList{QStringLiteral("Korvessa")},
                                [folder](int, char **) { return runBench(folder); });

@@ -12,6 +12,10 @@
 
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Ovrana {
 
 // The write thread's way back: the generator clears `owner` when it is
@@ -20,11 +24,26 @@ struct ReportGenerator::WriteLink
 {
     std::mutex mutex;
     ReportGenerator *owner = nullptr;
+    // The write closes its writer itself: the package's end, the flush and
+    // the sync wait on the disk, for a second on a busy one. Set before the
+    // end is signalled; read on the GUI thread after it.
+    bool closed = false;
+    bool closedWell = false;
 };
 
 namespace {
 
 constexpr int kBacklogRetryMs = 4;
+
+// An export frees hundreds of megabytes (full-size pictures, laid-out
+// parts) on the threads that made them; the allocator keeps such memory in
+// each thread's arena unless told to give the free pages back.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Deletes the writer on thread A, after every task it posted there.
 void deleteOnThreadA(std::shared_ptr<ReportWriter> writer)
@@ -32,10 +51,14 @@ void deleteOnThreadA(std::shared_ptr<ReportWriter> writer)
     if (!writer)
         return;
     if (DelayedProcesser *runner = DelayedProcesser::instance()) {
-        emit runner->signalTaskComing([writer]() mutable { writer.reset(); });
+        emit runner->signalTaskComing([writer]() mutable {
+            writer.reset();
+            returnFreedMemory();
+        });
         return;
     }
     writer.reset();
+    returnFreedMemory();
 }
 
 } // namespace
@@ -220,6 +243,8 @@ void ReportGenerator::writeToFile()
         {
             std::lock_guard<std::mutex> lock(link->mutex);
             if (link->owner) {
+                link->closedWell = writer->close(written);
+                link->closed = true;
                 // Queued to the GUI thread; the generator lives while we hold the lock.
                 emit link->owner->signalWriteToFileFinished(written);
             } else {
@@ -253,15 +278,19 @@ void ReportGenerator::finishReport(bool result, QString path)
     m_preloaded = 0;
     m_currentPage = nullptr;
     m_filePath.clear();
+    bool closedByWrite = false;
+    bool closedWell = false;
     if (m_writeLink) {
         std::lock_guard<std::mutex> lock(m_writeLink->mutex);
         m_writeLink->owner = nullptr;
+        closedByWrite = m_writeLink->closed;
+        closedWell = m_writeLink->closedWell;
     }
     m_writeLink.reset();
 
     bool closed = false;
     if (m_writer) {
-        closed = m_writer->close(result);
+        closed = closedByWrite ? closedWell : m_writer->close(result);
         if (!closed)
             m_lastError = m_writer->errorString();
         deleteOnThreadA(std::move(m_writer));

@@ -36,7 +36,8 @@ public:
     // Posts generateCurrentPage for the current page as a free-time task
     // (GUI thread; a page's readiness callback may come from any thread).
     void generateNextPage();
-    // Hands the document to the thread pool.
+    // Hands the document to a thread of its own, which writes the file and
+    // closes it: the close waits on the disk (the sync), never the GUI thread.
     void writeToFile();
     // Writes `writer`'s document on the calling thread and reports the result
     // through signalWriteToFileFinished (null: false). writeToFile runs its

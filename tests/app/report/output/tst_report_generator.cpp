@@ -8,10 +8,12 @@
 #include "ReportTestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -116,6 +118,8 @@ private slots:
     void writeProgressFollowsTheFile();
     void writeOfAGivenWriter_data();
     void writeOfAGivenWriter();
+    void fileIsPutInPlaceWithoutTheGuiThread_data();
+    void fileIsPutInPlaceWithoutTheGuiThread();
 
 private:
     ReportGenerator *newGenerator();
@@ -508,6 +512,47 @@ void ReportGeneratorTest::writeProgressFollowsTheFile()
     generator->generateReport(m_dir->filePath(file), makePages(QStringLiteral("rrr"), true));
     QTRY_VERIFY(m_log.contains(QStringLiteral("end 1 ") + file));
     QCOMPARE(progress, expected);
+}
+
+void ReportGeneratorTest::fileIsPutInPlaceWithoutTheGuiThread_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("pdf") << "r.pdf";
+    QTest::newRow("odt") << "r.odt";
+}
+
+// Finishing the file (the package's end, the flush, the sync to the disk,
+// the rename) waits on the disk, on a busy one for a second: the write does
+// it, while the GUI thread handles no event at all.
+void ReportGeneratorTest::fileIsPutInPlaceWithoutTheGuiThread()
+{
+    QFETCH(QString, file);
+    ReportGenerator *generator = newGenerator();
+    const QString target = m_dir->filePath(file);
+    bool endedFirst = true;
+    bool inPlace = false;
+    // Queued from the last page's signal, so it runs before anything the
+    // write posts back; it then holds the GUI thread until the file is there.
+    connect(generator, &ReportGenerator::signalGeneOnePageFinished, this, [&] {
+        if (m_log.count(QStringLiteral("page 1")) != 3)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                endedFirst = m_log.contains(QStringLiteral("end 1 ") + file);
+                QElapsedTimer clock;
+                clock.start();
+                while (!QFileInfo::exists(target) && clock.elapsed() < 20000)
+                    QThread::msleep(5);
+                inPlace = QFileInfo::exists(target);
+            },
+            Qt::QueuedConnection);
+    });
+    generator->generateReport(target, makePages(QStringLiteral("rrr"), true));
+    QTRY_VERIFY(m_log.contains(QStringLiteral("end 1 ") + file));
+    QVERIFY(!endedFirst);
+    QVERIFY(inPlace);
+    QVERIFY(QFileInfo(target).size() > 0);
 }
 
 QTEST_MAIN(ReportGeneratorTest)
