@@ -3693,6 +3693,10 @@
         <translation>Save failed: %1</translation>
     </message>
     <message>
+        <source>TheFile%1NoLongerExistsUse%2</source>
+        <translation>the file &quot;%1&quot; no longer exists. Use &quot;%2&quot; to save the picture in a new file</translation>
+    </message>
+    <message>
         <source>PicturesWithoutDatagenaucfh</source>
         <translation>the picture holds no analysis data</translation>
     </message>

@@ -110,6 +110,7 @@ private slots:
     void libraryOpenChecksFilesFirst();
     void matrixExportMessages();
     void failedSaveMessage();
+    void deletedFileSaveMessage();
     void modifiedOnlyByChanges_data();
     void modifiedOnlyByChanges();
     void emissivityRefusalIsTold();
@@ -427,6 +428,57 @@ void FrameAnalysisMessagesTest::failedSaveMessage()
     QTest::qWait(6500);
     QVERIFY(area()->messageTip() && area()->messageTip()->isVisible());
     QVERIFY(QDir(path).removeRecursively());
+}
+
+// The picture's file was deleted while it was open: Save says so and points
+// to Save picture as, which writes a new file; its message keeps its words
+// apart.
+void FrameAnalysisMessagesTest::deletedFileSaveMessage()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString path = temp.filePath("deleted_site.jpg");
+    QVERIFY(analysisTab::writeOfflinePicture(path));
+    QVERIFY(openPicture(path));
+    QVERIFY(drawPoint(at(0.5, 0.5)));
+    QVERIFY(QFile::remove(path));
+    QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
+    const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
+    const QString gone = WorkAreaWidget::tr("SaveFailed%1")
+                             .arg(WorkAreaWidget::tr("TheFile%1NoLongerExistsUse%2").arg("deleted_site.jpg", saveAs));
+    verifyMessage(gone, 2);
+    shot(QStringLiteral("save_deleted_file"));
+    // Not the permission the folder has.
+    QVERIFY(!area()->messageTip()->msgText().contains(WorkAreaWidget::tr("NoneWritePermissionTckMXDXsG")));
+    QVERIFY(QFileInfo(temp.path()).isWritable());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(currentPicture()->isModified());
+    // The button the message names is the tool bar's.
+    auto *saveAsButton = window()->toolBar()->findChild<QAbstractButton *>("m_pSaveAsBtn");
+    QVERIFY(saveAsButton && saveAsButton->isEnabled());
+    QCOMPARE(saveAsButton->toolTip(), saveAs);
+
+    const QString copy = temp.filePath("kept_site.jpeg");
+    FileChooser::setAnswer([copy](const FileChooser::Request &) { return QStringList{copy}; });
+    QTest::mouseClick(saveAsButton, Qt::LeftButton);
+    FileChooser::setAnswer({});
+    const QString link = QStringLiteral("<a style='color: #90ee90;' href=\"%1\">%2</a>")
+                             .arg(QUrl::fromLocalFile(temp.path() + "/").toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                  WorkAreaWidget::tr("OpenFolder").toHtmlEscaped());
+    verifyMessage(WorkAreaWidget::tr("SaveSuccess") + ' '
+                      + WorkAreaWidget::tr("WrittenTo%1").arg(QDir::toNativeSeparators(copy)).toHtmlEscaped() + ' '
+                      + link,
+                  0);
+    shot(QStringLiteral("save_as_after_deleted_file"));
+    QVERIFY(QFile::exists(copy));
+    QVERIFY(MaterialParseFactory().parseTakedMaterialRecord(copy.toStdString()).offline);
+    // As the user reads it: every part a word of its own.
+    QTextDocument shown;
+    shown.setHtml(area()->messageTip()->msgText());
+    const QString words = shown.toPlainText();
+    QVERIFY2(words.startsWith(WorkAreaWidget::tr("SaveSuccess") + ' '), qPrintable(words));
+    QVERIFY2(words.endsWith(' ' + WorkAreaWidget::tr("OpenFolder")), qPrintable(words));
+    QCOMPARE(strip()->count(), 1);
 }
 
 void FrameAnalysisMessagesTest::modifiedOnlyByChanges_data()

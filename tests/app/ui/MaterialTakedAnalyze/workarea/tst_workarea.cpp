@@ -1448,7 +1448,11 @@ void TestWorkArea::saveAs()
                                       WorkAreaWidget::tr("OpenFolder"));
         QVERIFY(link.contains("href=\"file:///"));
         QCOMPARE(area.widget.messageTip()->state(), 0);
-        QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveSuccess") + link);
+        // The result, the file and the link, each a word group of its own.
+        QCOMPARE(area.widget.messageTip()->msgText(),
+                 WorkAreaWidget::tr("SaveSuccess") + ' '
+                     + WorkAreaWidget::tr("WrittenTo%1").arg(QDir::toNativeSeparators(written)).toHtmlEscaped() + ' '
+                     + link);
     }
 }
 
