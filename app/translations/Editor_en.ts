@@ -3572,6 +3572,10 @@
         <translation>its image is damaged and cannot be decoded</translation>
     </message>
     <message>
+        <source>ThePictureDataIsDamaged</source>
+        <translation>the file is damaged or cut short: its picture data cannot be read</translation>
+    </message>
+    <message>
         <source>AndMoreFiles%1</source>
         <translation>and %1 more files</translation>
     </message>
