@@ -9,6 +9,7 @@
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"

@@ -3,6 +3,9 @@
 #include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
 
 #include "app/TServer.h"
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/picfile/PictureReadCheck.h"
+#include "app/control/picfile/PictureType.h"
 #include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/takedMaterial/HotPicTakedMaterial.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
@@ -108,6 +111,7 @@ private slots:
     void unreadableFileKeepsPictures_data();
     void unreadableFileKeepsPictures();
     void libraryOpenChecksFilesFirst();
+    void failedOpenIsNamed();
     void matrixExportMessages();
     void failedSaveMessage();
     void deletedFileSaveMessage();
@@ -356,6 +360,29 @@ void FrameAnalysisMessagesTest::libraryOpenChecksFilesFirst()
     const QString refused = UnreadablePictures::tr("CannotOpen%1%2")
                                 .arg("damaged.jpg", UnreadablePictures::reasonText(PictureProblem::CannotDecode));
     verifyMessage(refused + '\n' + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"), 2);
+}
+
+// A file handed to the working set without the check (as the command line
+// of the tool mode does) and cut to half its size: the analysis tab names it
+// and the reason, not only a count.
+void FrameAnalysisMessagesTest::failedOpenIsNamed()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString cut = temp.filePath("cut_site.jpg");
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/ExamplePic/Breaker_panel.jpg", cut));
+    QVERIFY(QFile::setPermissions(cut, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        QFile file(cut);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
+    }
+    const PictureProblem problem = pictureProblem(cut.toStdString());
+    QVERIFY2(problem == PictureProblem::DamagedData || problem == PictureProblem::CannotDecode, qPrintable(QString::number(int(problem)) + " type " + QString::number(detectPictureType(cut.toStdString()))));
+    TakedCollection *work = WorkAreaWidget::findWorkCollection();
+    QVERIFY(work);
+    QVERIFY(work->addMaterialsByPath({cut.toStdString()}));
+    verifyMessage(UnreadablePictures::tr("CannotOpen%1%2").arg("cut_site.jpg", UnreadablePictures::reasonText(problem)), 2);
+    QCOMPARE(strip()->count(), 0);
 }
 
 void FrameAnalysisMessagesTest::matrixExportMessages()

@@ -1,11 +1,6 @@
 #include "FrameTestApp.h"
 
 #include "app/frame/EditorMainFrame.h"
-#include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
-#include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
-#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
-#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
-#include "platform/tesselcontrol/CNomalMessage.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -31,7 +26,6 @@ private slots:
     void toolModeTitle();
     void onlyTheAnalysisTab();
     void reportModeKeepsTitleLabel();
-    void missingPictureIsNamed();
 
 private:
     std::unique_ptr<EditorMainFrame> m_frame;
@@ -119,20 +113,6 @@ void FrameToolModeTest::reportModeKeepsTitleLabel()
     frame.setReportMode(false);
     QVERIFY(frame.findChild<QLabel *>(QStringLiteral("ShowLabel"))->isVisible());
     QVERIFY(frame.findChild<QPushButton *>(QStringLiteral("FilesBtn"))->isHidden());
-}
-
-// The picture named on the command line does not exist: the analysis tab
-// names it and says why, not only how many pictures failed.
-void FrameToolModeTest::missingPictureIsNamed()
-{
-    Ovrana::WorkAreaWidget *area = m_frame->analysisWindow()->workArea();
-    QTRY_VERIFY_WITH_TIMEOUT(area->messageTip(), 10000);
-    const QString expected = Ovrana::UnreadablePictures::tr("CannotOpen%1%2")
-                                 .arg(QStringLiteral("a.jpg"),
-                                      Ovrana::UnreadablePictures::reasonText(Ovrana::PictureProblem::Missing));
-    QTRY_COMPARE(area->messageTip()->msgText(), expected);
-    QCOMPARE(area->messageTip()->state(), 2);
-    QCOMPARE(area->thumbnailWidget()->count(), 0);
 }
 
 int main(int argc, char *argv[])

@@ -80,6 +80,16 @@ private:
     {
         return QTest::qWaitFor([this] { return !work()->isParsing(); }, 20000);
     }
+    // Ticks exactly these pictures, reported as clicks on their boxes are.
+    void tick(const std::vector<int> &ids) const
+    {
+        std::vector<int> all;
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
+            all.push_back(it.value());
+        tab()->listModel()->setCheckStates(Qt::Unchecked, all);
+        if (!ids.empty())
+            tab()->listModel()->setCheckStates(Qt::Checked, ids);
+    }
     // The library's File-menu entry of a command code, clicked.
     bool runFileCommand(int code) const;
     bool doubleClickPicture(int id) const;
@@ -111,7 +121,14 @@ void LibraryOpenRefusalsTest::initTestCase()
     }
     for (int i = 0; i < names.size(); ++i) {
         const QString path = m_files.folder() + QLatin1Char('/') + names.at(i);
-        QVERIFY(analysisTab::writeOfflinePicture(path));
+        // The pictures to be cut are examples: large enough that half of
+        // one lacks what the open reads.
+        if (names.at(i).startsWith(QLatin1String("cut"))) {
+            QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/ExamplePic/Breaker_panel.jpg", path));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        } else {
+            QVERIFY(analysisTab::writeOfflinePicture(path));
+        }
         const int id = m_files.addPicture(path, 1, 1700000000 + i, names.at(i), false);
         QVERIFY(id > 0);
         QVERIFY(m_files.sql(QStringLiteral("UPDATE materials SET type = 3 WHERE rowid = ?"), {id}));
@@ -148,7 +165,7 @@ void LibraryOpenRefusalsTest::init()
     m_frame->clearAnalysisBadge();
     QVERIFY(settleWork());
     work()->clear();
-    tab()->listModel()->setCheckStateOfIds(Qt::Unchecked, {});
+    tick({});
     takeTips();
     TesselControl::clearModalLog();
     // The question before the working set is emptied: yes.
@@ -281,7 +298,7 @@ void LibraryOpenRefusalsTest::addToWorkingCollection()
     const int bad = damaged(kind, &expected);
     QVERIFY(bad > 0);
 
-    tab()->listModel()->setCheckStateOfIds(Qt::Checked, {bad});
+    tick({bad});
     QVERIFY(runFileCommand(4));
     QTest::qWait(300);
     QVERIFY(settleWork());
@@ -290,7 +307,8 @@ void LibraryOpenRefusalsTest::addToWorkingCollection()
     QCOMPARE(work()->getMaterialCount(), 0);
     QCOMPARE(m_frame->currentTabName(), QStringLiteral("MATERIAL_MGMT"));
 
-    tab()->listModel()->setCheckStateOfIds(Qt::Checked, {m_good});
+    // Beside a good picture: only the good one is added and counted.
+    tick({bad, m_good});
     QSignalSpy ends(work(), &TakedCollection::signalMaterialsBatchParseEnd);
     QVERIFY(runFileCommand(4));
     QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 20000);
@@ -351,7 +369,7 @@ void LibraryOpenRefusalsTest::openSelectedKeepsOpenPictures()
     QVERIFY(work()->addMaterialsByIdChecked({m_good}));
     QCOMPARE(openLibraryIds(), std::vector<int>{m_good});
 
-    tab()->listModel()->setCheckStateOfIds(Qt::Checked, {bad});
+    tick({bad});
     QVERIFY(runFileCommand(17));
     QTest::qWait(300);
     QCOMPARE(takeTips(), QStringList{"2:" + expected});
@@ -359,7 +377,7 @@ void LibraryOpenRefusalsTest::openSelectedKeepsOpenPictures()
     QCOMPARE(openLibraryIds(), std::vector<int>{m_good});
     QCOMPARE(m_frame->currentTabName(), QStringLiteral("MATERIAL_MGMT"));
 
-    tab()->listModel()->setCheckStateOfIds(Qt::Checked, {m_other});
+    tick({bad, m_other});
     QSignalSpy ends(work(), &TakedCollection::signalMaterialsBatchParseEnd);
     QVERIFY(runFileCommand(17));
     QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 20000);
@@ -367,10 +385,12 @@ void LibraryOpenRefusalsTest::openSelectedKeepsOpenPictures()
     QCOMPARE(m_frame->currentTabName(), QStringLiteral("FILE_ANALYSIS"));
     QCOMPARE(openLibraryIds(), std::vector<int>{m_other});
     WorkAreaWidget *area = m_frame->analysisWindow()->workArea();
-    QTRY_VERIFY(area->messageTip());
-    QTRY_COMPARE(area->messageTip()->msgText(),
-                 expected + '\n' + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"));
-    QCOMPARE(area->messageTip()->state(), 2);
+    // The tip may be replaced while the open goes on: read afresh each time.
+    const auto shown = [area] {
+        TesselControl::CNomalMessage *tip = area->messageTip();
+        return tip ? QStringLiteral("%1:%2").arg(tip->state()).arg(tip->msgText()) : QString();
+    };
+    QTRY_COMPARE(shown(), "2:" + expected + '\n' + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"));
 }
 
 void LibraryOpenRefusalsTest::reportRefusesTheFile_data()
@@ -385,7 +405,7 @@ void LibraryOpenRefusalsTest::reportRefusesTheFile()
     QString expected;
     const int bad = damaged(kind, &expected);
     QVERIFY(bad > 0);
-    tab()->listModel()->setCheckStateOfIds(Qt::Checked, {bad});
+    tick({bad});
     QVERIFY(runFileCommand(19));
     QTest::qWait(300);
     QCOMPARE(takeTips(), QStringList{"2:" + expected});
