@@ -3576,6 +3576,10 @@
         <translation>its image is damaged and cannot be decoded</translation>
     </message>
     <message>
+        <source>ThePictureDataIsDamaged</source>
+        <translation>the file is damaged or cut short: its picture data cannot be read</translation>
+    </message>
+    <message>
         <source>AndMoreFiles%1</source>
         <translation>and %1 more files</translation>
     </message>
@@ -3695,6 +3699,10 @@
     <message>
         <source>SaveFailed%1</source>
         <translation>Save failed: %1</translation>
+    </message>
+    <message>
+        <source>TheFile%1NoLongerExistsUse%2</source>
+        <translation>the file &quot;%1&quot; no longer exists. Use &quot;%2&quot; to save the picture in a new file</translation>
     </message>
     <message>
         <source>PicturesWithoutDatagenaucfh</source>

@@ -6,6 +6,7 @@
 #include "app/control/takedMaterial/IRTakedMaterialCapability.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/TakedLibraryLink.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "senv/svc/task/ErrorCode.h"
 #include "senv/svc/task/IdleProcesser.h"
@@ -180,23 +181,27 @@ bool TakedCollection::addMaterialsByPath(const std::vector<std::string> &paths)
         });
         failures.push_back("addMaterials() error : path=" + path);
     }
-    return startFreeTimeAdd(std::move(items), std::move(failures));
+    return startFreeTimeAdd(std::move(items), std::move(failures), paths);
 }
 
 bool TakedCollection::addMaterials(const std::vector<int> &ids)
 {
     std::vector<ItemRegistration> items;
     std::vector<std::string> failures;
+    std::vector<std::string> paths;
     for (int id : ids) {
         items.push_back([id](MaterialTakedManager &registry, int &takedId) {
             return registry.addMaterialTakedById(takedId, id);
         });
         failures.push_back("addMaterials() error : id=" + std::to_string(id));
+        LibraryPictureFacts facts;
+        paths.push_back(findLibraryPicture(id, facts) ? facts.fullPath : std::string());
     }
-    return startFreeTimeAdd(std::move(items), std::move(failures));
+    return startFreeTimeAdd(std::move(items), std::move(failures), std::move(paths));
 }
 
-bool TakedCollection::startFreeTimeAdd(std::vector<ItemRegistration> items, std::vector<std::string> failureTexts)
+bool TakedCollection::startFreeTimeAdd(std::vector<ItemRegistration> items, std::vector<std::string> failureTexts,
+                                       std::vector<std::string> paths)
 {
     if (!roomFor(items.size()))
         return false;
@@ -204,11 +209,13 @@ bool TakedCollection::startFreeTimeAdd(std::vector<ItemRegistration> items, std:
     emit signalMaterialsBatchParseBegin(muint32(total));
     m_successCount = 0;
     m_doneCount = 0;
+    m_failedPaths.clear();
     const LifeGuardObserver guard = m_guard.observer();
     for (int i = 0; i < total; ++i) {
-        postIdleTask([this, guard, item = items[std::size_t(i)], text = failureTexts[std::size_t(i)], i, total] {
+        postIdleTask([this, guard, item = items[std::size_t(i)], text = failureTexts[std::size_t(i)],
+                      path = paths[std::size_t(i)], i, total] {
             if (guard.isAlive())
-                runFreeTimeItem(item, text, i, total);
+                runFreeTimeItem(item, text, path, i, total);
         });
     }
     postIdleTask([this, guard] {
@@ -220,8 +227,8 @@ bool TakedCollection::startFreeTimeAdd(std::vector<ItemRegistration> items, std:
     return true;
 }
 
-void TakedCollection::runFreeTimeItem(const ItemRegistration &item, const std::string &failureText, int index,
-                                      int total)
+void TakedCollection::runFreeTimeItem(const ItemRegistration &item, const std::string &failureText,
+                                      const std::string &path, int index, int total)
 {
     m_parsing = true;
     emit signalMaterialParseStart(muint32(index));
@@ -237,6 +244,8 @@ void TakedCollection::runFreeTimeItem(const ItemRegistration &item, const std::s
     } else {
         qWarning().noquote() << QString::fromStdString(failureText);
         cplusplusx::setLastErrorWithText(failureText, AddFailedMajor, AddFailedMinor);
+        // Kept so that the screens can name the file.
+        m_failedPaths.push_back(path);
         emit signalMaterialParseFinish(0, true);
     }
     if (++m_doneCount == total)

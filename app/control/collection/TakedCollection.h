@@ -55,6 +55,8 @@ public:
 
     // The taked ids in adding order.
     const std::vector<int> &takedIds() const { return m_takedIds; }
+    // The files of the latest free-time add that did not open, in order.
+    const std::vector<std::string> &failedPaths() const { return m_failedPaths; }
     int takedIdCount() const { return int(m_takedIds.size()); }
     // -1 outside the list.
     int takedIdAt(int index) const;
@@ -115,8 +117,10 @@ private:
     using ItemRegistration = std::function<bool(MaterialTakedManager &, int &)>;
 
     bool roomFor(std::size_t count) const;
-    bool startFreeTimeAdd(std::vector<ItemRegistration> items, std::vector<std::string> failureTexts);
-    void runFreeTimeItem(const ItemRegistration &item, const std::string &failureText, int index, int total);
+    bool startFreeTimeAdd(std::vector<ItemRegistration> items, std::vector<std::string> failureTexts,
+                          std::vector<std::string> paths);
+    void runFreeTimeItem(const ItemRegistration &item, const std::string &failureText, const std::string &path,
+                         int index, int total);
     void parseNext(std::shared_ptr<std::vector<int>> ids, std::size_t index);
     bool appendWhenRegistered(bool registered, int takedId);
     // The held radiometric picture of a taked id, or null.
@@ -132,6 +136,7 @@ private:
     std::function<void(int)> m_refreshedCallback;
     bool m_parsing = false;
     int m_doneCount = 0;
+    std::vector<std::string> m_failedPaths;
     // Tested by the queued tasks before they touch the collection.
     LifeGuard m_guard;
 };

@@ -1,5 +1,6 @@
 #include "app/control/picfile/PictureReadCheck.h"
 
+#include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/picfile/PictureType.h"
 
 #include <QFileInfo>
@@ -31,14 +32,20 @@ PictureProblem pictureProblem(const std::string &utf8Path)
         return PictureProblem::Missing;
     if (!file.isFile() || !file.isReadable())
         return PictureProblem::CannotRead;
-    switch (detectPictureType(utf8Path)) {
+    // The parse the open makes: its records are dropped, the picture is
+    // made by the open itself.
+    const ParsedPictureRecord parsed = MaterialParseFactory().parseTakedMaterialRecord(utf8Path);
+    switch (parsed.type) {
     case CameraPicture:
-    case OfflinePicture: {
-        QImageReader reader(file.filePath(), "jpeg");
-        return reader.size().isValid() ? PictureProblem::None : PictureProblem::CannotDecode;
-    }
+    case OfflinePicture:
+        if (parsed.camera || parsed.offline)
+            return PictureProblem::None;
+        return QImageReader(file.filePath(), "jpeg").size().isValid() ? PictureProblem::DamagedData
+                                                                       : PictureProblem::CannotDecode;
     case PlainJpeg:
-        return jpegImageDecodes(utf8Path) ? PictureProblem::None : PictureProblem::CannotDecode;
+        if (parsed.plain)
+            return PictureProblem::None;
+        return jpegImageDecodes(utf8Path) ? PictureProblem::DamagedData : PictureProblem::CannotDecode;
     case CannotBeOpened:
         return PictureProblem::CannotRead;
     default:

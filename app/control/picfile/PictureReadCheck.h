@@ -11,11 +11,13 @@ enum class PictureProblem {
     Missing,       // no such file
     NotAPicture,   // not a JPEG
     CannotRead,    // no read permission or an unreadable device
-    CannotDecode   // starts like a JPEG, but its image cannot be decoded
+    CannotDecode,  // starts like a JPEG, but its image cannot be decoded
+    DamagedData    // the image decodes, the rest of the file does not read
 };
 
-// Cheap for radiometric files (their type and image header); a plain JPEG
-// is decoded once, since nothing else would find a damaged body.
+// Whether the file opens, found by reading it as an open does: a file cut
+// short or damaged past its header is told here, before anything that is
+// open is closed for it. Safe on any thread.
 PictureProblem pictureProblem(const std::string &utf8Path);
 
 // Whether the JPEG image at the path decodes.

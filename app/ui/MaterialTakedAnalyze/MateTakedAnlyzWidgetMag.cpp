@@ -1,5 +1,6 @@
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
 
+#include "app/control/collection/TakedCollection.h"
 #include "app/frame/DockHeader.h"
 #include "app/frame/EditorMainFrame.h"
 #include "app/frame/TabWindow.h"
@@ -8,6 +9,7 @@
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 #include "app/ui/MaterialTakedAnalyze/StatusBar/NewDoubleSliderRuler/DoubleSliderRuler.h"
 #include "app/ui/MaterialTakedAnalyze/StatusBar/StatusBar.h"
+#include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
 #include "app/ui/MaterialTakedAnalyze/dock/ParamSettingDock.h"
@@ -314,6 +316,15 @@ void MateTakedAnlyzWidgetMag::onMaterialParseFinish(muint32 takedID, bool isFail
     Q_UNUSED(isFailed)
 }
 
+// The files that did not open, each named with the reason it has now; the
+// bare count when they cannot be told.
+QString MateTakedAnlyzWidgetMag::failedOpensText(qint64 failed) const
+{
+    TakedCollection *work = WorkAreaWidget::findWorkCollection();
+    const QString named = work ? UnreadablePictures(work->failedPaths()).message() : QString();
+    return named.isEmpty() ? tr("ImportFailed%1").arg(failed) : named;
+}
+
 void MateTakedAnlyzWidgetMag::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
 {
     if (!m_progressWidget)
@@ -325,7 +336,7 @@ void MateTakedAnlyzWidgetMag::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
         if (qint64(iSuccessedCount) == lastStep)
             m_workArea->showOpenResult(0, tr("TheSelectedValidMateJlVHHTzs"));
         else
-            m_workArea->showOpenResult(2, tr("ImportFailed%1").arg(total - qint64(iSuccessedCount)));
+            m_workArea->showOpenResult(2, failedOpensText(total - qint64(iSuccessedCount)));
     }
     m_progressWidget->resetAndHide();
 }

@@ -62,6 +62,7 @@ private slots:
     void onDefaultLayoutDeal();
 
 private:
+    QString failedOpensText(qint64 failed) const;
     void connectComponents();
 
     QPointer<TabWindow> m_tabWindow;

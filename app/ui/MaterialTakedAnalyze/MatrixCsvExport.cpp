@@ -245,8 +245,9 @@ bool writeMatrixFile(MatrixCsvFile &file, IRTakedMaterial *picture, int pictureT
             case Rule::Rectangle: {
                 const RulePoint &first = settings.points[0];
                 const RulePoint &third = settings.points[2];
-                const int columns = std::abs(nearestPixel(third.x, width) - nearestPixel(first.x, width));
-                const int rows = std::abs(nearestPixel(third.y, height) - nearestPixel(first.y, height));
+                // The corners are pixels of the region: both ends count.
+                const int columns = std::abs(nearestPixel(third.x, width) - nearestPixel(first.x, width)) + 1;
+                const int rows = std::abs(nearestPixel(third.y, height) - nearestPixel(first.y, height)) + 1;
                 if (std::size_t(columns) * std::size_t(rows) > values.size())
                     return false;
                 file.matrix(values.data(), columns, rows);

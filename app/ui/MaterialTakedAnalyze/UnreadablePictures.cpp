@@ -1,6 +1,7 @@
 #include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
 
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace Ovrana {
 
@@ -10,10 +11,23 @@ constexpr int namedFiles = 3;
 
 UnreadablePictures::UnreadablePictures(const std::vector<std::string> &utf8Paths)
 {
-    for (const std::string &path : utf8Paths) {
-        const PictureProblem problem = pictureProblem(path);
+    // Each file is read as an open reads it: several are read side by side
+    // on the pool, so a long list waits about as long as its largest files.
+    std::vector<PictureProblem> problems(utf8Paths.size(), PictureProblem::None);
+    if (utf8Paths.size() == 1) {
+        problems[0] = pictureProblem(utf8Paths[0]);
+    } else if (!utf8Paths.empty()) {
+        std::vector<std::size_t> indices(utf8Paths.size());
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            indices[i] = i;
+        QtConcurrent::blockingMap(indices, [&](std::size_t i) { problems[i] = pictureProblem(utf8Paths[i]); });
+    }
+    for (std::size_t i = 0; i < utf8Paths.size(); ++i) {
+        const std::string &path = utf8Paths[i];
+        const PictureProblem problem = problems[i];
         if (problem == PictureProblem::None) {
             m_readable.push_back(path);
+            m_readableIndices.push_back(i);
             continue;
         }
         const QString name = QFileInfo(QString::fromStdString(path)).fileName();
@@ -32,6 +46,8 @@ QString UnreadablePictures::reasonText(PictureProblem problem)
         return tr("TheFileCannotBeRead");
     case PictureProblem::CannotDecode:
         return tr("TheImageIsDamaged");
+    case PictureProblem::DamagedData:
+        return tr("ThePictureDataIsDamaged");
     case PictureProblem::None:
         break;
     }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     explicit UnreadablePictures(const std::vector<std::string> &utf8Paths);
 
     const std::vector<std::string> &readablePaths() const { return m_readable; }
+    // Where the readable paths stand in the list given.
+    const std::vector<std::size_t> &readableIndices() const { return m_readableIndices; }
     bool isEmpty() const { return m_refused.isEmpty(); }
     // One line per refused file, naming it and the reason; the first few
     // files only when there are many.
@@ -31,6 +34,7 @@ public:
 
 private:
     std::vector<std::string> m_readable;
+    std::vector<std::size_t> m_readableIndices;
     QStringList m_refused;
 };
 

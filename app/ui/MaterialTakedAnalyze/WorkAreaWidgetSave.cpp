@@ -16,7 +16,9 @@
 #include "senv/svc/util/FileHelpers.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
 #include <QPushButton>
@@ -129,7 +131,19 @@ void WorkAreaWidget::onSave()
         showMessage(2, tr("SaveFailed%1").arg(tr("PicturesWithoutDatagenaucfh"), 0, QLatin1Char(' ')), true);
         return;
     }
-    if (!isPathWritable(QString::fromStdString(entry.picture->getInfo().fullPath))) {
+    const QString path = QString::fromStdString(entry.picture->getInfo().fullPath);
+    // A file removed behind the program's back: only a save under another
+    // name can keep the work.
+    if (!QFileInfo::exists(path)) {
+        const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
+        showMessage(2,
+                    tr("SaveFailed%1")
+                        .arg(tr("TheFile%1NoLongerExistsUse%2").arg(QFileInfo(path).fileName(), saveAs), 0,
+                             QLatin1Char(' ')),
+                    true);
+        return;
+    }
+    if (!isPathWritable(path)) {
         showMessage(2, tr("SaveFailed%1").arg(tr("NoneWritePermissionTckMXDXsG"), 0, QLatin1Char(' ')), true);
         return;
     }
@@ -191,7 +205,9 @@ void WorkAreaWidget::onSaveAs()
     const QString link = QStringLiteral("<a style='color: #90ee90;' href=\"%1\">%2</a>")
                              .arg(QUrl::fromLocalFile(folderPart).toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                   tr("OpenFolder").toHtmlEscaped());
-    showMessage(0, tr("SaveSuccess") + link, true);
+    // Where it went, then the link, as words of their own.
+    const QString written = tr("WrittenTo%1").arg(QDir::toNativeSeparators(path)).toHtmlEscaped();
+    showMessage(0, tr("SaveSuccess") + QLatin1Char(' ') + written + QLatin1Char(' ') + link, true);
     if (!cameraCopy) {
         item->setText(fileName);
         item->update();

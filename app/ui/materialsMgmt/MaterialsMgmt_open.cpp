@@ -22,6 +22,8 @@
 #include <QItemSelectionModel>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace Ovrana {
 
 namespace {
@@ -83,6 +85,40 @@ ExportReportWidget *reportEditor(CollectionManager *manager)
     if (!editor || !manager || !qobject_cast<TakedCollection *>(manager->getReportCollection()))
         return nullptr;
     return editor;
+}
+
+// The ids whose files open, in order, and in `refused` the user's text
+// naming every file that does not and why. Pictures without a picture type
+// are kept for the validity check, which tells them apart.
+std::vector<int> idsThatOpen(const MaterialManager &materials, const std::vector<int> &ids, QString &refused)
+{
+    std::vector<std::string> paths;
+    std::vector<int> checked;
+    std::vector<int> opening;
+    for (int id : ids) {
+        const Material *picture = materials.findMaterial(id);
+        if (!picture)
+            continue;
+        if (picture->checkFileState() == 2) {
+            opening.push_back(id);
+            continue;
+        }
+        paths.push_back(picture->getFileDir());
+        checked.push_back(id);
+    }
+    const UnreadablePictures check(paths);
+    refused = check.message();
+    std::vector<int> readable;
+    for (std::size_t index : check.readableIndices())
+        readable.push_back(checked[index]);
+    // Back in the order given.
+    std::vector<int> ordered;
+    for (int id : ids) {
+        if (std::find(readable.begin(), readable.end(), id) != readable.end()
+            || std::find(opening.begin(), opening.end(), id) != opening.end())
+            ordered.push_back(id);
+    }
+    return ordered;
 }
 
 } // namespace
@@ -152,7 +188,18 @@ bool MaterialsMgmt::addToWorkingCollection(const std::vector<unsigned int> &ids)
     std::vector<unsigned int> valid;
     if (!selectValidMaterials(invalid, valid, ids, false))
         return false;
-    if (work->addMaterials(toSigned(valid)))
+    // Only files known to open are added; the others are named with the
+    // reason before anything is announced.
+    MaterialManager *materials = findMaterialManager();
+    if (!materials)
+        return false;
+    QString refused;
+    const std::vector<int> opening = idsThatOpen(*materials, toSigned(valid), refused);
+    if (!refused.isEmpty())
+        showMessageTip(this, 2, refused);
+    if (opening.empty())
+        return false;
+    if (work->addMaterials(opening))
         return true;
     showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
     return false;
@@ -197,16 +244,24 @@ bool MaterialsMgmt::analyseSelection()
         showMessageTip(this, 2, tr("TheUpperLimitOfTheWotsWEWNaB").arg(count).arg(OpenedLimit));
     } else if (free < count) {
         showMessageTip(this, 2, tr("TheNumberOfSelectedMUEsxuvta").arg(count).arg(OpenedLimit).arg(free));
-    } else if (count == 1) {
-        if (work->addMaterialsByPath(paths)) {
-            addBadgeCount(1);
-            showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
-        } else {
-            showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
+    } else {
+        // Files that do not open are named with the reason; only the others
+        // are added and announced.
+        const UnreadablePictures check(paths);
+        if (!check.isEmpty())
+            showMessageTip(this, 2, check.message());
+        const std::vector<std::string> &opening = check.readablePaths();
+        if (opening.size() == 1) {
+            if (work->addMaterialsByPath(opening)) {
+                addBadgeCount(1);
+                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+            } else {
+                showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
+            }
+        } else if (opening.size() > 1 && connectSignalWithPicAnalyzProgress() && !work->addMaterialsByPath(opening)
+                   && !disconnectSignalWithPicAnalyzProgress()) {
+            qDebug() << "disconnectSignalWithPicAnalyzProgress failed.";
         }
-    } else if (connectSignalWithPicAnalyzProgress() && !work->addMaterialsByPath(paths)
-               && !disconnectSignalWithPicAnalyzProgress()) {
-        qDebug() << "disconnectSignalWithPicAnalyzProgress failed.";
     }
     return false;
 }
@@ -249,14 +304,25 @@ void MaterialsMgmt::openIdsInAnalysis(const std::vector<unsigned int> &ids)
 {
     CollectionManager *collections = findCollectionManager();
     TakedCollection *work = workingCollection(collections);
-    if (!work)
+    MaterialManager *materials = findMaterialManager();
+    if (!work || !materials)
         return;
+    // Files that do not open are found out before the opened pictures are
+    // closed for them.
+    QString refused;
+    const std::vector<int> opening = ids.empty() ? std::vector<int>() : idsThatOpen(*materials, toSigned(ids), refused);
+    if (!ids.empty() && opening.empty()) {
+        showMessageTip(this, 2, refused);
+        return;
+    }
     std::vector<unsigned int> invalid;
     std::vector<unsigned int> valid;
-    if (!selectValidMaterials(invalid, valid, ids, true))
+    if (!selectValidMaterials(invalid, valid, toUnsigned(opening), true))
         return;
     // The analysis tab is current before its pictures arrive.
     switchToAnalysisTab();
+    if (WorkAreaWidget *area = analysisWorkArea())
+        area->noteRefusedPictures(refused);
     work->addMaterials(toSigned(valid));
 }
 
@@ -310,6 +376,12 @@ void MaterialsMgmt::onDoubleClick(int id)
                            + tr("FailedToAddToWorkingmOYIptUr"));
         return;
     }
+    // Known to open before the opened pictures are closed for it.
+    const UnreadablePictures check({picture->getFileDir()});
+    if (!check.isEmpty()) {
+        showMessageTip(this, 2, check.message() + QLatin1Char('\n') + tr("FailedToAddToWorkingmOYIptUr"));
+        return;
+    }
     std::vector<unsigned int> invalid;
     std::vector<unsigned int> valid;
     if (!selectValidMaterials(invalid, valid, {unsigned(id)}, true))
@@ -352,10 +424,15 @@ void MaterialsMgmt::openPathsInReport(const std::vector<std::string> &paths)
     ExportReportWidget *editor = reportEditor(collections);
     if (!editor)
         return;
+    // Only files known to open reach the report; the others are named.
+    const UnreadablePictures check(paths);
+    if (!check.isEmpty())
+        showMessageTip(this, 2, check.message());
     QStringList files;
-    for (const std::string &path : paths)
+    for (const std::string &path : check.readablePaths())
         files << QString::fromStdString(path);
-    editor->openReportForMaterials(files);
+    if (!files.isEmpty())
+        editor->openReportForMaterials(files);
 }
 
 void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
@@ -375,8 +452,15 @@ void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
         showMessageTip(this, 2, tr("TheCurrentNumberOfSeaJXOUxUL").arg(valid.size()).arg(OpenedLimit));
         return;
     }
-    if (ExportReportWidget *editor = reportEditor(collections))
-        editor->openReportForMaterialIds(QList<int>(valid.begin(), valid.end()));
+    ExportReportWidget *editor = reportEditor(collections);
+    if (!editor)
+        return;
+    QString refused;
+    const std::vector<int> opening = idsThatOpen(*materials, valid, refused);
+    if (!refused.isEmpty())
+        showMessageTip(this, 2, refused);
+    if (!opening.empty())
+        editor->openReportForMaterialIds(QList<int>(opening.begin(), opening.end()));
 }
 
 std::vector<std::string> MaterialsMgmt::selectedLocalFilePaths() const

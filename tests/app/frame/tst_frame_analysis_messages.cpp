@@ -3,6 +3,9 @@
 #include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
 
 #include "app/TServer.h"
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/picfile/PictureReadCheck.h"
+#include "app/control/picfile/PictureType.h"
 #include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/takedMaterial/HotPicTakedMaterial.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
@@ -108,8 +111,10 @@ private slots:
     void unreadableFileKeepsPictures_data();
     void unreadableFileKeepsPictures();
     void libraryOpenChecksFilesFirst();
+    void failedOpenIsNamed();
     void matrixExportMessages();
     void failedSaveMessage();
+    void deletedFileSaveMessage();
     void modifiedOnlyByChanges_data();
     void modifiedOnlyByChanges();
     void emissivityRefusalIsTold();
@@ -357,6 +362,29 @@ void FrameAnalysisMessagesTest::libraryOpenChecksFilesFirst()
     verifyMessage(refused + '\n' + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"), 2);
 }
 
+// A file handed to the working set without the check (as the command line
+// of the tool mode does) and cut to half its size: the analysis tab names it
+// and the reason, not only a count.
+void FrameAnalysisMessagesTest::failedOpenIsNamed()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString cut = temp.filePath("cut_site.jpg");
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/ExamplePic/Breaker_panel.jpg", cut));
+    QVERIFY(QFile::setPermissions(cut, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        QFile file(cut);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
+    }
+    const PictureProblem problem = pictureProblem(cut.toStdString());
+    QVERIFY2(problem == PictureProblem::DamagedData || problem == PictureProblem::CannotDecode, qPrintable(QString::number(int(problem)) + " type " + QString::number(detectPictureType(cut.toStdString()))));
+    TakedCollection *work = WorkAreaWidget::findWorkCollection();
+    QVERIFY(work);
+    QVERIFY(work->addMaterialsByPath({cut.toStdString()}));
+    verifyMessage(UnreadablePictures::tr("CannotOpen%1%2").arg("cut_site.jpg", UnreadablePictures::reasonText(problem)), 2);
+    QCOMPARE(strip()->count(), 0);
+}
+
 void FrameAnalysisMessagesTest::matrixExportMessages()
 {
     const QString path = m_folder + "/matrix_site.jpg";
@@ -427,6 +455,56 @@ void FrameAnalysisMessagesTest::failedSaveMessage()
     QTest::qWait(6500);
     QVERIFY(area()->messageTip() && area()->messageTip()->isVisible());
     QVERIFY(QDir(path).removeRecursively());
+}
+
+// The picture's file was deleted while it was open: Save says so and points
+// to Save picture as, which writes a new file; its message keeps its words
+// apart.
+void FrameAnalysisMessagesTest::deletedFileSaveMessage()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString path = temp.filePath("deleted_site.jpg");
+    QVERIFY(analysisTab::writeOfflinePicture(path));
+    QVERIFY(openPicture(path));
+    QVERIFY(drawPoint(at(0.5, 0.5)));
+    QVERIFY(QFile::remove(path));
+    QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
+    const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
+    const QString gone = WorkAreaWidget::tr("SaveFailed%1")
+                             .arg(WorkAreaWidget::tr("TheFile%1NoLongerExistsUse%2").arg("deleted_site.jpg", saveAs));
+    verifyMessage(gone, 2);
+    shot(QStringLiteral("save_deleted_file"));
+    // Not the permission the folder has.
+    QVERIFY(!area()->messageTip()->msgText().contains(WorkAreaWidget::tr("NoneWritePermissionTckMXDXsG")));
+    QVERIFY(QFileInfo(temp.path()).isWritable());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(currentPicture()->isModified());
+    // The command the message names, on the tool bar.
+    auto *saveAsButton = window()->toolBar()->findChild<QAbstractButton *>("m_pSaveAsBtn");
+    QVERIFY(saveAsButton && saveAsButton->isEnabled());
+
+    const QString copy = temp.filePath("kept_site.jpeg");
+    FileChooser::setAnswer([copy](const FileChooser::Request &) { return QStringList{copy}; });
+    QTest::mouseClick(saveAsButton, Qt::LeftButton);
+    FileChooser::setAnswer({});
+    const QString link = QStringLiteral("<a style='color: #90ee90;' href=\"%1\">%2</a>")
+                             .arg(QUrl::fromLocalFile(temp.path() + "/").toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                  WorkAreaWidget::tr("OpenFolder").toHtmlEscaped());
+    verifyMessage(WorkAreaWidget::tr("SaveSuccess") + ' '
+                      + WorkAreaWidget::tr("WrittenTo%1").arg(QDir::toNativeSeparators(copy)).toHtmlEscaped() + ' '
+                      + link,
+                  0);
+    shot(QStringLiteral("save_as_after_deleted_file"));
+    QVERIFY(QFile::exists(copy));
+    QVERIFY(MaterialParseFactory().parseTakedMaterialRecord(copy.toStdString()).offline);
+    // As the user reads it: every part a word of its own.
+    QTextDocument shown;
+    shown.setHtml(area()->messageTip()->msgText());
+    const QString words = shown.toPlainText();
+    QVERIFY2(words.startsWith(WorkAreaWidget::tr("SaveSuccess") + ' '), qPrintable(words));
+    QVERIFY2(words.endsWith(' ' + WorkAreaWidget::tr("OpenFolder")), qPrintable(words));
+    QCOMPARE(strip()->count(), 1);
 }
 
 void FrameAnalysisMessagesTest::modifiedOnlyByChanges_data()

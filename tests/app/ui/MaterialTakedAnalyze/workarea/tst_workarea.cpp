@@ -975,8 +975,13 @@ void TestWorkArea::save_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("plain picture") << "/p/plain.jpg" << 2
                                    << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("PicturesWithoutDatagenaucfh"));
-    QTest::newRow("no write permission")
+    QTest::newRow("file gone")
         << "/nonexistent-folder/cam.jpg" << 2
+        << WorkAreaWidget::tr("SaveFailed%1")
+               .arg(WorkAreaWidget::tr("TheFile%1NoLongerExistsUse%2")
+                        .arg("cam.jpg", QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt")));
+    QTest::newRow("no write permission")
+        << "TEMP/READONLY/cam.jpg" << 2
         << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("NoneWritePermissionTckMXDXsG"));
     QTest::newRow("own file") << "TEMP/cam.jpg" << 0 << WorkAreaWidget::tr("SaveSuccess");
 }
@@ -988,8 +993,16 @@ void TestWorkArea::save()
     QFETCH(QString, text);
     QTemporaryDir dir;
     path.replace("TEMP", dir.path());
+    const bool readOnly = path.contains("/READONLY/");
+    if (readOnly)
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     if (path.startsWith(dir.path()))
         QVERIFY(irFixtures::writeCameraFile(path.toStdString()));
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+        if (QFileInfo(path).isWritable())
+            QSKIP("this user writes read-only files");
+    }
     const QByteArray before = [&] {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -1448,7 +1461,11 @@ void TestWorkArea::saveAs()
                                       WorkAreaWidget::tr("OpenFolder"));
         QVERIFY(link.contains("href=\"file:///"));
         QCOMPARE(area.widget.messageTip()->state(), 0);
-        QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveSuccess") + link);
+        // The result, the file and the link, each a word group of its own.
+        QCOMPARE(area.widget.messageTip()->msgText(),
+                 WorkAreaWidget::tr("SaveSuccess") + ' '
+                     + WorkAreaWidget::tr("WrittenTo%1").arg(QDir::toNativeSeparators(written)).toHtmlEscaped() + ' '
+                     + link);
     }
 }
 

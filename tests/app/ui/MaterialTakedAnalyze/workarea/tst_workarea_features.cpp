@@ -940,9 +940,10 @@ void TestWorkAreaFeatures::csvRuleBlocks()
         result.pixels = std::move(pixels);
         picture->rule(ruleId)->setResult(result);
     };
-    std::vector<double> rectPixels(12 * 32 + 5);
+    // Exactly the region's values: 33 to a row, 13 rows.
+    std::vector<double> rectPixels(13 * 33);
     for (std::size_t i = 0; i < rectPixels.size(); ++i)
-        rectPixels[i] = double(i % 32);
+        rectPixels[i] = double(i % 33);
     setValues(1, "R1", rectPixels);
     setValues(2, "Ep1", {1, 2, 3});
     setValues(3, "P1", {37.0});
@@ -956,7 +957,8 @@ void TestWorkAreaFeatures::csvRuleBlocks()
     QVERIFY(!text.isEmpty());
     const QList<QByteArray> lines = text.split('\n');
 
-    // The rectangle: 32 columns (100..300 per mille of 160) on 12 rows (100..200 of 120).
+    // The rectangle: pixels 16..48 of 160 (100..300 per mille) on rows
+    // 12..24 of 120 (100..200), both ends included.
     const int r1 = lines.indexOf("R1,");
     QVERIFY(r1 > 0);
     const QByteArray parameters = WorkAreaWidget::tr("Parameter").toLocal8Bit() + ":,,"
@@ -969,9 +971,11 @@ void TestWorkAreaFeatures::csvRuleBlocks()
     QCOMPARE(lines.at(r1 + 8), ",," + WorkAreaWidget::tr("TheMaximum").toLocal8Bit() + ":,95.0");
     QCOMPARE(lines.at(r1 + 9), ",,");
     int row = r1 + 10;
-    for (int i = 0; i < 12; ++i, ++row) {
-        QCOMPARE(lines.at(row).count(','), 32);
+    for (int i = 0; i < 13; ++i, ++row) {
+        QCOMPARE(lines.at(row).count(','), 33);
+        // Each row starts at the region's left column: no shear.
         QVERIFY(lines.at(row).startsWith("32.00,33.80,"));
+        QVERIFY(lines.at(row).endsWith(",89.60,"));
     }
     QCOMPARE(lines.at(row), QByteArray());
     QCOMPARE(lines.at(row + 1), QByteArray());
