@@ -53,6 +53,32 @@ inline QStringList writePictures(const QString &folder, int count)
     return pictures;
 }
 
+// `count` camera pictures of the size a camera writes, copied in turn from
+// the example pictures in "ExamplePic" beside the program (KORVESSA_BIN_DIR
+// or ../bin from `program`); empty when there are none or a copy fails.
+inline QStringList copyExamplePictures(const QString &folder, int count, const char *program)
+{
+    QString binDir = qEnvironmentVariable("KORVESSA_BIN_DIR");
+    if (binDir.isEmpty())
+        binDir = QFileInfo(QString::fromLocal8Bit(program)).absolutePath() + QStringLiteral("/../bin");
+    const QDir examples(binDir + QStringLiteral("/ExamplePic"));
+    const QStringList sources = examples.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    if (sources.isEmpty()) {
+        std::fprintf(stderr, "no example pictures in %s\n", qPrintable(examples.path()));
+        return QStringList();
+    }
+    QStringList pictures;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("%1/pic_%2.jpg").arg(folder).arg(i, 3, 10, QLatin1Char('0'));
+        if (!QFile::copy(examples.filePath(sources.at(i % sources.size())), path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return QStringList();
+        }
+        pictures << path;
+    }
+    return pictures;
+}
+
 // Answers the dialogs, exports into "<folder>/exports" with the file manager
 // left closed, and chooses the template once beforehand, so that a run
 // measures the report.

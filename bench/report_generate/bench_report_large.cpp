@@ -1,5 +1,6 @@
 // bench_report_large: large reports through the real main window, 100 and
-// 250 camera pictures, each size in a process of its own so that one does
+// 250 camera pictures (copies of the example pictures, at the size a camera
+// writes them), each size in a process of its own so that one does
 // not inherit the other's heap. For each size it prints the generation time,
 // the program's resident memory with the report open in the editor (per
 // picture, beside the 1.5 MB goal), and for every export (PDF and ODT, a few
@@ -92,7 +93,7 @@ const char *verdict(bool met)
     return met ? "met" : "not met";
 }
 
-int runBench(const QString &folder, int count, int rounds)
+int runBench(const QString &folder, int count, int rounds, const char *program)
 {
     using namespace Ovrana;
     std::unique_ptr<EditorMainFrame> frame = reportRoad::startMainWindow();
@@ -100,7 +101,7 @@ int runBench(const QString &folder, int count, int rounds)
         std::fprintf(stderr, "the main window did not start\n");
         return 1;
     }
-    const QStringList pictures = reportBench::writePictures(folder, count);
+    const QStringList pictures = reportBench::copyExamplePictures(folder, count, program);
     if (pictures.isEmpty())
         return 1;
     ExportReportWidget *editor = frame->exportReportWidget();
@@ -192,7 +193,7 @@ int runOneSize(const char *program, int count)
     const int rounds = qMax(0, qEnvironmentVariableIntValue("KORVESSA_BENCH_ROUNDS"));
     char *argv[] = {const_cast<char *>(program), nullptr};
     return runUnderApplication(1, argv, QStringList{QStringLiteral("Korvessa")},
-                               [folder, count, rounds](int, char **) { return runBench(folder, count, rounds); });
+                               [folder, count, rounds, program](int, char **) { return runBench(folder, count, rounds, program); });
 }
 
 } // namespace
