@@ -3,7 +3,9 @@
 
 #include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
 
+#include "app/TServer.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/frame/EditorMainFrame.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/takedMaterial/TakedPictureMakers.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
@@ -25,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMouseEvent>
+#include <memory>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -32,6 +35,25 @@
 // What the analysis-tab tests do as a user: drop files on the canvas and
 // point at places of the picture.
 namespace analysisTab {
+
+// The main window as the program starts it: managers made, shown at the given
+// size, its analysis tab built. Null when any step fails.
+inline std::unique_ptr<Ovrana::EditorMainFrame> startMainFrame(const QSize &size)
+{
+    Ovrana::TServer *server = Ovrana::TServer::instance();
+    if (!server || !server->createManagers())
+        return nullptr;
+    auto frame = std::make_unique<Ovrana::EditorMainFrame>();
+    frame->init();
+    frame->resize(size);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame.get()))
+        return nullptr;
+    Ovrana::EditorMainFrame *shown = frame.get();
+    if (!QTest::qWaitFor([shown] { return shown->analysisWindow() != nullptr; }, 10000))
+        return nullptr;
+    return frame;
+}
 
 // The two picture kinds, 64 x 48, each with only its whole-picture rule G
 // and palette 1.

@@ -57,15 +57,8 @@ private:
 
 void FrameAnalysisMatrixTest::initTestCase()
 {
-    TServer *server = TServer::instance();
-    QVERIFY(server);
-    QVERIFY(server->createManagers());
-    m_frame = std::make_unique<EditorMainFrame>();
-    m_frame->init();
-    m_frame->resize(1400, 900);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
+    m_frame = analysisTab::startMainFrame(QSize(1400, 900));
+    QVERIFY(m_frame);
     // The export dialog is answered as a user does: the folder chosen with
     // its folder button, the name typed, confirmed.
     TesselControl::setSuppressedModalHandler(

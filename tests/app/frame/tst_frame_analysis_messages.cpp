@@ -242,15 +242,8 @@ void FrameAnalysisMessagesTest::shot(const QString &name)
 
 void FrameAnalysisMessagesTest::initTestCase()
 {
-    TServer *server = TServer::instance();
-    QVERIFY(server);
-    QVERIFY(server->createManagers());
-    m_frame = std::make_unique<EditorMainFrame>();
-    m_frame->init();
-    m_frame->resize(1400, 900);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
+    m_frame = analysisTab::startMainFrame(QSize(1400, 900));
+    QVERIFY(m_frame);
     TesselControl::setSuppressedModalHandler([this](QDialog *dialog) { answer(dialog); });
     // A real screen runs dialogs modally: they are answered the same way.
     connect(&m_modalAnswerer, &QTimer::timeout, this, [this] {

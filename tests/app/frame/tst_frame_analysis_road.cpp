@@ -287,15 +287,8 @@ void FrameAnalysisRoadTest::verifyRuleTableAsShown(const QString &step)
 
 void FrameAnalysisRoadTest::initTestCase()
 {
-    TServer *server = TServer::instance();
-    QVERIFY(server);
-    QVERIFY(server->createManagers());
-    m_frame = std::make_unique<EditorMainFrame>();
-    m_frame->init();
-    m_frame->resize(1600, 1000);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
+    m_frame = analysisTab::startMainFrame(QSize(1600, 1000));
+    QVERIFY(m_frame);
     // Modal dialogs are answered here: the matrix export names its file and
     // folder and confirms; questions about unsaved changes get No.
     TesselControl::setSuppressedModalHandler(

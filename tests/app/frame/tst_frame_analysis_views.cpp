@@ -167,15 +167,8 @@ void FrameAnalysisViewsTest::verifyChartFills(QWidget *chart, ChartKit::QChartVi
 
 void FrameAnalysisViewsTest::initTestCase()
 {
-    TServer *server = TServer::instance();
-    QVERIFY(server);
-    QVERIFY(server->createManagers());
-    m_frame = std::make_unique<EditorMainFrame>();
-    m_frame->init();
-    m_frame->resize(1600, 1000);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
+    m_frame = analysisTab::startMainFrame(QSize(1600, 1000));
+    QVERIFY(m_frame);
     // Unsaved changes are not saved when a picture leaves the strip.
     TesselControl::setSuppressedModalHandler(
         [this](QDialog *dialog) { analysisTab::answerDialog(dialog, m_folder, QString()); });
