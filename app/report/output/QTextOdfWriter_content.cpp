@@ -332,6 +332,11 @@ void QTextOdfWriter::writeParagraphStyle(QXmlStreamWriter &writer, const QTextBl
     if (format.hasProperty(QTextFormat::BlockNonBreakableLines))
         writer.writeAttribute(foNamespace, QStringLiteral("keep-together"),
                               format.nonBreakableLines() ? QStringLiteral("true") : QStringLiteral("false"));
+    // A line of no height stays so in the office suite: the paragraphs
+    // between the line tables take no room, so a page fills its sheet as in
+    // the editor instead of running onto a second one.
+    if (format.lineHeightType() == QTextBlockFormat::FixedHeight && format.lineHeight() <= 0)
+        writer.writeAttribute(foNamespace, QStringLiteral("line-height"), QStringLiteral("0cm"));
     writer.writeEndElement();
 }
 
