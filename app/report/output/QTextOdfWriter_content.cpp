@@ -358,7 +358,7 @@ void QTextOdfWriter::writeTextStyle(QXmlStreamWriter &writer, const QTextCharFor
     writer.writeAttribute(foNamespace, QStringLiteral("font-family"), family.isEmpty() ? QStringLiteral("Sans") : family);
     if (format.hasProperty(QTextFormat::FontPointSize))
         writer.writeAttribute(foNamespace, QStringLiteral("font-size"),
-                              QStringLiteral("%1pt").arg(format.fontPointSize()));
+                              QStringLiteral("%1pt").arg(format.fontPointSize() / fontPointScale()));
     if (format.hasProperty(QTextFormat::FontCapitalization)) {
         switch (format.fontCapitalization()) {
         case QFont::MixedCase:
