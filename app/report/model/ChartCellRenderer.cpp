@@ -19,7 +19,9 @@ namespace Ovrana {
 
 namespace {
 
-constexpr double WidthFactor = 0.5208333333333334;
+// Half the cell's size on both sides: the chart keeps its cell's aspect
+// ratio, so neither the editor nor a document stretches its texts.
+constexpr double WidthFactor = 0.5;
 constexpr double HeightFactor = 0.5;
 constexpr int LabelSize = 10;
 constexpr int CurveColour = 0x5588CC;

@@ -13,6 +13,10 @@
 
 namespace Ovrana {
 
+// Lays a page out as the editor's view does (ReportPageItemObj.cpp).
+void layOutAsShown(ReportPageItemObj *page, QGraphicsLayout *layout);
+
+
 namespace {
 
 constexpr int TitlePointSize = 40;
@@ -70,6 +74,7 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
         return false;
     writer->newPage();
     const QList<ReportLineItemObj *> rows = lines();
+    layOutAsShown(this, pageLayout());
     qreal used = 0;
     for (ReportLineItemObj *line : rows)
         used += line->geometry().height();

@@ -23,7 +23,81 @@ namespace {
 constexpr qint32 StructureEnd = qint32(0x7ffffffe);
 constexpr qint32 PageEnd = qint32(0x7fffffff);
 
+// How far below the page's top margin its lowest cell ends, in page units,
+// once `cells` went into `row` at `index`.
+qreal rowsHeightAfterInsert(const QList<ReportLineItemObj *> &rows, const QList<ReportCellItem *> &cells, int index,
+                            ReportLineItemObj *row)
+{
+    // The grid sizes of every row's cells as the insertion leaves them: the
+    // cells leave their old rows, go in at the position and push what no
+    // longer fits in 64 units to the front of the next row, as insertCells
+    // does.
+    QList<QList<QSize>> sizes;
+    for (ReportLineItemObj *each : rows) {
+        QList<QSize> own;
+        for (ReportCellItem *cell : each->cells()) {
+            if (!cells.contains(cell))
+                own.append(cell->gridSize());
+        }
+        sizes.append(own);
+    }
+    QList<QSize> carry;
+    for (ReportCellItem *cell : cells)
+        carry.append(cell->gridSize());
+    int at = rows.indexOf(row);
+    int position = index;
+    while (at >= 0 && at < sizes.size() && !carry.isEmpty()) {
+        QList<QSize> &own = sizes[at];
+        if (position < 0 || position > own.size())
+            position = own.size();
+        for (const QSize &size : qAsConst(carry))
+            own.insert(position++, size);
+        carry.clear();
+        int sum = 0;
+        for (int i = 0; i < own.size(); ++i) {
+            sum += own.at(i).width();
+            if (sum > ReportCellItem::MaxGrid) {
+                carry = own.mid(i);
+                own.erase(own.begin() + i, own.end());
+                break;
+            }
+        }
+        ++at;
+        position = 0;
+    }
+    // Down to the last row with cells (empty rows below it hold nothing to
+    // cut off or export); a row is as high as its tallest cell plus its
+    // margins, never below its minimum.
+    int last = sizes.size() - 1;
+    while (last >= 0 && sizes.at(last).isEmpty())
+        --last;
+    qreal height = 0;
+    for (int i = 0; i <= last; ++i) {
+        qreal tallest = 0;
+        for (const QSize &size : sizes.at(i))
+            tallest = qMax(tallest, ReportCellItem::toPageSize(size).height());
+        qreal top = 0, bottom = 0;
+        rows.at(i)->lineLayout()->getContentsMargins(nullptr, &top, nullptr, &bottom);
+        height += qMax(rows.at(i)->minimumHeight(), tallest + top + bottom);
+    }
+    return height;
+}
+
 } // namespace
+
+// Also used by the cover page's own export.
+void layOutAsShown(ReportPageItemObj *page, QGraphicsLayout *layout)
+{
+    // The rows measure their cells again, and the page takes the height
+    // they ask for, as the editor's view gives it: outside the view a page
+    // keeps the row heights of its last layout, or squeezes its rows into
+    // the sheet, and its cells are written over each other.
+    for (ReportLineItemObj *line : page->lines())
+        line->layout()->invalidate();
+    layout->invalidate();
+    page->resize(page->effectiveSizeHint(Qt::PreferredSize, QSizeF(ReportPageItemObj::PageWidth, -1)));
+    layout->activate();
+}
 
 ReportPageItemObj::ReportPageItemObj(QGraphicsItem *parent)
     : QGraphicsWidget(parent)
@@ -110,6 +184,7 @@ bool ReportPageItemObj::exportLines(ReportWriter *writer)
 {
     if (!writer)
         return false;
+    layOutAsShown(this, m_layout);
     writer->newPage();
     const QList<ReportLineItemObj *> rows = lines();
     for (ReportLineItemObj *line : rows) {
@@ -235,7 +310,7 @@ bool ReportPageItemObj::insertCell(ReportCellItem *cell, int index, int line)
 bool ReportPageItemObj::insertCells(const QList<ReportCellItem *> &cells, int index, int line)
 {
     ReportLineItemObj *row = line == -1 ? m_currentLine : lineAt(line);
-    if (cells.isEmpty() || cells.contains(nullptr) || !row || !row->canInsertCells(cells, index))
+    if (!row || !canInsertCells(cells, index, line))
         return false;
     return row->insertCells(cells, index);
 }
@@ -252,7 +327,10 @@ bool ReportPageItemObj::canInsertCells(const QList<ReportCellItem *> &cells, int
     ReportLineItemObj *row = line == -1 ? m_currentLine : lineAt(line);
     if (cells.isEmpty() || cells.contains(nullptr) || !row)
         return false;
-    return row->canInsertCells(cells, index);
+    // Wide enough, and the rows still end above the bottom margin: a page
+    // shows and exports no cell below it.
+    return row->canInsertCells(cells, index)
+           && rowsHeightAfterInsert(lines(), cells, index, row) <= PageHeight - 2 * Margin;
 }
 
 ReportCellItem *ReportPageItemObj::takeCell(ReportCellItem *cell)

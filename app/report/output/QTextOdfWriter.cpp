@@ -5,9 +5,18 @@
 
 #include <QTextFormat>
 
+// The resolution the text engine sizes fonts at: the primary screen's.
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 namespace Ovrana {
 
 const int QTextOdfWriter::imageAlignmentProperty = QTextFormat::UserProperty;
+
+double QTextOdfWriter::fontPointScale()
+{
+    const int screenDpi = qt_defaultDpiY();
+    return screenDpi > 0 ? 96.0 / screenDpi : 1.0;
+}
 
 QTextOdfWriter::QTextOdfWriter(ResourceManager *resources)
     : officeNamespace(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"))

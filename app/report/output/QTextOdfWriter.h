@@ -36,6 +36,10 @@ class QTextOdfWriter
 public:
     // Holds the Qt alignment flags of a picture's cell in an image format.
     static const int imageAlignmentProperty;
+    // The document is measured in pixels of 1/96 inch, but the text engine
+    // turns a font's points into pixels at the screen's resolution: a
+    // document font's points are its real points times this.
+    static double fontPointScale();
 
     explicit QTextOdfWriter(ResourceManager *resources);
     ~QTextOdfWriter();

@@ -332,6 +332,11 @@ void QTextOdfWriter::writeParagraphStyle(QXmlStreamWriter &writer, const QTextBl
     if (format.hasProperty(QTextFormat::BlockNonBreakableLines))
         writer.writeAttribute(foNamespace, QStringLiteral("keep-together"),
                               format.nonBreakableLines() ? QStringLiteral("true") : QStringLiteral("false"));
+    // A line of no height stays so in the office suite: the paragraphs
+    // between the line tables take no room, so a page fills its sheet as in
+    // the editor instead of running onto a second one.
+    if (format.lineHeightType() == QTextBlockFormat::FixedHeight && format.lineHeight() <= 0)
+        writer.writeAttribute(foNamespace, QStringLiteral("line-height"), QStringLiteral("0cm"));
     writer.writeEndElement();
 }
 
@@ -353,7 +358,7 @@ void QTextOdfWriter::writeTextStyle(QXmlStreamWriter &writer, const QTextCharFor
     writer.writeAttribute(foNamespace, QStringLiteral("font-family"), family.isEmpty() ? QStringLiteral("Sans") : family);
     if (format.hasProperty(QTextFormat::FontPointSize))
         writer.writeAttribute(foNamespace, QStringLiteral("font-size"),
-                              QStringLiteral("%1pt").arg(format.fontPointSize()));
+                              QStringLiteral("%1pt").arg(format.fontPointSize() / fontPointScale()));
     if (format.hasProperty(QTextFormat::FontCapitalization)) {
         switch (format.fontCapitalization()) {
         case QFont::MixedCase:

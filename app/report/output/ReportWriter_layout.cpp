@@ -67,10 +67,21 @@ void setBlockAlignment(QTextCursor &cursor, int alignment)
     cursor.setBlockFormat(block);
 }
 
+// A font sized for the document's 96-dpi pixels: a table text is as wide
+// beside its cell as in the editor whatever the screen's resolution (at
+// 100 dpi every text came out 4 % larger than its table).
+QFont layoutFont(const QFont &font)
+{
+    QFont scaled = font;
+    if (font.pointSizeF() > 0)
+        scaled.setPointSizeF(font.pointSizeF() * QTextOdfWriter::fontPointScale());
+    return scaled;
+}
+
 QTextCharFormat fontFormat(const QFont &font)
 {
     QTextCharFormat format;
-    format.setFont(font);
+    format.setFont(layoutFont(font));
     return format;
 }
 
@@ -91,7 +102,8 @@ void flattenBlock(QTextCursor &cursor)
 // A table row of a fixed height: the text line in the middle of it.
 void setRowCell(QTextTable *table, int row, int column, double heightPx, const QFont &font, double border)
 {
-    const double lineHeight = QFontMetricsF(font).height();
+    const QFont laid = layoutFont(font);
+    const double lineHeight = QFontMetricsF(laid).height();
     QTextTableCell cell = table->cellAt(row, column);
     QTextTableCellFormat format = cell.format().toTableCellFormat();
     const double free = qMax(0.0, heightPx - lineHeight - border);

@@ -9,6 +9,7 @@
 #include "tests/app/report/ReportRoadFixture.h"
 #include "tests/app/report/output/ReportTestEnvironment.h"
 
+#include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/model/ChartCellItem.h"
 #include "app/report/model/ContentPageItemObj.h"
@@ -25,6 +26,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -242,6 +244,35 @@ bool lastRowClosed(const QImage &page, const QList<WordBox> &words, const CellSh
     return ruleBelow(page, table.rect.left() + 8, table.rect.right() - 8, int(middle), rowHeight + 6);
 }
 
+// Whether the table's first word stands inside the table's editor rectangle
+// on the exported page; false when it is on the page, but only elsewhere.
+bool tableStartsInPlace(const QList<WordBox> &words, const CellShot &table, bool *checked)
+{
+    *checked = false;
+    QString first;
+    for (const QString &text : table.texts) {
+        first = text.simplified().section(QLatin1Char(' '), 0, 0);
+        if (!first.isEmpty())
+            break;
+    }
+    if (first.isEmpty())
+        return true;
+    // Half a table row of slack: the writer's borders and rounding.
+    const QRectF area = QRectF(table.rect).adjusted(-8, -8, 8, 8);
+    bool onPage = false;
+    for (const WordBox &word : words) {
+        if (word.text != first)
+            continue;
+        onPage = true;
+        if (area.contains(word.box.center())) {
+            *checked = true;
+            return true;
+        }
+    }
+    *checked = onPage;
+    return !onPage;
+}
+
 // The shift within ±range pixels at which the exported cell matches best.
 QPoint bestShift(const QImage &editor, const QImage &exported, const QRect &rect, int range)
 {
@@ -289,6 +320,7 @@ struct Figures
     int cells = 0;
     double worstFromPhoto = -1; // visible cells against their photo
     int rulesChecked = 0;       // tables whose bottom row was looked at
+    int placesChecked = 0;      // tables whose first word was looked for in place
 };
 
 } // namespace
@@ -309,6 +341,8 @@ private slots:
     void editorPagesExported_data();
     void editorPagesExported();
     void twoPictureReport();
+    void unshownPagesExported_data();
+    void unshownPagesExported();
 
 private:
     QList<PageShot> editorPages();
@@ -573,6 +607,14 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
                     failures << QStringLiteral("%1 page %2: the last row of a table has no bottom rule (\"%3\")")
                                     .arg(road).arg(p + 1).arg(cell.lastRowTexts.join(QLatin1Char(' ')));
                 kind.rulesChecked += checked;
+                // The office suite sets the text itself; the PDF must put a
+                // table where the editor has it, not over its neighbour.
+                if (exactPlacement) {
+                    if (!tableStartsInPlace(words, cell, &checked))
+                        failures << QStringLiteral("%1 page %2: the table \"%3\" is not where the editor has it")
+                                        .arg(road).arg(p + 1).arg(cell.texts.value(0));
+                    kind.placesChecked += checked;
+                }
             }
             if (!cell.expected.isNull()) {
                 const double fromPhoto = differenceFromExpected(other, cell);
@@ -604,7 +646,9 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
         if (it.value().worstFromPhoto >= 0)
             extra += QStringLiteral(", against its photo %1").arg(it.value().worstFromPhoto, 0, 'f', 2);
         if (it.key() == QLatin1String("table"))
-            extra += QStringLiteral(", words compared, bottom rule found under %1 tables").arg(it.value().rulesChecked);
+            extra += QStringLiteral(", words compared, bottom rule found under %1 tables, %2 tables found in place")
+                         .arg(it.value().rulesChecked)
+                         .arg(it.value().placesChecked);
         if (it.key() == QLatin1String("text"))
             extra += QStringLiteral(", words compared");
         qInfo("%s %s: %d cells, worst mean absolute difference %.2f, worst offset %d px (searched up to 8)%s",
@@ -714,6 +758,96 @@ void ReportFidelityTest::twoPictureReport()
     if (converted.isEmpty())
         QSKIP("libreoffice is not installed (libreoffice-writer-nogui)");
     comparePages(QStringLiteral("two-picture odt"), converted, false);
+}
+
+void ReportFidelityTest::unshownPagesExported_data()
+{
+    QTest::addColumn<QString>("templateName"); // shipped template, by its stored name
+    QTest::addColumn<QStringList>("examples");
+
+    // Its pages stack a picture, the colour bar, the conditions table, the
+    // rule results and a note: rows that overlap when laid out wrongly.
+    QTest::newRow("Electrical")
+        << QStringLiteral("Electricity")
+        << QStringList{QStringLiteral("Breaker_panel.jpg"), QStringLiteral("Boiler.jpg"),
+                       QStringLiteral("Transformer.jpg")};
+}
+
+// A report exported before any of its pages was looked at: each page is
+// written as the editor lays it out when it is shown afterwards, and the
+// PDF, the ODT and the editor have as many pages.
+void ReportFidelityTest::unshownPagesExported()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QStringList, examples);
+    const QString row = QStringLiteral("unshown_") + QString::fromLatin1(QTest::currentDataTag());
+    QVERIFY(closeAllCards());
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+
+    // The user picks the template in the chooser the report button opens.
+    const QString title = ReportTemplateMgr::builtinTitle(templateName);
+    ReportTemplateInfo choice = editor->templateChoice();
+    choice.setAskEachTime(true);
+    editor->setTemplateChoice(choice);
+    const auto answerer = reportRoad::dialogAnswerer(m_answers);
+    bool picked = false;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        if (qobject_cast<ChooseTemplateDialog *>(dialog)) {
+            auto *list = dialog->findChild<QListView *>(QStringLiteral("contentListview"));
+            auto *model = list ? qobject_cast<QStandardItemModel *>(list->model()) : nullptr;
+            const QList<QStandardItem *> found =
+                model ? model->findItems(title, Qt::MatchExactly | Qt::MatchCaseSensitive) : QList<QStandardItem *>();
+            if (!found.isEmpty()) {
+                const QModelIndex index = found.first()->index();
+                list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                picked = true;
+            }
+        }
+        answerer(dialog);
+    });
+
+    QStringList pictures;
+    for (const QString &name : qAsConst(examples)) {
+        pictures << m_folder + QLatin1Char('/') + row + QLatin1Char('_') + name;
+        QVERIFY2(copyExample(name, pictures.last()), qPrintable(name));
+    }
+    QVERIFY2(reportRoad::dropIntoAnalysis(m_frame.get(), pictures), "the dropped pictures got no cards");
+    QVERIFY(reportRoad::clickReportButton(m_frame.get()));
+    const int pageCount = examples.size() + 3;
+    QVERIFY2(reportRoad::waitForPages(editor, pageCount), "the report did not get its pages");
+    reportRoad::answerDialogs(m_answers);
+    QVERIFY2(picked, qPrintable(title + QStringLiteral(" is not offered in the chooser")));
+    int contentPages = 0;
+    for (EntryItem *entry : editor->entryContainer()->entryItems()) {
+        if (auto *page = qobject_cast<ContentPageItemObj *>(entry->page())) {
+            QCOMPARE(page->pageName(), title);
+            ++contentPages;
+        }
+    }
+    QCOMPARE(contentPages, examples.size());
+
+    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
+        QSKIP("pdftoppm or pdftotext is not installed (poppler-utils)");
+    // Exported at once: the content pages were never shown.
+    const QString pdf = exportTo(true, row);
+    QVERIFY2(!pdf.isEmpty(), "the PDF export failed");
+    const QString odt = exportTo(false, row);
+    QVERIFY2(!odt.isEmpty(), "the ODT export failed");
+
+    m_pages = editorPages();
+    QCOMPARE(m_pages.size(), pageCount);
+    comparePages(row + QStringLiteral(" pdf"), pdf, true);
+    // The office suite sets the texts with its own fonts; here it is held
+    // to the editor's pages, one sheet each.
+    QTemporaryDir work;
+    const QString converted = convertOdt(odt, work.path());
+    if (converted.isEmpty())
+        QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
+    const QList<QImage> sheets = renderPdf(converted, work.path() + QStringLiteral("/sheet"));
+    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
+    for (int p = 0; p < sheets.size() && !keep.isEmpty(); ++p)
+        sheets.at(p).save(QStringLiteral("%1/%2_odt_p%3_export.png").arg(keep, row).arg(p + 1));
+    QCOMPARE(sheets.size(), m_pages.size());
 }
 
 int main(int argc, char *argv[])

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -113,6 +114,7 @@ private slots:
     void cleanup();
     void unitToolBar();
     void unitGoesAfterTheSelectedCell();
+    void unitsStopAtThePageBottom();
     void contentPageLimit_data();
     void contentPageLimit();
     void deletingTheOnlyPage();
@@ -373,6 +375,33 @@ void TestReportEditorCommands::unitGoesAfterTheSelectedCell()
     QCOMPARE(chart->linkedPic(), radiometric);
     QVERIFY(chart->isSelected());
     QVERIFY(!radiometric->isSelected());
+}
+
+// Text units (64 x 3) added one after another, each into the next row: the
+// thirteenth still ends above the page's bottom margin, the fourteenth would
+// not and is not added.
+void TestReportEditorCommands::unitsStopAtThePageBottom()
+{
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    auto *page = qobject_cast<ContentPageItemObj *>(editor.currentPage());
+    QVERIFY(page);
+    QAction *textUnit = editor.unitActions().at(0);
+    for (int i = 0; i < 16; ++i)
+        textUnit->trigger();
+    QCOMPARE(cellCount(page), 13);
+    page->layout()->activate();
+    const QList<ReportCellItem *> cells = page->cellsOfType(-1);
+    const qreal lowest = cells.last()->mapRectToItem(page, cells.last()->entityGeometry()).bottom();
+    QVERIFY2(lowest <= ReportPageItemObj::PageHeight - ReportPageItemObj::Margin, qPrintable(QString::number(lowest)));
+    // The last unit added is still the selected one.
+    QCOMPARE(page->selectedCells(), QList<ReportCellItem *>{cells.last()});
+
+    // A radiometric unit (9 high) has no room left either.
+    editor.unitActions().at(1)->trigger();
+    QCOMPARE(cellCount(page), 13);
+    QVERIFY(page->radiometricCells().isEmpty());
 }
 
 void TestReportEditorCommands::contentPageLimit_data()

@@ -211,8 +211,9 @@ private slots:
         HistogramChartItem &cell = *fixture.histogram;
         QCOMPARE(cell.entityGeometry().size(), QSizeF(832, 580));
         const QImage chart = ChartCellRenderer::drawChart(cell.chartInput());
-        QCOMPARE(chart.size(), QSize(433, 290));
-        QCOMPARE(cell.outputPixmap().size(), QSize(433, 290));
+        // Half the cell on both sides: as wide for its height as the cell.
+        QCOMPARE(chart.size(), QSize(416, 290));
+        QCOMPARE(cell.outputPixmap().size(), QSize(416, 290));
 
         QVERIFY(chartSettled(cell));
         const int id = cell.pixmapCacheId();

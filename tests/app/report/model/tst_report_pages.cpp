@@ -51,8 +51,8 @@ public:
 class UnitCell : public ReportCellItem
 {
 public:
-    explicit UnitCell(int width)
-        : ReportCellItem(width, 2, 4, new CountingGenerator, new PlainPainter)
+    explicit UnitCell(int width, int height = 2)
+        : ReportCellItem(width, height, 4, new CountingGenerator, new PlainPainter)
     {
     }
     void save(QDataStream &) override {}
@@ -121,9 +121,9 @@ struct DragFixture
         return event.isAccepted();
     }
 
-    UnitCell *add(int row, int width)
+    UnitCell *add(int row, int width, int height = 2)
     {
-        auto *cell = new UnitCell(width);
+        auto *cell = new UnitCell(width, height);
         page->lineAt(row)->appendCell(cell);
         page->layout()->activate();
         return cell;
@@ -251,6 +251,64 @@ private slots:
         page.deleteCellAt(15, 0);
         QVERIFY(page.cellsOfType(-1).isEmpty());
         QVERIFY(!page.currentCell());
+    }
+
+    void tallUnitsStopAtThePageBottom_data()
+    {
+        QTest::addColumn<QSize>("grid"); // each unit's grid size
+        QTest::addColumn<int>("fitting"); // units the page takes
+
+        // Rows of 58 per unit plus 18 of margins, between the page's
+        // margins 2570 high.
+        QTest::newRow("full-width rows of 9") << QSize(64, 9) << 4;
+        QTest::newRow("two abreast, rows of 9") << QSize(32, 9) << 8;
+        QTest::newRow("full-width rows of 3") << QSize(64, 3) << 13;
+        QTest::newRow("three abreast, rows of 14") << QSize(20, 14) << 9;
+    }
+
+    // The page refuses a unit whose row would end below the page's bottom
+    // margin; forced in anyway, the same unit does run below it.
+    void tallUnitsStopAtThePageBottom()
+    {
+        QFETCH(QSize, grid);
+        QFETCH(int, fitting);
+        ContentPageItemObj page;
+        const qreal bottom = ReportPageItemObj::PageHeight - ReportPageItemObj::Margin;
+        // As the page lays its rows out: each row with cells at least as high
+        // as its tallest cell, the lowest ending above the bottom margin. A
+        // page that has too much squeezes its rows, and the cells overlap.
+        auto rowsInPlace = [&page, bottom] {
+            // Laid out as the editor's view sizes the page.
+            page.layout()->invalidate();
+            page.resize(page.effectiveSizeHint(Qt::PreferredSize, QSizeF(ReportPageItemObj::PageWidth, -1)));
+            page.layout()->activate();
+            for (ReportLineItemObj *line : page.lines()) {
+                for (ReportCellItem *cell : line->cells()) {
+                    if (line->cellAreaHeight() < cell->entityGeometry().height() - 0.5
+                        || line->geometry().bottom() > bottom)
+                        return false;
+                }
+            }
+            return true;
+        };
+        int taken = 0;
+        for (int i = 0; i < 16; ++i) {
+            auto *cell = new UnitCell(grid.width(), grid.height());
+            const int row = taken == 0 ? 0 : page.lineIndexOf(page.cellsOfType(-1).last());
+            if (!page.canInsertCell(cell, -1, row)) {
+                QVERIFY(!page.insertCell(cell, -1, row));
+                QCOMPARE(page.cellsOfType(-1).size(), taken);
+                QVERIFY(rowsInPlace());
+                // Past the check the unit no longer fits the page.
+                QVERIFY(page.lineAt(row)->appendCell(cell));
+                QVERIFY(!rowsInPlace());
+                break;
+            }
+            QVERIFY(page.insertCell(cell, -1, row));
+            ++taken;
+            QVERIFY(rowsInPlace());
+        }
+        QCOMPARE(taken, fitting);
     }
 
     void contentExportSkipsEmptyRowsAndMarkers()
@@ -452,6 +510,34 @@ private slots:
         QCOMPARE(f.page->lineAt(15)->cells(), QList<ReportCellItem *>({a, b}));
         QCOMPARE(f.page->lineAt(14)->cells(), QList<ReportCellItem *>({c}));
         QVERIFY(!f.scene.hasInsertionMarker());
+    }
+
+    // A drop that pushes cells on into a row of their own, below the page's
+    // bottom margin, leaves every row as it was; without that last cell in
+    // the way the same drop goes through.
+    void dropBelowThePageBottomIsRefused()
+    {
+        DragFixture f;
+        UnitCell *a = f.add(0, 32, 12);
+        UnitCell *b = f.add(0, 32, 12);
+        UnitCell *d = f.add(1, 64, 12);
+        UnitCell *c = f.add(2, 16, 12);
+        UnitCell *e = f.add(2, 48, 12);
+        // Three rows of 12 units fit; C before A pushes B, D and E on, and E
+        // would open a fourth.
+        f.send(QEvent::GraphicsSceneDragMove, c, f.centreOf(a), &f.view);
+        QVERIFY(!f.send(QEvent::GraphicsSceneDrop, c, f.centreOf(a), &f.view));
+        QCOMPARE(f.page->lineAt(0)->cells(), QList<ReportCellItem *>({a, b}));
+        QCOMPARE(f.page->lineAt(1)->cells(), QList<ReportCellItem *>({d}));
+        QCOMPARE(f.page->lineAt(2)->cells(), QList<ReportCellItem *>({c, e}));
+
+        f.page->deleteCell(e);
+        f.send(QEvent::GraphicsSceneDragMove, c, f.centreOf(a), &f.view);
+        QVERIFY(f.send(QEvent::GraphicsSceneDrop, c, f.centreOf(a), &f.view));
+        QCOMPARE(f.page->lineAt(0)->cells(), QList<ReportCellItem *>({c, a}));
+        QCOMPARE(f.page->lineAt(1)->cells(), QList<ReportCellItem *>({b}));
+        QCOMPARE(f.page->lineAt(2)->cells(), QList<ReportCellItem *>({d}));
+        QVERIFY(f.page->lineAt(2)->geometry().bottom() <= ReportPageItemObj::PageHeight - ReportPageItemObj::Margin);
     }
 
     void foreignDropsAreRefused_data()

@@ -282,14 +282,17 @@ void ReportOdtTest::lineTablesAndParagraphStyles()
     QCOMPARE(shape.size(), 9);
     QCOMPARE(shape.at(0), QStringLiteral("T"));
     QCOMPARE(shape.at(3), shape.at(1));
-    // The paragraph Qt leaves after a line table adds no space.
+    // The paragraph Qt leaves after a line table adds no space: no margins
+    // and a line of no height (the office suite gives an empty paragraph a
+    // line of its default font, half a centimetre a row, otherwise).
     const XmlNode *gap = content.findStyle(shape.at(1));
     QVERIFY(gap);
     QCOMPARE(gap->elements().size(), 1);
     QCOMPARE(gap->elements().first()->name, QStringLiteral("style:paragraph-properties"));
     QCOMPARE(gap->elements().first()->attributes,
              (QMap<QString, QString>{{QStringLiteral("fo:margin-top"), QStringLiteral("0pt")},
-                                     {QStringLiteral("fo:margin-bottom"), QStringLiteral("0pt")}}));
+                                     {QStringLiteral("fo:margin-bottom"), QStringLiteral("0pt")},
+                                     {QStringLiteral("fo:line-height"), QStringLiteral("0cm")}}));
     const XmlNode *breakStyle = content.findStyle(shape.at(4));
     QVERIFY(breakStyle);
     QCOMPARE(breakStyle->elements().value(0)->attribute(QStringLiteral("fo:break-before")), QStringLiteral("page"));
