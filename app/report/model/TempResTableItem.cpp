@@ -15,6 +15,8 @@
 #include <QDataStream>
 #include <QtGlobal>
 
+#include <iterator>
+
 namespace Ovrana {
 
 namespace {
@@ -62,6 +64,9 @@ QString TempResTableItem::valueLabel(int kind, const char *context)
 
 void TempResTableItem::setLinkedPic(RadiometricCellItem *cell)
 {
+    // Another picture has other rules: the choices made for this one go.
+    if (cell != linkedPic())
+        forgetChoices();
     TableUnitItem::setLinkedPic(cell);
     refreshFromPicture();
 }
@@ -86,6 +91,7 @@ void TempResTableItem::subjectDestroyed(ISubject<RadiometricCellItem> *subject)
         return;
     m_ruleOptions.clear();
     m_differenceOptions.clear();
+    forgetChoices();
     refill();
 }
 
@@ -94,11 +100,15 @@ void TempResTableItem::refreshFromPicture()
     RadiometricCellItem *cell = linkedPic();
     if (!cell || !cell->isTypeOf(RadiometricCellItem::Type))
         return;
+    noteChoices();
     m_ruleOptions.clear();
     m_differenceOptions.clear();
+    m_ruleDefaults.clear();
+    m_differenceDefaults.clear();
 
     std::map<int, Rule *> rules;
-    if (cell->rules(rules)) {
+    const bool rulesRead = cell->rules(rules);
+    if (rulesRead) {
         for (const auto &pair : rules) {
             Rule *rule = pair.second;
             if (!rule)
@@ -137,7 +147,8 @@ void TempResTableItem::refreshFromPicture()
     }
 
     std::map<int, ArithmeticRule *> differences;
-    if (cell->arithmeticRules(differences)) {
+    const bool differencesRead = cell->arithmeticRules(differences);
+    if (differencesRead) {
         for (const auto &pair : differences) {
             ArithmeticRule *rule = pair.second;
             if (!rule)
@@ -154,7 +165,71 @@ void TempResTableItem::refreshFromPicture()
             m_differenceOptions.insert(entry.id, entry);
         }
     }
+    for (const TempResRuleEntry &entry : qAsConst(m_ruleOptions)) {
+        m_ruleDefaults.insert(FlagKey(entry.id, 0), entry.shown);
+        for (const TempResStatEntry &value : entry.values)
+            m_ruleDefaults.insert(FlagKey(entry.id, value.kind), value.shown);
+    }
+    for (const TempResRuleEntry &entry : qAsConst(m_differenceOptions))
+        m_differenceDefaults.insert(entry.id, entry.shown);
+    applyChoices(rulesRead, differencesRead);
     refill();
+}
+
+void TempResTableItem::noteChoices()
+{
+    auto note = [](auto &choices, const auto &defaults, const auto &key, bool shown) {
+        const auto known = defaults.constFind(key);
+        if (known == defaults.constEnd())
+            return;
+        if (known.value() != shown)
+            choices.insert(key, shown);
+        else
+            choices.remove(key);
+    };
+    for (const TempResRuleEntry &entry : qAsConst(m_ruleOptions)) {
+        note(m_ruleChoices, m_ruleDefaults, FlagKey(entry.id, 0), entry.shown);
+        for (const TempResStatEntry &value : entry.values)
+            note(m_ruleChoices, m_ruleDefaults, FlagKey(entry.id, value.kind), value.shown);
+    }
+    for (const TempResRuleEntry &entry : qAsConst(m_differenceOptions))
+        note(m_differenceChoices, m_differenceDefaults, entry.id, entry.shown);
+}
+
+void TempResTableItem::applyChoices(bool rulesRead, bool differencesRead)
+{
+    for (auto it = m_ruleChoices.begin(); it != m_ruleChoices.end();) {
+        const auto entry = m_ruleOptions.find(it.key().first);
+        if (entry == m_ruleOptions.end()) {
+            it = rulesRead ? m_ruleChoices.erase(it) : std::next(it);
+            continue;
+        }
+        if (it.key().second == 0) {
+            entry->shown = it.value();
+        } else {
+            const auto value = entry->values.find(it.key().second);
+            if (value != entry->values.end())
+                value->shown = it.value();
+        }
+        ++it;
+    }
+    for (auto it = m_differenceChoices.begin(); it != m_differenceChoices.end();) {
+        const auto entry = m_differenceOptions.find(it.key());
+        if (entry == m_differenceOptions.end()) {
+            it = differencesRead ? m_differenceChoices.erase(it) : std::next(it);
+            continue;
+        }
+        entry->shown = it.value();
+        ++it;
+    }
+}
+
+void TempResTableItem::forgetChoices()
+{
+    m_ruleChoices.clear();
+    m_differenceChoices.clear();
+    m_ruleDefaults.clear();
+    m_differenceDefaults.clear();
 }
 
 QString TempResTableItem::valueText(float value, int condition, int mode, int unit) const

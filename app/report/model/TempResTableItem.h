@@ -4,6 +4,7 @@
 #include "app/report/model/TableUnitItem.h"
 
 #include <QMap>
+#include <QPair>
 #include <QString>
 
 namespace Ovrana {
@@ -64,10 +65,26 @@ public:
     static QString valueLabel(int kind, const char *context);
 
 private:
+    // A shown flag by rule id and value kind; kind 0 is the rule's own row
+    // (point and temperature-difference rules).
+    using FlagKey = QPair<int, int>;
+
     QString valueText(float value, int condition, int mode, int unit) const;
+    // The flags the user set otherwise than the rules' settings had them.
+    void noteChoices();
+    // Puts the user's flags back over those the settings gave; drops those
+    // of rules the picture no longer has when it answered with its rules.
+    void applyChoices(bool rulesRead, bool differencesRead);
+    void forgetChoices();
 
     QMap<int, TempResRuleEntry> m_ruleOptions;
     QMap<int, TempResRuleEntry> m_differenceOptions;
+    // The flags as the settings gave them at the last refresh.
+    QMap<FlagKey, bool> m_ruleDefaults;
+    QMap<int, bool> m_differenceDefaults;
+    // What the user chose in the panel; it outlasts every refresh.
+    QMap<FlagKey, bool> m_ruleChoices;
+    QMap<int, bool> m_differenceChoices;
 };
 
 } // namespace Ovrana

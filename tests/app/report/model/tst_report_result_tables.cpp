@@ -153,22 +153,76 @@ private slots:
         QCOMPARE(fixture.table->cellData(1, 1, 6).toString(), difference + temperatureUnitText(unit));
     }
 
-    void unitSwitchRebuilds()
+    void userChoicesOutlastRefreshes_data()
+    {
+        QTest::addColumn<QString>("refresh");
+        QTest::newRow("display unit switched") << QStringLiteral("unit");
+        QTest::newRow("linked picture reports a change") << QStringLiteral("notify");
+        QTest::newRow("same picture linked again") << QStringLiteral("relink");
+    }
+
+    void userChoicesOutlastRefreshes()
+    {
+        QFETCH(QString, refresh);
+        ResultPage fixture;
+        setRule(fixture.picture, 0, true, true, false, false, false);
+        setRule(fixture.picture, 1, true, false, false, false, false);
+        setRule(fixture.picture, 2, false, false, false, false, false);
+        fixture.linkPicture();
+        QCOMPARE(fixture.table->rowCount(), 3);
+        // The user hides the whole picture's maximum, lists the rectangle's
+        // average and hides the point rule, as the panel does it.
+        fixture.table->ruleColumnOptions()[0].values[1].shown = false;
+        fixture.table->ruleColumnOptions()[2].values[3].shown = true;
+        fixture.table->ruleColumnOptions()[1].shown = false;
+        fixture.table->refill();
+        const QStringList chosen = tableRows(*fixture.table);
+        QCOMPARE(chosen.size(), 2);
+
+        for (int round = 0; round < 2; ++round) {
+            if (refresh == QLatin1String("unit")) {
+                const int to = round == 0 ? InternationalSetting::Fahrenheit : InternationalSetting::Celsius;
+                InternationalSetting().setTempUnit(to);
+                fixture.page->onTempUnitChanged(InternationalSetting::Celsius + InternationalSetting::Fahrenheit - to,
+                                                to);
+            } else if (refresh == QLatin1String("notify")) {
+                fixture.radiometric->notifyObservers();
+            } else {
+                fixture.table->setLinkedPic(fixture.radiometric);
+            }
+            QCOMPARE(fixture.table->rowCount(), 2);
+            QVERIFY(!fixture.table->ruleColumnOptions()[0].values[1].shown);
+            QVERIFY(fixture.table->ruleColumnOptions()[2].values[3].shown);
+            QVERIFY(!fixture.table->ruleColumnOptions()[1].shown);
+        }
+        QCOMPARE(tableRows(*fixture.table), chosen);
+
+        // What the user left alone follows the rule's settings.
+        setRule(fixture.picture, 2, false, false, true, false, true);
+        fixture.radiometric->notifyObservers();
+        QVERIFY(fixture.table->ruleColumnOptions()[2].values[5].shown);
+        QVERIFY(fixture.table->ruleColumnOptions()[2].values[3].shown);
+        QVERIFY(!fixture.table->ruleColumnOptions()[0].values[1].shown);
+        QCOMPARE(fixture.table->rowCount(), 3);
+    }
+
+    void anotherPictureStartsFromItsRules()
     {
         ResultPage fixture;
         setRule(fixture.picture, 0, true, true, false, false, false);
         setRule(fixture.picture, 1, false, false, false, false, false);
         setRule(fixture.picture, 2, false, false, false, false, false);
         fixture.linkPicture();
-        QCOMPARE(fixture.table->rowCount(), 2);
-        // The user hides the maximum; a unit switch takes the flags again.
         fixture.table->ruleColumnOptions()[0].values[1].shown = false;
         fixture.table->refill();
         QCOMPARE(fixture.table->rowCount(), 1);
-        InternationalSetting().setTempUnit(InternationalSetting::Fahrenheit);
-        fixture.page->onTempUnitChanged(InternationalSetting::Celsius, InternationalSetting::Fahrenheit);
+
+        auto *other = new RadiometricCellItem(32, 9);
+        fixture.page->insertCell(other, 1, 0);
+        other->setTakedMaterial(&fixture.picture);
+        fixture.table->setLinkedPic(other);
         QCOMPARE(fixture.table->rowCount(), 2);
-        QVERIFY(fixture.table->cellData(0, 1, 6).toString().endsWith(temperatureUnitText(2)));
+        QVERIFY(fixture.table->ruleColumnOptions()[0].values[1].shown);
     }
 
     void linkedCellDestroyed()
