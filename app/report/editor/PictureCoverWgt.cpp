@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QResizeEvent>
 #include <QSpacerItem>
 
 namespace Ovrana {
@@ -33,13 +34,13 @@ PictureCoverWgt::PictureCoverWgt(QWidget *parent, Qt::WindowFlags flags)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PictureCoverWgt"));
     resize(400, 300);
-    auto *grid = new QGridLayout(this);
+    auto *grid = m_grid = new QGridLayout(this);
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->addItem(new QSpacerItem(20, 120, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1);
     grid->addItem(new QSpacerItem(146, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
-    auto *buttons = new QHBoxLayout();
+    auto *buttons = m_buttons = new QHBoxLayout();
     buttons->setSpacing(16);
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
     m_deleteBtn = coverButton(this, "deleteBtn");
@@ -57,8 +58,25 @@ PictureCoverWgt::PictureCoverWgt(QWidget *parent, Qt::WindowFlags flags)
     m_modifyBtn->setIcon(QIcon(QStringLiteral(":/Editor/Button/Images/Button/common_add.svg")));
     m_deleteBtn->setText(tr("Delete"));
     m_modifyBtn->setText(tr("Modify"));
+    arrangeButtons();
     connect(m_deleteBtn, &QPushButton::clicked, this, &PictureCoverWgt::signalDeleteBtnClicked);
     connect(m_modifyBtn, &QPushButton::clicked, this, &PictureCoverWgt::signalModifyBtnClicked);
+}
+
+void PictureCoverWgt::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeButtons();
+}
+
+void PictureCoverWgt::arrangeButtons()
+{
+    const QMargins margins = m_grid->contentsMargins();
+    const int sideBySide = margins.left() + margins.right() + 2 * m_grid->horizontalSpacing()
+                           + m_deleteBtn->sizeHint().width() + m_buttons->spacing() + m_modifyBtn->sizeHint().width();
+    const auto direction = width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_buttons->direction() != direction)
+        m_buttons->setDirection(direction);
 }
 
 } // namespace Ovrana

@@ -3,6 +3,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+class QGridLayout;
+
 namespace TesselControl {
 class CIconTextPushButton;
 }
@@ -19,11 +22,19 @@ public:
     TesselControl::CIconTextPushButton *deleteButton() const { return m_deleteBtn; }
     TesselControl::CIconTextPushButton *modifyButton() const { return m_modifyBtn; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 signals:
     void signalDeleteBtnClicked();
     void signalModifyBtnClicked();
 
 private:
+    // Side by side when both fit the cover's width, else one above the other.
+    void arrangeButtons();
+
+    QBoxLayout *m_buttons = nullptr;
+    QGridLayout *m_grid = nullptr;
     TesselControl::CIconTextPushButton *m_deleteBtn = nullptr;
     TesselControl::CIconTextPushButton *m_modifyBtn = nullptr;
 };

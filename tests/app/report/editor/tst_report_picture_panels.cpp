@@ -5,6 +5,7 @@
 #include "app/report/editor/LogoConfigUI.h"
 #include "app/report/editor/PictureConfigUI.h"
 #include "app/report/editor/PictureCoverWgt.h"
+#include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "app/report/editor/PictureTypeSelector.h"
 #include "app/report/editor/RelatedPicSelectWidget.h"
 #include "app/report/editor/WidthAndHeightSettingWidget.h"
@@ -168,6 +169,36 @@ private slots:
         QVERIFY(fixture.picture->picturePath().isEmpty());
         QVERIFY(!fixture.picture->hasPicture());
         QVERIFY(!fixture.ui->pictureChooser()->chooser()->hasPicture());
+    }
+
+    void coverButtonsShowTheirWords()
+    {
+        PanelPage fixture(0);
+        fixture.build();
+        fixture.container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.container));
+        answerFileDialog(m_bmp);
+        ChoosePictureWgt *chooser = fixture.ui->pictureChooser()->chooser();
+        chooser->choosePicture();
+        QVERIFY(chooser->hasPicture());
+        // The mouse comes over the picture: the cover with its buttons.
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(chooser, &enter);
+        PictureCoverWgt *cover = chooser->cover();
+        QVERIFY(cover->isVisible());
+        QCoreApplication::processEvents();
+        for (QPushButton *button : {static_cast<QPushButton *>(cover->deleteButton()),
+                                    static_cast<QPushButton *>(cover->modifyButton())}) {
+            // Each button is as wide as its icon and word need, and inside
+            // the cover.
+            const int words = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width())
+                                    .arg(button->sizeHint().width())));
+            QVERIFY(button->width() > words + button->iconSize().width());
+            QVERIFY(cover->rect().contains(button->geometry()));
+        }
+        QVERIFY(!cover->deleteButton()->geometry().intersects(cover->modifyButton()->geometry()));
     }
 
     void linkedPictureSelection()
