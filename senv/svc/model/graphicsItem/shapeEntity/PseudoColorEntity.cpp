@@ -1,6 +1,9 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/PseudoColorEntity.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace Ovrana {
 
@@ -26,6 +29,21 @@ QRect PseudoColorEntity::barRect() const
                  QSize(BarWidth, int(bounds.height() - 2 * TextHeight)));
 }
 
+QFont PseudoColorEntity::labelFont(const QString &top, const QString &bottom, double width, QPaintDevice *device)
+{
+    // 16 points unless a text would stand out over the bar's edges: then
+    // smaller, the same for both, so that the numbers stay whole.
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSizeF(16);
+    for (double size = 16; size > MinimumLabelPoints; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+        if (std::max(metrics.horizontalAdvance(top), metrics.horizontalAdvance(bottom)) <= width - 2)
+            break;
+    }
+    return font;
+}
+
 void PseudoColorEntity::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     paintJob()(painter);
@@ -42,9 +60,7 @@ std::function<void(QPainter *)> PseudoColorEntity::paintJob()
         painter->drawRect(bounds);
 
         painter->setPen(QColor(255, 255, 255, 178));
-        QFont font(QStringLiteral("Segoe UI"));
-        font.setPointSize(16);
-        painter->setFont(font);
+        painter->setFont(labelFont(top, bottom, bounds.width(), painter->device()));
         painter->drawText(QRectF(bounds.topLeft(), QSizeF(int(bounds.width()), TextHeight)), Qt::AlignCenter, top);
 
         if (!scaled)

@@ -3,6 +3,7 @@
 
 #include "senv/svc/model/graphicsItem/shapeEntity/PixmapEntity.h"
 
+#include <QFont>
 #include <QString>
 
 #include <functional>
@@ -15,6 +16,7 @@ class PseudoColorEntity : public PixmapEntity
 public:
     static constexpr int TextHeight = 24;
     static constexpr int BarWidth = 20;
+    static constexpr double MinimumLabelPoints = 4;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     // What paint draws, with the bar scaled and every value taken now: the
@@ -31,6 +33,9 @@ public:
     void clearPixmaps() { clear(); }
     // Where the bar goes inside the bounds.
     QRect barRect() const;
+    // The font of both texts: the largest up to 16 points with which each
+    // fits `width` on `device` (the screen when null).
+    static QFont labelFont(const QString &top, const QString &bottom, double width, QPaintDevice *device);
 
 private:
     QString m_topText;

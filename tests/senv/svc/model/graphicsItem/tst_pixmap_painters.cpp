@@ -12,6 +12,7 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/UseOutputPixmapEntity.h"
 #include "tests/app/control/takedMaterial/TakedTestServer.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -321,6 +322,56 @@ private slots:
         QVERIFY(entity.pixmap().isNull() && entity.topText().isEmpty() && entity.bottomText().isEmpty());
         // Without a palette: the ground and no bar.
         QVERIFY(extentOf(render(entity, bounds), Qt::green).isNull());
+    }
+
+    void colourBarTextsStayOnTheBar_data()
+    {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("bottom");
+        QTest::newRow("hot, Celsius") << QStringLiteral("1116.2°C") << QStringLiteral("23.4°C");
+        QTest::newRow("cold, Fahrenheit") << QStringLiteral("-40.5°F") << QStringLiteral("-148.2°F");
+        QTest::newRow("short") << QStringLiteral("40.0") << QStringLiteral("20.0");
+    }
+
+    void colourBarTextsStayOnTheBar()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, bottom);
+        // A colour bar as wide as the report's (3 grid columns of 26).
+        const QSize bounds(78, 300);
+        PseudoColorEntity entity;
+        entity.setRect(QRectF(QPointF(0, 0), bounds));
+        entity.setPixmap(filled(QSize(1, 256), Qt::green));
+        entity.setTexts(top, bottom);
+        // Drawn on a wider ground: no text stands out over the bar's sides.
+        const int side = 60;
+        QImage image(bounds.width() + 2 * side, bounds.height(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            painter.translate(side, 0);
+            entity.paint(&painter, nullptr, nullptr);
+        }
+        auto lightIn = [&](int left, int right, int fromY, int toY) {
+            int light = 0;
+            for (int y = fromY; y < toY; ++y) {
+                for (int x = left; x < right; ++x)
+                    light += qGray(image.pixel(x, y)) > 100;
+            }
+            return light;
+        };
+        const int textHeight = PseudoColorEntity::TextHeight;
+        QCOMPARE(lightIn(0, side, 0, bounds.height()), 0);
+        QCOMPARE(lightIn(side + bounds.width(), image.width(), 0, bounds.height()), 0);
+        QVERIFY(lightIn(side, side + bounds.width(), 0, textHeight) > 0);
+        QVERIFY(lightIn(side, side + bounds.width(), bounds.height() - textHeight, bounds.height()) > 0);
+        // A short text keeps the usual 16 points.
+        const QFont font = PseudoColorEntity::labelFont(top, bottom, bounds.width(), &image);
+        if (top.size() <= 4)
+            QCOMPARE(font.pointSizeF(), 16.0);
+        const QFontMetricsF metrics(font, &image);
+        QVERIFY(metrics.horizontalAdvance(top) <= bounds.width());
+        QVERIFY(metrics.horizontalAdvance(bottom) <= bounds.width());
     }
 
     void pixmapEntityRescalesOnNewSource()
