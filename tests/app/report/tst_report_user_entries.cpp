@@ -8,6 +8,8 @@
 #include "tests/app/report/output/ReportTestEnvironment.h"
 
 #include "app/report/editor/CoverPageTableConfigUI.h"
+#include "app/report/model/AbstractTableItem.h"
+#include "app/report/model/TableTextCellItem.h"
 #include "app/report/editor/ReportEditView.h"
 #include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/editor/TempResConfigUI.h"

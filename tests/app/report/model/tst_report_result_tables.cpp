@@ -181,10 +181,10 @@ private slots:
 
         for (int round = 0; round < 2; ++round) {
             if (refresh == QLatin1String("unit")) {
-                const int to = round == 0 ? InternationalSetting::Fahrenheit : InternationalSetting::Celsius;
+                const auto to = round == 0 ? InternationalSetting::Fahrenheit : InternationalSetting::Celsius;
+                const auto from = round == 0 ? InternationalSetting::Celsius : InternationalSetting::Fahrenheit;
                 InternationalSetting().setTempUnit(to);
-                fixture.page->onTempUnitChanged(InternationalSetting::Celsius + InternationalSetting::Fahrenheit - to,
-                                                to);
+                fixture.page->onTempUnitChanged(from, to);
             } else if (refresh == QLatin1String("notify")) {
                 fixture.radiometric->notifyObservers();
             } else {
