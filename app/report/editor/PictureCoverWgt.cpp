@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 namespace Ovrana {
 
 namespace {
@@ -71,6 +73,10 @@ void PictureCoverWgt::resizeEvent(QResizeEvent *event)
 
 void PictureCoverWgt::arrangeButtons()
 {
+    // The spacers beside the buttons shrink first: a button never gets less
+    // than its icon and word need.
+    for (QPushButton *button : {static_cast<QPushButton *>(m_deleteBtn), static_cast<QPushButton *>(m_modifyBtn)})
+        button->setMinimumWidth(std::max(64, button->sizeHint().width()));
     const QMargins margins = m_grid->contentsMargins();
     const int sideBySide = margins.left() + margins.right() + 2 * m_grid->horizontalSpacing()
                            + m_deleteBtn->sizeHint().width() + m_buttons->spacing() + m_modifyBtn->sizeHint().width();

@@ -201,7 +201,12 @@ void ReportUserEntriesTest::typedNameShowsWhole()
     QTest::keyClicks(edit, LongName);
     // Done typing: the user goes back to the page.
     editor()->reportEditView()->setFocus();
-    QVERIFY(reportRoad::waitUntil([&] { return table->cellData(0, 1, TableUnitItem::FullTextRole) == LongName; }, 3000));
+    const bool taken =
+        reportRoad::waitUntil([&] { return table->cellData(0, 1, TableUnitItem::FullTextRole) == LongName; }, 3000);
+    QVERIFY2(taken, qPrintable(QStringLiteral("box \"%1\", cell \"%2\", focus %3")
+                                   .arg(edit->toPlainText(), table->cellData(0, 1, TableUnitItem::FullTextRole).toString(),
+                                        QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                    : QStringLiteral("none"))));
     // The page shows all of it: the row grew to its lines.
     QCOMPARE(table->cellData(0, 1, TableUnitItem::DisplayTextRole).toString(), LongName);
     QVERIFY2(table->grid()->cellAt(0, 1)->height() > 1.5 * oneLine,
