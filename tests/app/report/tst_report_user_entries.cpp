@@ -196,11 +196,15 @@ void ReportUserEntriesTest::typedNameShowsWhole()
     TesselControl::CFieldTextEdit *edit = panel->textEditWidget()->textEdit();
     QVERIFY2(reportRoad::waitUntil([&] { return edit->isVisible(); }, 3000), "the cell's text box did not open");
     const double oneLine = cell->height();
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, LongName);
-    // Done typing: the user goes back to the page.
-    editor()->reportEditView()->setFocus();
+    QApplication::setActiveWindow(m_frame.get());
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    QVERIFY(reportRoad::waitUntil([&] { return edit->hasFocus(); }, 3000));
+    QTest::keyClick(edit->viewport(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit->viewport(), LongName);
+    // Done typing: the user clicks the next cell of the table.
+    AbstractTableItem *next = table->grid()->cellAt(1, 1);
+    QVERIFY(next);
+    clickOn(next, QPointF(next->width() / 2, next->height() / 2));
     const bool taken =
         reportRoad::waitUntil([&] { return table->cellData(0, 1, TableUnitItem::FullTextRole) == LongName; }, 3000);
     QVERIFY2(taken, qPrintable(QStringLiteral("box \"%1\", cell \"%2\", focus %3")
