@@ -4,6 +4,7 @@
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CRegExpValidator.h"
 #include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/util/WrappedText.h"
 
 #include <QDebug>
 #include <QFile>
@@ -13,8 +14,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ovrana {
 
@@ -71,9 +74,25 @@ bool TemplateViewDelegate::isValidName(const QString &name)
     return !forbidden.match(name).hasMatch();
 }
 
-QSize TemplateViewDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+QFont TemplateViewDelegate::nameFont(const QFont &base)
 {
-    return QSize(ItemWidth, ItemHeight);
+    QFont font = base;
+    font.setPointSize(10);
+    return font;
+}
+
+double TemplateViewDelegate::nameHeight(const QString &name, const QFont &font)
+{
+    QTextLayout layout;
+    return layOutWrapped(layout, name, font, NameWidth, Qt::AlignHCenter);
+}
+
+QSize TemplateViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // A long name takes the lines it needs under the preview: it is shown
+    // whole, never cut.
+    const double needed = nameHeight(index.data(Qt::DisplayRole).toString(), nameFont(option.font));
+    return QSize(ItemWidth, ItemHeight + std::max(0, int(std::ceil(needed)) - NameHeight));
 }
 
 void TemplateViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -87,18 +106,13 @@ void TemplateViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawPixmap(preview,
                             icon.pixmap(QSize(PreviewWidth, PreviewHeight), QIcon::Normal, QIcon::Off));
 
-    QFont font = painter->font();
-    font.setPointSize(10);
+    const QFont font = nameFont(option.font);
     painter->setFont(font);
-    const QFontMetrics metrics(font);
-    const QString full = index.data(Qt::DisplayRole).toString();
-    QString name = metrics.elidedText(full, Qt::ElideMiddle, 160, Qt::TextWordWrap);
-    // Word breaks can make the name need more lines than its place holds:
-    // shorten it further rather than cut lines off.
-    const QRect place(0, 0, r.width() - 4, NameHeight);
-    for (int width = 150; width > 20 && metrics.boundingRect(place, Qt::TextWordWrap, name).height() > NameHeight;
-         width -= 10)
-        name = metrics.elidedText(full, Qt::ElideMiddle, width, Qt::TextWordWrap);
+    const QString name = index.data(Qt::DisplayRole).toString();
+    QTextLayout layout;
+    const double height = layOutWrapped(layout, name, font, NameWidth, Qt::AlignHCenter, painter->device());
+    const QRectF place(r.left(), r.top() + NameTop, NameWidth, std::max<double>(NameHeight, r.height() - NameTop));
+    const QPointF origin(place.left(), place.top() + std::max(0.0, (place.height() - height) / 2));
 
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (option.state & QStyle::State_Selected) {
@@ -107,21 +121,10 @@ void TemplateViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawRoundedRect(preview, 2, 2);
         painter->setPen(Qt::NoPen);
         painter->setBrush(SelectionColor);
-        const int width = metrics.horizontalAdvance(name);
-        if (width <= NameWidth) {
-            const int height = metrics.height();
-            painter->drawRoundedRect(QRect(r.bottomLeft() + QPoint((NameWidth - width) / 2,
-                                                                   (NameHeight - height) / 2 - NameHeight),
-                                           QSize(width, height)),
-                                     2, 2);
-        } else {
-            painter->drawRoundedRect(QRect(r.bottomLeft() + QPoint(0, -NameHeight), QSize(NameWidth, NameHeight)), 2,
-                                     2);
-        }
+        painter->drawRoundedRect(layout.boundingRect().translated(origin).adjusted(-2, 0, 2, 0), 2, 2);
     }
     painter->setPen(Qt::white);
-    painter->drawText(QRect(r.topLeft() + QPoint(0, NameTop), QSize(r.width() - 4, NameHeight)),
-                      Qt::AlignCenter | Qt::TextWordWrap, name);
+    layout.draw(painter, origin);
     painter->restore();
 }
 

@@ -1,6 +1,7 @@
 #ifndef APP_REPORT_EDITOR_TEMPLATEVIEWDELEGATE_H
 #define APP_REPORT_EDITOR_TEMPLATEVIEWDELEGATE_H
 
+#include <QFont>
 #include <QStyledItemDelegate>
 
 namespace Ovrana {
@@ -34,6 +35,11 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+
+    // The name's font: 10 points of `base`.
+    static QFont nameFont(const QFont &base);
+    // The height the name takes, wrapped to the name's width.
+    static double nameHeight(const QString &name, const QFont &font);
 
     // Characters a template name may not hold: anything but ASCII letters and
     // digits, the CJK ideographs U+4E00 to U+9FA5 and . ( ) space ! % { } # @ $ - _

@@ -2,11 +2,13 @@
 
 #include "app/report/model/TableGrid.h"
 #include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/WrappedText.h"
 
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ovrana {
@@ -68,35 +70,17 @@ void TableTextCellItem::setFont(const QFont &font)
 
 QRectF TableTextCellItem::textBoundingRect() const
 {
-    const QFontMetricsF metrics(m_font);
-    const QRectF inner(m_margin, m_margin, std::max(0.0, m_width - 2 * m_margin),
-                       std::max(0.0, m_height - 2 * m_margin));
-    const QRectF needed = metrics.boundingRect(inner, m_alignment | Qt::TextWrapAnywhere, m_displayText);
-    return QRectF(0, 0, needed.width() + 2 * m_margin, needed.height() + 2 * m_margin);
+    QTextLayout layout;
+    const double inner = std::max(0.0, m_width - 2 * m_margin);
+    const double needed = layOutWrapped(layout, m_displayText, m_font, inner, Qt::Alignment(m_alignment));
+    return QRectF(0, 0, inner + 2 * m_margin, needed + 2 * m_margin);
 }
 
 void TableTextCellItem::refreshDisplayText()
 {
+    // The whole text, as the user typed it: the row grows to show it, and
+    // the exported table gets the same text.
     m_displayText = m_text;
-    if (!m_wrap && !m_text.isEmpty()) {
-        // The widths of the prefixes grow with their length: search for the
-        // longest one that fits, no ellipsis; at least the first character.
-        const QFontMetricsF metrics(m_font);
-        const double room = m_width - 2 * m_margin;
-        auto fits = [&](int n) { return metrics.horizontalAdvance(m_text.left(n)) + m_margin < room; };
-        int low = 1;
-        int high = m_text.size();
-        if (!fits(high)) {
-            while (low < high) {
-                const int middle = low + (high - low + 1) / 2;
-                if (fits(middle))
-                    low = middle;
-                else
-                    high = middle - 1;
-            }
-            m_displayText = m_text.left(low);
-        }
-    }
     const double needed = textBoundingRect().height();
     if (std::abs(needed - m_height) > 1e-8)
         setHeight(needed);
@@ -106,13 +90,18 @@ void TableTextCellItem::refreshDisplayText()
 void TableTextCellItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->save();
-    painter->setFont(m_font);
     painter->setPen(Qt::black);
     const QRectF inner = boundingRect().adjusted(m_margin, m_margin, -m_margin, -m_margin);
-    if (m_wrap)
-        painter->drawText(inner, m_alignment | Qt::TextWrapAnywhere, m_text);
-    else
-        painter->drawText(inner, m_alignment, m_displayText);
+    QTextLayout layout;
+    // Wrapped as the document writers wrap a table text.
+    const double height =
+        layOutWrapped(layout, m_displayText, m_font, std::max(0.0, inner.width()), Qt::Alignment(m_alignment));
+    double top = inner.top();
+    if (m_alignment & Qt::AlignBottom)
+        top = inner.bottom() - height;
+    else if (m_alignment & Qt::AlignVCenter)
+        top = inner.top() + (inner.height() - height) / 2;
+    layout.draw(painter, QPointF(inner.left(), top));
     paintFrame(painter);
     painter->restore();
 }

@@ -8,8 +8,8 @@
 
 namespace Ovrana {
 
-// A grid cell with a text. Unwrapped, it shows the longest prefix of the
-// text that fits its width; its height follows the text.
+// A grid cell with a text. It shows the whole text, wrapped to its width;
+// its height follows the text.
 class TableTextCellItem : public TableCellItem
 {
 public:
@@ -27,6 +27,7 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     QString displayText() const { return m_displayText; }
+    // Kept as the tables set it; every text wraps the same way.
     bool wrap() const { return m_wrap; }
     void setWrap(bool wrap);
     QFont font() const { return m_font; }

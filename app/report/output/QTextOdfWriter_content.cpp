@@ -259,8 +259,10 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
                     && cellFormat.hasProperty(QTextFormat::TableCellBottomPadding)) {
                     // A row as high as the editor's: what its text leaves free
                     // above and below, as the PDF sets it.
-                    writer.writeAttribute(foNamespace, QStringLiteral("padding-left"), QStringLiteral("0.097cm"));
-                    writer.writeAttribute(foNamespace, QStringLiteral("padding-right"), QStringLiteral("0.097cm"));
+                    writer.writeAttribute(foNamespace, QStringLiteral("padding-left"),
+                                          pixelToCm(cellFormat.leftPadding()));
+                    writer.writeAttribute(foNamespace, QStringLiteral("padding-right"),
+                                          pixelToCm(cellFormat.rightPadding()));
                     writer.writeAttribute(foNamespace, QStringLiteral("padding-top"), pixelToCm(cellFormat.topPadding()));
                     writer.writeAttribute(foNamespace, QStringLiteral("padding-bottom"),
                                           pixelToCm(cellFormat.bottomPadding()));

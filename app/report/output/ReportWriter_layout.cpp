@@ -2,6 +2,7 @@
 #include "app/report/output/ReportWriter.h"
 
 #include "app/report/output/PdfJoiner.h"
+#include "senv/svc/util/WrappedText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QThread>
 #include <QtConcurrent>
@@ -56,7 +58,6 @@ void setCellParagraph(QTextCursor &cursor, int alignment)
     block.setLeftMargin(0);
     block.setRightMargin(0);
     block.setAlignment(Qt::Alignment(alignment));
-    block.setNonBreakableLines(true);
     cursor.setBlockFormat(block);
 }
 
@@ -99,18 +100,30 @@ void flattenBlock(QTextCursor &cursor)
     cursor.setBlockCharFormat(tiny);
 }
 
-// A table row of a fixed height: the text line in the middle of it.
-void setRowCell(QTextTable *table, int row, int column, double heightPx, const QFont &font, double border)
+// The editor's margin left and right of a table text, so that a text wraps
+// where the editor wraps it.
+constexpr double kTableTextMarginCm = 0.04;
+
+// A table row of a fixed height: the text, wrapped to the cell's width,
+// in the middle of it.
+void setRowCell(QTextTable *table, int row, int column, double heightPx, double widthPx, const QFont &font,
+                double border)
 {
     const QFont laid = layoutFont(font);
     const double lineHeight = QFontMetricsF(laid).height();
     QTextTableCell cell = table->cellAt(row, column);
     QTextTableCellFormat format = cell.format().toTableCellFormat();
-    const double free = qMax(0.0, heightPx - lineHeight - border);
+    const double margin = cmToPixels(kTableTextMarginCm);
+    format.setLeftPadding(margin);
+    format.setRightPadding(margin);
+    QTextCursor cursor = cell.firstCursorPosition();
+    QTextLayout layout;
+    layOutWrapped(layout, cursor.block().text(), font, widthPx - 2 * margin - border);
+    const int lines = qMax(1, layout.lineCount());
+    const double free = qMax(0.0, heightPx - lines * lineHeight - border);
     format.setTopPadding(free / 2);
     format.setBottomPadding(free - free / 2);
     cell.setFormat(format);
-    QTextCursor cursor = cell.firstCursorPosition();
     QTextBlockFormat block = cursor.blockFormat();
     block.setLineHeight(qMin(lineHeight, heightPx), QTextBlockFormat::FixedHeight);
     cursor.setBlockFormat(block);
@@ -644,9 +657,14 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
                 if (font.pointSizeF() > 0)
                     font.setPointSizeF(font.pointSizeF() + 1);
             }
-            const int cellsInRow = titled && r == 0 ? 1 : tableColumns;
-            for (int c = 0; c < cellsInRow; ++c)
-                setRowCell(table, r, c, cmToPixels(content.rowHeights.at(r)), font, kTableBorder);
+            const bool titleRow = titled && r == 0;
+            const int cellsInRow = titleRow ? 1 : tableColumns;
+            for (int c = 0; c < cellsInRow; ++c) {
+                double width = 0;
+                for (int k = titleRow ? 0 : c; k <= (titleRow ? widths.size() - 1 : c) && k < widths.size(); ++k)
+                    width += widths.at(k).rawValue();
+                setRowCell(table, r, c, cmToPixels(content.rowHeights.at(r)), width, font, kTableBorder);
+            }
         }
     }
     cursor.setPosition(position);

@@ -586,9 +586,11 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
             other.save(QStringLiteral("%1/%2_p%3_export.png").arg(keep, name).arg(p + 1));
         }
         const QList<WordBox> words = pdfWords(pdf, p + 1);
-        const QString text = normalised(QString::fromUtf8(runTool(
-            QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"),
-                                          QString::number(p + 1), pdf, QStringLiteral("-")})));
+        // In drawing order: the lines of a wrapped cell text follow each
+        // other instead of mixing with the cell beside it.
+        const QString text = normalised(QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(p + 1),
+                                                  QStringLiteral("-l"), QString::number(p + 1), pdf, QStringLiteral("-")})));
         for (const CellShot &cell : page.cells) {
             Figures &kind = figures[cell.kind];
             ++kind.cells;

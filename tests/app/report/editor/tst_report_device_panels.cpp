@@ -124,10 +124,10 @@ private slots:
         DevicePage fixture;
         fixture.linkPictures();
         DeviceInfoItem *device = fixture.device;
-        // Longer than its column: the table shows a cut prefix of it.
+        // Longer than its column: the table shows all of it, wrapped.
         const QString long_ = QStringLiteral("Relative humidity measured at the transformer hall entrance: 55 %");
         device->setItemValue(10, long_);
-        QVERIFY(device->cellData(5, 1, TableUnitItem::DisplayTextRole).toString().size() < long_.size());
+        QCOMPARE(device->cellData(5, 1, TableUnitItem::DisplayTextRole).toString(), long_);
         auto *panel = static_cast<DeviceInfoConfigUI *>(device->configUI());
         ConfigUiContentWidget container;
         container.setConfigUI(panel);

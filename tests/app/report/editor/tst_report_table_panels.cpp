@@ -246,8 +246,8 @@ private slots:
         const QString full = QStringLiteral("Northern Waterworks, pumping station seven, transformer hall B, "
                                             "east wing, second floor");
         table->setCellData(0, 1, full, 0);
-        // The column shows a cut prefix of it.
-        QVERIFY(table->cellData(0, 1, 0).toString().size() < full.size());
+        // The column shows all of it, on as many lines as it needs.
+        QCOMPARE(table->cellData(0, 1, 0).toString(), full);
         auto *panel = static_cast<CoverPageTableConfigUI *>(table->configUI());
         ConfigUiContentWidget container;
         container.setConfigUI(panel);

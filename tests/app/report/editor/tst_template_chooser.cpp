@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -155,6 +156,8 @@ private slots:
     void nameValidator_data();
     void nameValidator();
     void typedNameIsCut();
+    void longNamesShowWhole_data();
+    void longNamesShowWhole();
     void rename_data();
     void rename();
     void renameThroughTheMenu();
@@ -394,6 +397,59 @@ void TestTemplateChooser::typedNameIsCut()
     field->clear();
     QTest::keyClicks(field, QStringLiteral("ab/c:d"));
     QCOMPARE(field->text(), QStringLiteral("abcd"));
+}
+
+void TestTemplateChooser::longNamesShowWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("words") << QStringLiteral("Boiler house B2 yearly inspection (north wing) 2026 v3");
+    QTest::newRow("one word of 64") << QString(64, QLatin1Char('W'));
+    QTest::newRow("short") << QStringLiteral("Alpha");
+}
+
+void TestTemplateChooser::longNamesShowWhole()
+{
+    QFETCH(QString, name);
+    ChooserFixture fixture;
+    fixture.templates->appendRow(templateItem(name, true));
+    QListView *list = fixture.dialog.templateList();
+    const QModelIndex index = fixture.row(name);
+    QVERIFY(index.isValid());
+    list->scrollTo(index);
+    QCoreApplication::processEvents();
+    const QRect item = list->visualRect(index);
+    // The item is as high as its name needs under the preview; a short
+    // name keeps the usual size.
+    const double needed = TemplateViewDelegate::nameHeight(name, TemplateViewDelegate::nameFont(list->font()));
+    QVERIFY2(item.height() >= TemplateViewDelegate::NameTop + needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(item.height()).arg(TemplateViewDelegate::NameTop + needed)));
+    QVERIFY(item.height() >= TemplateViewDelegate::ItemHeight);
+    if (name.size() < 10)
+        QCOMPARE(item.height(), TemplateViewDelegate::ItemHeight);
+
+    // Painted: the name's ink stays inside the item and reaches its last
+    // line, below the two lines a name used to get.
+    QImage image(list->viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = item;
+        list->itemDelegate()->paint(&painter, option, index);
+    }
+    int lowest = -1;
+    for (int y = item.top() + TemplateViewDelegate::NameTop; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 128) {
+                QVERIFY2(item.contains(x, y), qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+                lowest = y;
+            }
+        }
+    }
+    QVERIFY(lowest > 0);
+    if (needed > TemplateViewDelegate::NameHeight + 4)
+        QVERIFY(lowest > item.top() + TemplateViewDelegate::NameTop + TemplateViewDelegate::NameHeight);
 }
 
 void TestTemplateChooser::rename_data()

@@ -242,43 +242,79 @@ private slots:
         QCOMPARE(tableHeight(table), table.grid()->totalHeight());
     }
 
-    void longTextShowsItsLongestFittingPrefix()
+    void longTextShowsWholeOnSeveralLines_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wrap");
+        // Words break at spaces; a word longer than the cell breaks inside.
+        QTest::newRow("typed words") << QStringLiteral("Transformer T2 low-voltage terminal, phase L3, upper clamp")
+                                     << false;
+        QTest::newRow("typed words, wrap set")
+            << QStringLiteral("Transformer T2 low-voltage terminal, phase L3, upper clamp") << true;
+        QTest::newRow("one long word") << QStringLiteral("Kesselhausumwälzpumpenanschlussleitungsventil") << false;
+    }
+
+    void longTextShowsWholeOnSeveralLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wrap);
         TestTable table(1, 4);
         stretchTo(table, 800);
         QCOMPARE(textCell(table, 0, 1)->width(), 200.0);
-        const QString text = QStringLiteral("Transformer T2 low-voltage terminal, phase L3, upper clamp");
+        table.setCellData(0, 1, QStringLiteral("x"), TableUnitItem::DisplayTextRole);
+        const double oneLine = textCell(table, 0, 1)->height();
+        const double before = tableHeight(table);
+        table.setCellData(0, 1, wrap, TableUnitItem::WrapRole);
         table.setCellData(0, 1, text, TableUnitItem::DisplayTextRole);
 
-        const QString shown = table.cellData(0, 1, TableUnitItem::DisplayTextRole).toString();
+        // What the cell shows and what the documents get is the whole text.
+        QCOMPARE(table.cellData(0, 1, TableUnitItem::DisplayTextRole).toString(), text);
         QCOMPARE(table.cellData(0, 1, TableUnitItem::FullTextRole).toString(), text);
-        QVERIFY(!shown.isEmpty());
-        QVERIFY(shown.size() < text.size());
-        QVERIFY(text.startsWith(shown));
-        QVERIFY(!shown.contains(QChar(0x2026)));
+        // The row grows to as many lines as the text needs at the cell's
+        // width, and every cell of the row with it.
         const QFontMetricsF metrics(textCell(table, 0, 1)->font());
         const double room = 200 - 2 * TableTextCellItem::Margin;
-        QVERIFY(metrics.horizontalAdvance(shown) + TableTextCellItem::Margin < room);
-        QVERIFY(metrics.horizontalAdvance(text.left(shown.size() + 1)) + TableTextCellItem::Margin >= room);
-        const double oneLine = textCell(table, 0, 1)->height();
-
-        // Wrapped, the whole text shows on several lines and the row grows.
-        const double before = tableHeight(table);
-        table.setCellData(0, 1, true, TableUnitItem::WrapRole);
-        QCOMPARE(table.cellData(0, 1, TableUnitItem::DisplayTextRole).toString(), text);
-        QVERIFY(textCell(table, 0, 1)->height() > 2 * oneLine - 2 * TableTextCellItem::Margin - 1);
+        const int atLeast = int(std::ceil(metrics.horizontalAdvance(text) / room));
+        QVERIFY(atLeast >= 2);
+        QVERIFY2(textCell(table, 0, 1)->height()
+                     >= atLeast * (oneLine - 2 * TableTextCellItem::Margin) + 2 * TableTextCellItem::Margin - 1,
+                 qPrintable(QString::number(textCell(table, 0, 1)->height())));
         for (int c = 0; c < 4; ++c)
             QCOMPARE(textCell(table, 0, c)->height(), textCell(table, 0, 1)->height());
         QVERIFY(tableHeight(table) > before);
         QCOMPARE(tableHeight(table), table.grid()->totalHeight());
+
+        // Painted, no line runs out of the cell's sides.
+        QGraphicsScene scene;
+        scene.addItem(&table);
+        QImage image(1000, 800, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            scene.render(&painter, QRectF(0, 0, 1000, 800), QRectF(-100, -100, 1000, 800));
+        }
+        scene.removeItem(&table);
+        auto ink = [&](int column) {
+            const QRect cell =
+                textCell(table, 0, column)->sceneBoundingRect().translated(100, 100).toRect().adjusted(3, 3, -3, -3);
+            int dark = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+            }
+            return dark;
+        };
+        QVERIFY(ink(1) > 0);
+        // The empty neighbour stays empty: no line runs over.
+        QCOMPARE(ink(2), 0);
     }
 
-    void aTextTooNarrowForOneCharacterShowsTheFirst()
+    void aCellTooNarrowForOneCharacterStillHoldsTheText()
     {
         TableTextCellItem cell(0, 0, nullptr);
         cell.setWidth(10);
         cell.setText(QStringLiteral("Wide"));
-        QCOMPARE(cell.displayText(), QStringLiteral("W"));
+        QCOMPARE(cell.displayText(), QStringLiteral("Wide"));
         cell.setText(QString());
         QCOMPARE(cell.displayText(), QString());
     }

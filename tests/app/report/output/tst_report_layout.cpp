@@ -271,7 +271,8 @@ void ReportLayoutTest::tableTitleAndAlignments()
         const QTextBlock block = nested->cellAt(firstBodyRow + k / 2, k % 2).firstCursorPosition().block();
         QCOMPARE(block.text(), table.cells.at(k));
         QCOMPARE(int(block.blockFormat().alignment()), cellAlignments.at(k));
-        QVERIFY(block.blockFormat().nonBreakableLines());
+        // A long text wraps inside its cell rather than running out of it.
+        QVERIFY(!block.blockFormat().nonBreakableLines());
         QCOMPARE(block.blockFormat().leftMargin(), 0.0);
         QCOMPARE(block.begin().fragment().charFormat().fontWeight(), int(QFont::Normal));
     }

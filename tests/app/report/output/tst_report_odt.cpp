@@ -370,7 +370,7 @@ void ReportOdtTest::borderedTableCells()
     QCOMPARE(cells.size(), 4);
     QCOMPARE(cells.at(3)->attribute(QStringLiteral("table:style-name")), n + QStringLiteral(".B.1"));
 
-    // Body cells: margins 0, kept together, left aligned.
+    // Body cells: margins 0, left aligned; their lines wrap.
     const XmlNode *paragraph = cells.at(0)->elements().value(0);
     const XmlNode *paragraphStyle = content.findStyle(paragraph->attribute(QStringLiteral("text:style-name")));
     QVERIFY(paragraphStyle);
@@ -378,8 +378,7 @@ void ReportOdtTest::borderedTableCells()
                                           {QStringLiteral("fo:margin-top"), QStringLiteral("0pt")},
                                           {QStringLiteral("fo:margin-bottom"), QStringLiteral("0pt")},
                                           {QStringLiteral("fo:margin-left"), QStringLiteral("0pt")},
-                                          {QStringLiteral("fo:margin-right"), QStringLiteral("0pt")},
-                                          {QStringLiteral("fo:keep-together"), QStringLiteral("true")}};
+                                          {QStringLiteral("fo:margin-right"), QStringLiteral("0pt")}};
     QCOMPARE(paragraphStyle->elements().value(0)->attributes, expected);
 }
 
