@@ -28,8 +28,10 @@ QZipStreamStrategy::QZipStreamStrategy()
 
 QZipStreamStrategy::~QZipStreamStrategy()
 {
+    // A package nobody finished is not a document; its device may be gone by
+    // the time a deferred delete runs.
     if (zip)
-        finishPackage();
+        zip->abandon();
 }
 
 void QZipStreamStrategy::addManifestEntry(const QString &path, const QString &mediaType)

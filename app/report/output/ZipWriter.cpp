@@ -185,6 +185,12 @@ void ZipWriter::addPreparedFile(const QString &path, const PreparedData &prepare
     m_entries.push_back(entry);
 }
 
+void ZipWriter::abandon()
+{
+    m_closed = true;
+    m_device = nullptr;
+}
+
 void ZipWriter::close()
 {
     if (m_closed)

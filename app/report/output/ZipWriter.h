@@ -58,6 +58,9 @@ public:
     void addPreparedFile(const QString &path, const PreparedData &prepared);
     // Writes the central directory and the end record.
     void close();
+    // Drops the archive unfinished: nothing more reaches the device, which
+    // may already be gone.
+    void abandon();
     Status status() const;
     bool isClosed() const;
 

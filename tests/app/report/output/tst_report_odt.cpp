@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -81,6 +82,7 @@ private slots:
     void unwritableDevice();
     void contentWriteFails();
     void picturesOfBothForms();
+    void packageLeftOpenWritesNothingMore();
 
 private:
     ReportTestEnvironment *m_env = nullptr;
@@ -617,6 +619,30 @@ void ReportOdtTest::picturesOfBothForms()
     QVERIFY2(names.contains(QStringLiteral("Pictures/Prepared.png")), qPrintable(names.join(' ')));
     QCOMPARE(zipEntry(path, QStringLiteral("Pictures/Plain.png")), plain);
     QCOMPARE(zipEntry(path, QStringLiteral("Pictures/Prepared.png")), prepared);
+}
+
+// A writer dropped before its package was closed writes nothing more to the
+// device, which its owner may free at once, while thread A deletes the
+// package later.
+void ReportOdtTest::packageLeftOpenWritesNothingMore()
+{
+    QByteArray bytes;
+    QBuffer package(&bytes);
+    QVERIFY(package.open(QIODevice::WriteOnly));
+    {
+        Ovrana::ResourceManager resources;
+        QTextOdfWriter writer(&resources);
+        QVERIFY(writer.openPackage(&package));
+        writer.addPicture(QUrl(QStringLiteral("mem:/Plain.png")), QByteArray(100, 'x'));
+    }
+    const QByteArray written = bytes;
+    QVERIFY(!written.isEmpty());
+
+    // Everything posted to thread A before this task has run once it runs.
+    QSemaphore drained;
+    emit m_env->delayed->signalTaskComing([&drained] { drained.release(); });
+    QVERIFY(drained.tryAcquire(1, 10000));
+    QCOMPARE(bytes, written);
 }
 
 QTEST_MAIN(ReportOdtTest)
