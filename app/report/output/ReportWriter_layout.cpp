@@ -12,11 +12,13 @@
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
 #include <QThread>
 #include <QtConcurrent>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -104,8 +106,9 @@ void flattenBlock(QTextCursor &cursor)
 // where the editor wraps it.
 constexpr double kTableTextMarginCm = 0.04;
 
-// A table row of a fixed height: the text, wrapped to the cell's width,
-// in the middle of it.
+// A table row of a fixed height in whole pixels (the text engine rounds a
+// row to whole pixels, see insertTableCell): the text, wrapped to the
+// cell's width, in the middle of it.
 void setRowCell(QTextTable *table, int row, int column, double heightPx, double widthPx, const QFont &font,
                 double border)
 {
@@ -117,8 +120,9 @@ void setRowCell(QTextTable *table, int row, int column, double heightPx, double 
     format.setLeftPadding(margin);
     format.setRightPadding(margin);
     QTextCursor cursor = cell.firstCursorPosition();
+    // The lines as the document sets them: its font, its width.
     QTextLayout layout;
-    layOutWrapped(layout, cursor.block().text(), font, widthPx - 2 * margin - border);
+    layOutWrapped(layout, cursor.block().text(), laid, widthPx - 2 * margin - border);
     const int lines = qMax(1, layout.lineCount());
     const double free = qMax(0.0, heightPx - lines * lineHeight - border);
     format.setTopPadding(free / 2);
@@ -244,6 +248,13 @@ void setUpPage(QTextDocument *document)
     // Built once and never edited: an undo history would only cost memory.
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(kMargin);
+    // A sheet holds what the editor shows on its page, down to the page's
+    // bottom edge: rows that grew into the bottom margin (a table whose
+    // texts wrap) stay on their page there, as in the editor, instead of
+    // going to a sheet of their own.
+    QTextFrameFormat root = document->rootFrame()->frameFormat();
+    root.setBottomMargin(0);
+    document->rootFrame()->setFrameFormat(root);
     document->setPageSize(QSizeF(kPageWidth, kPageHeight));
 }
 
@@ -648,8 +659,13 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
         setCellParagraph(cellCursor, k + 1 < alignments.size() ? alignments.at(k + 1) : alignments.at(0));
         cellCursor.insertText(content.cells.at(k), fontFormat(cellFormat.font));
     }
-    // The editor's row heights, when the table brings them.
+    // The editor's row heights, when the table brings them. The text
+    // engine rounds each row to whole pixels: each row gets the whole
+    // pixels that keep its bottom rule within half a pixel of the editor's,
+    // so that the rounding does not add up down a long table.
     if (content.rowHeights.size() == rowCount) {
+        double editorBottom = 0;
+        double roundedBottom = 0;
         for (int r = 0; r < rowCount; ++r) {
             QFont font = cellFormat.font;
             if (titled && r == 0) {
@@ -657,13 +673,16 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
                 if (font.pointSizeF() > 0)
                     font.setPointSizeF(font.pointSizeF() + 1);
             }
+            editorBottom += cmToPixels(content.rowHeights.at(r));
+            const double height = qMax(0.0, std::round(editorBottom) - roundedBottom);
+            roundedBottom += height;
             const bool titleRow = titled && r == 0;
             const int cellsInRow = titleRow ? 1 : tableColumns;
             for (int c = 0; c < cellsInRow; ++c) {
                 double width = 0;
                 for (int k = titleRow ? 0 : c; k <= (titleRow ? widths.size() - 1 : c) && k < widths.size(); ++k)
                     width += widths.at(k).rawValue();
-                setRowCell(table, r, c, cmToPixels(content.rowHeights.at(r)), width, font, kTableBorder);
+                setRowCell(table, r, c, height, width, font, kTableBorder);
             }
         }
     }

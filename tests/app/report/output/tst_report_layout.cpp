@@ -106,6 +106,8 @@ private slots:
     void emptyTables();
     void imageSizes();
     void rowsSitWhereTheEditorHasThem();
+    void longTableKeepsTheEditorsRows();
+    void rowsInTheBottomMarginStayOnTheirSheet();
 
 private:
     ReportTestEnvironment *m_env = nullptr;
@@ -418,6 +420,80 @@ void ReportLayoutTest::rowsSitWhereTheEditorHasThem()
     QVERIFY(nested);
     QVERIFY(fuzzyEqual(widthsOf(nested), {10 * cm, 7 * cm}));
     writer.close(false);
+}
+
+// A table of many rows whose editor heights are no whole pixels (52 page
+// units are 19.65 px): the text engine sets rows in whole pixels, and each
+// row's top must stay where the editor's is, not drift down the table.
+void ReportLayoutTest::longTableKeepsTheEditorsRows()
+{
+    const double cm = 37.7952;
+    ReportWriter writer(m_dir.filePath(QStringLiteral("long.pdf")));
+    QVERIFY(writer.write());
+    writer.newPage();
+    ReportWriter::LineFormat lineFormat;
+    ReportWriter::TableContent table;
+    table.rows = 14;
+    table.columns = 2;
+    table.title = QStringLiteral("Expert temperature measurement");
+    table.rowHeights << 0.58;
+    for (int r = 0; r < table.rows; ++r) {
+        table.cells << QStringLiteral("Rule %1:Emissivity").arg(r) << QStringLiteral("0.95");
+        // Now and then a row of two lines, as a wrapped label makes it.
+        table.rowHeights << (r % 4 == 1 ? 0.96 : 0.52);
+    }
+    table.columnWidths = {4.16, 4.16};
+    double total = 0;
+    for (double height : qAsConst(table.rowHeights))
+        total += height;
+    lineFormat.height = total;
+    writer.newLine(lineFormat);
+    QVERIFY(writer.addTable(table, sized(8.32, total)));
+
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    QTextTable *nested = nestedTable(lineTables(document.get()).at(0), 0);
+    QVERIFY(nested);
+    QCOMPARE(nested->rows(), table.rows + 1);
+    auto rowTop = [&](int row) {
+        const QTextTableCell cell = nested->cellAt(row, 0);
+        return layout->blockBoundingRect(cell.firstCursorPosition().block()).top()
+               - cell.format().toTableCellFormat().topPadding();
+    };
+    const double first = rowTop(0);
+    double editorTop = 0;
+    for (int r = 1; r < nested->rows(); ++r) {
+        editorTop += table.rowHeights.at(r - 1) * cm;
+        const double off = rowTop(r) - first - editorTop;
+        QVERIFY2(qAbs(off) <= 0.51, qPrintable(QStringLiteral("row %1 is %2 px off").arg(r).arg(off)));
+    }
+    writer.close(false);
+}
+
+// The editor's page shows its rows down to the page's bottom edge: rows
+// that grew into the bottom margin stay on the page's sheet.
+void ReportLayoutTest::rowsInTheBottomMarginStayOnTheirSheet()
+{
+    for (double picture : {20.0, 26.5}) {
+        ReportWriter writer(m_dir.filePath(QStringLiteral("bottom.pdf")));
+        QVERIFY(writer.write());
+        const QUrl url = writer.addResource(QSizeF(8, picture), QImage(80, 100, QImage::Format_RGB32));
+        writer.waitForGenerateFinished();
+        for (int page = 0; page < 2; ++page) {
+            writer.newPage();
+            // Rows from the top margin down to 2.0 + 0.18 + picture cm.
+            ReportWriter::LineFormat lineFormat;
+            lineFormat.height = picture;
+            writer.newLine(lineFormat);
+            ReportWriter::ImageContent image;
+            image.url = url;
+            QVERIFY(writer.addImage(image, sized(8, picture)));
+        }
+        std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+        // One sheet per page: 26.5 cm end 0.5 cm above the page's edge.
+        QCOMPARE(document->pageCount(), 2);
+        writer.close(false);
+    }
 }
 
 QTEST_MAIN(ReportLayoutTest)
