@@ -291,11 +291,17 @@ private slots:
         SummaryItem *table = page->summaryItem();
         page->setSummaryPictures({a, b});
         QCOMPARE(table->rowCount(), 3);
-        // A remark longer than its column shows a cut text.
+        // A remark longer than its column shows whole, over as many lines
+        // as it needs: its row grows to hold them.
         const QString full = QStringLiteral("Hot spot at the left clamp of phase L2, about 18 K above the other "
                                             "phases; tighten and measure again after one week of load");
+        const double oneLine = table->grid()->cellAt(2, 3)->height();
         table->setCellData(2, 3, full, TableUnitItem::DisplayTextRole);
-        QVERIFY(table->cellData(2, 3, 0).toString().size() < full.size());
+        QCOMPARE(table->cellData(2, 3, 0).toString(), full);
+        AbstractTableItem *remark = table->grid()->cellAt(2, 3);
+        QVERIFY2(remark->height() > 2 * oneLine, qPrintable(QString::number(remark->height())));
+        QCOMPARE(remark->height(), remark->textBoundingRect().height());
+        QCOMPARE(table->grid()->cellAt(2, 0)->height(), remark->height());
 
         auto *panel = static_cast<SummaryItemConfigUI *>(table->configUI());
         QCOMPARE(panel->page(), page);
