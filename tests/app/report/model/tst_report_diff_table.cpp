@@ -10,6 +10,7 @@
 #include "senv/svc/settings/InternationalSetting.h"
 
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace Ovrana;
@@ -50,6 +51,15 @@ class TestReportDiffTable : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The headers in the words a user reads: the table is as high as
+        // its texts need, and a translation key is one long word.
+        const QString qm = qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm");
+        QVERIFY2(m_english.load(qm), qPrintable(qm));
+        QCoreApplication::installTranslator(&m_english);
+    }
+
     void init() { InternationalSetting().setTempUnit(InternationalSetting::Celsius); }
 
     void newCell()
@@ -364,6 +374,9 @@ private slots:
         QCOMPARE(ranges(*table), QStringList({"<2.0", "2.0 - 3.0", "3.0 - 4.0", ">4.0"}));
         QCOMPARE(row.at(1)->type(), 65810);
     }
+
+private:
+    QTranslator m_english;
 };
 
 int main(int argc, char *argv[])
