@@ -407,7 +407,12 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
         tableFormat.setColumnWidthConstraints(widths);
         const double rowMargin = cmToPixels(kRowMarginCm);
         if (lineHeight > 0) {
-            tableFormat.setHeight(cmToPixels(lineHeight) + 2 * rowMargin);
+            // The PDF's line grows with what it holds: a table that runs on
+            // over a sheet's end pushes the next line down instead of being
+            // drawn under it; the missing height below makes it as high as
+            // its row. The office suite takes the row's height as it is.
+            if (format == Odt)
+                tableFormat.setHeight(cmToPixels(lineHeight) + 2 * rowMargin);
             const double lacking = held < missing.size() ? missing.at(held) : 0.0;
             ++held;
             if (lacking > 0.01)

@@ -108,6 +108,7 @@ private slots:
     void rowsSitWhereTheEditorHasThem();
     void longTableKeepsTheEditorsRows();
     void rowsInTheBottomMarginStayOnTheirSheet();
+    void tableOverASheetEndPushesTheNextLine();
 
 private:
     ReportTestEnvironment *m_env = nullptr;
@@ -494,6 +495,54 @@ void ReportLayoutTest::rowsInTheBottomMarginStayOnTheirSheet()
         QCOMPARE(document->pageCount(), 2);
         writer.close(false);
     }
+}
+
+// A page taller than a sheet (its table's texts wrapped over many lines):
+// the table runs on over the sheet's end, and the line after it starts
+// below its last row, not over it.
+void ReportLayoutTest::tableOverASheetEndPushesTheNextLine()
+{
+    ReportWriter writer(m_dir.filePath(QStringLiteral("over.pdf")));
+    QVERIFY(writer.write());
+    writer.newPage();
+    ReportWriter::TableContent table;
+    table.rows = 60;
+    table.columns = 2;
+    for (int r = 0; r < table.rows; ++r) {
+        table.cells << QStringLiteral("Rule %1:Maximum temperature").arg(r) << QStringLiteral("61.5");
+        table.rowHeights << 0.52;
+    }
+    table.columnWidths = {4.16, 4.16};
+    ReportWriter::LineFormat lineFormat;
+    lineFormat.height = 0.52 * table.rows;
+    writer.newLine(lineFormat);
+    QVERIFY(writer.addTable(table, sized(8.32, lineFormat.height)));
+    ReportWriter::TableContent note;
+    note.rows = 1;
+    note.columns = 1;
+    note.title = QStringLiteral("Note");
+    note.cells << QString();
+    note.rowHeights = {0.58, 0.52};
+    lineFormat.height = 1.1;
+    writer.newLine(lineFormat);
+    QVERIFY(writer.addTable(note, sized(8.32, 1.1)));
+
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QVERIFY(document->pageCount() >= 2);
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QList<QTextTable *> lines = lineTables(document.get());
+    QCOMPARE(lines.size(), 2);
+    QTextTable *rows = nestedTable(lines.at(0), 0);
+    QTextTable *next = nestedTable(lines.at(1), 0);
+    QVERIFY(rows && next);
+    const QTextTableCell last = rows->cellAt(rows->rows() - 1, 0);
+    const double lastBottom = layout->blockBoundingRect(last.firstCursorPosition().block()).bottom();
+    const QTextTableCell title = next->cellAt(0, 0);
+    const double nextTop = layout->blockBoundingRect(title.firstCursorPosition().block()).top();
+    QVERIFY2(nextTop >= lastBottom, qPrintable(QStringLiteral("the next line's text at %1, the last row's at %2")
+                                                    .arg(nextTop)
+                                                    .arg(lastBottom)));
+    writer.close(false);
 }
 
 QTEST_MAIN(ReportLayoutTest)
