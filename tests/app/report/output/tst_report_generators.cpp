@@ -1,4 +1,5 @@
 // The content generators of the report cells, writing into a real writer.
+#include "app/report/model/HistogramChartItem.h"
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
@@ -264,6 +265,44 @@ private slots:
         }
         QCOMPARE(drawn, 3);
         QCOMPARE(objects.size(), 2);
+    }
+
+    // A chart is drawn in the PDF at its cell's size: its picture has the
+    // cell's aspect ratio, so it is as dense across as down (pdfimages'
+    // x-ppi and y-ppi agree) and its texts are not stretched.
+    void chartKeepsItsCellsAspect_data()
+    {
+        QTest::addColumn<QSizeF>("cell");
+        QTest::newRow("half a row") << QSizeF(832, 580);
+        QTest::newRow("resized") << QSizeF(520, 348);
+        QTest::newRow("wide and low") << QSizeF(1200, 400);
+    }
+
+    void chartKeepsItsCellsAspect()
+    {
+        QFETCH(QSizeF, cell);
+        if (!haveTool(QStringLiteral("pdfimages")))
+            QSKIP("pdfimages is not installed (poppler-utils)");
+        HistogramChartItem chart(32, 10);
+        chart.setValues({20.5, 21, 22.5, 23, 24, 30});
+        chart.setItemRect(QRectF(QPointF(0, 0), cell), true);
+        QVERIFY(chart.contentGenerator()->generateContent(m_writer.get(), &chart));
+        QVERIFY(m_writer->write());
+        QVERIFY(m_writer->writeDocument());
+        QVERIFY(m_writer->close(true));
+        const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
+        const QString list = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
+        int images = 0;
+        for (const QString &row : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2)) {
+            const QStringList fields = row.simplified().split(QLatin1Char(' '));
+            if (fields.size() < 14 || fields.at(2) != QLatin1String("image"))
+                continue;
+            ++images;
+            const int xPpi = fields.at(12).toInt();
+            const int yPpi = fields.at(13).toInt();
+            QVERIFY2(xPpi > 0 && std::abs(xPpi - yPpi) <= 1, qPrintable(list));
+        }
+        QVERIFY2(images == 1, qPrintable(list));
     }
 
     void radiometricCell_data()
