@@ -81,37 +81,53 @@ QFont TemplateViewDelegate::nameFont(const QFont &base)
     return font;
 }
 
+int TemplateViewDelegate::nameWidth(const QString &name, const QFont &font)
+{
+    // A word wider than the usual place widens the item, so that it is not
+    // broken in the middle; only a word wider than the widest place is.
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString &word : name.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return std::clamp(int(std::ceil(widest)) + 2, int(NameWidth), int(MaxNameWidth));
+}
+
 double TemplateViewDelegate::nameHeight(const QString &name, const QFont &font)
 {
     QTextLayout layout;
-    return layOutWrapped(layout, name, font, NameWidth, Qt::AlignHCenter);
+    return layOutWrapped(layout, name, font, nameWidth(name, font), Qt::AlignHCenter);
 }
 
 QSize TemplateViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     // A long name takes the lines it needs under the preview: it is shown
     // whole, never cut.
-    const double needed = nameHeight(index.data(Qt::DisplayRole).toString(), nameFont(option.font));
-    return QSize(ItemWidth, ItemHeight + std::max(0, int(std::ceil(needed)) - NameHeight));
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const QFont font = nameFont(option.font);
+    const double needed = nameHeight(name, font);
+    return QSize(ItemWidth + nameWidth(name, font) - NameWidth,
+                 ItemHeight + std::max(0, int(std::ceil(needed)) - NameHeight));
 }
 
 void TemplateViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
     const QRect r = option.rect;
-    const QRect preview(r.topLeft() + QPoint(14, 2), QSize(PreviewWidth, PreviewHeight));
+    const QFont font = nameFont(option.font);
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const int width = nameWidth(name, font);
+    // A widened item keeps its preview in the middle.
+    const QRect preview(r.topLeft() + QPoint(14 + (width - NameWidth) / 2, 2), QSize(PreviewWidth, PreviewHeight));
     painter->save();
     const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
     if (!icon.isNull())
         painter->drawPixmap(preview,
                             icon.pixmap(QSize(PreviewWidth, PreviewHeight), QIcon::Normal, QIcon::Off));
 
-    const QFont font = nameFont(option.font);
     painter->setFont(font);
-    const QString name = index.data(Qt::DisplayRole).toString();
     QTextLayout layout;
-    const double height = layOutWrapped(layout, name, font, NameWidth, Qt::AlignHCenter, painter->device());
-    const QRectF place(r.left(), r.top() + NameTop, NameWidth, std::max<double>(NameHeight, r.height() - NameTop));
+    const double height = layOutWrapped(layout, name, font, width, Qt::AlignHCenter, painter->device());
+    const QRectF place(r.left(), r.top() + NameTop, width, std::max<double>(NameHeight, r.height() - NameTop));
     const QPointF origin(place.left(), place.top() + std::max(0.0, (place.height() - height) / 2));
 
     painter->setRenderHint(QPainter::Antialiasing, true);

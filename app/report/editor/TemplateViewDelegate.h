@@ -23,6 +23,8 @@ public:
     static constexpr int NameTop = 75;
     static constexpr int NameWidth = 80;
     static constexpr int NameHeight = 34;
+    // The widest a name's place grows for a long word.
+    static constexpr int MaxNameWidth = 120;
     static constexpr int MaxNameLength = 64;
 
     explicit TemplateViewDelegate(QObject *parent = nullptr);
@@ -38,6 +40,9 @@ public:
 
     // The name's font: 10 points of `base`.
     static QFont nameFont(const QFont &base);
+    // The width the name is laid out in: NameWidth, or as wide as its
+    // widest word needs up to MaxNameWidth.
+    static int nameWidth(const QString &name, const QFont &font);
     // The height the name takes, wrapped to the name's width.
     static double nameHeight(const QString &name, const QFont &font);
 

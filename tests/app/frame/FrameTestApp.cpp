@@ -59,20 +59,40 @@ QStringList takeMessages()
     return taken;
 }
 
+namespace {
+
+// Points HOME and XDG_CONFIG_HOME at `home` and makes its pictures folder;
+// the folder, or empty when it cannot be made.
+QString enterHome(const QString &home)
+{
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
+    const QString folder = home + QStringLiteral("/pictures");
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+} // namespace
+
+int runInEmptyHome(int argc, char **argv, const std::function<int(const QString &, int, char **)> &runTests)
+{
+    QTemporaryDir home;
+    const QString folder = home.isValid() ? enterHome(home.path()) : QString();
+    if (folder.isEmpty())
+        return 2;
+    return runUnderApplication(argc, argv, QStringList{QStringLiteral("Korvessa")},
+                               [&](int count, char **values) { return runTests(folder, count, values); });
+}
+
 int runInFreshHome(int argc, char **argv, const std::function<int(const QString &, int, char **)> &runTests)
 {
     QTemporaryDir home;
-    if (!home.isValid())
+    const QString folder = home.isValid() ? enterHome(home.path()) : QString();
+    if (folder.isEmpty())
         return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
-    QCoreApplication::setApplicationName(QStringLiteral("Korvessa"));
     const QString database = Ovrana::LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"));
     if (!QDir().mkpath(QFileInfo(database).path())
         || !QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/CollectionDatabase.db"), database))
-        return 2;
-    const QString folder = home.path() + QStringLiteral("/pictures");
-    if (!QDir().mkpath(folder))
         return 2;
     return runUnderApplication(argc, argv, QStringList{QStringLiteral("Korvessa")},
                                [&](int count, char **values) { return runTests(folder, count, values); });

@@ -19,6 +19,10 @@ int runUnderApplication(int argc, char **argv, const QStringList &arguments,
 // be made.
 int runInFreshHome(int argc, char **argv, const std::function<int(const QString &, int, char **)> &runTests);
 
+// Like runInFreshHome without a library database: a home that holds nothing
+// of an earlier run, only the empty pictures folder the tests get.
+int runInEmptyHome(int argc, char **argv, const std::function<int(const QString &, int, char **)> &runTests);
+
 // From now on every Qt message is also kept, beside the test's own handler.
 void startKeepingMessages();
 

@@ -30,7 +30,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
 #include <QMenu>
 #include <QPushButton>
 #include <QLabel>
@@ -150,7 +149,6 @@ void ReportEditorOpenTest::initTestCase()
     QVERIFY(reportEditorFixtures::writeTemplate(QStringLiteral("LargeCommon.dat"),
                                                 reportEditorFixtures::largeCommonTemplate()));
 
-    // The home of this test keeps its settings between runs.
     ReportTemplateInfo stored;
     stored.templateName = FixtureTemplate;
     stored.setAskEachTime(false);
@@ -676,12 +674,11 @@ void ReportEditorOpenTest::savedTemplateMessageGoesWithTheWindow()
     QVERIFY(openAndGenerate({picture(0)}));
     container()->selectEntry(container()->entryAt(0), true);
 
-    // A name taken is refused, and the home outlives the run: a new name
-    // for every save.
+    // A name taken is refused: a new name for every save.
     int saves = 0;
     TesselControl::setSuppressedModalHandler([&saves](QDialog *shown) {
         if (auto *save = qobject_cast<Ovrana::SaveAsTemplateDialog *>(shown)) {
-            const QString name = QStringLiteral("Kept %1 %2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++saves);
+            const QString name = QStringLiteral("Kept %1").arg(++saves);
             save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"))->setText(name);
             save->GetConfirmBtn()->click();
         }
@@ -730,11 +727,10 @@ void ReportEditorOpenTest::savedTemplateMessageGoesWithTheWindow()
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 2;
-    return runUnderApplication(argc, argv, QStringList{QStringLiteral("Korvessa")}, [&](int count, char **values) {
-        ReportEditorOpenTest test(folder.path());
+    // A home of its own per run: the templates an earlier run saved would
+    // fill the list to its limit, and a save would be refused.
+    return runInEmptyHome(argc, argv, [](const QString &folder, int count, char **values) {
+        ReportEditorOpenTest test(folder);
         return QTest::qExec(&test, count, values);
     });
 }

@@ -1,6 +1,7 @@
 // The save-as-template dialog: what it accepts as a new title, what it tells
 // the user when it refuses, and the rename/delete menu of its list.
 #include "app/report/editor/SaveAsTemplateDialog.h"
+#include "app/report/editor/TemplateViewDelegate.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CLineEdit.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QListView>
 #include <QMenu>
 #include <QStandardItem>
@@ -19,6 +21,7 @@
 #include <memory>
 
 using Ovrana::SaveAsTemplateDialog;
+using Ovrana::TemplateViewDelegate;
 
 namespace {
 
@@ -68,6 +71,7 @@ private slots:
     void deleteKeepsRowWhenFileCannotGo();
     void noMenuForShippedTemplate();
     void renameOpensEditor();
+    void listShowsNamesWhole();
 };
 
 void TestSaveAsTemplateDialog::init()
@@ -315,5 +319,39 @@ void TestSaveAsTemplateDialog::renameOpensEditor()
     QTRY_VERIFY(dialog.templateView()->findChild<QLineEdit *>() != nullptr);
 }
 
+// The list of existing templates holds each name whole: an item is as wide
+// as the name's widest word and as high as its lines, and no item lies over
+// another.
+void TestSaveAsTemplateDialog::listShowsNamesWhole()
+{
+    const QStringList titles{QStringLiteral("Electrical"), QStringLiteral("Temperature difference"),
+                             QStringLiteral("Boiler house B2 yearly inspection north wing"), QStringLiteral("Roof")};
+    auto model = templateModel(titles, 2);
+    SaveAsTemplateDialog dialog;
+    dialog.setTemplateModel(model.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("templateView"));
+    QVERIFY(list);
+    const QFont font = TemplateViewDelegate::nameFont(list->font());
+    const QFontMetricsF metrics(font);
+    QList<QRect> items;
+    for (int row = 0; row < titles.size(); ++row) {
+        const QRect item = list->visualRect(model->index(row, 0));
+        const QString &title = titles.at(row);
+        double widest = 0;
+        for (const QString &word : title.split(QLatin1Char(' ')))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        QVERIFY2(item.width() - (TemplateViewDelegate::ItemWidth - TemplateViewDelegate::NameWidth) >= widest,
+                 qPrintable(QStringLiteral("%1: %2 px for a word of %3").arg(title).arg(item.width()).arg(widest)));
+        QVERIFY2(item.height() >= TemplateViewDelegate::NameTop + TemplateViewDelegate::nameHeight(title, font),
+                 qPrintable(title));
+        for (const QRect &other : qAsConst(items))
+            QVERIFY2(!item.intersects(other), qPrintable(title));
+        items << item;
+    }
+}
+
 QTEST_MAIN(TestSaveAsTemplateDialog)
+
 #include "tst_save_as_template_dialog.moc"

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -402,14 +403,20 @@ void TestTemplateChooser::typedNameIsCut()
 void TestTemplateChooser::longNamesShowWhole_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("words") << QStringLiteral("Boiler house B2 yearly inspection (north wing) 2026 v3");
-    QTest::newRow("one word of 64") << QString(64, QLatin1Char('W'));
-    QTest::newRow("short") << QStringLiteral("Alpha");
+    // A word wider than the usual name place, which must stand whole on
+    // the first line; empty for none.
+    QTest::addColumn<QString>("wideWord");
+    QTest::newRow("words") << QStringLiteral("Boiler house B2 yearly inspection (north wing) 2026 v3") << QString();
+    QTest::newRow("one word of 64") << QString(64, QLatin1Char('W')) << QString();
+    QTest::newRow("short") << QStringLiteral("Alpha") << QString();
+    QTest::newRow("a word wider than the place") << QStringLiteral("Temperature difference")
+                                                 << QStringLiteral("Temperature");
 }
 
 void TestTemplateChooser::longNamesShowWhole()
 {
     QFETCH(QString, name);
+    QFETCH(QString, wideWord);
     ChooserFixture fixture;
     fixture.templates->appendRow(templateItem(name, true));
     QListView *list = fixture.dialog.templateList();
@@ -450,6 +457,34 @@ void TestTemplateChooser::longNamesShowWhole()
     QVERIFY(lowest > 0);
     if (needed > TemplateViewDelegate::NameHeight + 4)
         QVERIFY(lowest > item.top() + TemplateViewDelegate::NameTop + TemplateViewDelegate::NameHeight);
+    if (wideWord.isEmpty())
+        return;
+
+    // The wide word is not broken: the first line's ink is as wide as the
+    // whole word, not as its part that fits the usual place.
+    // Measured on the picture painted, as the delegate lays the name out.
+    const double wordWidth =
+        QFontMetricsF(TemplateViewDelegate::nameFont(list->font()), &image).horizontalAdvance(wideWord);
+    QVERIFY(QFontMetricsF(TemplateViewDelegate::nameFont(list->font())).horizontalAdvance(wideWord)
+            > TemplateViewDelegate::NameWidth);
+    int left = image.width();
+    int right = -1;
+    bool inLine = false;
+    for (int y = item.top() + TemplateViewDelegate::NameTop; y <= item.bottom(); ++y) {
+        bool ink = false;
+        for (int x = item.left(); x <= item.right(); ++x) {
+            if (qGray(image.pixel(x, y)) > 128) {
+                ink = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (inLine && !ink)
+            break;
+        inLine = inLine || ink;
+    }
+    QVERIFY2(right - left + 1 >= wordWidth - 4,
+             qPrintable(QStringLiteral("first line %1 px, \"%2\" %3 px").arg(right - left + 1).arg(wideWord).arg(wordWidth)));
 }
 
 void TestTemplateChooser::rename_data()

@@ -1,8 +1,11 @@
 // The content generators of the report cells, writing into a real writer.
+#include "app/report/model/HistogramChartItem.h"
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/TableGrid.h"
+#include "app/report/model/TableTextCellItem.h"
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TextUnitItem.h"
 #include "app/report/output/PictureContentGenerator.h"
@@ -16,6 +19,7 @@
 #include "../model/ReportPageRows.h"
 #include "ReportTestEnvironment.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsLinearLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -264,6 +268,96 @@ private slots:
         }
         QCOMPARE(drawn, 3);
         QCOMPARE(objects.size(), 2);
+    }
+
+    // A table's words take in the PDF the width they take on the editor's
+    // page: measured with the font the editor paints the cell with, page
+    // units turned into points.
+    void tableWordsKeepTheEditorsWidth_data()
+    {
+        QTest::addColumn<bool>("title");
+        QTest::newRow("cells") << false;
+        QTest::newRow("title") << true;
+    }
+
+    void tableWordsKeepTheEditorsWidth()
+    {
+        QFETCH(bool, title);
+        if (!haveTool(QStringLiteral("pdftotext")))
+            QSKIP("pdftotext is not installed (poppler-utils)");
+        const QStringList words{QStringLiteral("Testing"), QStringLiteral("conditions"), QStringLiteral("Ambient"),
+                                QStringLiteral("temperature")};
+        TestTable table(2, 2);
+        table.setItemRect(QRectF(0, 0, 1800, 232), true);
+        table.setTitleText(words.mid(0, 2).join(QLatin1Char(' ')));
+        table.setCellData(0, 0, words.at(2), 0);
+        table.setCellData(0, 1, words.at(3), 0);
+        QVERIFY(table.isTitleVisible());
+        auto *cell = dynamic_cast<TableTextCellItem *>(table.grid()->cellAt(0, 0));
+        QVERIFY(cell && table.grid()->titleCell());
+        const QFont font = title ? table.grid()->titleCell()->font() : cell->font();
+        const QStringList measured = title ? words.mid(0, 2) : words.mid(2);
+
+        QVERIFY(table.contentGenerator()->generateContent(m_writer.get(), &table));
+        QVERIFY(m_writer->write());
+        QVERIFY(m_writer->writeDocument());
+        QVERIFY(m_writer->close(true));
+        const QList<PdfWord> found = pdfPageWords(m_dir.filePath(QStringLiteral("report.pdf")), 1);
+        const QFontMetricsF metrics(font);
+        for (const QString &word : measured) {
+            const auto it = std::find_if(found.cbegin(), found.cend(),
+                                         [&word](const PdfWord &in) { return in.text == word; });
+            QVERIFY2(it != found.cend(), qPrintable(word));
+            // Page units of 0.1 mm to points.
+            const double editor = metrics.horizontalAdvance(word) * 72.0 / 254.0;
+            const double pdf = it->box.width();
+            qInfo("\"%s\": %.2f pt in the PDF, %.2f pt on the editor's page", qPrintable(word), pdf, editor);
+            if (title)
+                QEXPECT_FAIL("title", "the writer sets a table's title one point larger than its cells", Abort);
+            QVERIFY2(std::abs(pdf - editor) <= 0.025 * editor,
+                     qPrintable(QStringLiteral("\"%1\": %2 pt in the PDF, %3 pt on the editor's page")
+                                    .arg(word)
+                                    .arg(pdf, 0, 'f', 2)
+                                    .arg(editor, 0, 'f', 2)));
+        }
+    }
+
+    // A chart is drawn in the PDF at its cell's size: its picture has the
+    // cell's aspect ratio, so it is as dense across as down (pdfimages'
+    // x-ppi and y-ppi agree) and its texts are not stretched.
+    void chartKeepsItsCellsAspect_data()
+    {
+        QTest::addColumn<QSizeF>("cell");
+        QTest::newRow("half a row") << QSizeF(832, 580);
+        QTest::newRow("resized") << QSizeF(520, 348);
+        QTest::newRow("wide and low") << QSizeF(1200, 400);
+    }
+
+    void chartKeepsItsCellsAspect()
+    {
+        QFETCH(QSizeF, cell);
+        if (!haveTool(QStringLiteral("pdfimages")))
+            QSKIP("pdfimages is not installed (poppler-utils)");
+        HistogramChartItem chart(32, 10);
+        chart.setValues({20.5, 21, 22.5, 23, 24, 30});
+        chart.setItemRect(QRectF(QPointF(0, 0), cell), true);
+        QVERIFY(chart.contentGenerator()->generateContent(m_writer.get(), &chart));
+        QVERIFY(m_writer->write());
+        QVERIFY(m_writer->writeDocument());
+        QVERIFY(m_writer->close(true));
+        const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
+        const QString list = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
+        int images = 0;
+        for (const QString &row : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2)) {
+            const QStringList fields = row.simplified().split(QLatin1Char(' '));
+            if (fields.size() < 14 || fields.at(2) != QLatin1String("image"))
+                continue;
+            ++images;
+            const int xPpi = fields.at(12).toInt();
+            const int yPpi = fields.at(13).toInt();
+            QVERIFY2(xPpi > 0 && std::abs(xPpi - yPpi) <= 1, qPrintable(list));
+        }
+        QVERIFY2(images == 1, qPrintable(list));
     }
 
     void radiometricCell_data()
