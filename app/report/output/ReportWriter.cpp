@@ -77,6 +77,8 @@ ReportWriter::~ReportWriter()
     waitForGenerateFinished();
     for (auto &measured : measuredPages)
         measured.second.waitForFinished();
+    for (auto &run : printedRuns)
+        run.waitForFinished();
     pages.clear();
     if (!finished) {
         // Never put in place: nothing half-written stays behind.
@@ -145,8 +147,10 @@ void ReportWriter::startPackage()
 
 bool ReportWriter::newPage()
 {
-    if (!pages.empty())
+    if (!pages.empty()) {
         measureFinishedPage(pages.rbegin()->first);
+        printFinishedPages();
+    }
     pages[int(pages.size())];
     return true;
 }
@@ -200,6 +204,7 @@ QUrl ReportWriter::addResource(const QSizeF &sizeCm, const QImage &image)
     if (format == Pdf) {
         // The print encodes each picture once, at full size: nothing to
         // write before.
+        waitForHeldPictures();
         holdPicture(url, image);
         return url;
     }
@@ -216,6 +221,11 @@ QUrl ReportWriter::addRenderedResource(const QSizeF &sizeCm, std::function<QImag
     if (format != Pdf) {
         queuePngWrite(url, std::move(render));
         return url;
+    }
+    waitForHeldPictures();
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        renderingPictures.insert(url);
     }
     reservePendingWrite();
     postToPool([this, url, render] {
@@ -246,10 +256,13 @@ void ReportWriter::reservePendingWrite()
 
 void ReportWriter::holdPicture(const QUrl &url, const QImage &image)
 {
-    if (image.isNull())
-        return;
-    std::lock_guard<std::mutex> lock(heldMutex);
-    heldPictures[url] = image;
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        if (!image.isNull())
+            heldPictures[url] = image;
+        renderingPictures.erase(url);
+    }
+    heldChanged.notify_all();
 }
 
 void ReportWriter::waitForGenerateFinished()
@@ -283,7 +296,10 @@ int ReportWriter::maxPendingWrites()
 
 bool ReportWriter::isBacklogFull() const
 {
-    return pendingWrites >= maxPendingWrites();
+    if (pendingWrites >= maxPendingWrites())
+        return true;
+    std::lock_guard<std::mutex> lock(heldMutex);
+    return holdsTooManyLocked();
 }
 
 QImage ReportWriter::heldPicture(const QUrl &url) const

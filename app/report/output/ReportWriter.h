@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class QTextCodec;
@@ -32,8 +33,10 @@ namespace Ovrana {
 // The document of one report export: pages of lines of text, table and
 // image cells, filled on the GUI thread, laid out on A4 and written as PDF
 // or ODT on a thread of its own. ODT pictures are encoded and deflated on the
-// pool while the model grows; PDF pictures stay in memory until the print,
-// which prints runs of pages on the pool at once and joins them. The output
+// pool while the model grows. PDF pictures stay in memory until their pages
+// are printed: once the finished pages hold a run's worth of pictures, the
+// pool prints them into a part of their own and lets their pictures go; the
+// write prints the rest in parts at once and joins all parts. The output
 // goes to a temporary file beside the target, which close() syncs and puts
 // in place only when everything was written.
 class ReportWriter : public ResourceManager
@@ -136,10 +139,17 @@ public:
     QString errorString() const;
 
     int pendingWriteCount() const;
-    // More pictures than the pool keeps busy wait for writing: the next
-    // picture would hold the caller back.
+    // More pictures than the pool keeps busy wait for writing, or a PDF
+    // holds as many pictures as it may while its printed runs free some:
+    // the next picture would hold the caller back.
     bool isBacklogFull() const;
     static int maxPendingWrites();
+    // The pictures a PDF's finished pages hold before they are printed.
+    static int picturesPerRun();
+    // The pictures a PDF holds at most, rendered or being rendered, while
+    // runs of its pages are being printed.
+    static int maxHeldPictures();
+    int heldPictureCount() const;
     const std::map<int, QList<Line>> &documentPages() const;
     // The laid-out document, as writeDocument builds it (owned by the caller).
     QTextDocument *layoutDocument();
@@ -148,6 +158,14 @@ public:
     static int pdfPartCount(int pages);
 
 private:
+    class PrintProgress;
+    struct PrintedRun
+    {
+        QByteArray pdf;
+        int pages = 0;
+        int sheets = 0;
+    };
+
     template<class Record>
     bool addCell(const Record &content, const Format &cellFormat);
     void postToThreadA(std::function<void()> task);
@@ -161,6 +179,19 @@ private:
     // logging `what` and the count at each pass.
     void waitForPendingAtMost(int limit, const char *what);
     QImage heldPicture(const QUrl &url) const;
+    bool holdsTooManyLocked() const;
+    // Holds the caller back, handling its events, while the PDF holds
+    // maxHeldPictures and a run being printed will free some.
+    void waitForHeldPictures();
+    // On the GUI thread as a page begins: the finished pages not yet printed
+    // go to the pool as one run once they hold picturesPerRun pictures.
+    void printFinishedPages();
+    PrintedRun printRun(const std::vector<QList<Line>> &lines, const std::vector<QFuture<QList<double>>> &measured,
+                        const std::vector<QUrl> &pictures);
+    // Lays pages [first, last) out in a document of their own and prints
+    // it as one PDF; `sheets` gets its sheet count.
+    QByteArray printPages(const std::vector<const QList<Line> *> &lines, const std::vector<QList<double>> &missing,
+                          size_t first, size_t last, PrintProgress *progress, int *sheets);
 
     // How much lower than its editor row each line with a held height
     // comes out, in order, when the page's lines are laid out on a sheet.
@@ -204,10 +235,18 @@ private:
     std::atomic<int> pendingWrites{0};
     std::mutex pendingMutex;
     std::condition_variable pendingChanged;
-    // PDF pictures, full size, from addResource to the print; filled from
-    // the pool as rendered pictures arrive.
+    // PDF pictures, full size, from addResource to the print of their
+    // page's run or part; filled from the pool as rendered pictures arrive.
     std::map<QUrl, QImage> heldPictures;
+    // Pictures queued for rendering, not yet held.
+    std::set<QUrl> renderingPictures;
+    int runsInPrint = 0;
     mutable std::mutex heldMutex;
+    std::condition_variable heldChanged;
+    // The runs printed while the model grew, in page order, and how many
+    // pages from the first they took; the GUI thread adds to them.
+    std::vector<QFuture<PrintedRun>> printedRuns;
+    size_t printedPages = 0;
     std::function<void(int, int)> writeProgress;
     std::atomic<bool> printFailed{false};
     mutable std::mutex errorMutex;

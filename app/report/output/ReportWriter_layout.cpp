@@ -133,9 +133,11 @@ void setRowCell(QTextTable *table, int row, int column, double heightPx, double 
     cursor.setBlockFormat(block);
 }
 
+} // namespace
+
 // Pages printed of all parts' pages, told in order from whichever thread
 // prints: the print itself gives no progress.
-class PrintProgress
+class ReportWriter::PrintProgress
 {
 public:
     PrintProgress(int sheets, const std::function<void(int, int)> &report) : m_total(sheets), m_report(report) {}
@@ -155,6 +157,15 @@ public:
             m_report(qMin(m_done, m_total), m_total);
     }
 
+    // Sheets printed before the write, in runs.
+    void sheetsDone(int sheets)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done += sheets;
+        if (m_report && sheets > 0)
+            m_report(qMin(m_done, m_total), m_total);
+    }
+
     // The last page of each part ends without a newPage.
     void finished()
     {
@@ -170,19 +181,25 @@ private:
     const std::function<void(int, int)> &m_report;
 };
 
+namespace {
+
 class PageCountingPdfWriter : public QPdfWriter
 {
 public:
-    PageCountingPdfWriter(QIODevice *device, PrintProgress &progress) : QPdfWriter(device), m_progress(progress) {}
+    PageCountingPdfWriter(QIODevice *device, std::function<void()> pageStarted)
+        : QPdfWriter(device), m_pageStarted(std::move(pageStarted))
+    {
+    }
 
     bool newPage() override
     {
-        m_progress.pageStarted();
+        if (m_pageStarted)
+            m_pageStarted();
         return QPdfWriter::newPage();
     }
 
 private:
-    PrintProgress &m_progress;
+    std::function<void()> m_pageStarted;
 };
 
 // A copy that shares no data with `font`: pages are laid out on several
@@ -241,6 +258,30 @@ std::vector<size_t> balancedStarts(const std::vector<double> &weights, int parts
     }
     starts.push_back(pages);
     return starts;
+}
+
+// The page and resolution of the PDF printer, asked once: parts and runs
+// print on several threads.
+struct PdfSheet
+{
+    QPageLayout layout;
+    int resolution = 0;
+    QString creator;
+};
+
+const PdfSheet &pdfSheet()
+{
+    static const PdfSheet sheet = [] {
+        PdfSheet made;
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        made.layout = printer.pageLayout();
+        made.resolution = printer.resolution();
+        made.creator = printer.creator();
+        return made;
+    }();
+    return sheet;
 }
 
 void setUpPage(QTextDocument *document)
@@ -520,50 +561,37 @@ bool ReportWriter::printPdf()
     const std::vector<const QList<Line> *> lines = pageLines();
     const std::vector<QList<double>> missing = missingLineHeightsOfPages(lines);
 
-    QPageLayout pageLayout;
-    int resolution = 0;
-    QString creator;
-    {
-        // The page and resolution of the PDF printer.
-        QPrinter printer(QPrinter::ScreenResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        pageLayout = printer.pageLayout();
-        resolution = printer.resolution();
-        creator = printer.creator();
-    }
-
-    const int parts = pdfPartCount(int(lines.size()));
+    // The pages printed in runs while the model grew come first; the rest
+    // are printed here.
+    const size_t rest = printedPages;
+    const int parts = pdfPartCount(int(lines.size() - rest));
     PrintProgress progress(int(lines.size()), writeProgress);
     // The printer reports no failed write of its own: each part prints into
     // memory, and the bytes go to the file through checked writes.
-    std::vector<QByteArray> printed(static_cast<size_t>(parts));
+    std::vector<QByteArray> printed;
+    for (QFuture<PrintedRun> &run : printedRuns) {
+        PrintedRun done = run.result();
+        progress.addSheets(done.sheets - done.pages);
+        progress.sheetsDone(done.sheets);
+        printed.push_back(std::move(done.pdf));
+        run = QFuture<PrintedRun>();
+    }
+    const size_t runs = printed.size();
+    printed.resize(runs + size_t(parts));
     QVector<int> order;
     for (int part = 0; part < parts; ++part)
         order.append(part);
     std::vector<double> weights;
-    for (const QList<Line> *page : lines)
-        weights.push_back(printWeight(*page));
+    for (size_t page = rest; page < lines.size(); ++page)
+        weights.push_back(printWeight(*lines[page]));
     const std::vector<size_t> starts = balancedStarts(weights, parts);
     QtConcurrent::blockingMap(order, [&](int part) {
-        const size_t first = starts[size_t(part)];
-        const size_t last = starts[size_t(part) + 1];
-        QTextDocument document;
-        insertPages(&document, lines, missing, first, last, true);
-        progress.addSheets(document.pageCount() - int(last - first));
-        QBuffer buffer(&printed[size_t(part)]);
-        buffer.open(QIODevice::WriteOnly);
-        PageCountingPdfWriter writer(&buffer, progress);
-        writer.setResolution(resolution);
-        writer.setCreator(creator);
-        writer.setPageLayout(pageLayout);
-        // The document brings its own margins: the sheet is not shrunk into
-        // the printer's.
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        document.print(&writer);
+        int sheets = 0;
+        printed[runs + size_t(part)] = printPages(lines, missing, rest + starts[size_t(part)],
+                                                  rest + starts[size_t(part) + 1], &progress, &sheets);
     });
     progress.finished();
-    if (parts == 1)
+    if (printed.size() == 1)
         return writeTemporaryFile(printed.front());
 
     PdfJoiner joiner;
@@ -577,6 +605,33 @@ bool ReportWriter::printPdf()
         }
     }
     return writeTemporaryFile(joiner.joined());
+}
+
+QByteArray ReportWriter::printPages(const std::vector<const QList<Line> *> &lines,
+                                      const std::vector<QList<double>> &missing, size_t first, size_t last,
+                                      PrintProgress *progress, int *sheets)
+{
+    const PdfSheet &sheet = pdfSheet();
+    QTextDocument document;
+    insertPages(&document, lines, missing, first, last, true);
+    *sheets = document.pageCount();
+    if (progress)
+        progress->addSheets(*sheets - int(last - first));
+    QByteArray printed;
+    QBuffer buffer(&printed);
+    buffer.open(QIODevice::WriteOnly);
+    std::function<void()> pageStarted;
+    if (progress)
+        pageStarted = [progress] { progress->pageStarted(); };
+    PageCountingPdfWriter writer(&buffer, pageStarted);
+    writer.setResolution(sheet.resolution);
+    writer.setCreator(sheet.creator);
+    writer.setPageLayout(sheet.layout);
+    // The document brings its own margins: the sheet is not shrunk into
+    // the printer's.
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    document.print(&writer);
+    return printed;
 }
 
 void ReportWriter::insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight)

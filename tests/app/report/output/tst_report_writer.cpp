@@ -58,6 +58,7 @@ private slots:
     void closePutsTheFileInPlace();
     void pdfPicturesStayInMemory();
     void pdfInPartsLooksAsOneDocument();
+    void pdfPrintsRunsAndLetsTheirPicturesGo();
     void nullPictureReleasesItsWrite();
 
 private:
@@ -457,6 +458,59 @@ void ReportWriterTest::pdfInPartsLooksAsOneDocument()
     for (int i = 1; i < progress.size(); ++i) {
         QVERIFY(progress.at(i).first >= progress.at(i - 1).first);
         QVERIFY(progress.at(i).first <= progress.at(i).second);
+    }
+}
+
+// A long PDF report is printed in runs of pages while its pages come in:
+// the writer never holds more than its limit of pictures, and every page
+// still comes out with its own text and its own picture at full size.
+void ReportWriterTest::pdfPrintsRunsAndLetsTheirPicturesGo()
+{
+    for (const char *tool : {"pdfinfo", "pdftotext", "pdfimages"}) {
+        if (!haveTool(QString::fromLatin1(tool)))
+            QSKIP("poppler-utils is not installed");
+    }
+    const int pages = 3 * ReportWriter::picturesPerRun() + 5;
+    QVERIFY(pages > ReportWriter::maxHeldPictures());
+    const QString target = m_dir.filePath(QStringLiteral("runs.pdf"));
+    ReportWriter writer(target);
+    QVERIFY(writer.write());
+    int mostHeld = 0;
+    for (int page = 0; page < pages; ++page) {
+        QVERIFY(writer.newPage());
+        QVERIFY(writer.newLine(ReportWriter::LineFormat()));
+        ReportWriter::TextContent text;
+        text.text = QStringLiteral("Page%1").arg(page + 1);
+        QVERIFY(writer.addText(text, cellFormat(8, 1)));
+        QVERIFY(writer.newLine(ReportWriter::LineFormat()));
+        // Each page's picture has a width of its own, to find it in the file.
+        const QSize size(100 + page, 60);
+        ReportWriter::ImageContent image;
+        image.url = writer.addRenderedResource(QSizeF(6, 3.6), [size, page] {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(page * 7 % 360, 180, 200));
+            return picture;
+        });
+        QVERIFY(writer.addImage(image, cellFormat(6, 3.6)));
+        mostHeld = qMax(mostHeld, writer.heldPictureCount());
+    }
+    QVERIFY2(mostHeld <= ReportWriter::maxHeldPictures(), qPrintable(QString::number(mostHeld)));
+    // The runs printed so far let their pictures go: what is left is the
+    // pages no run has taken yet.
+    writer.waitForGenerateFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(writer.heldPictureCount() <= ReportWriter::picturesPerRun(), 60000);
+    QVERIFY(writer.writeDocument());
+    QVERIFY(writer.close(true));
+
+    QCOMPARE(pdfPageCount(target), pages);
+    const std::multimap<int, QSize> images = pdfImagesPerPage(target);
+    QCOMPARE(int(images.size()), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QList<PdfWord> words = pdfPageWords(target, page + 1);
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words.first().text, QStringLiteral("Page%1").arg(page + 1));
+        QCOMPARE(int(images.count(page + 1)), 1);
+        QCOMPARE(images.find(page + 1)->second, QSize(100 + page, 60));
     }
 }
 
