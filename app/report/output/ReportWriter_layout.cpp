@@ -703,10 +703,9 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
         table->mergeCells(0, 0, 1, tableColumns);
         QTextCursor titleCursor = table->cellAt(0, 0).firstCursorPosition();
         setCellParagraph(titleCursor, alignments.at(0));
+        // Bold at the cells' size, as the editor paints the title.
         QFont titleFont = cellFormat.font;
         titleFont.setBold(true);
-        if (titleFont.pointSizeF() > 0)
-            titleFont.setPointSizeF(titleFont.pointSizeF() + 1);
         titleCursor.insertText(content.title, fontFormat(titleFont));
         row = 1;
     }
@@ -728,11 +727,8 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
         double roundedBottom = 0;
         for (int r = 0; r < rowCount; ++r) {
             QFont font = cellFormat.font;
-            if (titled && r == 0) {
+            if (titled && r == 0)
                 font.setBold(true);
-                if (font.pointSizeF() > 0)
-                    font.setPointSizeF(font.pointSizeF() + 1);
-            }
             editorBottom += cmToPixels(content.rowHeights.at(r));
             const double height = qMax(0.0, std::round(editorBottom) - roundedBottom);
             roundedBottom += height;

@@ -312,8 +312,6 @@ private slots:
             const double editor = metrics.horizontalAdvance(word) * 72.0 / 254.0;
             const double pdf = it->box.width();
             qInfo("\"%s\": %.2f pt in the PDF, %.2f pt on the editor's page", qPrintable(word), pdf, editor);
-            if (title)
-                QEXPECT_FAIL("title", "the writer sets a table's title one point larger than its cells", Abort);
             QVERIFY2(std::abs(pdf - editor) <= 0.025 * editor,
                      qPrintable(QStringLiteral("\"%1\": %2 pt in the PDF, %3 pt on the editor's page")
                                     .arg(word)
