@@ -70,6 +70,9 @@ private:
         QHash<const QTextTable *, int> tableNumbers; // from 1, in document order
         QHash<int, QSet<int>> rowStyles; // table number -> rows with a row style
         QSet<int> cellStyledTables;      // table numbers whose cells have styles
+        // Line tables: the space under the previous line's cells on the
+        // same sheet, written over their own.
+        QHash<const QTextTable *, double> carriedAbove;
     };
 
     void writeAutomaticStyles(QXmlStreamWriter &writer, const QTextDocument *textDocument, StylePass &pass);

@@ -230,6 +230,33 @@ void QTextOdfWriter::writeAutomaticStyles(QXmlStreamWriter &writer, const QTextD
 {
     writer.writeStartElement(officeNamespace, QStringLiteral("automatic-styles"));
 
+    // The space the editor leaves under a line's cells goes over the next
+    // line's cells on the same sheet: the office suite moves a line to the
+    // next sheet when that space does not fit, the editor's page holds
+    // cells down to its bottom margin.
+    double carry = 0;
+    for (const Position &position : writtenPositions(textDocument->rootFrame())) {
+        if (!position.frame) {
+            if (position.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                carry = 0;
+            continue;
+        }
+        auto *line = qobject_cast<QTextTable *>(position.frame);
+        if (!line || hasBorder(line->format()))
+            continue;
+        double below = 0;
+        bool padded = false;
+        for (int c = 0; c < line->columns(); ++c) {
+            const QTextTableCellFormat cellFormat = line->cellAt(0, c).format().toTableCellFormat();
+            padded = padded || hasVerticalPaddings(cellFormat);
+            below = qMax(below, cellFormat.bottomPadding());
+        }
+        if (line->rows() != 1 || !padded)
+            continue;
+        pass.carriedAbove.insert(line, carry);
+        carry = below;
+    }
+
     QList<QTextTable *> tables;
     collectTables(tables, textDocument->rootFrame());
     for (QTextTable *table : qAsConst(tables)) {
@@ -332,6 +359,11 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
             paddedCells = hasVerticalPaddings(table->cellAt(r, c).format().toTableCellFormat());
     }
     const bool cellStyles = border || frameHeight || paddedCells;
+    // A line whose space under its cells goes over the next line's.
+    const bool moved = pass.carriedAbove.contains(table);
+    double movedBelow = 0;
+    for (int c = 0; c < columns && moved; ++c)
+        movedBelow = qMax(movedBelow, table->cellAt(0, c).format().toTableCellFormat().bottomPadding());
     if (cellStyles)
         pass.cellStyledTables.insert(n);
     QSet<int> &rowStyles = pass.rowStyles[n];
@@ -343,6 +375,8 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
         bool centred = false;
         if (!border && frameHeight && format.height().type() == QTextLength::FixedLength) {
             rowHeight = format.height().rawValue();
+            if (moved)
+                rowHeight += pass.carriedAbove.value(table) - movedBelow;
         } else if (border && paddedCells) {
             // A bordered row as high as the tallest of its cells, each text
             // in the middle: the office suite gives a row the largest top
@@ -384,10 +418,14 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
                 writer.writeAttribute(foNamespace, QStringLiteral("padding-left"), pixelToCm(cellFormat.leftPadding()));
                 writer.writeAttribute(foNamespace, QStringLiteral("padding-right"),
                                       pixelToCm(cellFormat.rightPadding()));
-                writer.writeAttribute(foNamespace, QStringLiteral("padding-top"),
-                                      pixelToCm(centred ? 0.0 : cellFormat.topPadding()));
-                writer.writeAttribute(foNamespace, QStringLiteral("padding-bottom"),
-                                      pixelToCm(centred ? 0.0 : cellFormat.bottomPadding()));
+                double top = centred ? 0.0 : cellFormat.topPadding();
+                double bottom = centred ? 0.0 : cellFormat.bottomPadding();
+                if (moved) {
+                    top += pass.carriedAbove.value(table);
+                    bottom = 0;
+                }
+                writer.writeAttribute(foNamespace, QStringLiteral("padding-top"), pixelToCm(top));
+                writer.writeAttribute(foNamespace, QStringLiteral("padding-bottom"), pixelToCm(bottom));
             } else if (border) {
                 writer.writeAttribute(foNamespace, QStringLiteral("padding"), QStringLiteral("0.097cm"));
             }

@@ -335,16 +335,25 @@ void ReportOdtTest::lineTablesAndParagraphStyles()
     QCOMPARE(content.findStyle(tableStyle + QStringLiteral(".B"))->elements().value(0)->attribute(
                  QStringLiteral("style:column-width")),
              QStringLiteral("12cm"));
-    // No height, yet the editor's 0.9 mm above and under the row's cells.
-    for (const char *column : {".A.0", ".B.0"}) {
-        const XmlNode *cellStyle = content.findStyle(tableStyle + QLatin1String(column));
-        QVERIFY2(cellStyle, column);
-        QCOMPARE(cellStyle->elements().value(0)->attributes,
-                 (QMap<QString, QString>{{QStringLiteral("fo:padding-left"), QStringLiteral("0cm")},
-                                         {QStringLiteral("fo:padding-right"), QStringLiteral("0cm")},
-                                         {QStringLiteral("fo:padding-top"), QStringLiteral("0.09cm")},
-                                         {QStringLiteral("fo:padding-bottom"), QStringLiteral("0.09cm")}}));
+    // No height, yet the editor's 0.9 mm above and under the row's cells:
+    // the space under a line's cells stands over the next line's on the
+    // sheet, so the last line of a sheet ends with its cells.
+    QStringList tops;
+    for (const XmlNode *line : body->elements()) {
+        if (line->name != QLatin1String("table:table"))
+            continue;
+        const QString name = line->attribute(QStringLiteral("table:style-name"));
+        for (const char *column : {".A.0", ".B.0"}) {
+            const XmlNode *cellStyle = content.findStyle(name + QLatin1String(column));
+            if (!cellStyle)
+                continue;
+            const QMap<QString, QString> padding = cellStyle->elements().value(0)->attributes;
+            QCOMPARE(padding.value(QStringLiteral("fo:padding-bottom")), QStringLiteral("0cm"));
+            QCOMPARE(padding.value(QStringLiteral("fo:padding-left")), QStringLiteral("0cm"));
+            tops << padding.value(QStringLiteral("fo:padding-top"));
+        }
     }
+    QCOMPARE(tops, QStringList({"0.09cm", "0.09cm", "0.18cm", "0.09cm", "0.09cm", "0.18cm"}));
     QVERIFY(!content.findStyle(tableStyle + QStringLiteral(".0")));
 
     // Text style of the cells: the report font at 9 points.
@@ -530,9 +539,10 @@ void ReportOdtTest::lineHeightStyles()
     const XmlNode *rowStyle = content.findStyle(n + QStringLiteral(".0"));
     QVERIFY(rowStyle);
     QCOMPARE(rowStyle->attribute(QStringLiteral("style:family")), QStringLiteral("table-row"));
-    // The line's 1 cm and the editor's 0.9 mm above and under its cells.
+    // The line's 1 cm and the editor's 0.9 mm above its cells; the space
+    // under them is left to the sheet's end.
     QCOMPARE(rowStyle->elements().value(0)->attribute(QStringLiteral("style:min-row-height")),
-             QStringLiteral("1.18cm"));
+             QStringLiteral("1.09cm"));
     // The picture at the row's top, the text at the foot of its line.
     const QList<QPair<QString, QString>> alignments{{QStringLiteral(".A.0"), QStringLiteral("top")},
                                                     {QStringLiteral(".B.0"), QStringLiteral("bottom")}};
@@ -543,7 +553,7 @@ void ReportOdtTest::lineHeightStyles()
                  (QMap<QString, QString>{{QStringLiteral("fo:padding-left"), QStringLiteral("0cm")},
                                          {QStringLiteral("fo:padding-right"), QStringLiteral("0cm")},
                                          {QStringLiteral("fo:padding-top"), QStringLiteral("0.09cm")},
-                                         {QStringLiteral("fo:padding-bottom"), QStringLiteral("0.09cm")},
+                                         {QStringLiteral("fo:padding-bottom"), QStringLiteral("0cm")},
                                          {QStringLiteral("style:vertical-align"), cell.second}}));
     }
 }
