@@ -99,7 +99,9 @@ QString QTextOdfWriter::pixelToPoint(double pixels)
 
 QString QTextOdfWriter::pixelToCm(double pixels)
 {
-    return QStringLiteral("%1cm").arg(QString::number(pixels / 96.0 / 0.3937, 'g', 3));
+    // To a micrometre: three digits put a 10.45 cm row half a millimetre
+    // off, and a page's rows together onto another sheet.
+    return QStringLiteral("%1cm").arg(QString::number(pixels / 96.0 / 0.3937, 'g', 6));
 }
 
 } // namespace Ovrana

@@ -69,6 +69,10 @@ private:
         QSet<int> handledFormats;
         QHash<const QTextTable *, int> tableNumbers; // from 1, in document order
         QHash<int, QSet<int>> rowStyles; // table number -> rows with a row style
+        QSet<int> cellStyledTables;      // table numbers whose cells have styles
+        // Line tables: the space under the previous line's cells on the
+        // same sheet, written over their own.
+        QHash<const QTextTable *, double> carriedAbove;
     };
 
     void writeAutomaticStyles(QXmlStreamWriter &writer, const QTextDocument *textDocument, StylePass &pass);
@@ -77,7 +81,8 @@ private:
     void writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, const StylePass &pass);
     void writeBlock(QXmlStreamWriter &writer, const QTextBlock &block);
     void writeImageFrame(QXmlStreamWriter &writer, const QTextFragment &fragment);
-    void writeParagraphStyle(QXmlStreamWriter &writer, const QTextBlockFormat &format, int formatIndex) const;
+    void writeParagraphStyle(QXmlStreamWriter &writer, const QTextBlockFormat &format, int formatIndex,
+                             double fontPointSize = -1) const;
     void writeTextStyle(QXmlStreamWriter &writer, const QTextCharFormat &format, int formatIndex) const;
     void writeGraphicStyle(QXmlStreamWriter &writer, const QTextImageFormat &format, int formatIndex) const;
 

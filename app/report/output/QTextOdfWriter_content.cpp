@@ -3,12 +3,15 @@
 
 #include "app/report/output/QZipStreamStrategy.h"
 #include "app/report/output/ResourceManager.h"
+#include "senv/svc/util/WrappedText.h"
 
 #include <QDebug>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QVector>
 #include <QXmlStreamWriter>
@@ -63,11 +66,6 @@ bool hasBorder(const QTextTableFormat &format)
     return format.borderStyle() != QTextFrameFormat::BorderStyle_None;
 }
 
-bool hasCellStyles(const QTextTableFormat &format)
-{
-    return hasBorder(format) || format.hasProperty(QTextFormat::FrameHeight);
-}
-
 // One child of a frame: a block or a nested frame.
 struct Position
 {
@@ -86,6 +84,87 @@ QVector<Position> positionsOf(QTextFrame *frame)
         positions.append(position);
     }
     return positions;
+}
+
+// What the body holds of a frame, in order: the root frame without the
+// document's first paragraph, a table without the empty paragraphs that
+// surround a table nested in one of its cells.
+QVector<Position> writtenPositions(QTextFrame *frame)
+{
+    const QVector<Position> all = positionsOf(frame);
+    if (!qobject_cast<QTextTable *>(frame))
+        return all.mid(1);
+    QVector<Position> positions;
+    for (int i = 0; i < all.size(); ++i) {
+        const Position &position = all.at(i);
+        if (!position.frame) {
+            if (i + 1 < all.size() && all.at(i + 1).frame)
+                continue;
+            if (i >= 2 && all.at(i - 1).frame)
+                continue;
+        }
+        positions.append(position);
+    }
+    return positions;
+}
+
+// The paragraphs the body holds, at any depth.
+void collectWrittenBlocks(QVector<QTextBlock> &blocks, QTextFrame *frame)
+{
+    for (const Position &position : writtenPositions(frame)) {
+        if (position.frame)
+            collectWrittenBlocks(blocks, position.frame);
+        else
+            blocks.append(position.block);
+    }
+}
+
+// The cell of a table that starts at (row, column); a cell covered by a
+// merged one gives an invalid cell.
+QTextTableCell startingCell(QTextTable *table, int row, int column)
+{
+    const QTextTableCell cell = table->cellAt(row, column);
+    return cell.row() == row && cell.column() == column ? cell : QTextTableCell();
+}
+
+bool hasVerticalPaddings(const QTextTableCellFormat &format)
+{
+    return format.hasProperty(QTextFormat::TableCellTopPadding)
+        && format.hasProperty(QTextFormat::TableCellBottomPadding);
+}
+
+// How high the document sets a cell of a bordered table whose paddings hold
+// its row's height: the paddings, the lines of each paragraph (wrapped to
+// the cell's width as the document's text engine wraps them) and the rule
+// between rows.
+double cellHeight(const QTextTableCell &cell, const QVector<QTextLength> &widths, double border)
+{
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    double width = 0;
+    for (int c = cell.column(); c < cell.column() + cell.columnSpan() && c < widths.size(); ++c)
+        width += widths.at(c).rawValue();
+    width -= format.leftPadding() + format.rightPadding() + border;
+    double height = format.topPadding() + format.bottomPadding() + border;
+    const QTextBlock last = cell.lastCursorPosition().block();
+    for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+        // Each format makes a font of its own: nothing shared with the
+        // threads that use the report's fonts.
+        QFont font = block.charFormat().font();
+        QTextBlock::iterator first = block.begin();
+        if (!first.atEnd())
+            font = first.fragment().charFormat().font();
+        QTextLayout layout;
+        layOutWrapped(layout, block.text(), font, width);
+        const int lines = qMax(1, layout.lineCount());
+        const QTextBlockFormat blockFormat = block.blockFormat();
+        const double lineHeight = blockFormat.lineHeightType() == QTextBlockFormat::FixedHeight
+            ? blockFormat.lineHeight()
+            : QFontMetricsF(block.charFormat().font()).height();
+        height += lines * lineHeight;
+        if (block == last)
+            break;
+    }
+    return height;
 }
 
 } // namespace
@@ -151,6 +230,33 @@ void QTextOdfWriter::writeAutomaticStyles(QXmlStreamWriter &writer, const QTextD
 {
     writer.writeStartElement(officeNamespace, QStringLiteral("automatic-styles"));
 
+    // The space the editor leaves under a line's cells goes over the next
+    // line's cells on the same sheet: the office suite moves a line to the
+    // next sheet when that space does not fit, the editor's page holds
+    // cells down to its bottom margin.
+    double carry = 0;
+    for (const Position &position : writtenPositions(textDocument->rootFrame())) {
+        if (!position.frame) {
+            if (position.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                carry = 0;
+            continue;
+        }
+        auto *line = qobject_cast<QTextTable *>(position.frame);
+        if (!line || hasBorder(line->format()))
+            continue;
+        double below = 0;
+        bool padded = false;
+        for (int c = 0; c < line->columns(); ++c) {
+            const QTextTableCellFormat cellFormat = line->cellAt(0, c).format().toTableCellFormat();
+            padded = padded || hasVerticalPaddings(cellFormat);
+            below = qMax(below, cellFormat.bottomPadding());
+        }
+        if (line->rows() != 1 || !padded)
+            continue;
+        pass.carriedAbove.insert(line, carry);
+        carry = below;
+    }
+
     QList<QTextTable *> tables;
     collectTables(tables, textDocument->rootFrame());
     for (QTextTable *table : qAsConst(tables)) {
@@ -159,6 +265,20 @@ void QTextOdfWriter::writeAutomaticStyles(QXmlStreamWriter &writer, const QTextD
     }
 
     QSet<int> otherFormats;
+    // The font size each paragraph style's blocks have of their own (-1:
+    // none, or not the same in all of them).
+    QHash<int, double> blockFontSizes;
+    QVector<QTextBlock> written;
+    collectWrittenBlocks(written, textDocument->rootFrame());
+    for (const QTextBlock &block : qAsConst(written)) {
+        const QTextCharFormat blockChars = block.charFormat();
+        const double size = blockChars.hasProperty(QTextFormat::FontPointSize) ? blockChars.fontPointSize() : -1;
+        const auto known = blockFontSizes.constFind(block.blockFormatIndex());
+        if (known == blockFontSizes.constEnd())
+            blockFontSizes.insert(block.blockFormatIndex(), size);
+        else if (known.value() != size)
+            blockFontSizes.insert(block.blockFormatIndex(), -1);
+    }
     for (QTextBlock block = textDocument->begin(); block.isValid(); block = block.next()) {
         otherFormats.insert(block.blockFormatIndex());
         otherFormats.insert(block.charFormatIndex());
@@ -171,7 +291,7 @@ void QTextOdfWriter::writeAutomaticStyles(QXmlStreamWriter &writer, const QTextD
     for (int index : qAsConst(otherFormats)) {
         const QTextFormat format = formats.value(index);
         if (format.isBlockFormat())
-            writeParagraphStyle(writer, format.toBlockFormat(), index);
+            writeParagraphStyle(writer, format.toBlockFormat(), index, blockFontSizes.value(index, -1));
         else if (format.isTableCellFormat())
             continue;
         else if (format.isImageFormat())
@@ -232,43 +352,84 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
 
     const bool border = hasBorder(format);
     const bool frameHeight = format.hasProperty(QTextFormat::FrameHeight);
+    // Cells whose paddings hold their row's height: the editor's rows.
+    bool paddedCells = false;
+    for (int r = 0; r < rows && !paddedCells; ++r) {
+        for (int c = 0; c < columns && !paddedCells; ++c)
+            paddedCells = hasVerticalPaddings(table->cellAt(r, c).format().toTableCellFormat());
+    }
+    const bool cellStyles = border || frameHeight || paddedCells;
+    // A line whose space under its cells goes over the next line's.
+    const bool moved = pass.carriedAbove.contains(table);
+    double movedBelow = 0;
+    for (int c = 0; c < columns && moved; ++c)
+        movedBelow = qMax(movedBelow, table->cellAt(0, c).format().toTableCellFormat().bottomPadding());
+    if (cellStyles)
+        pass.cellStyledTables.insert(n);
     QSet<int> &rowStyles = pass.rowStyles[n];
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QTextBlockFormat blockFormat = table->cellAt(r, c).firstCursorPosition().blockFormat();
-            if (blockFormat.lineHeightType() == QTextBlockFormat::MinimumHeight && !rowStyles.contains(r)) {
-                rowStyles.insert(r);
-                writer.writeStartElement(styleNamespace, QStringLiteral("style"));
-                writer.writeAttribute(styleNamespace, QStringLiteral("name"), QStringLiteral("T%1.%2").arg(n).arg(r));
-                writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table-row"));
-                writer.writeEmptyElement(styleNamespace, QStringLiteral("table-row-properties"));
-                writer.writeAttribute(styleNamespace, QStringLiteral("min-row-height"),
-                                      pixelToCm(blockFormat.lineHeight()));
-                writer.writeEndElement();
+        // A line is as high as its row in the editor: the office suite
+        // keeps a row's least height, where the text engine needed the
+        // frame's height to be made up.
+        double rowHeight = -1;
+        bool centred = false;
+        if (!border && frameHeight && format.height().type() == QTextLength::FixedLength) {
+            rowHeight = format.height().rawValue();
+            if (moved)
+                rowHeight += pass.carriedAbove.value(table) - movedBelow;
+        } else if (border && paddedCells) {
+            // A bordered row as high as the tallest of its cells, each text
+            // in the middle: the office suite gives a row the largest top
+            // and the largest bottom padding of its cells together.
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = startingCell(table, r, c);
+                if (cell.isValid() && cell.rowSpan() == 1)
+                    rowHeight = qMax(rowHeight, cellHeight(cell, widths, format.border()));
             }
-            if (!border && !frameHeight)
-                continue;
+            centred = rowHeight > 0;
+        } else {
+            for (int c = 0; c < columns && rowHeight < 0; ++c) {
+                const QTextBlockFormat blockFormat = table->cellAt(r, c).firstCursorPosition().blockFormat();
+                if (blockFormat.lineHeightType() == QTextBlockFormat::MinimumHeight)
+                    rowHeight = blockFormat.lineHeight();
+            }
+        }
+        if (rowHeight >= 0) {
+            rowStyles.insert(r);
+            writer.writeStartElement(styleNamespace, QStringLiteral("style"));
+            writer.writeAttribute(styleNamespace, QStringLiteral("name"), QStringLiteral("T%1.%2").arg(n).arg(r));
+            writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table-row"));
+            writer.writeEmptyElement(styleNamespace, QStringLiteral("table-row-properties"));
+            writer.writeAttribute(styleNamespace, QStringLiteral("min-row-height"), pixelToCm(rowHeight));
+            writer.writeEndElement();
+        }
+        if (!cellStyles)
+            continue;
+        for (int c = 0; c < columns; ++c) {
             writer.writeStartElement(styleNamespace, QStringLiteral("style"));
             writer.writeAttribute(styleNamespace, QStringLiteral("name"),
                                   QStringLiteral("T%1.%2.%3").arg(n).arg(columnLetter(c)).arg(r));
             writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table-cell"));
             writer.writeEmptyElement(styleNamespace, QStringLiteral("table-cell-properties"));
-            if (border) {
-                const QTextTableCellFormat cellFormat = table->cellAt(r, c).format().toTableCellFormat();
-                if (cellFormat.hasProperty(QTextFormat::TableCellTopPadding)
-                    && cellFormat.hasProperty(QTextFormat::TableCellBottomPadding)) {
-                    // A row as high as the editor's: what its text leaves free
-                    // above and below, as the PDF sets it.
-                    writer.writeAttribute(foNamespace, QStringLiteral("padding-left"),
-                                          pixelToCm(cellFormat.leftPadding()));
-                    writer.writeAttribute(foNamespace, QStringLiteral("padding-right"),
-                                          pixelToCm(cellFormat.rightPadding()));
-                    writer.writeAttribute(foNamespace, QStringLiteral("padding-top"), pixelToCm(cellFormat.topPadding()));
-                    writer.writeAttribute(foNamespace, QStringLiteral("padding-bottom"),
-                                          pixelToCm(cellFormat.bottomPadding()));
-                } else {
-                    writer.writeAttribute(foNamespace, QStringLiteral("padding"), QStringLiteral("0.097cm"));
+            const QTextTableCellFormat cellFormat = table->cellAt(r, c).format().toTableCellFormat();
+            if (hasVerticalPaddings(cellFormat)) {
+                // What the text leaves free above and below a centred text
+                // is the row's: the cell itself takes none.
+                writer.writeAttribute(foNamespace, QStringLiteral("padding-left"), pixelToCm(cellFormat.leftPadding()));
+                writer.writeAttribute(foNamespace, QStringLiteral("padding-right"),
+                                      pixelToCm(cellFormat.rightPadding()));
+                double top = centred ? 0.0 : cellFormat.topPadding();
+                double bottom = centred ? 0.0 : cellFormat.bottomPadding();
+                if (moved) {
+                    top += pass.carriedAbove.value(table);
+                    bottom = 0;
                 }
+                writer.writeAttribute(foNamespace, QStringLiteral("padding-top"), pixelToCm(top));
+                writer.writeAttribute(foNamespace, QStringLiteral("padding-bottom"), pixelToCm(bottom));
+            } else if (border) {
+                writer.writeAttribute(foNamespace, QStringLiteral("padding"), QStringLiteral("0.097cm"));
+            }
+            if (border) {
                 if (c == 0)
                     writer.writeAttribute(foNamespace, QStringLiteral("border-left"), kBlackLine);
                 writer.writeAttribute(foNamespace, QStringLiteral("border-top"), kBlackLine);
@@ -276,15 +437,24 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
                 if (r == rows - 1)
                     writer.writeAttribute(foNamespace, QStringLiteral("border-bottom"), kBlackLine);
             }
-            if (frameHeight)
-                writer.writeAttribute(styleNamespace, QStringLiteral("vertical-align"), QStringLiteral("bottom"));
+            if (centred) {
+                writer.writeAttribute(styleNamespace, QStringLiteral("vertical-align"), QStringLiteral("middle"));
+            } else if (frameHeight) {
+                // A text stands at the foot of its line's least height; a
+                // table or a picture lower than its row at the row's top, as
+                // the document sets them.
+                const bool text = table->cellAt(r, c).firstCursorPosition().blockFormat().lineHeightType()
+                    == QTextBlockFormat::MinimumHeight;
+                writer.writeAttribute(styleNamespace, QStringLiteral("vertical-align"),
+                                      text ? QStringLiteral("bottom") : QStringLiteral("top"));
+            }
             writer.writeEndElement();
         }
     }
 }
 
-void QTextOdfWriter::writeParagraphStyle(QXmlStreamWriter &writer, const QTextBlockFormat &format,
-                                         int formatIndex) const
+void QTextOdfWriter::writeParagraphStyle(QXmlStreamWriter &writer, const QTextBlockFormat &format, int formatIndex,
+                                         double fontPointSize) const
 {
     writer.writeStartElement(styleNamespace, QStringLiteral("style"));
     writer.writeAttribute(styleNamespace, QStringLiteral("name"), QStringLiteral("p%1").arg(formatIndex));
@@ -334,11 +504,20 @@ void QTextOdfWriter::writeParagraphStyle(QXmlStreamWriter &writer, const QTextBl
     if (format.hasProperty(QTextFormat::BlockNonBreakableLines))
         writer.writeAttribute(foNamespace, QStringLiteral("keep-together"),
                               format.nonBreakableLines() ? QStringLiteral("true") : QStringLiteral("false"));
-    // A line of no height stays so in the office suite: the paragraphs
-    // between the line tables take no room, so a page fills its sheet as in
-    // the editor instead of running onto a second one.
-    if (format.lineHeightType() == QTextBlockFormat::FixedHeight && format.lineHeight() <= 0)
-        writer.writeAttribute(foNamespace, QStringLiteral("line-height"), QStringLiteral("0cm"));
+    // Lines keep the document's fixed height in the office suite: the
+    // paragraphs between the line tables take no room, so a page fills its
+    // sheet as in the editor, and a table text's lines are as high as the
+    // rows were made for (the suite's own line of the font differs).
+    if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
+        writer.writeAttribute(foNamespace, QStringLiteral("line-height"), pixelToCm(qMax(0.0, format.lineHeight())));
+    // The paragraph's own font sets the descent under a picture on its
+    // line: the document keeps it tiny, the office suite's default font
+    // made each picture's row a millimetre higher.
+    if (fontPointSize > 0) {
+        writer.writeEmptyElement(styleNamespace, QStringLiteral("text-properties"));
+        writer.writeAttribute(foNamespace, QStringLiteral("font-size"),
+                              QStringLiteral("%1pt").arg(fontPointSize / fontPointScale()));
+    }
     writer.writeEndElement();
 }
 
@@ -434,21 +613,21 @@ void QTextOdfWriter::writeGraphicStyle(QXmlStreamWriter &writer, const QTextImag
 void QTextOdfWriter::writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, const StylePass &pass)
 {
     QTextTable *table = qobject_cast<QTextTable *>(frame);
-    const QVector<Position> all = positionsOf(frame);
+    const QVector<Position> positions = writtenPositions(frame);
 
     if (!table) {
-        for (int i = 1; i < all.size(); ++i) {
-            if (all.at(i).frame)
-                writeFrame(writer, all.at(i).frame, pass);
+        for (const Position &position : positions) {
+            if (position.frame)
+                writeFrame(writer, position.frame, pass);
             else
-                writeBlock(writer, all.at(i).block);
+                writeBlock(writer, position.block);
         }
         return;
     }
 
     const int n = pass.tableNumbers.value(table);
     const QTextTableFormat format = table->format();
-    const bool cellStyles = hasCellStyles(format);
+    const bool cellStyles = pass.cellStyledTables.contains(n);
     const QSet<int> rowStyles = pass.rowStyles.value(n);
 
     writer.writeStartElement(tableNamespace, QStringLiteral("table"));
@@ -458,19 +637,6 @@ void QTextOdfWriter::writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, con
         writer.writeEmptyElement(tableNamespace, QStringLiteral("table-column"));
         writer.writeAttribute(tableNamespace, QStringLiteral("style-name"),
                               tableStyleName(n) + QLatin1Char('.') + columnLetter(c));
-    }
-
-    // The empty paragraphs that surround a table nested in a cell are left out.
-    QVector<Position> positions;
-    for (int i = 0; i < all.size(); ++i) {
-        const Position &position = all.at(i);
-        if (!position.frame) {
-            if (i + 1 < all.size() && all.at(i + 1).frame)
-                continue;
-            if (i >= 2 && all.at(i - 1).frame)
-                continue;
-        }
-        positions.append(position);
     }
 
     int openRow = -1;

@@ -560,6 +560,9 @@ void ReportFidelityTest::editorPagesExported()
     // compared, the placement figures are reported.
     const QString odt = exportTo(false, row);
     QVERIFY2(!odt.isEmpty(), "the ODT export failed");
+    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
+    if (!keep.isEmpty())
+        QFile::copy(odt, keep + QLatin1Char('/') + row + QStringLiteral(".odt"));
     QTemporaryDir work;
     const QString converted = convertOdt(odt, work.path());
     if (converted.isEmpty())
@@ -571,20 +574,21 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
 {
     QTemporaryDir work;
     const QList<QImage> exported = renderPdf(pdf, work.path() + QStringLiteral("/page"));
+    // KORVESSA_FIDELITY_KEEP names a folder that keeps both renderings,
+    // every sheet of the export even when there are more than pages.
+    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
+    const QString name = QString(road).replace(QLatin1Char(' '), QLatin1Char('_'));
+    for (int p = 0; p < exported.size() && !keep.isEmpty(); ++p)
+        exported.at(p).save(QStringLiteral("%1/%2_p%3_export.png").arg(keep, name).arg(p + 1));
+    for (int p = 0; p < m_pages.size() && !keep.isEmpty(); ++p)
+        m_pages.at(p).image.save(QStringLiteral("%1/%2_p%3_editor.png").arg(keep, name).arg(p + 1));
     QCOMPARE(exported.size(), m_pages.size());
 
     QMap<QString, Figures> figures;
     QStringList failures;
-    // KORVESSA_FIDELITY_KEEP names a folder that keeps both renderings.
-    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
     for (int p = 0; p < m_pages.size(); ++p) {
         const PageShot &page = m_pages.at(p);
         const QImage &other = exported.at(p);
-        if (!keep.isEmpty()) {
-            const QString name = QString(road).replace(QLatin1Char(' '), QLatin1Char('_'));
-            page.image.save(QStringLiteral("%1/%2_p%3_editor.png").arg(keep, name).arg(p + 1));
-            other.save(QStringLiteral("%1/%2_p%3_export.png").arg(keep, name).arg(p + 1));
-        }
         const QList<WordBox> words = pdfWords(pdf, p + 1);
         // In drawing order: the lines of a wrapped cell text follow each
         // other instead of mixing with the cell beside it.

@@ -18,6 +18,7 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using Ovrana::QTextOdfWriter;
@@ -58,6 +59,20 @@ private:
     QString m_path;
 };
 
+// The content of a package whose one page holds one line with `table`.
+bool exportTable(const QString &path, const ReportWriter::TableContent &table, const ReportWriter::Format &format,
+                 XmlNode &content)
+{
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        odt.writer.newLine(ReportWriter::LineFormat());
+        if (!odt.writer.addTable(table, format) || !odt.finish())
+            return false;
+    }
+    return parseXml(zipEntry(path, QStringLiteral("content.xml")), content);
+}
+
 } // namespace
 
 class ReportOdtTest : public QObject
@@ -78,6 +93,7 @@ private slots:
     void sameLookTablesKeepTheirBorders();
     void nestedTableFillsItsCell();
     void lineHeightStyles();
+    void editorRowHeightsHeld();
     void pictureFrames();
     void unwritableDevice();
     void contentWriteFails();
@@ -286,15 +302,19 @@ void ReportOdtTest::lineTablesAndParagraphStyles()
     QCOMPARE(shape.at(3), shape.at(1));
     // The paragraph Qt leaves after a line table adds no space: no margins
     // and a line of no height (the office suite gives an empty paragraph a
-    // line of its default font, half a centimetre a row, otherwise).
+    // line of its default font, half a centimetre a row, otherwise), in the
+    // document's tiny font.
     const XmlNode *gap = content.findStyle(shape.at(1));
     QVERIFY(gap);
-    QCOMPARE(gap->elements().size(), 1);
+    QCOMPARE(gap->elements().size(), 2);
     QCOMPARE(gap->elements().first()->name, QStringLiteral("style:paragraph-properties"));
     QCOMPARE(gap->elements().first()->attributes,
              (QMap<QString, QString>{{QStringLiteral("fo:margin-top"), QStringLiteral("0pt")},
                                      {QStringLiteral("fo:margin-bottom"), QStringLiteral("0pt")},
                                      {QStringLiteral("fo:line-height"), QStringLiteral("0cm")}}));
+    QCOMPARE(gap->elements().at(1)->name, QStringLiteral("style:text-properties"));
+    QString gapFont = gap->elements().at(1)->attribute(QStringLiteral("fo:font-size"));
+    QVERIFY2(gapFont.endsWith(QStringLiteral("pt")) && gapFont.chopped(2).toDouble() < 2, qPrintable(gapFont));
     const XmlNode *breakStyle = content.findStyle(shape.at(4));
     QVERIFY(breakStyle);
     QCOMPARE(breakStyle->elements().value(0)->attribute(QStringLiteral("fo:break-before")), QStringLiteral("page"));
@@ -315,9 +335,26 @@ void ReportOdtTest::lineTablesAndParagraphStyles()
     QCOMPARE(content.findStyle(tableStyle + QStringLiteral(".B"))->elements().value(0)->attribute(
                  QStringLiteral("style:column-width")),
              QStringLiteral("12cm"));
-    QVERIFY(!content.findStyle(tableStyle + QStringLiteral(".A.0")));
-    for (const XmlNode *cell : table->findAll(QStringLiteral("table:table-cell")))
-        QVERIFY(cell->attributes.isEmpty());
+    // No height, yet the editor's 0.9 mm above and under the row's cells:
+    // the space under a line's cells stands over the next line's on the
+    // sheet, so the last line of a sheet ends with its cells.
+    QStringList tops;
+    for (const XmlNode *line : body->elements()) {
+        if (line->name != QLatin1String("table:table"))
+            continue;
+        const QString name = line->attribute(QStringLiteral("table:style-name"));
+        for (const char *column : {".A.0", ".B.0"}) {
+            const XmlNode *cellStyle = content.findStyle(name + QLatin1String(column));
+            if (!cellStyle)
+                continue;
+            const QMap<QString, QString> padding = cellStyle->elements().value(0)->attributes;
+            QCOMPARE(padding.value(QStringLiteral("fo:padding-bottom")), QStringLiteral("0cm"));
+            QCOMPARE(padding.value(QStringLiteral("fo:padding-left")), QStringLiteral("0cm"));
+            tops << padding.value(QStringLiteral("fo:padding-top"));
+        }
+    }
+    QCOMPARE(tops, QStringList({"0.09cm", "0.09cm", "0.18cm", "0.09cm", "0.09cm", "0.18cm"}));
+    QVERIFY(!content.findStyle(tableStyle + QStringLiteral(".0")));
 
     // Text style of the cells: the report font at 9 points.
     const XmlNode *span = table->findAll(QStringLiteral("text:span")).value(0);
@@ -331,19 +368,12 @@ void ReportOdtTest::lineTablesAndParagraphStyles()
 void ReportOdtTest::borderedTableCells()
 {
     const QString path = m_dir.filePath(QStringLiteral("bordered.odt"));
-    {
-        OdtExport odt(path);
-        odt.writer.newPage();
-        odt.writer.newLine(ReportWriter::LineFormat());
-        ReportWriter::TableContent table;
-        table.rows = 2;
-        table.columns = 2;
-        table.cells = QStringList({"a", "b", "c", "d"});
-        QVERIFY(odt.writer.addTable(table, sized(10)));
-        QVERIFY(odt.finish());
-    }
+    ReportWriter::TableContent table;
+    table.rows = 2;
+    table.columns = 2;
+    table.cells = QStringList({"a", "b", "c", "d"});
     XmlNode content;
-    QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
+    QVERIFY(exportTable(path, table, sized(10), content));
     const XmlNode *nested = content.findAll(QStringLiteral("table:table")).value(1);
     QVERIFY(nested);
     const QString n = nested->attribute(QStringLiteral("table:style-name"));
@@ -509,12 +539,73 @@ void ReportOdtTest::lineHeightStyles()
     const XmlNode *rowStyle = content.findStyle(n + QStringLiteral(".0"));
     QVERIFY(rowStyle);
     QCOMPARE(rowStyle->attribute(QStringLiteral("style:family")), QStringLiteral("table-row"));
-    QCOMPARE(rowStyle->elements().value(0)->attribute(QStringLiteral("style:min-row-height")), QStringLiteral("1cm"));
-    for (const char *cell : {".A.0", ".B.0"}) {
-        const XmlNode *style = content.findStyle(n + QLatin1String(cell));
+    // The line's 1 cm and the editor's 0.9 mm above its cells; the space
+    // under them is left to the sheet's end.
+    QCOMPARE(rowStyle->elements().value(0)->attribute(QStringLiteral("style:min-row-height")),
+             QStringLiteral("1.09cm"));
+    // The picture at the row's top, the text at the foot of its line.
+    const QList<QPair<QString, QString>> alignments{{QStringLiteral(".A.0"), QStringLiteral("top")},
+                                                    {QStringLiteral(".B.0"), QStringLiteral("bottom")}};
+    for (const auto &cell : alignments) {
+        const XmlNode *style = content.findStyle(n + cell.first);
         QVERIFY(style);
         QCOMPARE(style->elements().value(0)->attributes,
-                 (QMap<QString, QString>{{QStringLiteral("style:vertical-align"), QStringLiteral("bottom")}}));
+                 (QMap<QString, QString>{{QStringLiteral("fo:padding-left"), QStringLiteral("0cm")},
+                                         {QStringLiteral("fo:padding-right"), QStringLiteral("0cm")},
+                                         {QStringLiteral("fo:padding-top"), QStringLiteral("0.09cm")},
+                                         {QStringLiteral("fo:padding-bottom"), QStringLiteral("0cm")},
+                                         {QStringLiteral("style:vertical-align"), cell.second}}));
+    }
+}
+
+// A table that brings the editor's row heights keeps them in the office
+// suite, which gives a row the largest top and the largest bottom padding of
+// its cells together: each row's least height is the editor's, its texts
+// centred in it at the document's line height.
+void ReportOdtTest::editorRowHeightsHeld()
+{
+    const QString path = m_dir.filePath(QStringLiteral("rowheights.odt"));
+    ReportWriter::TableContent table;
+    table.rows = 3;
+    table.columns = 2;
+    table.title = QStringLiteral("Conditions");
+    // The first label wraps over two lines in its 3 cm, its value does not.
+    table.cells = QStringList({QStringLiteral("Reflected temperature"), QStringLiteral("28.0"),
+                               QStringLiteral("Humidity"), QStringLiteral("35%"), QString(), QStringLiteral("x")});
+    table.columnWidths = {3.0, 2.0};
+    table.rowHeights = {0.6, 1.3, 0.55, 0.7};
+    XmlNode content;
+    QVERIFY(exportTable(path, table, sized(5), content));
+    const XmlNode *nested = content.findAll(QStringLiteral("table:table")).value(1);
+    QVERIFY(nested);
+    const QList<const XmlNode *> rows = nested->findAll(QStringLiteral("table:table-row"));
+    QCOMPARE(rows.size(), table.rowHeights.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const XmlNode *rowStyle = content.findStyle(rows.at(r)->attribute(QStringLiteral("table:style-name")));
+        QVERIFY2(rowStyle, qPrintable(QString::number(r)));
+        QString least = rowStyle->elements().value(0)->attribute(QStringLiteral("style:min-row-height"));
+        QVERIFY(least.endsWith(QStringLiteral("cm")));
+        QVERIFY2(std::abs(least.chopped(2).toDouble() - table.rowHeights.at(r)) < 0.005,
+                 qPrintable(QStringLiteral("row %1: %2 for %3 cm").arg(r).arg(least).arg(table.rowHeights.at(r))));
+        for (const XmlNode *cell : rows.at(r)->findAll(QStringLiteral("table:table-cell"))) {
+            const XmlNode *cellStyle = content.findStyle(cell->attribute(QStringLiteral("table:style-name")));
+            QVERIFY(cellStyle);
+            const XmlNode *properties = cellStyle->elements().value(0);
+            QCOMPARE(properties->attribute(QStringLiteral("style:vertical-align")), QStringLiteral("middle"));
+            QCOMPARE(properties->attribute(QStringLiteral("fo:padding-top")), QStringLiteral("0cm"));
+            QCOMPARE(properties->attribute(QStringLiteral("fo:padding-bottom")), QStringLiteral("0cm"));
+            QVERIFY(properties->attributes.contains(QStringLiteral("fo:border-top")));
+            // Every text line as high as the document sets it.
+            for (const XmlNode *paragraph : cell->findAll(QStringLiteral("text:p"))) {
+                const XmlNode *paragraphStyle = content.findStyle(paragraph->attribute(QStringLiteral("text:style-name")));
+                QVERIFY(paragraphStyle);
+                const QString line =
+                    paragraphStyle->elements().value(0)->attribute(QStringLiteral("fo:line-height"));
+                QVERIFY2(line.endsWith(QStringLiteral("cm")) && line.chopped(2).toDouble() > 0.2
+                             && line.chopped(2).toDouble() < table.rowHeights.at(r) + 0.001,
+                         qPrintable(line));
+            }
+        }
     }
 }
 
