@@ -14,6 +14,7 @@
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/SummaryPageEntryItem.h"
 #include "senv/svc/task/IdleProcesser.h"
+#include "senv/svc/util/FreedMemory.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -279,6 +280,9 @@ void ExportReportWidget::finishGeneration()
         m_progressWidget->resetAndHide();
     m_pEntryView->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     m_pEntryView->viewport()->update();
+    // Parsing the pictures and building their pages freed much on the pool
+    // threads; the open report keeps only what its pages hold.
+    returnFreedMemoryLater();
 
     // The summary lists every picture from the start, not only once its
     // entry has been pressed.

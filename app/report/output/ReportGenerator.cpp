@@ -5,16 +5,13 @@
 #include "senv/svc/task/BackgroundWorkGroup.h"
 #include "senv/svc/task/DelayedProcesser.h"
 #include "senv/svc/task/IdleProcesser.h"
+#include "senv/svc/util/FreedMemory.h"
 
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 
 #include <mutex>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace Ovrana {
 
@@ -35,17 +32,9 @@ namespace {
 
 constexpr int kBacklogRetryMs = 4;
 
-// An export frees hundreds of megabytes (full-size pictures, laid-out
-// parts) on the threads that made them; the allocator keeps such memory in
-// each thread's arena unless told to give the free pages back.
-void returnFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-// Deletes the writer on thread A, after every task it posted there.
+// Deletes the writer on thread A, after every task it posted there. An
+// export frees hundreds of megabytes (full-size pictures, laid-out parts)
+// on the threads that made them: they go back to the system then.
 void deleteOnThreadA(std::shared_ptr<ReportWriter> writer)
 {
     if (!writer)

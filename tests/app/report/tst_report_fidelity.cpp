@@ -10,6 +10,7 @@
 #include "tests/app/report/output/ReportTestEnvironment.h"
 
 #include "app/report/editor/ChooseTemplateDialog.h"
+#include "app/TServer.h"
 #include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/model/ChartCellItem.h"
 #include "app/report/model/ContentPageItemObj.h"
@@ -21,7 +22,9 @@
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TextUnitItem.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
+#include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
+#include "senv/svc/settings/LocationsSetting.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -343,6 +346,7 @@ private slots:
     void twoPictureReport();
     void unshownPagesExported_data();
     void unshownPagesExported();
+    void pictureDataFromSpillFiles();
 
 private:
     QList<PageShot> editorPages();
@@ -854,6 +858,59 @@ void ReportFidelityTest::unshownPagesExported()
     for (int p = 0; p < sheets.size() && !keep.isEmpty(); ++p)
         sheets.at(p).save(QStringLiteral("%1/%2_odt_p%3_export.png").arg(keep, row).arg(p + 1));
     QCOMPARE(sheets.size(), m_pages.size());
+}
+
+// The pictures' data of a report stay in memory only while the shared data
+// cache has room for them; in a large report most wait in spill files. The
+// export must then read them back: pages taken while the data is in memory
+// are compared with an export made after all of it went out to disk.
+void ReportFidelityTest::pictureDataFromSpillFiles()
+{
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    QStringList pictures;
+    for (const QString &name : {QStringLiteral("Roof.jpg"), QStringLiteral("Transformer.jpg")}) {
+        pictures << m_folder + QStringLiteral("/spilled_") + name;
+        QVERIFY(copyExample(name, pictures.last()));
+    }
+    editor->onQuitReportExportWidget();
+    QVERIFY(editor->openReportForMaterials(pictures));
+    QVERIFY2(reportRoad::waitForPages(editor, 5), "the report did not get its five pages");
+    m_pages = editorPages();
+
+    // Newer blocks push the pictures' blocks out, oldest first, as other
+    // pictures would; the fillers are forgotten again afterwards.
+    CommonFreeCache &cache = TServer::instance()->commonFreeCache();
+    QVector<int> held;
+    for (int id : cache.ids()) {
+        if (cache.hasData(id))
+            held << id;
+    }
+    QVERIFY(!held.isEmpty());
+    const QString folder = LocationsSetting::cacheFolder();
+    auto allOnDisk = [&] {
+        for (int id : qAsConst(held)) {
+            if (cache.contains(id) && !QFileInfo::exists(folder + QString::number(id) + QStringLiteral(".dat")))
+                return false;
+        }
+        return true;
+    };
+    QVector<int> fillers;
+    {
+        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        const std::vector<char> filler(size_t(1) << 20, 'f');
+        while (!allOnDisk() && fillers.size() < 4096)
+            fillers << cache.insertData(filler);
+        qInstallMessageHandler(previous);
+    }
+    QVERIFY2(allOnDisk(), "the pictures' data did not go out to the spill files");
+    for (int id : qAsConst(fillers))
+        cache.remove(id);
+
+    if (!haveTool(QStringLiteral("pdftoppm")))
+        QSKIP("pdftoppm is not installed (poppler-utils)");
+    const QString pdf = exportTo(true, QStringLiteral("spilled_pictures"));
+    QVERIFY(!pdf.isEmpty());
+    comparePages(QStringLiteral("spilled-picture pdf"), pdf, true);
 }
 
 int main(int argc, char *argv[])
