@@ -267,7 +267,7 @@ void ReportLayoutTest::tableTitleAndAlignments()
         QCOMPARE(int(block.blockFormat().alignment()), alignments.value(0));
         const QTextCharFormat titleFormat = block.begin().fragment().charFormat();
         QCOMPARE(titleFormat.fontWeight(), int(QFont::Bold));
-        QCOMPARE(titleFormat.fontPointSize(), 10.0);
+        QCOMPARE(titleFormat.fontPointSize(), 9.0); // the cells' size, as the editor paints it
     }
     const int firstBodyRow = titled ? 1 : 0;
     for (int k = 0; k < 4; ++k) {

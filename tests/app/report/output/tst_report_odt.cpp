@@ -510,7 +510,8 @@ void ReportOdtTest::nestedTableFillsItsCell()
     const XmlNode *titleSpan = rows.at(0)->findAll(QStringLiteral("text:span")).value(0);
     const XmlNode *titleStyle = content.findStyle(titleSpan->attribute(QStringLiteral("text:style-name")));
     QCOMPARE(titleStyle->elements().value(0)->attribute(QStringLiteral("fo:font-weight")), QStringLiteral("bold"));
-    QCOMPARE(titleStyle->elements().value(0)->attribute(QStringLiteral("fo:font-size")), QStringLiteral("10pt"));
+    // Bold at the cells' size, as the editor paints the title.
+    QCOMPARE(titleStyle->elements().value(0)->attribute(QStringLiteral("fo:font-size")), QStringLiteral("9pt"));
     const XmlNode *nestedStyle = content.findStyle(nested->attribute(QStringLiteral("table:style-name")));
     QCOMPARE(nestedStyle->elements().value(0)->attribute(QStringLiteral("table:align")), QStringLiteral("center"));
 }
@@ -580,12 +581,18 @@ void ReportOdtTest::editorRowHeightsHeld()
     QVERIFY(nested);
     const QList<const XmlNode *> rows = nested->findAll(QStringLiteral("table:table-row"));
     QCOMPARE(rows.size(), table.rowHeights.size());
+    double writtenBottom = 0;
+    double editorBottom = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const XmlNode *rowStyle = content.findStyle(rows.at(r)->attribute(QStringLiteral("table:style-name")));
         QVERIFY2(rowStyle, qPrintable(QString::number(r)));
         QString least = rowStyle->elements().value(0)->attribute(QStringLiteral("style:min-row-height"));
         QVERIFY(least.endsWith(QStringLiteral("cm")));
-        QVERIFY2(std::abs(least.chopped(2).toDouble() - table.rowHeights.at(r)) < 0.005,
+        // Rows come in whole page pixels; each bottom rule stays within half
+        // a pixel (0.0132 cm) of the editor's.
+        writtenBottom += least.chopped(2).toDouble();
+        editorBottom += table.rowHeights.at(r);
+        QVERIFY2(std::abs(writtenBottom - editorBottom) < 0.0133,
                  qPrintable(QStringLiteral("row %1: %2 for %3 cm").arg(r).arg(least).arg(table.rowHeights.at(r))));
         for (const XmlNode *cell : rows.at(r)->findAll(QStringLiteral("table:table-cell"))) {
             const XmlNode *cellStyle = content.findStyle(cell->attribute(QStringLiteral("table:style-name")));
