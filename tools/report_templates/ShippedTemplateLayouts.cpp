@@ -70,6 +70,13 @@ public:
             added->setPictureKind(kind);
     }
 
+    // Widens a cell to the full line, keeping its height.
+    void wide(ReportCellItem *cell)
+    {
+        if (cell)
+            cell->setWidth(ReportCellItem::toPageSize(QSize(ReportCellItem::MaxGrid, 1)).width());
+    }
+
     void title(int row)
     {
         auto *cell = add(new TextUnitItem(64, 2, 4), row);
@@ -110,10 +117,14 @@ void electricity(PageFiller &fill)
     fill.title(0);
     fill.radiometric(32, 14, 1);
     fill.picture(new PictureUnitItemV2(32, 14), 1);
-    fill.linked(new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns), 2);
+    // The conditions, results and note take the whole line: at half width
+    // the conditions' four columns wrap most labels over two or three lines
+    // and the page no longer fits on its sheet. The image information keeps
+    // its half: its stored form has no width.
+    fill.wide(fill.linked(new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns), 2));
     fill.linked(new InstrumentInfoItem(1, 2), 3);
-    fill.linked(new TempResTableItem, 4);
-    fill.add(new NoteItem, 5);
+    fill.wide(fill.linked(new TempResTableItem, 4));
+    fill.wide(fill.add(new NoteItem, 5));
 }
 
 void largeCommon(PageFiller &fill)

@@ -783,6 +783,16 @@ void ReportFidelityTest::unshownPagesExported_data()
         << QStringLiteral("Electricity")
         << QStringList{QStringLiteral("Breaker_panel.jpg"), QStringLiteral("Boiler.jpg"),
                        QStringLiteral("Transformer.jpg")};
+    // Every example: the pictures with the most rules and the longest names
+    // must still fit their page, one sheet each.
+    QTest::newRow("Electrical every example")
+        << QStringLiteral("Electricity")
+        << QStringList{QStringLiteral("Boiler.jpg"),         QStringLiteral("Breaker_panel.jpg"),
+                       QStringLiteral("Cable_joint.jpg"),    QStringLiteral("Chimney.jpg"),
+                       QStringLiteral("Coffee_cup.jpg"),     QStringLiteral("Electric_motor.jpg"),
+                       QStringLiteral("Floor_heating.jpg"),  QStringLiteral("Pipe_run.jpg"),
+                       QStringLiteral("Radiator.jpg"),       QStringLiteral("Roof.jpg"),
+                       QStringLiteral("Transformer.jpg"),    QStringLiteral("Window_frame.jpg")};
 }
 
 // A report exported before any of its pages was looked at: each page is
@@ -792,7 +802,7 @@ void ReportFidelityTest::unshownPagesExported()
 {
     QFETCH(QString, templateName);
     QFETCH(QStringList, examples);
-    const QString row = QStringLiteral("unshown_") + QString::fromLatin1(QTest::currentDataTag());
+    const QString row = QStringLiteral("unshown_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     QVERIFY(closeAllCards());
     ExportReportWidget *editor = m_frame->exportReportWidget();
 
@@ -851,11 +861,6 @@ void ReportFidelityTest::unshownPagesExported()
 
     m_pages = editorPages();
     QCOMPARE(m_pages.size(), pageCount);
-    // Known fault: with every text whole, this template's conditions table
-    // and rule results make a content page taller than a sheet, and the
-    // editor does not yet move what does not fit to a new page.
-    const char *tallPages = "a content page is taller than a sheet";
-    QEXPECT_FAIL("Electrical", tallPages, Abort);
     comparePages(row + QStringLiteral(" pdf"), pdf, true);
     // The office suite sets the texts with its own fonts; here it is held
     // to the editor's pages, one sheet each.
@@ -867,7 +872,6 @@ void ReportFidelityTest::unshownPagesExported()
     const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
     for (int p = 0; p < sheets.size() && !keep.isEmpty(); ++p)
         sheets.at(p).save(QStringLiteral("%1/%2_odt_p%3_export.png").arg(keep, row).arg(p + 1));
-    QEXPECT_FAIL("Electrical", tallPages, Abort);
     QCOMPARE(sheets.size(), m_pages.size());
 }
 
