@@ -412,14 +412,21 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
             writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("table-cell"));
             writer.writeEmptyElement(styleNamespace, QStringLiteral("table-cell-properties"));
             const QTextTableCellFormat cellFormat = table->cellAt(r, c).format().toTableCellFormat();
+            // In a held row a text stands at the top, the middle or the
+            // foot of the row, as the cell's alignment says; the office suite
+            // gives a row its cells' largest top and largest bottom padding
+            // together, so a cell keeps only the padding on its text's side.
+            const QTextCharFormat::VerticalAlignment standing = cellFormat.verticalAlignment();
             if (hasVerticalPaddings(cellFormat)) {
-                // What the text leaves free above and below a centred text
-                // is the row's: the cell itself takes none.
                 writer.writeAttribute(foNamespace, QStringLiteral("padding-left"), pixelToCm(cellFormat.leftPadding()));
                 writer.writeAttribute(foNamespace, QStringLiteral("padding-right"),
                                       pixelToCm(cellFormat.rightPadding()));
-                double top = centred ? 0.0 : cellFormat.topPadding();
-                double bottom = centred ? 0.0 : cellFormat.bottomPadding();
+                double top = cellFormat.topPadding();
+                double bottom = cellFormat.bottomPadding();
+                if (centred) {
+                    top = standing == QTextCharFormat::AlignTop ? top : 0.0;
+                    bottom = standing == QTextCharFormat::AlignBottom ? bottom : 0.0;
+                }
                 if (moved) {
                     top += pass.carriedAbove.value(table);
                     bottom = 0;
@@ -438,7 +445,12 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
                     writer.writeAttribute(foNamespace, QStringLiteral("border-bottom"), kBlackLine);
             }
             if (centred) {
-                writer.writeAttribute(styleNamespace, QStringLiteral("vertical-align"), QStringLiteral("middle"));
+                QString place = QStringLiteral("middle");
+                if (standing == QTextCharFormat::AlignTop)
+                    place = QStringLiteral("top");
+                else if (standing == QTextCharFormat::AlignBottom)
+                    place = QStringLiteral("bottom");
+                writer.writeAttribute(styleNamespace, QStringLiteral("vertical-align"), place);
             } else if (frameHeight) {
                 // A text stands at the foot of its line's least height; a
                 // table or a picture lower than its row at the row's top, as

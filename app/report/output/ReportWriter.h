@@ -194,7 +194,8 @@ private:
                           size_t first, size_t last, PrintProgress *progress, int *sheets);
 
     // How much lower than its editor row each line with a held height
-    // comes out, in order, when the page's lines are laid out on a sheet.
+    // comes out, in order, when the page's lines are laid out on a sheet,
+    // less what the lines above it came out too high.
     QList<double> missingLineHeights(const QList<Line> &lines);
     // Starts missingLineHeights of a finished page on the pool, so that the
     // write finds it done.

@@ -109,8 +109,11 @@ constexpr double kTableTextMarginCm = 0.04;
 // A table row of a fixed height in whole pixels (the text engine rounds a
 // row to whole pixels, see insertTableCell): the text, wrapped to the
 // cell's width, in the middle of it.
+// A row's cell at the editor's row height, its text where the editor sets
+// it: at the top, the middle or the foot of the row by its alignment, the
+// editor's text margin from the rule it stands at.
 void setRowCell(QTextTable *table, int row, int column, double heightPx, double widthPx, const QFont &font,
-                double border)
+                double border, int alignment)
 {
     const QFont laid = layoutFont(font);
     const double lineHeight = QFontMetricsF(laid).height();
@@ -125,8 +128,18 @@ void setRowCell(QTextTable *table, int row, int column, double heightPx, double 
     layOutWrapped(layout, cursor.block().text(), laid, widthPx - 2 * margin - border);
     const int lines = qMax(1, layout.lineCount());
     const double free = qMax(0.0, heightPx - lines * lineHeight - border);
-    format.setTopPadding(free / 2);
-    format.setBottomPadding(free - free / 2);
+    double top = free / 2;
+    if (alignment & Qt::AlignBottom) {
+        top = free - qMin(free, margin);
+        format.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    } else if (alignment & Qt::AlignVCenter) {
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    } else {
+        top = qMin(free, margin);
+        format.setVerticalAlignment(QTextCharFormat::AlignTop);
+    }
+    format.setTopPadding(top);
+    format.setBottomPadding(free - top);
     cell.setFormat(format);
     QTextBlockFormat block = cursor.blockFormat();
     block.setLineHeight(qMin(lineHeight, heightPx), QTextBlockFormat::FixedHeight);
@@ -402,9 +415,18 @@ QList<double> ReportWriter::missingLineHeights(const QList<Line> &lines)
     insertLines(&document, cursor, unshared, QList<double>(), &heldLines);
     cursor.endEditBlock();
     QAbstractTextDocumentLayout *layout = document.documentLayout();
+    // A line that comes out higher than its row (the text engine rounds
+    // each line up to whole pixels, and a table's rules add their width)
+    // is made up under the next lines that have room, so that each line
+    // ends where the editor's row ends instead of the excess adding up
+    // down the page.
     QList<double> missing;
-    for (const auto &line : heldLines)
-        missing.append(line.second - layout->frameBoundingRect(line.first).height());
+    double excess = 0;
+    for (const auto &line : heldLines) {
+        const double lacking = line.second - layout->frameBoundingRect(line.first).height() - excess;
+        missing.append(lacking);
+        excess = lacking > 0 ? 0.0 : -lacking;
+    }
     return missing;
 }
 
@@ -738,7 +760,9 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
                 double width = 0;
                 for (int k = titleRow ? 0 : c; k <= (titleRow ? widths.size() - 1 : c) && k < widths.size(); ++k)
                     width += widths.at(k).rawValue();
-                setRowCell(table, r, c, height, width, font, kTableBorder);
+                const int k = titleRow ? -1 : (r - row) * tableColumns + c;
+                const int alignment = k + 1 < alignments.size() ? alignments.at(k + 1) : alignments.at(0);
+                setRowCell(table, r, c, height, width, font, kTableBorder, alignment);
             }
         }
     }

@@ -320,6 +320,64 @@ private slots:
         }
     }
 
+    void wrappedRowKeepsItsNeighboursPlace_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("top") << int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("middle") << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("foot") << int(Qt::AlignLeft | Qt::AlignBottom);
+    }
+
+    // A label wraps over several lines and its row grows: the one-line
+    // value beside it stands where the editor paints it, at the row's top,
+    // middle or foot as the table's alignment says, level with the label's
+    // first line, the middle of its lines or its last line.
+    void wrappedRowKeepsItsNeighboursPlace()
+    {
+        QFETCH(int, alignment);
+        if (!haveTool(QStringLiteral("pdftotext")))
+            QSKIP("pdftotext is not installed (poppler-utils)");
+        TestTable table(1, 2);
+        table.setItemRect(QRectF(0, 0, 520, 116), true);
+        table.setTextAlignment(alignment);
+        table.setCellData(0, 0, QStringLiteral("Ambient temperature around the housing"), 0);
+        table.setCellData(0, 1, QStringLiteral("Neighbour"), 0);
+        auto *label = dynamic_cast<TableTextCellItem *>(table.grid()->cellAt(0, 0));
+        auto *value = dynamic_cast<TableTextCellItem *>(table.grid()->cellAt(0, 1));
+        QVERIFY(label && value);
+        // The editor's row holds the label's lines; the value's cell is as high.
+        QVERIFY2(label->boundingRect().height() > 2.5 * value->textBoundingRect().height() - 8,
+                 "the label does not wrap over three lines");
+
+        QVERIFY(table.contentGenerator()->generateContent(m_writer.get(), &table));
+        QVERIFY(m_writer->write());
+        QVERIFY(m_writer->writeDocument());
+        QVERIFY(m_writer->close(true));
+        const QList<PdfWord> found = pdfPageWords(m_dir.filePath(QStringLiteral("report.pdf")), 1);
+        auto topOf = [&found](const QString &word) {
+            const auto it = std::find_if(found.cbegin(), found.cend(),
+                                         [&word](const PdfWord &in) { return in.text == word; });
+            return it == found.cend() ? -1.0 : it->box.top();
+        };
+        const double first = topOf(QStringLiteral("Ambient"));
+        const double last = topOf(QStringLiteral("housing"));
+        const double neighbour = topOf(QStringLiteral("Neighbour"));
+        QStringList seen;
+        for (const PdfWord &word : found)
+            seen << word.text;
+        QVERIFY2(first >= 0 && last >= 0 && neighbour >= 0, qPrintable(seen.join(QLatin1Char(' '))));
+        QVERIFY2(last > first + 10, "the label is not wrapped in the PDF");
+        double expected = first;
+        if (alignment & Qt::AlignVCenter)
+            expected = (first + last) / 2;
+        else if (alignment & Qt::AlignBottom)
+            expected = last;
+        QVERIFY2(std::abs(neighbour - expected) < 1.0,
+                 qPrintable(QStringLiteral("the value stands at %1 pt, the editor sets it at %2 pt "
+                                           "(label lines at %3 and %4 pt)")
+                                .arg(neighbour).arg(expected).arg(first).arg(last)));
+    }
+
     // A chart is drawn in the PDF at its cell's size: its picture has the
     // cell's aspect ratio, so it is as dense across as down (pdfimages'
     // x-ppi and y-ppi agree) and its texts are not stretched.

@@ -107,6 +107,7 @@ private slots:
     void imageSizes();
     void rowsSitWhereTheEditorHasThem();
     void longTableKeepsTheEditorsRows();
+    void stackedLinesKeepTheEditorsBottoms();
     void rowsInTheBottomMarginStayOnTheirSheet();
     void tableOverASheetEndPushesTheNextLine();
 
@@ -468,6 +469,64 @@ void ReportLayoutTest::longTableKeepsTheEditorsRows()
         const double off = rowTop(r) - first - editorTop;
         QVERIFY2(qAbs(off) <= 0.51, qPrintable(QStringLiteral("row %1 is %2 px off").arg(r).arg(off)));
     }
+    writer.close(false);
+}
+
+// Line under line of tables, as a content page stacks its conditions,
+// results and note: the text engine sets a bordered table a few pixels
+// higher than the editor's row, and a table whose rows are lower than
+// their texts higher still. Every third line has room under its table: it
+// must end where the editor's row ends, not the excess added up down the
+// page.
+void ReportLayoutTest::stackedLinesKeepTheEditorsBottoms()
+{
+    const double cm = 37.7952;
+    const double rowMargin = 0.09 * cm;
+    ReportWriter writer(m_dir.filePath(QStringLiteral("stacked.pdf")));
+    QVERIFY(writer.write());
+    writer.newPage();
+    QList<double> editorHeights;
+    for (int n = 0; n < 12; ++n) {
+        ReportWriter::TableContent table;
+        table.rows = 2;
+        table.columns = 2;
+        table.title = QStringLiteral("Table %1").arg(n);
+        table.cells = QStringList({"a", "b", "c", "d"});
+        // Every third table has a row lower than its text needs, and
+        // every third line room under its table.
+        const double row = n % 3 == 1 ? 0.40 : 0.58;
+        table.rowHeights = {0.58, row, 0.58};
+        table.columnWidths = {8, 8};
+        ReportWriter::LineFormat lineFormat;
+        lineFormat.height = 0.58 + row + 0.58 + (n % 3 == 2 ? 0.5 : 0.0);
+        writer.newLine(lineFormat);
+        QVERIFY(writer.addTable(table, sized(16, lineFormat.height)));
+        editorHeights << lineFormat.height * cm + 2 * rowMargin;
+    }
+    // A last line whose top shows where the one above it ends.
+    ReportWriter::LineFormat closing;
+    closing.height = 0.58;
+    writer.newLine(closing);
+    QVERIFY(writer.addText(text(QStringLiteral("End")), sized(16, 0.58)));
+
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QList<QTextTable *> lines = lineTables(document.get());
+    QCOMPARE(lines.size(), editorHeights.size() + 1);
+    const double first = layout->frameBoundingRect(lines.first()).top();
+    double editorBottom = 0;
+    double worst = 0;
+    for (int n = 0; n < editorHeights.size(); ++n) {
+        editorBottom += editorHeights.at(n);
+        const double off = layout->frameBoundingRect(lines.at(n + 1)).top() - first - editorBottom;
+        worst = qMax(worst, qAbs(off));
+        // Tables come out higher than their rows (their rules, the whole
+        // pixels): a line with room under its table takes that up, and
+        // ends where the editor's row ends.
+        if (n % 3 == 2)
+            QVERIFY2(qAbs(off) <= 1.0, qPrintable(QStringLiteral("line %1 ends %2 px off").arg(n).arg(off)));
+    }
+    qInfo("a line ended at most %.2f px from the editor's row before a line with room", worst);
     writer.close(false);
 }
 

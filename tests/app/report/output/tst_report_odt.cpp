@@ -94,6 +94,8 @@ private slots:
     void nestedTableFillsItsCell();
     void lineHeightStyles();
     void editorRowHeightsHeld();
+    void textStandsAsItsAlignmentSays_data();
+    void textStandsAsItsAlignmentSays();
     void pictureFrames();
     void unwritableDevice();
     void contentWriteFails();
@@ -613,6 +615,55 @@ void ReportOdtTest::editorRowHeightsHeld()
                          qPrintable(line));
             }
         }
+    }
+}
+
+void ReportOdtTest::textStandsAsItsAlignmentSays_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("top") << int(Qt::AlignLeft | Qt::AlignTop) << QStringLiteral("top");
+    QTest::newRow("middle") << int(Qt::AlignLeft | Qt::AlignVCenter) << QStringLiteral("middle");
+    QTest::newRow("foot") << int(Qt::AlignLeft | Qt::AlignBottom) << QStringLiteral("bottom");
+}
+
+// In a row held at the editor's height the texts stand where the editor
+// sets them: a one-line value beside a wrapped label at the row's top,
+// middle or foot, with the editor's text margin on that side only (the
+// office suite adds the largest paddings of a row's cells together).
+void ReportOdtTest::textStandsAsItsAlignmentSays()
+{
+    QFETCH(int, alignment);
+    QFETCH(QString, place);
+    const QString path = m_dir.filePath(QStringLiteral("standing.odt"));
+    ReportWriter::TableContent table;
+    table.rows = 1;
+    table.columns = 2;
+    table.title = QStringLiteral("Conditions");
+    table.cells = QStringList({QStringLiteral("Reflected temperature"), QStringLiteral("28.0")});
+    table.columnWidths = {3.0, 2.0};
+    table.rowHeights = {0.6, 1.3};
+    table.alignments = {alignment, alignment, alignment};
+    XmlNode content;
+    QVERIFY(exportTable(path, table, sized(5), content));
+    const XmlNode *nested = content.findAll(QStringLiteral("table:table")).value(1);
+    QVERIFY(nested);
+    const XmlNode *row = nested->findAll(QStringLiteral("table:table-row")).value(1);
+    QVERIFY(row);
+    const QList<const XmlNode *> cells = row->findAll(QStringLiteral("table:table-cell"));
+    QCOMPARE(cells.size(), 2);
+    for (const XmlNode *cell : cells) {
+        const XmlNode *cellStyle = content.findStyle(cell->attribute(QStringLiteral("table:style-name")));
+        QVERIFY(cellStyle);
+        const XmlNode *properties = cellStyle->elements().value(0);
+        QCOMPARE(properties->attribute(QStringLiteral("style:vertical-align")), place);
+        const double top = properties->attribute(QStringLiteral("fo:padding-top")).chopped(2).toDouble();
+        const double bottom = properties->attribute(QStringLiteral("fo:padding-bottom")).chopped(2).toDouble();
+        // The editor's text margin is 0.4 mm.
+        QCOMPARE(top > 0.03 && top < 0.05, place == QStringLiteral("top"));
+        QCOMPARE(bottom > 0.03 && bottom < 0.05, place == QStringLiteral("bottom"));
+        if (place == QStringLiteral("middle"))
+            QVERIFY(top == 0 && bottom == 0);
     }
 }
 
