@@ -372,21 +372,20 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
         // keeps a row's least height, where the text engine needed the
         // frame's height to be made up.
         double rowHeight = -1;
-        bool centred = false;
+        // A bordered row held at the editor's height by its cells' paddings.
+        bool heldRow = false;
         if (!border && frameHeight && format.height().type() == QTextLength::FixedLength) {
             rowHeight = format.height().rawValue();
             if (moved)
                 rowHeight += pass.carriedAbove.value(table) - movedBelow;
         } else if (border && paddedCells) {
-            // A bordered row as high as the tallest of its cells, each text
-            // in the middle: the office suite gives a row the largest top
-            // and the largest bottom padding of its cells together.
+            // A bordered row as high as the tallest of its cells.
             for (int c = 0; c < columns; ++c) {
                 const QTextTableCell cell = startingCell(table, r, c);
                 if (cell.isValid() && cell.rowSpan() == 1)
                     rowHeight = qMax(rowHeight, cellHeight(cell, widths, format.border()));
             }
-            centred = rowHeight > 0;
+            heldRow = rowHeight > 0;
         } else {
             for (int c = 0; c < columns && rowHeight < 0; ++c) {
                 const QTextBlockFormat blockFormat = table->cellAt(r, c).firstCursorPosition().blockFormat();
@@ -423,7 +422,7 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
                                       pixelToCm(cellFormat.rightPadding()));
                 double top = cellFormat.topPadding();
                 double bottom = cellFormat.bottomPadding();
-                if (centred) {
+                if (heldRow) {
                     top = standing == QTextCharFormat::AlignTop ? top : 0.0;
                     bottom = standing == QTextCharFormat::AlignBottom ? bottom : 0.0;
                 }
@@ -444,7 +443,7 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
                 if (r == rows - 1)
                     writer.writeAttribute(foNamespace, QStringLiteral("border-bottom"), kBlackLine);
             }
-            if (centred) {
+            if (heldRow) {
                 QString place = QStringLiteral("middle");
                 if (standing == QTextCharFormat::AlignTop)
                     place = QStringLiteral("top");

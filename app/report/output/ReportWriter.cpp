@@ -274,15 +274,22 @@ void ReportWriter::waitForGenerateFinished()
 
 void ReportWriter::waitForPendingAtMost(int limit, const char *what)
 {
+    waitHandlingEvents(
+        pendingMutex, pendingChanged, [this, limit] { return pendingWrites <= limit; },
+        [this, what] { qDebug() << what << int(pendingWrites); });
+}
+
+void ReportWriter::waitHandlingEvents(std::mutex &mutex, std::condition_variable &changed,
+                                      const std::function<bool()> &done, const std::function<void()> &eachPass)
+{
     for (;;) {
         QCoreApplication::processEvents();
-        const int n = pendingWrites;
-        qDebug() << what << n;
-        if (n <= limit)
+        if (eachPass)
+            eachPass();
+        std::unique_lock<std::mutex> lock(mutex);
+        if (done())
             return;
-        std::unique_lock<std::mutex> lock(pendingMutex);
-        pendingChanged.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs),
-                                [this, limit] { return pendingWrites <= limit; });
+        changed.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs), done);
     }
 }
 

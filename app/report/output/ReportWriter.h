@@ -178,6 +178,10 @@ private:
     // Processes events and waits until at most `limit` writes are pending,
     // logging `what` and the count at each pass.
     void waitForPendingAtMost(int limit, const char *what);
+    // The caller's wait: each pass handles its events, runs `eachPass`, and
+    // returns once `done` (checked under `mutex`) or waits a slice for it.
+    static void waitHandlingEvents(std::mutex &mutex, std::condition_variable &changed,
+                                   const std::function<bool()> &done, const std::function<void()> &eachPass);
     QImage heldPicture(const QUrl &url) const;
     bool holdsTooManyLocked() const;
     // Holds the caller back, handling its events, while the PDF holds

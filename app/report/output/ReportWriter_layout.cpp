@@ -106,9 +106,6 @@ void flattenBlock(QTextCursor &cursor)
 // where the editor wraps it.
 constexpr double kTableTextMarginCm = 0.04;
 
-// A table row of a fixed height in whole pixels (the text engine rounds a
-// row to whole pixels, see insertTableCell): the text, wrapped to the
-// cell's width, in the middle of it.
 // A row's cell at the editor's row height, its text where the editor sets
 // it: at the top, the middle or the foot of the row by its alignment, the
 // editor's text margin from the rule it stands at.
@@ -731,13 +728,18 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
         titleCursor.insertText(content.title, fontFormat(titleFont));
         row = 1;
     }
+    // Cell k's alignment; the first entry is the title's, and a cell
+    // without one of its own takes it.
+    auto alignmentOf = [&alignments](int k) {
+        return k + 1 < alignments.size() ? alignments.at(k + 1) : alignments.at(0);
+    };
     for (int k = 0; k < content.cells.size(); ++k) {
         const int r = row + k / tableColumns;
         const int c = k % tableColumns;
         if (r >= rowCount)
             break;
         QTextCursor cellCursor = table->cellAt(r, c).firstCursorPosition();
-        setCellParagraph(cellCursor, k + 1 < alignments.size() ? alignments.at(k + 1) : alignments.at(0));
+        setCellParagraph(cellCursor, alignmentOf(k));
         cellCursor.insertText(content.cells.at(k), fontFormat(cellFormat.font));
     }
     // The editor's row heights, when the table brings them. The text
@@ -760,8 +762,7 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
                 double width = 0;
                 for (int k = titleRow ? 0 : c; k <= (titleRow ? widths.size() - 1 : c) && k < widths.size(); ++k)
                     width += widths.at(k).rawValue();
-                const int k = titleRow ? -1 : (r - row) * tableColumns + c;
-                const int alignment = k + 1 < alignments.size() ? alignments.at(k + 1) : alignments.at(0);
+                const int alignment = titleRow ? alignments.at(0) : alignmentOf((r - row) * tableColumns + c);
                 setRowCell(table, r, c, height, width, font, kTableBorder, alignment);
             }
         }

@@ -2,10 +2,7 @@
 // writer holds the pictures of a few pages at a time, not of the whole report.
 #include "app/report/output/ReportWriter.h"
 
-#include <QCoreApplication>
 #include <QtConcurrent>
-
-#include <chrono>
 
 namespace Ovrana {
 
@@ -15,7 +12,6 @@ namespace {
 // more runs' worth being printed or rendered, stay near 160 MB.
 constexpr int kPicturesPerRun = 12;
 constexpr int kRunsHeld = 3;
-constexpr int kHeldWaitSliceMs = 4;
 
 } // namespace
 
@@ -44,18 +40,12 @@ bool ReportWriter::holdsTooManyLocked() const
 
 void ReportWriter::waitForHeldPictures()
 {
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(heldMutex);
-            if (!heldChanged.wait_for(lock, std::chrono::milliseconds(kHeldWaitSliceMs),
-                                      [this] { return !holdsTooManyLocked(); })) {
-                lock.unlock();
-                QCoreApplication::processEvents();
-                continue;
-            }
-        }
-        return;
+    {
+        std::lock_guard<std::mutex> lock(heldMutex);
+        if (!holdsTooManyLocked())
+            return;
     }
+    waitHandlingEvents(heldMutex, heldChanged, [this] { return !holdsTooManyLocked(); }, nullptr);
 }
 
 void ReportWriter::printFinishedPages()

@@ -9,8 +9,8 @@
 #include "tests/app/report/ReportRoadFixture.h"
 #include "tests/app/report/output/ReportTestEnvironment.h"
 
-#include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/TServer.h"
+#include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/model/ChartCellItem.h"
 #include "app/report/model/ContentPageItemObj.h"
@@ -21,8 +21,8 @@
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableUnitItem.h"
 #include "app/report/model/TextUnitItem.h"
-#include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
 #include "senv/svc/cache/CommonFreeCache.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
 #include "senv/svc/settings/LocationsSetting.h"
 
@@ -802,7 +802,8 @@ void ReportFidelityTest::unshownPagesExported()
 {
     QFETCH(QString, templateName);
     QFETCH(QStringList, examples);
-    const QString row = QStringLiteral("unshown_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString row =
+        QStringLiteral("unshown_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     QVERIFY(closeAllCards());
     ExportReportWidget *editor = m_frame->exportReportWidget();
 

@@ -118,7 +118,6 @@ private:
     std::unique_ptr<EditorMainFrame> m_frame;
     std::shared_ptr<reportRoad::Answers> m_answers = std::make_shared<reportRoad::Answers>();
     QStringList m_ticked; // rule-result rows the user added
-    bool m_reportOpen = false;
 };
 
 void ReportUserEntriesTest::initTestCase()
@@ -135,7 +134,6 @@ void ReportUserEntriesTest::initTestCase()
     QVERIFY(reportRoad::dropIntoAnalysis(m_frame.get(), {picture}));
     QVERIFY(reportRoad::clickReportButton(m_frame.get()));
     QVERIFY2(reportRoad::waitForPages(editor(), 4), "the report did not get its four pages");
-    m_reportOpen = true;
 }
 
 void ReportUserEntriesTest::cleanupTestCase()
@@ -178,8 +176,6 @@ QList<TableUnitItem *> ReportUserEntriesTest::allTables()
 
 void ReportUserEntriesTest::typedNameShowsWhole()
 {
-    if (!m_reportOpen)
-        QSKIP("no report open");
     ReportPageItemObj *cover = showPage(0);
     QVERIFY(cover);
     const QList<CoverPageTableItem *> tables = cellsOf<CoverPageTableItem>(cover);
@@ -219,8 +215,6 @@ void ReportUserEntriesTest::typedNameShowsWhole()
 
 void ReportUserEntriesTest::tickedRowsStay()
 {
-    if (!m_reportOpen)
-        QSKIP("no report open");
     ReportPageItemObj *content = showPage(2);
     QVERIFY(content);
     const QList<TempResTableItem *> tables = cellsOf<TempResTableItem>(content);
@@ -289,8 +283,6 @@ void ReportUserEntriesTest::documentsHoldEveryText_data()
 void ReportUserEntriesTest::documentsHoldEveryText()
 {
     QFETCH(bool, pdf);
-    if (!m_reportOpen)
-        QSKIP("no report open");
     const QString tool = pdf ? QStringLiteral("pdftotext") : QStringLiteral("unzip");
     if (!haveTool(tool))
         QSKIP(qPrintable(tool + QStringLiteral(" is not installed (poppler-utils, unzip)")));
