@@ -82,11 +82,19 @@ ParsedPictureRecord MaterialParseFactory::parseTakedMaterialRecord(const std::st
 
 TakedMaterial *MaterialParseFactory::parseTakedMaterial(const std::string &path)
 {
+    int type = 0;
+    return parseTakedMaterial(path, type);
+}
+
+TakedMaterial *MaterialParseFactory::parseTakedMaterial(const std::string &path, int &type)
+{
+    type = 0;
     if (path.empty())
         return nullptr;
     MaterialParse parse;
     TakedMaterial *picture = nullptr;
-    switch (detectPictureType(path)) {
+    type = detectPictureType(path);
+    switch (type) {
     case CameraPicture:
         picture = parseVexoPicture(path);
         break;

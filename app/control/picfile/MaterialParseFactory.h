@@ -34,6 +34,8 @@ public:
     // A new, complete picture of the file's kind with its blocks in the
     // common cache; null when the file is not a readable picture.
     TakedMaterial *parseTakedMaterial(const std::string &path);
+    // The same parse, with the kind the file's trailer names in `type`.
+    TakedMaterial *parseTakedMaterial(const std::string &path, int &type);
 };
 
 // Full reads of one kind into its record; false when the file cannot be read.

@@ -1,12 +1,16 @@
 #include "app/control/picfile/PictureReadCheck.h"
 
 #include "app/control/picfile/MaterialParseFactory.h"
+#include "app/control/picfile/ParsedPictureHandOver.h"
 #include "app/control/picfile/PictureType.h"
+#include "app/control/takedMaterial/TakedMaterial.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+
+#include <memory>
 
 namespace Ovrana {
 
@@ -32,19 +36,24 @@ PictureProblem pictureProblem(const std::string &utf8Path)
         return PictureProblem::Missing;
     if (!file.isFile() || !file.isReadable())
         return PictureProblem::CannotRead;
-    // The parse the open makes: its records are dropped, the picture is
-    // made by the open itself.
-    const ParsedPictureRecord parsed = MaterialParseFactory().parseTakedMaterialRecord(utf8Path);
-    switch (parsed.type) {
+    // A picture parsed for an open that has not come yet is still good.
+    ParsedPictureHandOver &handOver = ParsedPictureHandOver::instance();
+    if (handOver.holds(utf8Path))
+        return PictureProblem::None;
+    // The parse the open makes: the picture is kept for the open, which
+    // then reads nothing again.
+    int type = 0;
+    std::unique_ptr<TakedMaterial> picture(MaterialParseFactory().parseTakedMaterial(utf8Path, type));
+    if (picture) {
+        handOver.put(utf8Path, std::move(picture));
+        return PictureProblem::None;
+    }
+    switch (type) {
     case CameraPicture:
     case OfflinePicture:
-        if (parsed.camera || parsed.offline)
-            return PictureProblem::None;
         return QImageReader(file.filePath(), "jpeg").size().isValid() ? PictureProblem::DamagedData
                                                                        : PictureProblem::CannotDecode;
     case PlainJpeg:
-        if (parsed.plain)
-            return PictureProblem::None;
         return jpegImageDecodes(utf8Path) ? PictureProblem::DamagedData : PictureProblem::CannotDecode;
     case CannotBeOpened:
         return PictureProblem::CannotRead;

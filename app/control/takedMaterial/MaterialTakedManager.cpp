@@ -1,5 +1,6 @@
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 
+#include "app/control/picfile/ParsedPictureHandOver.h"
 #include "app/control/takedMaterial/TakedLibraryLink.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "senv/svc/task/BackgroundWorkGroup.h"
@@ -10,6 +11,7 @@
 #include <QtGlobal>
 
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -41,6 +43,8 @@ MaterialTakedManager::MaterialTakedManager(QObject *)
 MaterialTakedManager::~MaterialTakedManager()
 {
     clear();
+    // Checked pictures no open took go with the pictures that were opened.
+    ParsedPictureHandOver::instance().clear();
 }
 
 QString MaterialTakedManager::objectNameText()
@@ -90,6 +94,9 @@ TakedMaterial *MaterialTakedManager::parsePicture(const std::string &path) const
         fail(NothingCreated, "p_MaterialParseFactory is nullptr!\n");
         return nullptr;
     }
+    // The check before the open parsed the file already.
+    if (std::unique_ptr<TakedMaterial> checked = ParsedPictureHandOver::instance().take(path))
+        return checked.release();
     TakedMaterial *picture = m_makers.parse(path);
     if (!picture)
         fail(NothingCreated, "p_TakedMaterial is nullptr!\n");

@@ -1,6 +1,7 @@
 #include "app/control/takedMaterial/TakedMaterial.h"
 
 #include "app/TServer.h"
+#include "app/control/picfile/ParsedPictureHandOver.h"
 #include "app/control/picfile/PictureDataIO.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
@@ -442,7 +443,16 @@ void TakedMaterial::postTask(std::function<void(bool)> done)
         finish(nullptr);
         return;
     }
-    pool->enqueue([loader = freshLoader(), path = m_info.fullPath, finish] { finish(loadFresh(loader, path)); });
+    pool->enqueue([loader = freshLoader(), path = m_info.fullPath, type = pictureType(), finish] {
+        // The check before an open may have parsed the file already.
+        std::shared_ptr<TakedMaterial> checked(ParsedPictureHandOver::instance().take(path, type));
+        if (checked) {
+            checked->releaseMemory(1);
+            finish(checked);
+            return;
+        }
+        finish(loadFresh(loader, path));
+    });
 }
 
 bool TakedMaterial::isRefreshRunning() const

@@ -56,7 +56,11 @@ void WorkAreaWidget::onMaterialParseFininshed(muint32 takedID, bool)
     item->setToolTip(name);
     item->setTakedId(int(takedID));
     item->setCheckBoxVisible(false);
-    ui.m_pThumbnailWidget->appendItem(item);
+    ThumbnailWidget *strip = ui.m_pThumbnailWidget;
+    strip->appendItem(item);
+    // The first picture shows as soon as it is parsed, not after the last.
+    if (!strip->currentItem())
+        item->setSelected(true);
 }
 
 void WorkAreaWidget::onMaterialBatchParseEnd(muint32)

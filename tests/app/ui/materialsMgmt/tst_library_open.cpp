@@ -11,11 +11,17 @@
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/control/picfile/MaterialParseFactory.h"
+#include "app/control/picfile/ParsedPictureHandOver.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "app/frame/EditorMainFrame.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/report/editor/ProgressWidget.h"
+#include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
+#include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "platform/tesselcontrol/CLabel.h"
@@ -31,6 +37,9 @@
 
 #include <memory>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace Ovrana;
 
 namespace {
@@ -41,6 +50,47 @@ QString text(const char *key)
 }
 
 constexpr int PictureCount = 258;
+
+// How often each file of a folder was opened, as the kernel saw it.
+class FileOpenCounter
+{
+public:
+    explicit FileOpenCounter(const QString &folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            m_watch = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN);
+    }
+    ~FileOpenCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isValid() const { return m_fd >= 0 && m_watch >= 0; }
+    // The opens since the last call, by file name.
+    QHash<QString, int> take()
+    {
+        QHash<QString, int> opens;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t read = ::read(m_fd, buffer, sizeof buffer);
+            if (read <= 0)
+                break;
+            for (ssize_t at = 0; at < read;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0)
+                    ++opens[QFile::decodeName(event->name)];
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
+};
+
 // The picture without a picture type.
 constexpr int InvalidIndex = PictureCount - 1;
 
@@ -65,6 +115,9 @@ private slots:
     void doubleClick();
     void reportLimits();
     void reportTakesLibraryIds();
+    void eachFileReadOnce_data();
+    void eachFileReadOnce();
+    void firstPictureShownWhenParsed();
 
 private:
     TakedCollection *work() const { return findCollectionManager()->getWorkCollection(); }
@@ -383,6 +436,83 @@ void LibraryOpenTest::reportTakesLibraryIds()
     // In the order the view shows them, newest first.
     QCOMPARE(QList<int>(handed.begin(), handed.end()), (QList<int>{m_ids[8], m_ids[7]}));
     QVERIFY(takeTips().isEmpty());
+}
+
+void LibraryOpenTest::eachFileReadOnce_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::newRow("analyse ticked") << "analyse" << 30 << 6;
+    QTest::newRow("double click") << "double click" << 40 << 1;
+}
+
+// The check before an open parses each file as the open would; the open
+// takes that parse, so every file is read as often as one parse reads it.
+void LibraryOpenTest::eachFileReadOnce()
+{
+    QFETCH(QString, road);
+    QFETCH(int, first);
+    QFETCH(int, count);
+
+    // Nothing an earlier open checked and did not take.
+    ParsedPictureHandOver::instance().clear();
+    FileOpenCounter opens(m_files.folder());
+    QVERIFY(opens.isValid());
+    // One parse of a picture that is opened nowhere.
+    const QString alone = QStringLiteral("P_%1.jpg").arg(first + count, 3, 10, QLatin1Char('0'));
+    opens.take();
+    std::unique_ptr<TakedMaterial> parsed(
+        MaterialParseFactory().parseTakedMaterial((m_files.folder() + QLatin1Char('/') + alone).toStdString()));
+    QVERIFY(parsed);
+    parsed.reset();
+    const int onceOpens = opens.take().value(alone);
+    QVERIFY(onceOpens > 0);
+
+    QSignalSpy parsedSpy(work(), &TakedCollection::signalMaterialParseFinish);
+    if (road == QLatin1String("double click")) {
+        emit tab()->listModel()->signalDBClicked(m_ids[std::size_t(first)]);
+    } else {
+        tick(first, count);
+        tab()->analyseSelected();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(parsedSpy.count(), count, 60000);
+    QVERIFY(settleWork());
+    for (const QList<QVariant> &finish : parsedSpy)
+        QCOMPARE(finish.at(1).toBool(), false);
+
+    const QHash<QString, int> seen = opens.take();
+    for (int i = first; i < first + count; ++i) {
+        const QString name = QStringLiteral("P_%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(seen.value(name), onceOpens);
+    }
+}
+
+void LibraryOpenTest::firstPictureShownWhenParsed()
+{
+    const int count = 8;
+    ThumbnailWidget *strip = m_frame->analysisWindow()->workArea()->thumbnailWidget();
+    QVERIFY(!strip->currentItem());
+    int firstId = 0;
+    int shownAtFirst = -1;
+    bool stillParsing = false;
+    QMetaObject::Connection watch =
+        connect(work(), &TakedCollection::signalMaterialParseFinish, this, [&](muint32 takedId, bool) {
+            if (firstId != 0)
+                return;
+            firstId = int(takedId);
+            shownAtFirst = strip->currentItem() ? int(strip->currentItem()->takedId()) : -1;
+            stillParsing = work()->isParsing();
+        });
+    tick(60, count);
+    QVERIFY(runAndWait([this] { tab()->analyseSelected(); }, 1));
+    disconnect(watch);
+    QVERIFY(firstId > 0);
+    // Shown while the other seven were still to come.
+    QVERIFY(stillParsing);
+    QCOMPARE(shownAtFirst, firstId);
+    QCOMPARE(int(strip->currentItem()->takedId()), firstId);
+    QCOMPARE(strip->count(), count);
 }
 
 int main(int argc, char *argv[])
