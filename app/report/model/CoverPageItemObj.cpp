@@ -112,22 +112,10 @@ bool CoverPageItemObj::exportTo(ReportWriter *writer)
             writer->addImage(content, imageFormat);
             continue;
         }
-        if (first->isTypeOf(CoverPageTableItem::Type)) {
+        // The table and the title as their cells write themselves.
+        if (first->isTypeOf(CoverPageTableItem::Type) || first->itemTypeCode() == TextUnitItem::Code) {
             if (DocContentGenerator *generator = first->contentGenerator())
                 generator->generateContent(writer, first);
-            continue;
-        }
-        if (first->itemTypeCode() == TextUnitItem::Code) {
-            auto *text = static_cast<TextUnitItem *>(first);
-            ReportWriter::TextContent content;
-            content.text = text->text();
-            ReportWriter::Format cellFormat;
-            cellFormat.alignment = text->textAlignment();
-            cellFormat.font = QFont(reportFontFamily(), TitlePointSize);
-            if (text->textPointSize() > 0)
-                cellFormat.font.setPointSizeF(text->textPointSize());
-            cellFormat.size = text->entityGeometry().size() / 100;
-            writer->addText(content, cellFormat);
         }
     }
     return true;

@@ -3,12 +3,16 @@
 #include "app/report/editor/TextUnitConfigUI.h"
 #include "app/report/output/TextContentGenerator.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/TextAreaEntity.h"
+#include "senv/svc/util/ReportFont.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFont>
 #include <QGraphicsTextItem>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <cmath>
@@ -20,7 +24,10 @@ TextUnitItem::TextUnitItem(int width, int height, int nodeFlags, QGraphicsItem *
 {
     m_textItem = new QGraphicsTextItem(this);
     m_textItem->setPos(0, 0);
+    // The report's font: an export sets the text in it, and so wraps it
+    // where the page does.
     QFont font = m_textItem->font();
+    font.setFamily(reportFontFamily());
     font.setPixelSize(120);
     m_textItem->setFont(font);
     refreshDisplay();
@@ -65,6 +72,54 @@ double TextUnitItem::textPointSize() const
     if (!m_textItem || m_textItem->font().pixelSize() <= 0)
         return 0;
     return m_textItem->font().pixelSize() / 254.0 * 72.0;
+}
+
+double TextUnitItem::linePitch() const
+{
+    if (!m_textItem)
+        return 0;
+    // Every line is set in the one font, the next line's top a pitch below
+    // the last's (the last line itself may end a unit lower).
+    const double height = m_textItem->boundingRect().height() - 2 * textMargin(); // laid out
+    const QTextDocument *document = m_textItem->document();
+    QList<double> tops;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const double blockTop = document->documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; layout && i < layout->lineCount(); ++i)
+            tops << blockTop + layout->lineAt(i).y();
+    }
+    if (tops.isEmpty())
+        return 0;
+    if (tops.size() == 1)
+        return qMax(0.0, height);
+    return (tops.last() - tops.first()) / (tops.size() - 1);
+}
+
+QStringList TextUnitItem::lines() const
+{
+    QStringList lines;
+    if (!m_textItem || m_text.isEmpty())
+        return lines;
+    m_textItem->boundingRect(); // laid out
+    const QTextDocument *document = m_textItem->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString text = block.text().mid(line.textStart(), line.textLength());
+            // The space a line breaks at is no part of what it shows.
+            while (!text.isEmpty() && text.back().isSpace())
+                text.chop(1);
+            lines << text;
+        }
+    }
+    return lines;
+}
+
+double TextUnitItem::textMargin() const
+{
+    return m_textItem ? m_textItem->document()->documentMargin() : 0;
 }
 
 void TextUnitItem::setTextAlignment(int value)

@@ -3,6 +3,8 @@
 
 #include "app/report/model/ReportCellItem.h"
 
+#include <QStringList>
+
 class QGraphicsTextItem;
 
 namespace Ovrana {
@@ -31,6 +33,12 @@ public:
     // The text's size on paper in points (its pixel size is in page units
     // of 0.1 mm), so that an export sets it as the editor shows it.
     double textPointSize() const;
+    // How far apart the text's lines stand and how far the text keeps from
+    // the cell's edges, in page units, as the cell lays its text out.
+    double linePitch() const;
+    double textMargin() const;
+    // The text as the cell breaks it into lines (none for an empty text).
+    QStringList lines() const;
     void setTextAlignment(int value);
     QGraphicsTextItem *textItem() const { return m_textItem; }
 

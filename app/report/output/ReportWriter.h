@@ -71,6 +71,20 @@ public:
     {
         TextContent() : Content(Text) {}
         QString text;
+        // The editor's distance between the text's lines and the margin it
+        // keeps from the cell's edges, in cm: the lines stand that far
+        // apart, wrapped in the cell's width less the margins, the first a
+        // margin below the cell's top. A pitch of 0 leaves the lines at
+        // their font's height.
+        double linePitch = 0;
+        double margin = 0;
+        // The text as the editor breaks it into lines; the document keeps
+        // them, whatever its own font's widths. Without them the document
+        // wraps the text itself.
+        QStringList lines;
+        // How far right of where its column starts the editor sets the
+        // cell, in cm (a row may centre its cells).
+        double indent = 0;
     };
 
     struct TableContent : Content
@@ -219,7 +233,8 @@ private:
     // gets missing[i] under it and goes into heldLines when given.
     void insertLines(QTextDocument *document, QTextCursor &cursor, const QList<Line> &lines,
                      const QList<double> &missing, QList<QPair<QTextTable *, double>> *heldLines);
-    void insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight);
+    // `column` is the cell's column of the line's table `line`.
+    void insertTextCell(const Cell &cell, QTextCursor &cursor, int position, QTextTable *line, int column);
     void insertTableCell(const Cell &cell, QTextCursor &cursor, int position);
     void insertImageCell(const Cell &cell, QTextDocument *document, QTextCursor &cursor);
     bool printPdf();

@@ -495,7 +495,7 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
             const int position = cursor.position();
             switch (cell.content->type) {
             case Text:
-                insertTextCell(cell, cursor, position, lineHeight);
+                insertTextCell(cell, cursor, position, table, i);
                 break;
             case Table:
                 insertTableCell(cell, cursor, position);
@@ -653,20 +653,38 @@ QByteArray ReportWriter::printPages(const std::vector<const QList<Line> *> &line
     return printed;
 }
 
-void ReportWriter::insertTextCell(const Cell &cell, QTextCursor &cursor, int position, double lineHeight)
+void ReportWriter::insertTextCell(const Cell &cell, QTextCursor &cursor, int position, QTextTable *line, int column)
 {
     const auto &content = static_cast<const TextContent &>(*cell.content);
+    const Format &cellFormat = *cell.format;
     QTextBlockFormat block = cursor.blockFormat();
-    block.setAlignment(Qt::Alignment(cell.format->alignment));
-    const double minimumHeight = cmToPixels(lineHeight);
-    if (minimumHeight > 0) {
-        block.setLineHeight(minimumHeight, QTextBlockFormat::MinimumHeight);
-    } else if (cell.format->size.height() > 0) {
-        // The text takes its cell's height in the editor, whatever its size.
-        block.setLineHeight(cmToPixels(cell.format->size.height()), QTextBlockFormat::FixedHeight);
-    }
+    block.setAlignment(Qt::Alignment(cellFormat.alignment));
+    // Each line as high as the editor's lines, not as the row: the row's
+    // height is held by its line.
+    if (content.linePitch > 0)
+        block.setLineHeight(cmToPixels(content.linePitch), QTextBlockFormat::FixedHeight);
+    // The editor's lines, none broken again: the text engine's widths of a
+    // font differ a little from the editor's at its size.
+    if (!content.lines.isEmpty())
+        block.setNonBreakableLines(true);
     cursor.setBlockFormat(block);
-    cursor.insertText(content.text, fontFormat(cell.format->font));
+    // The text wraps in the width the editor gives it, its cell's less the
+    // margins (a line's last column may be wider than its cell), and
+    // starts a margin below the cell's top.
+    QTextTableCell lineCell = line->cellAt(0, column);
+    QTextTableCellFormat padded = lineCell.format().toTableCellFormat();
+    const double margin = cmToPixels(qMax(0.0, content.margin));
+    const double left = cmToPixels(qMax(0.0, content.indent)) + margin;
+    double right = margin;
+    const QVector<QTextLength> widths = line->format().columnWidthConstraints();
+    if (cellFormat.size.width() > 0 && column < widths.size())
+        right = qMax(margin, widths.at(column).rawValue() - left - cmToPixels(cellFormat.size.width()) + 2 * margin);
+    padded.setLeftPadding(left);
+    padded.setRightPadding(right);
+    padded.setTopPadding(padded.topPadding() + margin);
+    lineCell.setFormat(padded);
+    const QString text = content.lines.isEmpty() ? content.text : content.lines.join(QChar(QChar::LineSeparator));
+    cursor.insertText(text, fontFormat(cellFormat.font));
     cursor.setPosition(position);
 }
 

@@ -1,7 +1,12 @@
 #include "app/report/output/TextContentGenerator.h"
 
+#include "app/report/model/ReportLineItemObj.h"
+#include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TextUnitItem.h"
 #include "app/report/output/ReportWriter.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
+
+#include <QGraphicsWidget>
 
 namespace Ovrana {
 
@@ -20,6 +25,23 @@ bool TextContentGenerator::generateContent(ReportWriter *writer, ReportCellItem 
         format.font.setPointSizeF(textCell->textPointSize());
     format.alignment = textCell->textAlignment();
     content.text = textCell->text();
+    // Its lines as and where the editor sets them (page units to cm).
+    content.lines = textCell->lines();
+    content.linePitch = textCell->linePitch() / 100.0;
+    content.margin = textCell->textMargin() / 100.0;
+    // A row may centre its cells (the cover's do): the document's column
+    // starts after the cells before it, the editor's cell that much further.
+    if (ReportLineItemObj *row = cell->lineObj()) {
+        double before = 0;
+        for (ReportCellItem *other : row->cells()) {
+            if (other == cell)
+                break;
+            before += other->entityGeometry().width();
+        }
+        const QPointF topLeft = cell->shapeEntity() ? cell->shapeEntity()->boundingRect().topLeft() : QPointF();
+        const double left = cell->mapToItem(cell->pageObj(), topLeft).x() - ReportPageItemObj::Margin;
+        content.indent = qMax(0.0, left - before) / 100.0;
+    }
     return writer->addText(content, format);
 }
 

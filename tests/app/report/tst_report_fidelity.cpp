@@ -12,6 +12,9 @@
 #include "app/TServer.h"
 #include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/editor/TextEditWidget.h"
+#include "app/report/editor/TextUnitConfigUI.h"
+#include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ChartCellItem.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/PictureUnitItem.h"
@@ -25,14 +28,23 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
 #include "senv/svc/settings/LocationsSetting.h"
+#include "platform/tesselcontrol/CFieldTextEdit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -60,6 +72,11 @@ constexpr double PictureTolerance = 12.0;
 // A picture cell may sit this many pixels off (page borders and rounding of
 // the 96-dpi layout to whole pixels).
 constexpr int PlacementTolerance = 3;
+// How far a line of a typed text may stand from the editor's (its word's
+// box against the middle of the editor's line), and how far the cell after
+// it, in rendered pixels: a line at its row's height stands centimetres off.
+constexpr double LineTolerance = 4.0;
+constexpr int FollowingTolerance = 3;
 
 struct CellShot
 {
@@ -293,6 +310,22 @@ QPoint bestShift(const QImage &editor, const QImage &exported, const QRect &rect
     return best;
 }
 
+// The current data row's name after `prefix`, as a file name.
+QString dataRowName(const QString &prefix)
+{
+    return prefix + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+// The report editor's tool button whose action has the tool tip.
+QToolButton *toolButtonWithTip(ExportReportWidget *editor, const QString &tip)
+{
+    for (QToolButton *button : editor->toolBarWidget()->findChildren<QToolButton *>()) {
+        if (button->defaultAction() && button->defaultAction()->toolTip() == tip && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
 QStringList tableTexts(TableUnitItem *table)
 {
     QStringList texts;
@@ -345,17 +378,34 @@ private slots:
     void editorPagesExported();
     void twoPictureReport();
     void pictureDataFromSpillFiles();
-    // Last: it leaves another template chosen.
+    // Last: they leave another template chosen.
     void unshownPagesExported_data();
     void unshownPagesExported();
+    void typedTextKeepsItsLines_data();
+    void typedTextKeepsItsLines();
 
 private:
+    struct TextLineShot
+    {
+        QString firstWord;
+        double middle = 0;      // rendered page pixels
+        double left = 0;        // the text's width on the page
+        double right = 0;
+    };
+    QList<TextLineShot> textLines(TextUnitItem *cell, ReportPageItemObj *page);
+    QStringList linesOutOfPlace(const QString &road, const QString &pdf, int page, const QList<TextLineShot> &lines);
+    // Closes the cards, drops copies of the examples into `folder` under
+    // the export folder, and makes their report with the shipped template
+    // the user picks in the chooser the report button opens.
+    void openTemplateReport(const QString &templateName, const QStringList &examples, const QString &folder);
     QList<PageShot> editorPages();
     QList<QImage> renderPdf(const QString &pdf, const QString &prefix);
     void comparePages(const QString &road, const QString &pdf, bool exactPlacement);
     void compareImageList(const QString &pdf);
     QString convertOdt(const QString &odt, const QString &folder);
     QString exportTo(bool pdf, const QString &name);
+    // The open report exported as a PDF and as an ODT of that name.
+    void exportBoth(const QString &name, QString *pdf, QString *odt);
     bool closeAllCards();
 
     QString m_folder;
@@ -465,6 +515,14 @@ QString ReportFidelityTest::exportTo(bool pdf, const QString &name)
     return m_answers->folder + QLatin1Char('/') + name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"));
 }
 
+void ReportFidelityTest::exportBoth(const QString &name, QString *pdf, QString *odt)
+{
+    *pdf = exportTo(true, name);
+    QVERIFY2(!pdf->isEmpty(), "the PDF export failed");
+    *odt = exportTo(false, name);
+    QVERIFY2(!odt->isEmpty(), "the ODT export failed");
+}
+
 // Leaves an open report and closes the analysis cards, one by one, as the
 // user does before starting on other pictures.
 bool ReportFidelityTest::closeAllCards()
@@ -501,7 +559,7 @@ void ReportFidelityTest::editorPagesExported()
 {
     QFETCH(QStringList, examples);
     QFETCH(QStringList, rules);
-    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString row = dataRowName(QString());
     QVERIFY(closeAllCards());
 
     // Three content pages: the examples, then camera pictures.
@@ -802,8 +860,41 @@ void ReportFidelityTest::unshownPagesExported()
 {
     QFETCH(QString, templateName);
     QFETCH(QStringList, examples);
-    const QString row =
-        QStringLiteral("unshown_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString row = dataRowName(QStringLiteral("unshown_"));
+    openTemplateReport(templateName, examples, row);
+    if (QTest::currentTestFailed())
+        return;
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    const int pageCount = examples.size() + 3;
+
+    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
+        QSKIP("pdftoppm or pdftotext is not installed (poppler-utils)");
+    // Exported at once: the content pages were never shown.
+    QString pdf;
+    QString odt;
+    exportBoth(row, &pdf, &odt);
+    if (QTest::currentTestFailed())
+        return;
+
+    m_pages = editorPages();
+    QCOMPARE(m_pages.size(), pageCount);
+    comparePages(row + QStringLiteral(" pdf"), pdf, true);
+    // The office suite sets the texts with its own fonts; here it is held
+    // to the editor's pages, one sheet each.
+    QTemporaryDir work;
+    const QString converted = convertOdt(odt, work.path());
+    if (converted.isEmpty())
+        QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
+    const QList<QImage> sheets = renderPdf(converted, work.path() + QStringLiteral("/sheet"));
+    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
+    for (int p = 0; p < sheets.size() && !keep.isEmpty(); ++p)
+        sheets.at(p).save(QStringLiteral("%1/%2_odt_p%3_export.png").arg(keep, row).arg(p + 1));
+    QCOMPARE(sheets.size(), m_pages.size());
+}
+
+void ReportFidelityTest::openTemplateReport(const QString &templateName, const QStringList &examples,
+                                            const QString &folder)
+{
     QVERIFY(closeAllCards());
     ExportReportWidget *editor = m_frame->exportReportWidget();
 
@@ -832,9 +923,9 @@ void ReportFidelityTest::unshownPagesExported()
     QStringList pictures;
     // The pictures keep their own names: the picture's file name is a
     // line of the conditions table.
-    QVERIFY(QDir(m_folder).mkpath(row));
+    QVERIFY(QDir(m_folder).mkpath(folder));
     for (const QString &name : qAsConst(examples)) {
-        pictures << m_folder + QLatin1Char('/') + row + QLatin1Char('/') + name;
+        pictures << m_folder + QLatin1Char('/') + folder + QLatin1Char('/') + name;
         QVERIFY2(copyExample(name, pictures.last()), qPrintable(name));
     }
     QVERIFY2(reportRoad::dropIntoAnalysis(m_frame.get(), pictures), "the dropped pictures got no cards");
@@ -852,29 +943,232 @@ void ReportFidelityTest::unshownPagesExported()
     }
     QCOMPARE(contentPages, examples.size());
 
-    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
-        QSKIP("pdftoppm or pdftotext is not installed (poppler-utils)");
-    // Exported at once: the content pages were never shown.
-    const QString pdf = exportTo(true, row);
-    QVERIFY2(!pdf.isEmpty(), "the PDF export failed");
-    const QString odt = exportTo(false, row);
-    QVERIFY2(!odt.isEmpty(), "the ODT export failed");
+}
+
+void ReportFidelityTest::typedTextKeepsItsLines_data()
+{
+    QTest::addColumn<QString>("templateName"); // shipped template, by its stored name
+    QTest::addColumn<QStringList>("examples");
+    QTest::addColumn<int>("textCell");  // the first content page's text cell typed into; -1: a new one
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");     // the editor's lines of the text
+
+    const QStringList two{QStringLiteral("Window_frame.jpg"), QStringLiteral("Boiler.jpg")};
+    // The page title, above the picture and the tables.
+    QTest::newRow("Electrical title")
+        << QStringLiteral("Electricity") << two << 0
+        << QStringLiteral("Window frame, office 1.07 - thermal bridge at the lower corner") << 3;
+    // The comment under the picture, at the page's foot.
+    QTest::newRow("Large picture comment")
+        << QStringLiteral("LargeCommon") << two << 1
+        << QStringLiteral("Moisture under the sill: the lower corner stays four degrees colder than the frame, "
+                          "so the seal wants renewing")
+        << 5;
+    // A text unit the user adds on a blank page.
+    QTest::newRow("text unit on a blank page")
+        << QStringLiteral("Electricity") << two << -1
+        << QStringLiteral("Seal renewed on 12 March by the caretaker; the lower corner is to be looked at again "
+                          "in May")
+        << 4;
+}
+
+// A text typed into a text cell that wraps over several lines: the PDF and
+// the ODT (read back through the office suite) have as many pages as the
+// editor, each line of the text where the editor shows it, and what follows
+// the text where the editor has it.
+void ReportFidelityTest::typedTextKeepsItsLines()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QStringList, examples);
+    QFETCH(int, textCell);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    const QString row = dataRowName(QStringLiteral("typed_"));
+    openTemplateReport(templateName, examples, row);
+    if (QTest::currentTestFailed())
+        return;
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    EntryContainer *container = editor->entryContainer();
+    int pageIndex = -1;
+    for (int i = 0; i < container->count() && pageIndex < 0; ++i) {
+        if (qobject_cast<ContentPageItemObj *>(container->entryAt(i)->page()))
+            pageIndex = i;
+    }
+    QVERIFY(pageIndex >= 0);
+    if (QGraphicsScene *list = container->entryAt(pageIndex)->scene())
+        list->clearSelection();
+    container->selectEntry(container->entryAt(pageIndex), true);
+    ReportPageItemObj *page = container->entryAt(pageIndex)->page();
+    QVERIFY(reportRoad::waitUntil([&] { return editor->currentPage() == page; }));
+
+    TextUnitItem *cell = nullptr;
+    if (textCell < 0) {
+        // The new-page button's menu gives a blank page after the shown
+        // one; the text unit button puts a text cell on it.
+        QToolButton *pageButton = toolButtonWithTip(editor, ExportReportWidget::tr("ANewPageVmvaKlxPBK"));
+        QVERIFY(pageButton);
+        QTimer::singleShot(300, [] {
+            QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *blank = nullptr;
+            for (QAction *entry : menu ? menu->actions() : QList<QAction *>()) {
+                if (entry->text() == ExportReportWidget::tr("BlankPagesIqgddfjjxK"))
+                    blank = entry;
+            }
+            if (blank)
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(blank).center());
+            else if (menu)
+                menu->close();
+        });
+        const int before = container->count();
+        QTest::mouseClick(pageButton, Qt::LeftButton);
+        QVERIFY2(reportRoad::waitUntil([&] { return container->count() == before + 1; }), "no blank page was added");
+        page = editor->currentPage();
+        QVERIFY(page && page != container->entryAt(pageIndex)->page());
+        for (int i = 0; i < container->count(); ++i) {
+            if (container->entryAt(i)->page() == page)
+                pageIndex = i;
+        }
+        QToolButton *unitButton = toolButtonWithTip(editor, ExportReportWidget::tr("TextUnitdwNzrAODcb"));
+        QVERIFY(unitButton);
+        QTest::mouseClick(unitButton, Qt::LeftButton);
+        QVERIFY(reportRoad::waitUntil([&] { return !page->cellsOfType(TextUnitItem::Type).isEmpty(); }));
+        cell = static_cast<TextUnitItem *>(page->cellsOfType(TextUnitItem::Type).first());
+    } else {
+        const QList<ReportCellItem *> texts = page->cellsOfType(TextUnitItem::Type);
+        QVERIFY(textCell < texts.size());
+        cell = static_cast<TextUnitItem *>(texts.at(textCell));
+    }
+
+    // The user chooses the cell on the page and types into its panel's
+    // text box; clicking the page's free foot ends the typing.
+    reportRoad::clickOnItem(editor, page, cell->mapRectToItem(page, cell->shapeEntity()->boundingRect()).center());
+    QVERIFY2(reportRoad::waitUntil([&] { return cell->isSelected(); }, 3000), "the text cell was not chosen");
+    auto *panel = static_cast<TextUnitConfigUI *>(cell->configUI());
+    QVERIFY(panel);
+    QVERIFY2(reportRoad::waitUntil([&] { return panel->textEditWidget() && panel->textEditWidget()->isVisible(); }, 3000),
+             "the text cell's panel did not open");
+    TesselControl::CFieldTextEdit *edit = panel->textEditWidget()->textEdit();
+    QApplication::setActiveWindow(m_frame.get());
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    QVERIFY(reportRoad::waitUntil([&] { return edit->hasFocus(); }, 3000));
+    QTest::keyClick(edit->viewport(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit->viewport(), text);
+    reportRoad::clickOnItem(editor, page, QPointF(1050, 2970 - 60));
+    QVERIFY2(reportRoad::waitUntil([&] { return cell->text() == text; }, 3000),
+             qPrintable(QStringLiteral("the cell holds \"%1\"").arg(cell->text())));
+
+    // The editor's lines: each line's first word and its middle, on the
+    // rendered page.
+    const QList<TextLineShot> editorLines = textLines(cell, page);
+    QVERIFY2(editorLines.size() == lines, qPrintable(cell->lines().join(QLatin1Char('|'))));
+    // What follows the text: the first cell of the next row, when there is one.
+    QRect following;
+    for (int r = 0; r + 1 < page->lines().size() && following.isNull(); ++r) {
+        if (page->lines().at(r)->cells().contains(cell) && !page->lines().at(r + 1)->cells().isEmpty()) {
+            ReportCellItem *next = page->lines().at(r + 1)->cells().first();
+            following = pixelRect(next->mapRectToItem(page, next->shapeEntity()->boundingRect()));
+        }
+    }
 
     m_pages = editorPages();
-    QCOMPARE(m_pages.size(), pageCount);
+    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
+        QSKIP("pdftoppm or pdftotext is not installed (poppler-utils)");
+    QString pdf;
+    QString odt;
+    exportBoth(row, &pdf, &odt);
+    if (QTest::currentTestFailed())
+        return;
+    // Every page, its pictures in place and its words present.
     comparePages(row + QStringLiteral(" pdf"), pdf, true);
-    // The office suite sets the texts with its own fonts; here it is held
-    // to the editor's pages, one sheet each.
+    if (QTest::currentTestFailed())
+        return;
+    QStringList failures = linesOutOfPlace(row + QStringLiteral(" pdf"), pdf, pageIndex, editorLines);
     QTemporaryDir work;
     const QString converted = convertOdt(odt, work.path());
     if (converted.isEmpty())
         QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
-    const QList<QImage> sheets = renderPdf(converted, work.path() + QStringLiteral("/sheet"));
-    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
-    for (int p = 0; p < sheets.size() && !keep.isEmpty(); ++p)
-        sheets.at(p).save(QStringLiteral("%1/%2_odt_p%3_export.png").arg(keep, row).arg(p + 1));
-    QCOMPARE(sheets.size(), m_pages.size());
+    comparePages(row + QStringLiteral(" odt"), converted, false);
+    if (QTest::currentTestFailed())
+        return;
+    failures << linesOutOfPlace(row + QStringLiteral(" odt"), converted, pageIndex, editorLines);
+    if (!following.isNull()) {
+        const QPoint editorPlace = following.topLeft();
+        for (const QString &exported : {pdf, converted}) {
+            const QList<QImage> sheets = renderPdf(exported, work.path() + QStringLiteral("/following"));
+            const QPoint shift = bestShift(m_pages.at(pageIndex).image, sheets.value(pageIndex), following, 8);
+            const double difference =
+                meanAbsoluteDifference(m_pages.at(pageIndex).image, sheets.value(pageIndex), following.adjusted(4, 4, -4, -4), shift);
+            qInfo("%s: the cell after the text at (%d, %d) px, off by (%d, %d) px, differing by %.2f", qPrintable(row),
+                  editorPlace.x(), editorPlace.y(), shift.x(), shift.y(), difference);
+            if (qMax(std::abs(shift.x()), std::abs(shift.y())) > FollowingTolerance || difference > PictureTolerance)
+                failures << QStringLiteral("%1: the cell after the text is (%2, %3) px off, differing by %4")
+                                .arg(QFileInfo(exported).fileName()).arg(shift.x()).arg(shift.y()).arg(difference);
+            for (const QFileInfo &file : QDir(work.path()).entryInfoList({QStringLiteral("following-*.png")}))
+                QFile::remove(file.filePath());
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
+
+// A text cell's lines as the editor lays them out: each line's first word
+// and the middle of the line, in rendered page pixels.
+QList<ReportFidelityTest::TextLineShot> ReportFidelityTest::textLines(TextUnitItem *cell, ReportPageItemObj *page)
+{
+    QList<TextLineShot> shots;
+    QGraphicsTextItem *item = cell->textItem();
+    const QRectF area = item->mapRectToItem(page, item->boundingRect());
+    const QTextDocument *document = item->document();
+    const double margin = document->documentMargin();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QRectF blockArea = layout->blockBoundingRect(block);
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            TextLineShot shot;
+            shot.firstWord = block.text().mid(line.textStart(), line.textLength()).simplified().section(QLatin1Char(' '), 0, 0);
+            const double middle = area.top() + blockArea.top() + line.y() + line.height() / 2;
+            shot.middle = middle * PxPerUnit;
+            shot.left = (area.left() + margin) * PxPerUnit;
+            shot.right = (area.right() - margin) * PxPerUnit;
+            shots << shot;
+        }
+    }
+    return shots;
+}
+
+// Where each line's first word stands on the exported page against the
+// editor's line: a word found only off its line counts as out of place.
+QStringList ReportFidelityTest::linesOutOfPlace(const QString &road, const QString &pdf, int page,
+                                                const QList<TextLineShot> &lines)
+{
+    QStringList failures;
+    const QList<WordBox> words = pdfWords(pdf, page + 1);
+    double worst = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const TextLineShot &line = lines.at(i);
+        bool found = false;
+        double nearest = 0;
+        for (const WordBox &word : words) {
+            if (word.text != line.firstWord || word.box.center().x() < line.left - 4 || word.box.center().x() > line.right + 4)
+                continue;
+            const double off = word.box.center().y() - line.middle;
+            if (!found || std::abs(off) < std::abs(nearest))
+                nearest = off;
+            found = true;
+        }
+        if (!found) {
+            failures << QStringLiteral("%1 page %2: line %3 (\"%4\") is missing").arg(road).arg(page + 1).arg(i + 1).arg(line.firstWord);
+            continue;
+        }
+        worst = qMax(worst, std::abs(nearest));
+        if (std::abs(nearest) > LineTolerance)
+            failures << QStringLiteral("%1 page %2: line %3 (\"%4\") stands %5 px from the editor's")
+                            .arg(road).arg(page + 1).arg(i + 1).arg(line.firstWord).arg(nearest, 0, 'f', 1);
+    }
+    qInfo("%s: %d lines of the typed text, at most %.1f px from the editor's", qPrintable(road), int(lines.size()), worst);
+    return failures;
+}
+
 
 // The pictures' data of a report stay in memory only while the shared data
 // cache has room for them; in a large report most wait in spill files. The

@@ -158,10 +158,7 @@ ReportPageItemObj *ReportUserEntriesTest::showPage(int index)
 
 void ReportUserEntriesTest::clickOn(QGraphicsItem *item, const QPointF &point)
 {
-    ReportEditView *view = editor()->reportEditView();
-    view->ensureVisible(item->mapRectToScene(QRectF(point - QPointF(20, 20), QSizeF(40, 40))));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(item->mapToScene(point)));
-    QCoreApplication::processEvents();
+    reportRoad::clickOnItem(editor(), item, point);
 }
 
 QList<TableUnitItem *> ReportUserEntriesTest::allTables()

@@ -24,6 +24,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QtTest>
@@ -494,6 +495,8 @@ private slots:
         QTest::newRow("right") << QStringLiteral("Remarks") << 2;
         QTest::newRow("empty, centred") << QString() << 4;
         QTest::newRow("justified") << QStringLiteral("Block") << 0;
+        QTest::newRow("wrapped, left")
+            << QStringLiteral("Window frame, office 1.07 - thermal bridge at the lower corner") << 1;
     }
 
     void textCells()
@@ -521,6 +524,22 @@ private slots:
         QCOMPARE(added.format->alignment, alignment);
         QCOMPARE(added.format->size, cell->entityGeometry().size() / 100);
         QCOMPARE(added.format->gridSize, QSizeF(cell->gridSize().width() * 0.26, cell->gridSize().height() * 0.58));
+        // The lines as the editor breaks and spaces them, 0.4 mm in from
+        // the cell's edges.
+        const auto &content = contentOf<ReportWriter::TextContent>(added);
+        QCOMPARE(content.lines, cell->lines());
+        QCOMPARE(content.lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+        QCOMPARE(content.linePitch, cell->linePitch() / 100);
+        QVERIFY(content.linePitch > 1.3 && content.linePitch < 1.5);
+        QCOMPARE(content.margin, 0.04);
+        QCOMPARE(content.indent, 0.0);
+        const QTextDocument *document = cell->textItem()->document();
+        int lines = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            lines += block.layout()->lineCount();
+        QCOMPARE(content.lines.size(), text.isEmpty() ? 0 : lines);
+        // The text's height is its lines at that pitch and the margins.
+        QVERIFY(qAbs(cell->entityGeometry().height() - (qMax(1, lines) * content.linePitch + 0.08) * 100) <= 1.0);
     }
 
     void textCellOffPageAddsNothing()

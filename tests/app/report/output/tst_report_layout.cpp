@@ -82,6 +82,15 @@ bool fuzzyEqual(const QList<double> &a, const QList<double> &b)
     return true;
 }
 
+// A one-line row of text under the others: its top shows where the line
+// above it ends.
+bool addClosingLine(ReportWriter &writer)
+{
+    ReportWriter::LineFormat closing;
+    closing.height = 0.58;
+    return writer.newLine(closing) && writer.addText(text(QStringLiteral("End")), sized(16, 0.58));
+}
+
 QImage picture(int width, int height)
 {
     return filledImage(width, height, Qt::darkGreen);
@@ -100,6 +109,7 @@ private slots:
     void columnWidths();
     void emptyLinesAndPageBreaks();
     void textCellFormat();
+    void wrappedTextKeepsTheEditorsLines();
     void tableTitleAndAlignments_data();
     void tableTitleAndAlignments();
     void emptyTables_data();
@@ -190,6 +200,7 @@ void ReportLayoutTest::emptyLinesAndPageBreaks()
 
 void ReportLayoutTest::textCellFormat()
 {
+    const double cm = 37.7952;
     ReportWriter writer(m_dir.filePath(QStringLiteral("text.odt")));
     writer.newPage();
     ReportWriter::LineFormat tall;
@@ -199,20 +210,79 @@ void ReportLayoutTest::textCellFormat()
     format.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     format.font.setItalic(true);
     writer.addText(text(QStringLiteral("left")), sized(6));
-    writer.addText(text(QStringLiteral("centred")), format);
+    // The editor's lines 5.3 mm apart, 0.4 mm in from the cell's edges.
+    ReportWriter::TextContent centred = text(QStringLiteral("centred"));
+    centred.linePitch = 0.53;
+    centred.margin = 0.04;
+    writer.addText(centred, format);
     std::unique_ptr<QTextDocument> document(writer.layoutDocument());
     QTextTable *table = lineTables(document.get()).value(0);
     QVERIFY(table);
     // The 1 cm line and its two 0.9 mm row margins.
-    QVERIFY(qAbs(table->format().height().rawValue() - 37.7952 * 1.18) < 1e-3);
+    QVERIFY(qAbs(table->format().height().rawValue() - cm * 1.18) < 1e-3);
     const QTextBlock block = table->cellAt(0, 1).firstCursorPosition().block();
     QCOMPARE(block.text(), QStringLiteral("centred"));
     QCOMPARE(int(block.blockFormat().alignment()), int(Qt::AlignHCenter | Qt::AlignVCenter));
-    QCOMPARE(block.blockFormat().lineHeightType(), int(QTextBlockFormat::MinimumHeight));
-    QCOMPARE(block.blockFormat().lineHeight(), 37.7952);
+    // Lines at the editor's distance, whatever the row's height.
+    QCOMPARE(block.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    QVERIFY(qAbs(block.blockFormat().lineHeight() - 0.53 * cm) < 1e-6);
+    // Within its own 6 cm of the 11 cm its last column has, a margin in.
+    const QTextTableCellFormat padded = table->cellAt(0, 1).format().toTableCellFormat();
+    QVERIFY(qAbs(padded.leftPadding() - 0.04 * cm) < 1e-6);
+    QVERIFY(qAbs(padded.rightPadding() - 5.04 * cm) < 1e-6);
+    QVERIFY(qAbs(padded.topPadding() - 0.13 * cm) < 1e-6);
+    // Without the editor's lines, a text keeps its font's own line height.
+    const QTextBlock left = table->cellAt(0, 0).firstCursorPosition().block();
+    QCOMPARE(left.blockFormat().lineHeightType(), int(QTextBlockFormat::SingleHeight));
     const QTextCharFormat charFormat = block.begin().fragment().charFormat();
     QVERIFY(charFormat.fontItalic());
     QCOMPARE(charFormat.fontPointSize(), 9.0);
+}
+
+// A title of three lines, as the editor sets it: 34 points in a 16.64 cm
+// cell, lines 1.41 cm apart, 0.4 mm in from the cell's edges, in a row of
+// eight grid units. The lines stand as far apart as the editor's, and the
+// next row starts where the editor's does, not a row's height per line.
+void ReportLayoutTest::wrappedTextKeepsTheEditorsLines()
+{
+    const double cm = 37.7952;
+    const double rowMargin = 0.09 * cm;
+    const double pitch = 1.41;
+    ReportWriter writer(m_dir.filePath(QStringLiteral("wrapped.pdf")));
+    QVERIFY(writer.write());
+    writer.newPage();
+    ReportWriter::LineFormat titleLine;
+    titleLine.height = 8 * 0.58;
+    writer.newLine(titleLine);
+    ReportWriter::TextContent title = text(QStringLiteral("Window frame, office 1.07 - thermal bridge at the lower corner"));
+    title.linePitch = pitch;
+    title.margin = 0.04;
+    ReportWriter::Format format = sized(16.64, 3 * pitch + 0.08);
+    format.font.setPointSizeF(34);
+    format.alignment = Qt::AlignHCenter;
+    QVERIFY(writer.addText(title, format));
+    QVERIFY(addClosingLine(writer));
+
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QList<QTextTable *> lines = lineTables(document.get());
+    QCOMPARE(lines.size(), 2);
+    const double top = layout->frameBoundingRect(lines.at(0)).top();
+    const QTextBlock block = lines.at(0)->cellAt(0, 0).firstCursorPosition().block();
+    QCOMPARE(block.layout()->lineCount(), 3);
+    for (int i = 1; i < 3; ++i) {
+        const double apart = block.layout()->lineAt(i).y() - block.layout()->lineAt(0).y();
+        QVERIFY2(qAbs(apart - i * pitch * cm) <= 0.5,
+                 qPrintable(QStringLiteral("line %1 stands %2 px below the first, the editor's %3 px")
+                                .arg(i + 1).arg(apart).arg(i * pitch * cm)));
+    }
+    // The text engine's frame of a line of text is up to a pixel and a half
+    // higher than its lines, and the next line follows the frame.
+    const double next = layout->frameBoundingRect(lines.at(1)).top() - top;
+    const double editorNext = titleLine.height * cm + 2 * rowMargin;
+    QVERIFY2(qAbs(next - editorNext) <= 2.0,
+             qPrintable(QStringLiteral("the next row at %1 px, the editor's at %2 px").arg(next).arg(editorNext)));
+    writer.close(false);
 }
 
 void ReportLayoutTest::tableTitleAndAlignments_data()
@@ -504,10 +574,7 @@ void ReportLayoutTest::stackedLinesKeepTheEditorsBottoms()
         editorHeights << lineFormat.height * cm + 2 * rowMargin;
     }
     // A last line whose top shows where the one above it ends.
-    ReportWriter::LineFormat closing;
-    closing.height = 0.58;
-    writer.newLine(closing);
-    QVERIFY(writer.addText(text(QStringLiteral("End")), sized(16, 0.58)));
+    QVERIFY(addClosingLine(writer));
 
     std::unique_ptr<QTextDocument> document(writer.layoutDocument());
     QAbstractTextDocumentLayout *layout = document->documentLayout();

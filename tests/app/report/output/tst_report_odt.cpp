@@ -530,7 +530,11 @@ void ReportOdtTest::lineHeightStyles()
         ReportWriter::ImageContent image;
         image.url = odt.writer.addResource(QSizeF(2, 1), picture());
         odt.writer.addImage(image, sized(4, 1));
-        odt.writer.addText(text(QStringLiteral("tall")), sized(5));
+        // The editor's 5.3 mm between lines and 0.4 mm margin.
+        ReportWriter::TextContent typed = text(QStringLiteral("tall"));
+        typed.linePitch = 0.53;
+        typed.margin = 0.04;
+        odt.writer.addText(typed, sized(5));
         QVERIFY(odt.finish());
     }
     XmlNode content;
@@ -546,19 +550,33 @@ void ReportOdtTest::lineHeightStyles()
     // under them is left to the sheet's end.
     QCOMPARE(rowStyle->elements().value(0)->attribute(QStringLiteral("style:min-row-height")),
              QStringLiteral("1.09cm"));
-    // The picture at the row's top, the text at the foot of its line.
-    const QList<QPair<QString, QString>> alignments{{QStringLiteral(".A.0"), QStringLiteral("top")},
-                                                    {QStringLiteral(".B.0"), QStringLiteral("bottom")}};
-    for (const auto &cell : alignments) {
-        const XmlNode *style = content.findStyle(n + cell.first);
+    // The picture and the text at the row's top, as the editor sets them;
+    // the text a margin in from its own 5 cm, not wrapped in the 13 cm its
+    // last column has.
+    const QList<QStringList> paddings{{QStringLiteral(".A.0"), QStringLiteral("0cm"), QStringLiteral("0cm"),
+                                       QStringLiteral("0.09cm")},
+                                      {QStringLiteral(".B.0"), QStringLiteral("0.04cm"), QStringLiteral("8.04cm"),
+                                       QStringLiteral("0.13cm")}};
+    for (const QStringList &cell : paddings) {
+        const XmlNode *style = content.findStyle(n + cell.at(0));
         QVERIFY(style);
         QCOMPARE(style->elements().value(0)->attributes,
-                 (QMap<QString, QString>{{QStringLiteral("fo:padding-left"), QStringLiteral("0cm")},
-                                         {QStringLiteral("fo:padding-right"), QStringLiteral("0cm")},
-                                         {QStringLiteral("fo:padding-top"), QStringLiteral("0.09cm")},
+                 (QMap<QString, QString>{{QStringLiteral("fo:padding-left"), cell.at(1)},
+                                         {QStringLiteral("fo:padding-right"), cell.at(2)},
+                                         {QStringLiteral("fo:padding-top"), cell.at(3)},
                                          {QStringLiteral("fo:padding-bottom"), QStringLiteral("0cm")},
-                                         {QStringLiteral("style:vertical-align"), cell.second}}));
+                                         {QStringLiteral("style:vertical-align"), QStringLiteral("top")}}));
     }
+    // Its lines at the editor's distance, not at the row's height.
+    const XmlNode *paragraph = nullptr;
+    for (const XmlNode *candidate : content.findAll(QStringLiteral("text:p"))) {
+        if (candidate->inner().contains(QStringLiteral("tall")))
+            paragraph = candidate;
+    }
+    QVERIFY(paragraph);
+    const XmlNode *paragraphStyle = content.findStyle(paragraph->attribute(QStringLiteral("text:style-name")));
+    QVERIFY(paragraphStyle);
+    QCOMPARE(paragraphStyle->elements().value(0)->attribute(QStringLiteral("fo:line-height")), QStringLiteral("0.53cm"));
 }
 
 // A table that brings the editor's row heights keeps them in the office
