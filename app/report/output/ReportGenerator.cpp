@@ -257,7 +257,34 @@ void ReportGenerator::runWriteToFile(ReportWriter *writer)
 
 void ReportGenerator::onWriteToFileFinished(bool bIsSuccessed)
 {
+    // Queued before a cancel: the export it ends is gone, and a newer one
+    // is not done before its own write has closed its file.
+    if (!m_writeLink || !m_writeLink->closed)
+        return;
     finishReport(bIsSuccessed, m_filePath);
+}
+
+void ReportGenerator::cancel()
+{
+    if (!isRunning())
+        return;
+    ++m_run;
+    disconnect(m_pageGone);
+    m_pages.clear();
+    m_preloaded = 0;
+    m_currentPage = nullptr;
+    m_filePath.clear();
+    m_lastError.clear();
+    if (m_writeLink) {
+        // The write thread holds the writer and closes it itself, without
+        // putting it in place now that it has no owner.
+        std::lock_guard<std::mutex> lock(m_writeLink->mutex);
+        m_writeLink->owner = nullptr;
+    } else {
+        m_writer->close(false);
+    }
+    m_writeLink.reset();
+    deleteOnThreadA(std::move(m_writer));
 }
 
 void ReportGenerator::finishReport(bool result, QString path)

@@ -47,6 +47,12 @@ public:
     // carries whether the file is really in place.
     void finishReport(bool result, QString path);
 
+    // Ends the running export without a word: page steps still queued find
+    // it gone, and a file write under way puts nothing in place, so the file
+    // that lay under the name stays whole. A write that had already put its
+    // file in place keeps it. No end signal follows.
+    void cancel();
+
     bool isRunning() const;
     // Why the last export could not be written, in the system's words;
     // empty after a success or when no reason is known.
