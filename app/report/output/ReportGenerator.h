@@ -47,10 +47,10 @@ public:
     // carries whether the file is really in place.
     void finishReport(bool result, QString path);
 
-    // Ends the running export without a word: page steps still queued find
-    // it gone, and a file write under way puts nothing in place, so the file
-    // that lay under the name stays whole. A write that had already put its
-    // file in place keeps it. No end signal follows.
+    // Ends the running export without a word and without waiting: page
+    // steps still queued find it gone, and a file write not yet closing puts
+    // nothing in place, so the file that lay under the name stays whole; a
+    // write already closing completes its file. No end signal follows.
     void cancel();
 
     bool isRunning() const;
