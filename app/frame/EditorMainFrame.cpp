@@ -662,6 +662,10 @@ void EditorMainFrame::closeEvent(QCloseEvent *event)
     }
     saveWindowGeometry(this);
     event->accept();
+    // The report goes with the window: an export under way ends at once
+    // rather than hold the program up, and leaves no half-written file.
+    if (m_exportReportWidget)
+        m_exportReportWidget->cancelExport();
     // The program ends with its main window: a window left open elsewhere
     // would keep it running unseen.
     for (QWidget *other : QApplication::topLevelWidgets()) {

@@ -1014,6 +1014,10 @@
         <translation>The file is open in another program. Please close it and try again.</translation>
     </message>
     <message>
+        <source>TheFileIsReadOnlyKdWqRtxZbN</source>
+        <translation>The file is read-only and may not be written. Choose another name, or allow writing to the file, and try again.</translation>
+    </message>
+    <message>
         <source>Caution</source>
         <translation>Caution</translation>
     </message>

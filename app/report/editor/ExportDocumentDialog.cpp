@@ -39,6 +39,18 @@ QString formText(const char *key)
     return QCoreApplication::translate(FormContext, key);
 }
 
+// A file marked read-only grants no one the right to write it, and is kept
+// whoever runs the program, an administrator too; a file of another user
+// may be closed to this one alone.
+bool mayNotBeWritten(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    const QFileDevice::Permissions writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !(info.permissions() & writeBits) || !isPathWritable(path);
+}
+
 QString dateStem()
 {
     return QLatin1Char('_') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -211,6 +223,12 @@ bool ExportDocumentDialog::validate()
     const QString target = filePath();
     if (!hasEnoughDiskSpace(target, MinimumFreeBytes)) {
         tipLater(m_folderEdit, tr("InsufficientDiskSpacevbnDqtcm"));
+        return false;
+    }
+    // Said before the overwrite question: a file that may not be written
+    // is not replaced, and is not open in another program either.
+    if (mayNotBeWritten(target)) {
+        askTip(tr("TheFileIsReadOnlyKdWqRtxZbN"), false);
         return false;
     }
     const bool existed = QFileInfo::exists(target);

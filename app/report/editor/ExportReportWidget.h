@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -91,8 +92,13 @@ public:
 
     // True when a page was added, removed or changed since generation.
     bool hasUnsavedChanges();
-    // True without edits, else when the user agrees to lose them.
+    // True without edits, else when the user agrees to lose them. An
+    // export that ends while the question is open tells its result after
+    // it, and only when the user stays.
     bool mayDiscardReport();
+    // Ends a running export with nothing half-written put in place; the
+    // report is left as the export found it, without a result tip.
+    void cancelExport();
 
     // Builds the pages for the choice as free-time steps.
     void generatePages(const ReportTemplateInfo &choice);
@@ -234,6 +240,10 @@ private:
     // The pages whose stream is still their baseline.
     QList<QPointer<ReportPageItemObj>> uneditedPages() const;
     static QByteArray pageStream(ReportPageItemObj *page);
+    // The pages unedited when the export began take their streams as the
+    // export left them for their baseline.
+    void settleExportedPages();
+    void showExportResult(bool succeeded, const QString &filePath, const QString &reason);
     QString builtinTitle(const QString &name) const;
     // A copy of the chosen template's bytes, shared by every content step
     // of one generation; empty when the title has no bytes.
@@ -318,6 +328,16 @@ private:
     // Pages without edits when an export began: what the export settles in
     // them (summary pictures, layout, refreshed values) is no edit.
     QList<QPointer<ReportPageItemObj>> m_exportedUnedited;
+    // While the leave question is open, an export's result waits here: two
+    // modal tips never stand one over the other.
+    struct ExportResult
+    {
+        bool succeeded = false;
+        QString filePath;
+        QString reason;
+    };
+    bool m_asking = false;
+    std::optional<ExportResult> m_heldResult;
     // Bumped on every generation and leaving: steps of an older one drop out.
     int m_generation = 0;
     bool m_parsing = false;

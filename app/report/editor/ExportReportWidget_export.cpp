@@ -83,6 +83,18 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
 {
     if (m_progressWidget)
         m_progressWidget->resetAndHide();
+    settleExportedPages();
+    // Says that the file was not written, and why when the system told.
+    const QString reason = m_reportGenerator ? m_reportGenerator->lastError() : QString();
+    if (m_asking) {
+        m_heldResult = ExportResult{bIsSuccessed, filePath, reason};
+        return;
+    }
+    showExportResult(bIsSuccessed, filePath, reason);
+}
+
+void ExportReportWidget::settleExportedPages()
+{
     // The progress cover kept the user out meanwhile: what changed in a page
     // that was unedited came from the export itself.
     for (const QPointer<ReportPageItemObj> &page : qAsConst(m_exportedUnedited)) {
@@ -90,9 +102,22 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
             m_pageBaseline.insert(page, pageStream(page));
     }
     m_exportedUnedited.clear();
-    if (!bIsSuccessed) {
-        // Says that the file was not written, and why when the system told.
-        const QString reason = m_reportGenerator ? m_reportGenerator->lastError() : QString();
+}
+
+void ExportReportWidget::cancelExport()
+{
+    m_heldResult.reset();
+    if (!m_reportGenerator || !m_reportGenerator->isRunning())
+        return;
+    m_reportGenerator->cancel();
+    if (m_progressWidget)
+        m_progressWidget->resetAndHide();
+    settleExportedPages();
+}
+
+void ExportReportWidget::showExportResult(bool succeeded, const QString &filePath, const QString &reason)
+{
+    if (!succeeded) {
         showTip(tr("ExportingFailed"),
                 reason.isEmpty() ? tr("ReportNotWritten") : tr("ReportNotWrittenBecause").arg(reason), 2, 0);
         return;

@@ -13,6 +13,7 @@
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/SummaryPageEntryItem.h"
+#include "app/report/output/ReportGenerator.h"
 #include "senv/svc/task/IdleProcesser.h"
 #include "senv/svc/util/FreedMemory.h"
 
@@ -20,6 +21,7 @@
 #include <QDataStream>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 
 namespace Ovrana {
 
@@ -345,8 +347,17 @@ bool ExportReportWidget::hasUnsavedChanges()
     const int count = container ? container->count() : 0;
     if (count != m_pageBaseline.size())
         return true;
+    // A running export fills the linked cells of the pages it takes, behind
+    // the progress cover: a page unedited when it began still is.
+    QSet<ReportPageItemObj *> settling;
+    if (m_reportGenerator && m_reportGenerator->isRunning()) {
+        for (const QPointer<ReportPageItemObj> &page : qAsConst(m_exportedUnedited))
+            settling.insert(page.data());
+    }
     const QHash<ReportPageItemObj *, QByteArray> fresh = snapshotPages();
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
+        if (settling.contains(it.key()))
+            continue;
         const auto known = m_pageBaseline.constFind(it.key());
         if (known == m_pageBaseline.cend() || known.value() != it.value())
             return true;

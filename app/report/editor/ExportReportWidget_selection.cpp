@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QStackedWidget>
 
+#include <utility>
+
 namespace Ovrana {
 
 ReportPageItemObj *ExportReportWidget::currentPage() const
@@ -155,7 +157,17 @@ void ExportReportWidget::onDisUnitChanged(InternationalSetting::MetricSystemEnum
 
 bool ExportReportWidget::mayDiscardReport()
 {
-    return !hasUnsavedChanges() || askYesNo(1, tr("Caution"), tr("UnsavedDataWillBeLosvfxLfsck"));
+    if (!hasUnsavedChanges())
+        return true;
+    // The export runs on meanwhile; its result must not open over the question.
+    m_asking = true;
+    const bool discard = askYesNo(1, tr("Caution"), tr("UnsavedDataWillBeLosvfxLfsck"));
+    m_asking = false;
+    const std::optional<ExportResult> held = std::exchange(m_heldResult, std::nullopt);
+    // Leaving or closing drops it: the report goes.
+    if (held && !discard)
+        showExportResult(held->succeeded, held->filePath, held->reason);
+    return discard;
 }
 
 void ExportReportWidget::onQuitReportExportWidget()
@@ -166,7 +178,8 @@ void ExportReportWidget::onQuitReportExportWidget()
 
 void ExportReportWidget::leaveReport()
 {
-    // Steps still queued for this report find it gone.
+    // Steps still queued for this report find it gone; so does its export.
+    cancelExport();
     ++m_generation;
     m_parsing = false;
     m_generating = false;

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <mutex>
 
 namespace Ovrana {
@@ -26,6 +27,10 @@ struct ReportGenerator::WriteLink
     // end is signalled; read on the GUI thread after it.
     bool closed = false;
     bool closedWell = false;
+    // Set by a cancel, without the lock: the GUI thread never waits on the
+    // disk. A write not yet closing then puts nothing in place; one already
+    // closing completes its file. Either way nobody is told.
+    std::atomic<bool> abandoned{false};
 };
 
 namespace {
@@ -222,7 +227,7 @@ void ReportGenerator::writeToFile()
     std::shared_ptr<ReportWriter> writer = m_writer;
     writer->setWriteProgress([link](int done, int total) {
         std::lock_guard<std::mutex> lock(link->mutex);
-        if (link->owner)
+        if (link->owner && !link->abandoned)
             emit link->owner->signalWriteProgress(done, total);
     });
     // The text layout starts timers as it goes: it runs on a thread of its
@@ -231,13 +236,15 @@ void ReportGenerator::writeToFile()
         const bool written = writer->writeDocument();
         {
             std::lock_guard<std::mutex> lock(link->mutex);
-            if (link->owner) {
+            if (link->owner && !link->abandoned) {
                 link->closedWell = writer->close(written);
                 link->closed = true;
                 // Queued to the GUI thread; the generator lives while we hold the lock.
-                emit link->owner->signalWriteToFileFinished(written);
+                if (!link->abandoned)
+                    emit link->owner->signalWriteToFileFinished(written);
             } else {
-                // The generator is gone: nobody is told, so nothing is put in place.
+                // The generator is gone or gave the export up: nobody is
+                // told, so nothing is put in place.
                 writer->close(false);
             }
         }
@@ -257,7 +264,30 @@ void ReportGenerator::runWriteToFile(ReportWriter *writer)
 
 void ReportGenerator::onWriteToFileFinished(bool bIsSuccessed)
 {
+    // Queued before a cancel: the export it ends is gone, and a newer one
+    // is not done before its own write has closed its file.
+    if (!m_writeLink || !m_writeLink->closed)
+        return;
     finishReport(bIsSuccessed, m_filePath);
+}
+
+void ReportGenerator::cancel()
+{
+    if (!isRunning())
+        return;
+    ++m_run;
+    disconnect(m_pageGone);
+    m_pages.clear();
+    m_preloaded = 0;
+    m_currentPage = nullptr;
+    m_filePath.clear();
+    m_lastError.clear();
+    if (m_writeLink)
+        m_writeLink->abandoned = true; // the write thread closes its writer itself
+    else
+        m_writer->close(false);
+    m_writeLink.reset();
+    deleteOnThreadA(std::move(m_writer));
 }
 
 void ReportGenerator::finishReport(bool result, QString path)

@@ -47,6 +47,12 @@ public:
     // carries whether the file is really in place.
     void finishReport(bool result, QString path);
 
+    // Ends the running export without a word and without waiting: page
+    // steps still queued find it gone, and a file write not yet closing puts
+    // nothing in place, so the file that lay under the name stays whole; a
+    // write already closing completes its file. No end signal follows.
+    void cancel();
+
     bool isRunning() const;
     // Why the last export could not be written, in the system's words;
     // empty after a success or when no reason is known.

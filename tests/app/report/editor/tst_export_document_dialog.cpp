@@ -102,6 +102,8 @@ private slots:
     void overwriteQuestionCoversTheDialog();
     void targetThatCannotBeOpened_data();
     void targetThatCannotBeOpened();
+    void targetThatMayNotBeWritten_data();
+    void targetThatMayNotBeWritten();
     void folderChooser_data();
     void folderChooser();
 
@@ -467,6 +469,59 @@ void ExportDocumentDialogTest::targetThatCannotBeOpened()
                                  dialogText("TheFileIsOpenedPleaseCloseItAndTryAgain")}));
     QCOMPARE(accepted.count(), 0);
     QCOMPARE(UserDataRecord().exportReportPath(), QString());
+}
+
+// A file of the chosen name that may not be written is refused for what it
+// is, before any overwrite question, and stays as it was. The read-only mark
+// is read from the file's permission bits, so it holds for root as for a
+// user. A writable file beside it is asked about and accepted.
+void ExportDocumentDialogTest::targetThatMayNotBeWritten_data()
+{
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("accepted");
+
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QStringList readOnly{dialogText("TheFileIsReadOnlyKdWqRtxZbN")};
+    QTest::newRow("read-only") << int(readable) << readOnly << false;
+    QTest::newRow("read-only to its owner alone") << int(QFileDevice::ReadOwner) << readOnly << false;
+    QTest::newRow("writable") << int(readable | QFileDevice::WriteOwner)
+                              << QStringList{dialogText("TheFileAlreadyExistselsWvfIh")} << true;
+}
+
+void ExportDocumentDialogTest::targetThatMayNotBeWritten()
+{
+    QFETCH(int, permissions);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, accepted);
+
+    const QString target = m_dir->filePath(QStringLiteral("kept.pdf"));
+    const QByteArray earlier("signed off last spring");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions(permissions)));
+
+    QStringList shown;
+    answerTips(QStringLiteral("confirm"), &shown);
+    ExportDocumentDialog dialog(nullptr);
+    DialogFields fields(dialog);
+    fields.format->setCurrentIndex(1);
+    fields.folder->setText(QDir::toNativeSeparators(m_dir->path()));
+    fields.name->selectAll();
+    QTest::keyClicks(fields.name, QStringLiteral("kept"));
+    QCOMPARE(dialog.filePath(), target);
+    QSignalSpy accepts(&dialog, &QDialog::accepted);
+    QTest::mouseClick(dialog.GetConfirmBtn(), Qt::LeftButton);
+
+    QCOMPARE(shown, asked);
+    QCOMPARE(accepts.count(), accepted ? 1 : 0);
+    QCOMPARE(UserDataRecord().exportReportPath().isEmpty(), !accepted);
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
 }
 
 void ExportDocumentDialogTest::folderChooser_data()

@@ -23,13 +23,17 @@
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportScene.h"
 #include "app/report/model/SummaryPageEntryItem.h"
+#include "app/report/model/TempResTableItem.h"
+#include "app/report/output/ReportGenerator.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/AccessibilitySetting.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QLabel>
@@ -55,6 +59,21 @@ using Ovrana::TakedCollection;
 namespace {
 
 const QString FixtureTemplate = QStringLiteral("Fixture Radiometric");
+// A rule-result table under the main picture: an export fills it.
+const QString LinkedTemplate = QStringLiteral("Fixture Linked");
+
+QByteArray linkedTemplate()
+{
+    Ovrana::ContentPageItemObj page;
+    page.clearCells();
+    auto *radiometric = new Ovrana::RadiometricCellItem(32, 9);
+    page.insertCell(radiometric, -1, 0);
+    page.setMainRadiometricCell(radiometric);
+    auto *table = new Ovrana::TempResTableItem;
+    page.insertCell(table, -1, 1);
+    table->setLinkedPic(radiometric);
+    return reportEditorFixtures::templateBytes(page, reportEditorFixtures::UserKind);
+}
 
 enum Road { ByPath, ByMaterialId, ByTakedId };
 
@@ -112,6 +131,9 @@ private slots:
     void leavingAfterViewAndExportAsksNothing();
     void closingTheWindowAsksAboutEdits_data();
     void closingTheWindowAsksAboutEdits();
+    void closingDuringExport_data();
+    void closingDuringExport();
+    void readOnlyTargetIsRefused();
     void savedTemplateMessageGoesWithTheWindow();
 
 private:
@@ -127,6 +149,11 @@ private:
     // A new logo on the current page, through the unit tool bar.
     void addLogoUnit();
     void showFrameAgain();
+    // Clicks the tool bar's export button; the export dialog is answered
+    // with `name` typed into its name field, `folder` as its folder and the
+    // format that gives the name `suffix`. Other dialogs go to `otherwise`.
+    void clickExport(const QString &folder, const QString &name, const QString &suffix,
+                     std::function<void(QDialog *)> otherwise);
 
     QString m_folder;
     QStringList m_pictures;
@@ -146,6 +173,7 @@ void ReportEditorOpenTest::initTestCase()
     QVERIFY(writeTestFile(m_jpeg, plainTestJpeg()));
     QVERIFY(reportEditorFixtures::writeTemplate(FixtureTemplate + QStringLiteral(".dat"),
                                                 reportEditorFixtures::radiometricTemplate()));
+    QVERIFY(reportEditorFixtures::writeTemplate(LinkedTemplate + QStringLiteral(".dat"), linkedTemplate()));
     QVERIFY(reportEditorFixtures::writeTemplate(QStringLiteral("LargeCommon.dat"),
                                                 reportEditorFixtures::largeCommonTemplate()));
 
@@ -663,6 +691,183 @@ void ReportEditorOpenTest::closingTheWindowAsksAboutEdits()
     QCOMPARE(container()->count(), 1);
     if (closes)
         showFrameAgain();
+}
+
+void ReportEditorOpenTest::clickExport(const QString &folder, const QString &name, const QString &suffix,
+                                       std::function<void(QDialog *)> otherwise)
+{
+    TesselControl::setSuppressedModalHandler([folder, name, suffix, otherwise](QDialog *shown) {
+        auto *dialog = qobject_cast<Ovrana::ExportDocumentDialog *>(shown);
+        if (!dialog) {
+            otherwise(shown);
+            return;
+        }
+        auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("pDocNameLineEdit"));
+        nameEdit->selectAll();
+        QTest::keyClicks(nameEdit, name);
+        dialog->findChild<QLineEdit *>(QStringLiteral("pFilePathLineEdit"))->setText(folder);
+        auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("pFormatComboBox"));
+        for (int row = 0; row < formats->count(); ++row) {
+            if (formats->itemData(row, Qt::UserRole + 1).toString() == suffix)
+                formats->setCurrentIndex(row);
+        }
+        QTest::mouseClick(dialog->GetConfirmBtn(), Qt::LeftButton);
+    });
+    auto *exportButton = editor()->toolBarWidget()->findChild<QAbstractButton *>(QStringLiteral("m_pExportBtn"));
+    QVERIFY(exportButton && exportButton->isEnabled());
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+}
+
+void ReportEditorOpenTest::closingDuringExport_data()
+{
+    QTest::addColumn<bool>("quit");        // the title bar's Quit, else its close button
+    QTest::addColumn<bool>("edited");      // a unit added before the export
+    QTest::addColumn<bool>("endsAsked");   // the export ends while the question is open
+    QTest::addColumn<bool>("yes");         // the answer to the question
+    QTest::addColumn<bool>("pdf");
+
+    QTest::newRow("exported only, pdf") << false << false << false << true << true;
+    QTest::newRow("exported only, odt") << false << false << false << true << false;
+    QTest::newRow("exported only, quit") << true << false << false << true << true;
+    QTest::newRow("edited, yes at once") << false << true << false << true << true;
+    QTest::newRow("edited, yes once written") << false << true << true << true << true;
+    QTest::newRow("edited, no once written") << false << true << true << false << false;
+}
+
+// Closing the window while a report is exported: answered at once, never
+// held until the export ends. An export is no edit, so nothing is asked for
+// a report that was only exported; for an edited one the question stands
+// alone, the export's result waits until it is answered. A closed window
+// leaves the file that lay under the name whole, or the export complete.
+void ReportEditorOpenTest::closingDuringExport()
+{
+    QFETCH(bool, quit);
+    QFETCH(bool, edited);
+    QFETCH(bool, endsAsked);
+    QFETCH(bool, yes);
+    QFETCH(bool, pdf);
+
+    choose(QStringLiteral("Default"), LinkedTemplate, true, true);
+    QVERIFY(openAndGenerate({picture(0), picture(1), picture(2)}));
+    if (edited) {
+        container()->selectEntry(container()->entryAt(2), true);
+        addLogoUnit();
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(pdf ? QStringLiteral("site.pdf") : QStringLiteral("site.odt"));
+    const QByteArray earlier("the report exported last week");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    Ovrana::ReportGenerator *generator = editor()->reportGenerator();
+    QStringList shownWhileAsked;
+    bool askedMeanwhile = false;
+    clickExport(folder.path(), QStringLiteral("site"), pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"),
+                [&](QDialog *shown) {
+        auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown);
+        QVERIFY(tip);
+        if (tip->contentText() == Ovrana::ExportDocumentDialog::tr("TheFileAlreadyExistselsWvfIh")) {
+            tip->GetConfirmBtn()->click();
+            return;
+        }
+        if (tip->contentText() != ExportReportWidget::tr("UnsavedDataWillBeLosvfxLfsck")) {
+            // The export's result: never over the question.
+            askedMeanwhile = askedMeanwhile || !shownWhileAsked.isEmpty();
+            tip->GetConfirmBtn()->click();
+            return;
+        }
+        const int before = TesselControl::modalLog().size();
+        if (endsAsked)
+            QTest::qWaitFor([generator] { return !generator->isRunning(); }, 60000);
+        for (int i = before; i < TesselControl::modalLog().size(); ++i)
+            shownWhileAsked << TesselControl::modalLog().at(i).contentTitle;
+        (yes ? tip->GetConfirmBtn() : tip->GetCancelBtn())->click();
+    });
+    QVERIFY(generator->isRunning());
+    TesselControl::clearModalLog();
+
+    if (quit) {
+        // The title bar's file menu, as the editor hands it over.
+        auto *files = m_frame->findChild<QPushButton *>(QStringLiteral("FilesBtn"));
+        QVERIFY(files && files->menu());
+        QAction *quitAction = nullptr;
+        for (QAction *action : files->menu()->actions())
+            quitAction = action == editor()->quitAction() ? action : quitAction;
+        QVERIFY(quitAction);
+        quitAction->trigger();
+    } else {
+        QTest::mouseClick(m_frame->findChild<QPushButton *>(QStringLiteral("pCloseWinBtn")), Qt::LeftButton);
+    }
+    const bool goes = !edited || yes;
+    // Answered at once: the export did not hold the click up.
+    QCOMPARE(m_frame->isVisible(), quit || !goes);
+    QCOMPARE(tabsShown(), quit && goes);
+    QVERIFY(!generator->isRunning());
+    QVERIFY2(shownWhileAsked.isEmpty(), qPrintable(shownWhileAsked.join(QLatin1Char(','))));
+    QVERIFY(!askedMeanwhile);
+
+    // Nothing of the export is left to come: no tip, no file.
+    QTest::qWait(1500);
+    QStringList shown;
+    for (const TesselControl::ModalLogEntry &entry : TesselControl::modalLog())
+        shown << entry.text;
+    QStringList expected;
+    if (edited)
+        expected << ExportReportWidget::tr("UnsavedDataWillBeLosvfxLfsck");
+    if (!goes)
+        expected << ExportReportWidget::tr("ExportSuccessful ");
+    QCOMPARE(shown, expected);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                              QStringList{QFileInfo(target).fileName()}, 20000);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (endsAsked)
+        QVERIFY2(bytes.startsWith(pdf ? "%PDF" : "PK"), bytes.left(16).constData());
+    else
+        QCOMPARE(bytes, earlier);
+
+    // An export is no edit, also once it has ended or was cancelled.
+    QCOMPARE(editor()->hasUnsavedChanges(), edited && !quit);
+    if (!m_frame->isVisible())
+        showFrameAgain();
+}
+
+// A read-only file under the typed name: the dialog says so, stays open,
+// and nothing is exported over the file.
+void ReportEditorOpenTest::readOnlyTargetIsRefused()
+{
+    choose(QStringLiteral("None"), FixtureTemplate, false, false);
+    QVERIFY(openAndGenerate({picture(0)}));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("site.pdf"));
+    const QByteArray earlier("signed off last spring");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    QStringList asked;
+    clickExport(folder.path(), QStringLiteral("site"), QStringLiteral(".pdf"), [&asked](QDialog *shown) {
+        auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown);
+        QVERIFY(tip);
+        asked << tip->contentText();
+        QVERIFY(!tip->GetCancelBtn()->isVisibleTo(tip));
+        tip->GetConfirmBtn()->click();
+    });
+
+    QCOMPARE(asked, QStringList{Ovrana::ExportDocumentDialog::tr("TheFileIsReadOnlyKdWqRtxZbN")});
+    QVERIFY(!editor()->reportGenerator()->isRunning());
+    QVERIFY(!editor()->progressWidget()->isVisible());
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.pdf")});
 }
 
 // "Template saved" is a message inside the main window: when the window
