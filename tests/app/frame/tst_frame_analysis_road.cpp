@@ -16,6 +16,8 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagramGraphicsView.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/MeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/TextItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
@@ -83,6 +85,8 @@ private slots:
     void exampleShowsItsImage_data();
     void exampleShowsItsImage();
     void pointRuleShowsOnATinyPicture();
+    void ruleLabelsStayBesideTheirMarks_data();
+    void ruleLabelsStayBesideTheirMarks();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -100,6 +104,7 @@ private:
     void closeCurrent();
     bool chooseDisplayMode(int mode);
     void verifyRuleTableAsShown(const QString &step);
+    QString labelsOffTheirMarks() const;
 
     QString m_folder;
     QString m_matrixName;
@@ -905,6 +910,96 @@ void FrameAnalysisRoadTest::pointRuleShowsOnATinyPicture()
         }
     }
     QVERIFY2(ink >= 12, qPrintable(QStringLiteral("%1 marker pixels at zoom %2").arg(ink).arg(view()->transform().m11())));
+    closeCurrent();
+}
+
+// Where each rule's label stands on the view against its mark, in view
+// pixels: a point's label starts a few pixels right of its cross, level with
+// it; a rectangle's at its left edge, level with its middle. Empty when all
+// do; otherwise each one that does not.
+QString FrameAnalysisRoadTest::labelsOffTheirMarks() const
+{
+    QStringList off;
+    const QTransform toView = view()->viewportTransform();
+    const QString zoom = QStringLiteral(" at zoom %1").arg(view()->transform().m11());
+    int points = 0;
+    for (MeasureItem *item : scene()->measureItems()) {
+        TextItem *label = item->label();
+        if (!label || label->text().isEmpty()) {
+            off << QStringLiteral("rule %1 has no label").arg(item->ruleId);
+            continue;
+        }
+        const QRectF text = label->deviceTransform(toView).mapRect(label->boundingRect());
+        QPointF mark;
+        qreal nearest = 0, farthest = 0;
+        if (item->type() == ItemType::PointMeasure) {
+            ++points;
+            mark = toView.map(item->scenePos());
+            nearest = 8;
+            farthest = 24;
+        } else if (auto *rectangle = dynamic_cast<RectMeasureItem *>(item)) {
+            const QRectF rect = toView.mapRect(item->parentItem()->mapRectToScene(rectangle->parentRect()));
+            mark = QPointF(rect.left(), rect.center().y());
+            nearest = -3;
+            farthest = 3;
+        } else {
+            continue;
+        }
+        const qreal right = text.left() - mark.x(), below = text.center().y() - mark.y();
+        if (right < nearest || right > farthest || std::abs(below) > 3)
+            off << QStringLiteral("%1 %2 px right of its mark, %3 px below").arg(label->text()).arg(right).arg(below)
+                       + zoom;
+    }
+    if (points != 2)
+        off << QStringLiteral("%1 point rules").arg(points);
+    return off.join(QStringLiteral("; "));
+}
+
+void FrameAnalysisRoadTest::ruleLabelsStayBesideTheirMarks_data()
+{
+    QTest::addColumn<QSize>("picture");
+    // The main window's size when the picture opens, then after a resize:
+    // the canvas fits the picture anew, at another zoom.
+    QTest::addColumn<QSize>("opened");
+    QTest::addColumn<QSize>("resized");
+    for (const QSize picture : {QSize(16, 12), QSize(64, 48), QSize(320, 240)}) {
+        QTest::addRow("%d x %d, window made smaller", picture.width(), picture.height())
+            << picture << QSize(1600, 1000) << QSize(1100, 700);
+        QTest::addRow("%d x %d, window made larger", picture.width(), picture.height())
+            << picture << QSize(1100, 700) << QSize(1600, 1000);
+    }
+}
+
+// A point rule saved in the picture and one drawn with the tool bar towards
+// the right edge keep their labels beside their crosses, whatever the picture's
+// size and the zoom it is shown at, also after the window is resized; the
+// rectangle's label stays at its edge.
+void FrameAnalysisRoadTest::ruleLabelsStayBesideTheirMarks()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, opened);
+    QFETCH(QSize, resized);
+    OfflinePicTakedMaterialRecord record = offlineIrFixtures::sizedRecord(picture.width(), picture.height());
+    record.rules[2] = new Rule(2, Rule::Point, offlineIrFixtures::thermal(irFixtures::shape("P1", {{500, 500}})));
+    const QString path = m_folder + QStringLiteral("/labels_%1x%2.jpg").arg(picture.width()).arg(picture.height());
+    QVERIFY(offlineIrFixtures::writeFile(path.toStdString(), record));
+    m_frame->resize(opened);
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    dropFile(path);
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
+    strip->itemAt(0)->setSelected(true);
+    QTRY_VERIFY(currentPicture() && scene()->pictureItem() && scene()->measureItems().size() == 2);
+    QCOMPARE(scene()->pictureItem()->pixmap().size(), picture);
+    QVERIFY(analysisTab::drawRule(area(), window()->toolBar(), 2, {at(0.75, 0.3)}));
+    QTRY_COMPARE(labelsOffTheirMarks(), QString());
+
+    const qreal zoom = view()->transform().m11();
+    m_frame->resize(resized);
+    QTRY_VERIFY(std::abs(view()->transform().m11() - zoom) > zoom * 0.1);
+    QTRY_COMPARE(labelsOffTheirMarks(), QString());
+
+    m_frame->resize(1600, 1000);
     closeCurrent();
 }
 
