@@ -1,4 +1,5 @@
-/* Thermal picture placed on the visible one: blend or rectangle. */
+/* Thermal picture fused with the visible one in its window: the photo's
+ * detail over the thermal colours, in the whole window or a rectangle. */
 #include "blendix.h"
 
 #include <string.h>
@@ -19,6 +20,23 @@ typedef struct nrv_context {
     int32_t draw[NRVTVF_DRAW_COUNT];
 } nrv_context;
 
+/* The context, then one running column sum per visible column of the
+ * largest picture. */
+static uint32_t nrv_aligned(uint32_t size)
+{
+    return (size + NRVTVF_ALIGNMENT - 1) / NRVTVF_ALIGNMENT * NRVTVF_ALIGNMENT;
+}
+
+static uint32_t nrv_memory_size(const NRVTVF_CreateParam *p)
+{
+    return nrv_aligned((uint32_t)sizeof(nrv_context)) + nrv_aligned((uint32_t)p->visibleWidth * 4u);
+}
+
+static int32_t *nrv_column_sums(const nrv_context *c)
+{
+    return (int32_t *)((uint8_t *)c + nrv_aligned((uint32_t)sizeof(nrv_context)));
+}
+
 static int32_t nrv_check_limits(const NRVTVF_CreateParam *p)
 {
     if (p->visibleWidth < NRVTVF_MIN_SIZE || p->visibleWidth > NRVTVF_MAX_VISIBLE_W
@@ -36,7 +54,7 @@ int32_t NRVTVF_GetMemSize(const NRVTVF_CreateParam *param, NRVTVF_MemSize *memSi
     int32_t rc = nrv_check_limits(param);
     if (rc != NRVTVF_OK)
         return rc;
-    memSize->size = (uint32_t)((sizeof(nrv_context) + NRVTVF_ALIGNMENT - 1) / NRVTVF_ALIGNMENT * NRVTVF_ALIGNMENT);
+    memSize->size = nrv_memory_size(param);
     memSize->alignment = NRVTVF_ALIGNMENT;
     return NRVTVF_OK;
 }
@@ -48,7 +66,7 @@ int32_t NRVTVF_Create(const NRVTVF_CreateParam *param, void *memory, uint32_t me
     int32_t rc = nrv_check_limits(param);
     if (rc != NRVTVF_OK)
         return rc;
-    if (memorySize < sizeof(nrv_context) || ((uintptr_t)memory % NRVTVF_ALIGNMENT) != 0)
+    if (memorySize < nrv_memory_size(param) || ((uintptr_t)memory % NRVTVF_ALIGNMENT) != 0)
         return NRVTVF_E_MEMORY;
     nrv_context *c = memory;
     memset(c, 0, sizeof(*c));
@@ -62,7 +80,10 @@ int32_t NRVTVF_Create(const NRVTVF_CreateParam *param, void *memory, uint32_t me
     c->match[2] = 128;  /* sx */
     c->match[3] = 128;  /* sy */
     c->match[6] = 128;  /* D */
-    c->blend[1] = 256;  /* thermal weight */
+    c->blend[0] = 1;    /* detail on */
+    c->blend[1] = 256;  /* gain 2 */
+    c->blend[3] = 2;    /* box of 5 x 5 thermal pixels */
+    c->blend[4] = 32;   /* at most 32 luma levels */
     *handle = c;
     return NRVTVF_OK;
 }
@@ -100,11 +121,19 @@ static int32_t nrv_apply(nrv_context *c, uint32_t key, int32_t value)
             return NRVTVF_E_KEY;
         c->mode = value;
         return NRVTVF_OK;
-    case NRVTVF_KEY_ALPHA:
-        if (nrv_in(value, 0, 256) != NRVTVF_OK)
+    case NRVTVF_KEY_DETAIL:
+    case NRVTVF_KEY_DETAIL_GAIN:
+    case NRVTVF_KEY_DETAIL_CORE:
+    case NRVTVF_KEY_DETAIL_BOX:
+    case NRVTVF_KEY_DETAIL_MAX: {
+        static const int32_t lo[NRVTVF_BLEND_COUNT] = {0, 0, 0, 1, 0};
+        static const int32_t hi[NRVTVF_BLEND_COUNT] = {1, 1024, 255, 16, 255};
+        const uint32_t at = key - NRVTVF_KEY_BLEND_FIRST;
+        if (nrv_in(value, lo[at], hi[at]) != NRVTVF_OK)
             return NRVTVF_E_KEY;
-        c->blend[1] = value;
+        c->blend[at] = value;
         return NRVTVF_OK;
+    }
     case NRVTVF_KEY_MATCH_LAST: /* denominator */
         if (value != 128 && value != 1000)
             return NRVTVF_E_KEY;
@@ -115,10 +144,6 @@ static int32_t nrv_apply(nrv_context *c, uint32_t key, int32_t value)
     }
     if (key >= NRVTVF_KEY_MATCH_FIRST && key < NRVTVF_KEY_MATCH_LAST) {
         c->match[key - NRVTVF_KEY_MATCH_FIRST] = value;
-        return NRVTVF_OK;
-    }
-    if (key >= NRVTVF_KEY_BLEND_FIRST && key <= NRVTVF_KEY_BLEND_LAST) {
-        c->blend[key - NRVTVF_KEY_BLEND_FIRST] = value;
         return NRVTVF_OK;
     }
     if (key >= NRVTVF_KEY_DRAW_FIRST && key <= NRVTVF_KEY_DRAW_LAST) {
@@ -172,6 +197,27 @@ static int32_t nrv_window_of(const nrv_context *c, nrv_window *win)
     return NRVTVF_OK;
 }
 
+static int64_t nrv_min(int64_t a, int64_t b)
+{
+    return a < b ? a : b;
+}
+
+static int64_t nrv_max(int64_t a, int64_t b)
+{
+    return a > b ? a : b;
+}
+
+/* The photo's detail at a pixel, from its luma and the sum of the box of
+ * `count` pixels around it, as the detail keys shape it. */
+static int32_t nrv_detail(const nrv_context *c, int32_t luma, int64_t sum, int64_t count)
+{
+    int64_t d = ((int64_t)luma * count - sum) / count;
+    if ((d < 0 ? -d : d) <= c->blend[2])
+        return 0;
+    d = nrv_max(-c->blend[4], nrv_min(c->blend[4], d));
+    return (int32_t)(d * c->blend[1] / 128);
+}
+
 int32_t NRVTVF_Process(NRVTVF_Handle handle, int32_t flag, const void *input, int32_t inputSize, void *output,
                        int32_t outputSize)
 {
@@ -192,37 +238,67 @@ int32_t NRVTVF_Process(NRVTVF_Handle handle, int32_t flag, const void *input, in
     const uint8_t *visible = thermal + tw * th * 2;
     uint8_t *out = output;
     memcpy(out, visible, (size_t)(vw * vh * 2));
-    if (win.w <= 0 || win.h <= 0)
+    if (win.w <= 0 || win.h <= 0 || win.x0 >= vw || win.y0 >= vh)
         return NRVTVF_OK;
 
-    const int32_t alpha = c->blend[1];
     const int32_t rx = c->draw[NRVTVF_KEY_RECT_X - NRVTVF_KEY_DRAW_FIRST];
     const int32_t ry = c->draw[NRVTVF_KEY_RECT_X - NRVTVF_KEY_DRAW_FIRST + 1];
     const int32_t rw = c->draw[NRVTVF_KEY_RECT_X - NRVTVF_KEY_DRAW_FIRST + 2];
     const int32_t rh = c->draw[NRVTVF_KEY_RECT_X - NRVTVF_KEY_DRAW_FIRST + 3];
     const uint8_t *thermalChroma = thermal + tw * th;
     uint8_t *outChroma = out + vw * vh;
-    const int64_t yEnd = win.y0 + win.h < vh ? win.y0 + win.h : vh;
-    const int64_t xEnd = win.x0 + win.w < vw ? win.x0 + win.w : vw;
+    const int64_t yEnd = nrv_min(win.y0 + win.h, vh);
+    const int64_t xEnd = nrv_min(win.x0 + win.w, vw);
+
+    /* The detail's box: a few thermal pixels, as many photo pixels as they
+     * cover; the columns it reaches and their running sums over its rows. */
+    const int64_t bx = nrv_max(1, (c->blend[3] * win.w + tw / 2) / tw);
+    const int64_t by = nrv_max(1, (c->blend[3] * win.h + th / 2) / th);
+    const int64_t cx0 = nrv_max(0, win.x0 - bx), cx1 = nrv_min(vw - 1, xEnd - 1 + bx);
+    int32_t *columns = nrv_column_sums(c);
+    for (int64_t x = cx0; x <= cx1; ++x)
+        columns[x] = 0;
+    for (int64_t y = nrv_max(0, win.y0 - by); y <= nrv_min(vh - 1, win.y0 + by); ++y) {
+        for (int64_t x = cx0; x <= cx1; ++x)
+            columns[x] += visible[y * vw + x];
+    }
+
     for (int64_t y = win.y0; y < yEnd; ++y) {
         const int64_t ty = (y - win.y0) * th / win.h;
+        const int64_t rows = nrv_min(vh - 1, y + by) - nrv_max(0, y - by) + 1;
+        int64_t sum = 0;
+        for (int64_t x = nrv_max(0, win.x0 - bx); x <= nrv_min(vw - 1, win.x0 + bx); ++x)
+            sum += columns[x];
         for (int64_t x = win.x0; x < xEnd; ++x) {
+            if (x > win.x0) {
+                if (x + bx < vw)
+                    sum += columns[x + bx];
+                if (x - bx - 1 >= 0)
+                    sum -= columns[x - bx - 1];
+            }
             const int64_t tx = (x - win.x0) * tw / win.w;
+            if (c->mode == NRVTVF_MODE_DRAW
+                && (tx < rx || ty < ry || tx >= (int64_t)rx + rw || ty >= (int64_t)ry + rh))
+                continue;
             const int64_t at = y * vw + x;
-            const int64_t from = ty * tw + tx;
+            const int64_t count = rows * (nrv_min(vw - 1, x + bx) - nrv_max(0, x - bx) + 1);
+            const int32_t detail = c->blend[0] ? nrv_detail(c, visible[at], sum, count) : 0;
+            const int32_t luma = thermal[ty * tw + tx] + detail;
+            out[at] = (uint8_t)(luma < 0 ? 0 : luma > 255 ? 255 : luma);
             /* Chroma byte of the same kind (Cb or Cr) as the visible pixel's. */
             int64_t chromaFrom = ty * tw + (tx & ~(int64_t)1) + (x & 1);
             if ((tx & ~(int64_t)1) + 1 >= tw)
                 chromaFrom = ty * tw + (tx & ~(int64_t)1);
-            if (c->mode == NRVTVF_MODE_DRAW) {
-                if (tx < rx || ty < ry || tx >= (int64_t)rx + rw || ty >= (int64_t)ry + rh)
-                    continue;
-                out[at] = thermal[from];
-                outChroma[at] = thermalChroma[chromaFrom];
-            } else {
-                out[at] = (uint8_t)((thermal[from] * alpha + out[at] * (256 - alpha) + 128) >> 8);
-                outChroma[at] = (uint8_t)((thermalChroma[chromaFrom] * alpha + outChroma[at] * (256 - alpha) + 128) >> 8);
-            }
+            outChroma[at] = thermalChroma[chromaFrom];
+        }
+        /* The box moves one row down. */
+        if (y + 1 + by < vh) {
+            for (int64_t x = cx0; x <= cx1; ++x)
+                columns[x] += visible[(y + 1 + by) * vw + x];
+        }
+        if (y - by >= 0) {
+            for (int64_t x = cx0; x <= cx1; ++x)
+                columns[x] -= visible[(y - by) * vw + x];
         }
     }
     return NRVTVF_OK;

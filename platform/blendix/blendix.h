@@ -6,8 +6,11 @@
  * interleaved chroma bytes (Cb in even, Cr in odd columns). The thermal
  * picture is placed on the visible one in the window that the matching
  * values give (scale, offset and denominator, as the visible-to-thermal
- * matching uses them) and either blended there or drawn into a rectangle.
- * The output has the visible picture's size.
+ * matching uses them). There it is fused with the photo: the thermal
+ * picture's colours carry the photo's detail, its luma minus its local mean
+ * over a box of a few thermal pixels, added to the thermal luma. Mode 3 fuses
+ * the whole window, mode 4 only a rectangle of it (in thermal pixels), the
+ * photo showing around it. The output has the visible picture's size.
  *
  * Handle interface: memory size for the largest pictures, create in the
  * caller's memory, configure with key/value lists, process. Every call
@@ -45,18 +48,27 @@ extern "C" {
 #define NRVTVF_KEY_THERMAL_H   2
 #define NRVTVF_KEY_VISIBLE_W   3
 #define NRVTVF_KEY_VISIBLE_H   4
-#define NRVTVF_KEY_MODE        0x10000001 /* 3 blend in the window, 4 draw into the rectangle */
+#define NRVTVF_KEY_MODE        0x10000001 /* 3 fuse the window, 4 fuse its rectangle only */
 #define NRVTVF_KEY_MATCH_FIRST 0x20000001 /* 0x20000001 .. 0x20000007: A, B, sx, sy, ox, oy, D */
 #define NRVTVF_KEY_MATCH_LAST  0x20000007
-#define NRVTVF_KEY_BLEND_FIRST 0x30000001 /* 0x30000002: thermal weight in 1/256 */
+/* Detail transfer: 0x30000001 on (1) or off (0, the thermal picture alone),
+ * 0x30000002 gain in 1/128 (0 .. 1024), 0x30000003 detail at or below this
+ * many luma levels is dropped (0 .. 255), 0x30000004 half size of the mean's
+ * box in thermal pixels (1 .. 16), 0x30000005 the detail is limited to this
+ * many luma levels before the gain (0 .. 255). */
+#define NRVTVF_KEY_BLEND_FIRST 0x30000001
 #define NRVTVF_KEY_BLEND_LAST  0x30000005
-#define NRVTVF_KEY_ALPHA       0x30000002
+#define NRVTVF_KEY_DETAIL      0x30000001
+#define NRVTVF_KEY_DETAIL_GAIN 0x30000002
+#define NRVTVF_KEY_DETAIL_CORE 0x30000003
+#define NRVTVF_KEY_DETAIL_BOX  0x30000004
+#define NRVTVF_KEY_DETAIL_MAX  0x30000005
 #define NRVTVF_KEY_DRAW_FIRST  0x40000001 /* 0x4000000A .. 0x4000000D: rectangle x, y, w, h */
 #define NRVTVF_KEY_DRAW_LAST   0x4000000D
 #define NRVTVF_KEY_RECT_X      0x4000000A
 
-#define NRVTVF_MODE_BLEND 3
-#define NRVTVF_MODE_DRAW  4
+#define NRVTVF_MODE_BLEND 3 /* the whole window */
+#define NRVTVF_MODE_DRAW  4 /* the rectangle */
 
 /* The largest pictures an instance serves, then 16 reserved zero bytes. */
 typedef struct NRVTVF_CreateParam {

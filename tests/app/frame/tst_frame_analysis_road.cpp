@@ -16,6 +16,8 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagramGraphicsView.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/MeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/TextItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "app/ui/MaterialTakedAnalyze/chart/FreqHistogramWidget.h"
@@ -48,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -75,11 +78,15 @@ private slots:
     void road();
     void exampleDisplayModes_data();
     void exampleDisplayModes();
+    void detailFusionModes_data();
+    void detailFusionModes();
     void exampleRuleTable_data();
     void exampleRuleTable();
     void exampleShowsItsImage_data();
     void exampleShowsItsImage();
     void pointRuleShowsOnATinyPicture();
+    void ruleLabelsStayBesideTheirMarks_data();
+    void ruleLabelsStayBesideTheirMarks();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -97,6 +104,7 @@ private:
     void closeCurrent();
     bool chooseDisplayMode(int mode);
     void verifyRuleTableAsShown(const QString &step);
+    QString labelsOffTheirMarks() const;
 
     QString m_folder;
     QString m_matrixName;
@@ -541,6 +549,19 @@ double greyCorrelation(const QImage &a, const QImage &b, const QImage *less = nu
     return va > 0 && vb > 0 ? (sab - sa * sb / n) / std::sqrt(va * vb) : 0.0;
 }
 
+// What the thermal lens saw of an example's photo, on the thermal image's
+// geometry: the photo's middle nine tenths (the placement the example
+// generator records). Null without a readable photo.
+QImage seenByThermal(IRTakedMaterial &picture, const QSize &size)
+{
+    const TakedDataBlock jpeg = picture.getVisibleJpegBlock();
+    QImage photo;
+    if (!photo.loadFromData(reinterpret_cast<const uchar *>(jpeg.bytes.data()), int(jpeg.bytes.size()), "JPG"))
+        return QImage();
+    const QRect seen(photo.width() / 20, photo.height() / 20, photo.width() * 9 / 10, photo.height() * 9 / 10);
+    return photo.copy(seen).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // The mean difference of two pictures of one size within `area`, over the
 // three colour channels.
 double meanColourDifference(const QImage &a, const QImage &b, const QRect &area)
@@ -576,6 +597,7 @@ void FrameAnalysisRoadTest::exampleDisplayModes_data()
     enum { Nowhere, Inset, Everywhere };
     for (const char *example : {"Boiler.jpg", "Breaker_panel.jpg"}) {
         QTest::addRow("%s fusion", example) << QString::fromLatin1(example) << 1 << 0.3 << true << int(Nowhere);
+        // Fusion2 in the thermal colours; the detail it adds: detailFusionModes.
         QTest::addRow("%s fusion2", example) << QString::fromLatin1(example) << 2 << 0.0 << false << int(Everywhere);
         QTest::addRow("%s picture in picture", example) << QString::fromLatin1(example) << 3 << 0.3 << false
                                                         << int(Inset);
@@ -605,14 +627,8 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     const FrameGeometry geometry = picture->getFrameGeometry();
     QCOMPARE(thermal.size(), QSize(geometry.word(10), geometry.word(11)));
 
-    // The photo's middle nine tenths is what the thermal lens saw (the
-    // placement the example generator records).
-    const TakedDataBlock jpeg = picture->getVisibleJpegBlock();
-    QImage photo;
-    QVERIFY(photo.loadFromData(reinterpret_cast<const uchar *>(jpeg.bytes.data()), int(jpeg.bytes.size()), "JPG"));
-    const QRect seen(photo.width() / 20, photo.height() / 20, photo.width() * 9 / 10, photo.height() * 9 / 10);
-    const QImage expected
-        = photo.copy(seen).scaled(thermal.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage expected = seenByThermal(*picture, thermal.size());
+    QVERIFY(!expected.isNull());
 
     QVERIFY(chooseDisplayMode(mode));
     QImage shown;
@@ -666,6 +682,169 @@ void FrameAnalysisRoadTest::exampleDisplayModes()
     }
 
     // Back to the thermal image for the next row, then closed.
+    QVERIFY(chooseDisplayMode(0));
+    closeCurrent();
+}
+
+namespace {
+
+// Grey values of a picture, row after row.
+std::vector<double> greys(const QImage &image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<double> values;
+    values.reserve(std::size_t(grey.width()) * grey.height());
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *line = grey.constScanLine(y);
+        values.insert(values.end(), line, line + grey.width());
+    }
+    return values;
+}
+
+// A picture's detail: each grey value less the mean of the 5 x 5 pixels
+// around it (fewer at the edges).
+std::vector<double> detailOf(const QImage &image)
+{
+    const std::vector<double> grey = greys(image);
+    const int w = image.width(), h = image.height();
+    std::vector<double> detail(grey.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int v = std::max(0, y - 2); v <= std::min(h - 1, y + 2); ++v) {
+                for (int u = std::max(0, x - 2); u <= std::min(w - 1, x + 2); ++u, ++n)
+                    sum += grey[std::size_t(v) * w + u];
+            }
+            detail[std::size_t(y) * w + x] = grey[std::size_t(y) * w + x] - sum / n;
+        }
+    }
+    return detail;
+}
+
+// Pearson correlation of two series over the places `use` keeps.
+double correlation(const std::vector<double> &a, const std::vector<double> &b, const std::vector<bool> &use)
+{
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!use[i])
+            continue;
+        sa += a[i];
+        sb += b[i];
+        saa += a[i] * a[i];
+        sbb += b[i] * b[i];
+        sab += a[i] * b[i];
+        ++n;
+    }
+    const double va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return n > 0 && va > 0 && vb > 0 ? (sab - sa * sb / n) / std::sqrt(va * vb) : 0.0;
+}
+
+} // namespace
+
+void FrameAnalysisRoadTest::detailFusionModes_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::newRow("Boiler") << QStringLiteral("Boiler.jpg");
+    QTest::newRow("Breaker panel") << QStringLiteral("Breaker_panel.jpg");
+}
+
+// "Fusion2" shows the photo's detail over the thermal colours, and "Picture
+// in picture2" shows that fusion in its inset: each picked in the tool bar's
+// list and compared with the thermal image and the photo as the canvas
+// shows them.
+void FrameAnalysisRoadTest::detailFusionModes()
+{
+    QFETCH(QString, example);
+    IRTakedMaterial *picture = openExample(example);
+    QVERIFY(picture);
+    const QImage thermal = scene()->pictureItem()->pixmap().toImage();
+    QVERIFY(!thermal.isNull());
+    const QImage expected = seenByThermal(*picture, thermal.size());
+    QVERIFY(!expected.isNull());
+
+    QVERIFY(chooseDisplayMode(2));
+    QImage fused;
+    QTRY_VERIFY((fused = scene()->pictureItem()->pixmap().toImage()) != thermal);
+    fused = fused.convertToFormat(thermal.format());
+    QCOMPARE(fused.size(), thermal.size());
+
+    // Where the photo has edges the fused picture differs from the thermal
+    // image, and what it adds there follows the photo's detail; where the
+    // photo is flat it shows the thermal image. Three pixels in from the
+    // border, where the photo's window ends.
+    const int w = thermal.width(), h = thermal.height();
+    const std::vector<double> photoDetail = detailOf(expected);
+    const std::vector<double> thermalGrey = greys(thermal), fusedGrey = greys(fused);
+    std::vector<double> added(fusedGrey.size());
+    std::vector<bool> inner(added.size()), roomy(added.size()), edges(added.size()), flat(added.size());
+    double edgeChange = 0, flatChange = 0;
+    int edgeCount = 0, flatCount = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * w + x;
+            added[i] = fusedGrey[i] - thermalGrey[i];
+            inner[i] = x >= 3 && y >= 3 && x < w - 3 && y < h - 3;
+            // Thermal pixels with room above and below for what is added.
+            roomy[i] = inner[i] && thermalGrey[i] > 40 && thermalGrey[i] < 215;
+            edges[i] = roomy[i] && std::abs(photoDetail[i]) >= 12;
+            flat[i] = inner[i] && std::abs(photoDetail[i]) < 1;
+            if (edges[i]) {
+                edgeChange += std::abs(added[i]);
+                ++edgeCount;
+            } else if (flat[i]) {
+                flatChange += std::abs(added[i]);
+                ++flatCount;
+            }
+        }
+    }
+    QVERIFY2(edgeCount >= 50 && flatCount >= 50, qPrintable(QStringLiteral("%1 edge and %2 flat pixels")
+                                                                .arg(edgeCount)
+                                                                .arg(flatCount)));
+    edgeChange /= edgeCount;
+    flatChange /= flatCount;
+    QVERIFY2(edgeChange >= 20 && flatChange < edgeChange / 4,
+             qPrintable(QStringLiteral("changed by %1 grey levels at the photo's edges, %2 where it is flat")
+                            .arg(edgeChange)
+                            .arg(flatChange)));
+    const double follows = correlation(added, photoDetail, roomy);
+    QVERIFY2(follows >= 0.3, qPrintable(QStringLiteral("what is added follows the photo's detail by %1").arg(follows)));
+    // The colours are the thermal image's: over the whole picture, and where
+    // the photo is flat nearly to the value.
+    const double colours = meanColourDifference(fused, thermal, thermal.rect().adjusted(3, 3, -3, -3));
+    const double photoColours = meanColourDifference(expected, thermal, thermal.rect().adjusted(3, 3, -3, -3));
+    QVERIFY2(colours < 12 && colours < photoColours / 3,
+             qPrintable(QStringLiteral("from the thermal colours %1, the photo from them %2").arg(colours).arg(photoColours)));
+
+    // Picture in picture2: the photo around, the fused picture in the inset
+    // (the middle half), not the plain thermal image.
+    QVERIFY(chooseDisplayMode(4));
+    QImage inset;
+    QTRY_VERIFY((inset = scene()->pictureItem()->pixmap().toImage()) != thermal
+                && inset.convertToFormat(thermal.format()) != fused);
+    inset = inset.convertToFormat(thermal.format());
+    const QRect middle(w / 4, h / 4, w / 2, h / 2);
+    const QRect insetInner = middle.adjusted(2, 2, -2, -2);
+    QVERIFY2(meanColourDifference(inset, fused, insetInner) < 3,
+             qPrintable(QStringLiteral("inset %1 from the fused picture")
+                            .arg(meanColourDifference(inset, fused, insetInner))));
+    // What the inset adds to the thermal image is the photo's detail there.
+    const std::vector<double> insetGrey = greys(inset);
+    std::vector<double> insetAdded(insetGrey.size());
+    std::vector<bool> inInset(insetGrey.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * w + x;
+            insetAdded[i] = insetGrey[i] - thermalGrey[i];
+            inInset[i] = roomy[i] && insetInner.contains(x, y);
+        }
+    }
+    const double insetFollows = correlation(insetAdded, photoDetail, inInset);
+    QVERIFY2(insetFollows >= 0.3,
+             qPrintable(QStringLiteral("what the inset adds follows the photo's detail by %1").arg(insetFollows)));
+    const double aroundLikeness = greyCorrelation(inset, expected, nullptr, middle);
+    QVERIFY2(aroundLikeness >= 0.3, qPrintable(QStringLiteral("around the inset like the photo %1").arg(aroundLikeness)));
+
     QVERIFY(chooseDisplayMode(0));
     closeCurrent();
 }
@@ -731,6 +910,96 @@ void FrameAnalysisRoadTest::pointRuleShowsOnATinyPicture()
         }
     }
     QVERIFY2(ink >= 12, qPrintable(QStringLiteral("%1 marker pixels at zoom %2").arg(ink).arg(view()->transform().m11())));
+    closeCurrent();
+}
+
+// Where each rule's label stands on the view against its mark, in view
+// pixels: a point's label starts a few pixels right of its cross, level with
+// it; a rectangle's at its left edge, level with its middle. Empty when all
+// do; otherwise each one that does not.
+QString FrameAnalysisRoadTest::labelsOffTheirMarks() const
+{
+    QStringList off;
+    const QTransform toView = view()->viewportTransform();
+    const QString zoom = QStringLiteral(" at zoom %1").arg(view()->transform().m11());
+    int points = 0;
+    for (MeasureItem *item : scene()->measureItems()) {
+        TextItem *label = item->label();
+        if (!label || label->text().isEmpty()) {
+            off << QStringLiteral("rule %1 has no label").arg(item->ruleId);
+            continue;
+        }
+        const QRectF text = label->deviceTransform(toView).mapRect(label->boundingRect());
+        QPointF mark;
+        qreal nearest = 0, farthest = 0;
+        if (item->type() == ItemType::PointMeasure) {
+            ++points;
+            mark = toView.map(item->scenePos());
+            nearest = 8;
+            farthest = 24;
+        } else if (auto *rectangle = dynamic_cast<RectMeasureItem *>(item)) {
+            const QRectF rect = toView.mapRect(item->parentItem()->mapRectToScene(rectangle->parentRect()));
+            mark = QPointF(rect.left(), rect.center().y());
+            nearest = -3;
+            farthest = 3;
+        } else {
+            continue;
+        }
+        const qreal right = text.left() - mark.x(), below = text.center().y() - mark.y();
+        if (right < nearest || right > farthest || std::abs(below) > 3)
+            off << QStringLiteral("%1 %2 px right of its mark, %3 px below").arg(label->text()).arg(right).arg(below)
+                       + zoom;
+    }
+    if (points != 2)
+        off << QStringLiteral("%1 point rules").arg(points);
+    return off.join(QStringLiteral("; "));
+}
+
+void FrameAnalysisRoadTest::ruleLabelsStayBesideTheirMarks_data()
+{
+    QTest::addColumn<QSize>("picture");
+    // The main window's size when the picture opens, then after a resize:
+    // the canvas fits the picture anew, at another zoom.
+    QTest::addColumn<QSize>("opened");
+    QTest::addColumn<QSize>("resized");
+    for (const QSize picture : {QSize(16, 12), QSize(64, 48), QSize(320, 240)}) {
+        QTest::addRow("%d x %d, window made smaller", picture.width(), picture.height())
+            << picture << QSize(1600, 1000) << QSize(1100, 700);
+        QTest::addRow("%d x %d, window made larger", picture.width(), picture.height())
+            << picture << QSize(1100, 700) << QSize(1600, 1000);
+    }
+}
+
+// A point rule saved in the picture and one drawn with the tool bar towards
+// the right edge keep their labels beside their crosses, whatever the picture's
+// size and the zoom it is shown at, also after the window is resized; the
+// rectangle's label stays at its edge.
+void FrameAnalysisRoadTest::ruleLabelsStayBesideTheirMarks()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, opened);
+    QFETCH(QSize, resized);
+    OfflinePicTakedMaterialRecord record = offlineIrFixtures::sizedRecord(picture.width(), picture.height());
+    record.rules[2] = new Rule(2, Rule::Point, offlineIrFixtures::thermal(irFixtures::shape("P1", {{500, 500}})));
+    const QString path = m_folder + QStringLiteral("/labels_%1x%2.jpg").arg(picture.width()).arg(picture.height());
+    QVERIFY(offlineIrFixtures::writeFile(path.toStdString(), record));
+    m_frame->resize(opened);
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    dropFile(path);
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
+    strip->itemAt(0)->setSelected(true);
+    QTRY_VERIFY(currentPicture() && scene()->pictureItem() && scene()->measureItems().size() == 2);
+    QCOMPARE(scene()->pictureItem()->pixmap().size(), picture);
+    QVERIFY(analysisTab::drawRule(area(), window()->toolBar(), 2, {at(0.75, 0.3)}));
+    QTRY_COMPARE(labelsOffTheirMarks(), QString());
+
+    const qreal zoom = view()->transform().m11();
+    m_frame->resize(resized);
+    QTRY_VERIFY(std::abs(view()->transform().m11() - zoom) > zoom * 0.1);
+    QTRY_COMPARE(labelsOffTheirMarks(), QString());
+
+    m_frame->resize(1600, 1000);
     closeCurrent();
 }
 

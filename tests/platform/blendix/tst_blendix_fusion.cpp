@@ -1,5 +1,6 @@
 // The fusion layer: the thermal picture in the matching window of the
-// visible one, blended or drawn into a rectangle, and its refusals.
+// visible one, carrying the photo's detail over its colours in the whole
+// window or in a rectangle, and its refusals.
 #include "blendix.h"
 
 #include <QtTest>
@@ -41,13 +42,17 @@ struct Instance
     }
 };
 
-// Thermal luma 200, visible luma 40; chroma 90 and 160.
+// Thermal luma 120 and chroma 90; the photo's chroma 160 and its luma 40
+// left of column 120 and 140 from there on: one upright edge.
 std::vector<unsigned char> input()
 {
     std::vector<unsigned char> in((tw * th + vw * vh) * 2);
-    std::fill_n(in.begin(), tw * th, 200);
+    std::fill_n(in.begin(), tw * th, 120);
     std::fill_n(in.begin() + tw * th, tw * th, 90);
-    std::fill_n(in.begin() + tw * th * 2, vw * vh, 40);
+    for (int y = 0; y < vh; ++y) {
+        for (int x = 0; x < vw; ++x)
+            in[tw * th * 2 + y * vw + x] = x < 120 ? 40 : 140;
+    }
     std::fill_n(in.begin() + tw * th * 2 + vw * vh, vw * vh, 160);
     return in;
 }
@@ -67,37 +72,59 @@ private slots:
 void TstBlendixFusion::thermalFillsItsWindow_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("alpha");
-    QTest::addColumn<int>("inside"); // luma at (40, 30)
-    QTest::addColumn<int>("drawnOutside"); // luma at (40, 70): in the window, outside the rectangle
-    QTest::newRow("blend full") << 3 << 256 << 200 << 200;
-    QTest::newRow("blend half") << 3 << 128 << 120 << 120;
-    QTest::newRow("draw into the rectangle") << 4 << 256 << 200 << 40;
+    QTest::addColumn<int>("detail");
+    QTest::addColumn<int>("gain");
+    QTest::addColumn<int>("flat");      // luma at (40, 30): the photo flat around it
+    QTest::addColumn<int>("brightEdge"); // at (120, 30), the bright side of the photo's edge
+    QTest::addColumn<int>("darkEdge");   // at (119, 30), its dark side
+    QTest::addColumn<int>("belowRect");  // at (120, 70): in the window, below the rectangle
+    QTest::addColumn<int>("chromaBelowRect");
+    // The box is 4 photo pixels each way (2 thermal pixels at twice the
+    // size): 44 levels of detail beside the edge, limited to 32, then twice
+    // that at a gain of 256 / 128.
+    QTest::newRow("fuse the window") << 3 << 1 << 256 << 120 << 184 << 56 << 184 << 90;
+    QTest::newRow("half the gain") << 3 << 1 << 128 << 120 << 152 << 88 << 152 << 90;
+    QTest::newRow("thermal alone") << 3 << 0 << 256 << 120 << 120 << 120 << 120 << 90;
+    QTest::newRow("fuse the rectangle") << 4 << 1 << 256 << 120 << 184 << 56 << 140 << 160;
 }
 
 void TstBlendixFusion::thermalFillsItsWindow()
 {
     QFETCH(int, mode);
-    QFETCH(int, alpha);
-    QFETCH(int, inside);
-    QFETCH(int, drawnOutside);
+    QFETCH(int, detail);
+    QFETCH(int, gain);
+    QFETCH(int, flat);
+    QFETCH(int, brightEdge);
+    QFETCH(int, darkEdge);
+    QFETCH(int, belowRect);
+    QFETCH(int, chromaBelowRect);
     Instance inst;
     QCOMPARE(inst.created, NRVTVF_OK);
     // sx = sy = 64 with D 128: the window is twice the thermal size, from (20, 10).
     QCOMPARE(inst.set({{NRVTVF_KEY_MODE, mode}, {0x20000003, 64}, {0x20000004, 64}, {0x20000005, 10},
-                       {0x20000006, 5}, {0x20000007, 128}, {NRVTVF_KEY_ALPHA, alpha}, {0x4000000A, 0},
-                       {0x4000000B, 0}, {0x4000000C, 64}, {0x4000000D, 20}}),
+                       {0x20000006, 5}, {0x20000007, 128}, {NRVTVF_KEY_DETAIL, detail},
+                       {NRVTVF_KEY_DETAIL_GAIN, gain}, {NRVTVF_KEY_DETAIL_CORE, 0}, {NRVTVF_KEY_DETAIL_BOX, 2},
+                       {NRVTVF_KEY_DETAIL_MAX, 32}, {0x4000000A, 0}, {0x4000000B, 0}, {0x4000000C, 64},
+                       {0x4000000D, 20}}),
              NRVTVF_OK);
     QCOMPARE(inst.set({{1, tw}, {2, th}, {3, vw}, {4, vh}}), NRVTVF_OK);
     std::vector<unsigned char> in = input();
     std::vector<unsigned char> out(vw * vh * 2, 0);
     QCOMPARE(NRVTVF_Process(inst.handle, 1, in.data(), int(in.size()), out.data(), int(out.size())), NRVTVF_OK);
-    QCOMPARE(int(out[30 * vw + 40]), inside);
-    QCOMPARE(int(out[70 * vw + 40]), drawnOutside);
+    QCOMPARE(int(out[30 * vw + 40]), flat);
+    QCOMPARE(int(out[30 * vw + 120]), brightEdge);
+    QCOMPARE(int(out[30 * vw + 119]), darkEdge);
+    QCOMPARE(int(out[70 * vw + 120]), belowRect);
+    // The colours are the thermal picture's where it is fused.
+    QCOMPARE(int(out[vw * vh + 30 * vw + 40]), 90);
+    QCOMPARE(int(out[vw * vh + 30 * vw + 121]), 90);
+    QCOMPARE(int(out[vw * vh + 70 * vw + 120]), chromaBelowRect);
+    // Around the window the photo is unchanged.
     QCOMPARE(int(out[5 * vw + 5]), 40);              // left of and above the window
     QCOMPARE(int(out[10 * vw + 19]), 40);
+    QCOMPARE(int(out[30 * vw + 150]), 140);          // right of it
     QCOMPARE(int(out[(10 + 96) * vw + 60]), 40);     // below it
-    QCOMPARE(int(out[vw * vh + 30 * vw + 40]), mode == 3 && alpha == 128 ? 125 : 90);
+    QCOMPARE(int(out[vw * vh + 5 * vw + 5]), 160);
 }
 
 void TstBlendixFusion::refusals()
@@ -107,6 +134,9 @@ void TstBlendixFusion::refusals()
     QCOMPARE(inst.set({{NRVTVF_KEY_MODE, 5}}), NRVTVF_E_KEY);
     QCOMPARE(inst.set({{0x20000007, 500}}), NRVTVF_E_KEY);
     QCOMPARE(inst.set({{0x50000000, 1}}), NRVTVF_E_KEY);
+    QCOMPARE(inst.set({{NRVTVF_KEY_DETAIL_GAIN, 1025}}), NRVTVF_E_KEY);
+    QCOMPARE(inst.set({{NRVTVF_KEY_DETAIL_BOX, 0}}), NRVTVF_E_KEY);
+    QCOMPARE(inst.set({{NRVTVF_KEY_DETAIL, 2}}), NRVTVF_E_KEY);
     NRVTVF_ConfigList tooMany{};
     tooMany.count = NRVTVF_LIST_MAX + 1;
     QCOMPARE(NRVTVF_SetConfig(inst.handle, NRVTVF_CMD_LIST, &tooMany, sizeof(tooMany)), NRVTVF_E_KEY);
@@ -127,6 +157,17 @@ void TstBlendixFusion::refusals()
     huge.thermalHeight = 48;
     NRVTVF_MemSize size{};
     QCOMPARE(NRVTVF_GetMemSize(&huge, &size), NRVTVF_E_DIMENSION);
+
+    // The memory holds a running sum for every photo column besides the
+    // instance; less of it is refused.
+    NRVTVF_CreateParam wide = inst.limits;
+    QCOMPARE(NRVTVF_GetMemSize(&wide, &size), NRVTVF_OK);
+    QVERIFY(size.size >= unsigned(wide.visibleWidth) * 4);
+    std::vector<unsigned char> memory(size.size + size.alignment);
+    auto start = reinterpret_cast<std::uintptr_t>(memory.data());
+    void *aligned = reinterpret_cast<void *>((start + size.alignment - 1) / size.alignment * size.alignment);
+    NRVTVF_Handle handle = nullptr;
+    QCOMPARE(NRVTVF_Create(&wide, aligned, size.size - 1, &handle), NRVTVF_E_MEMORY);
 }
 
 QTEST_APPLESS_MAIN(TstBlendixFusion)

@@ -65,6 +65,9 @@ bool DiagramScene::insertMeasureItem(MeasureItem *item)
     if (!item || !m_pictureItem)
         return false;
     item->setParentItem(m_pictureItem);
+    // Outlines and the label's place follow the view's scale from the start.
+    if (view())
+        item->setPenWidth(mapViewLengthToScene(view(), 2));
     item->setColor(m_ruleColor);
     if (!item->contextMenu)
         item->contextMenu = m_itemMenu;
@@ -295,8 +298,10 @@ void DiagramScene::onViewResized()
     const qreal width = mapViewLengthToScene(view(), 2);
     const QList<QGraphicsItem *> all = items(Qt::DescendingOrder);
     for (QGraphicsItem *item : all) {
-        if (MeasureItem *measure = MeasureItem::fromItem(item))
+        if (MeasureItem *measure = MeasureItem::fromItem(item)) {
             measure->setPenWidth(width);
+            measure->placeLabel();
+        }
     }
     fitOverlay(viewScale());
 }

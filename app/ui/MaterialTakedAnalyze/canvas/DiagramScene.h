@@ -83,6 +83,8 @@ public:
     static MeasureItem *measureItemOf(QGraphicsItem *item);
     QPointF clampToPicture(const QPointF &p) const;
     void onViewResized() override;
+    // Device pixels per picture pixel in the view; 1 without a view.
+    qreal viewScale() const;
 
 signals:
     void signalItemInserted(MeasureItem *item);
@@ -120,7 +122,6 @@ private:
     void deleteItemAt(const QPointF &p);
     void deleteItemOrSelection(QGraphicsItem *item);
     void placeOverlay();
-    qreal viewScale() const;
     void fitOverlay(qreal devicePixelsPerPicturePixel);
 
     QMenu *m_itemMenu = nullptr;

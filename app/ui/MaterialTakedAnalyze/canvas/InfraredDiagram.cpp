@@ -97,8 +97,11 @@ void InfraredDiagram::setImage(QImage image)
     if (!changed)
         return;
     m_graphicsView->setHasImage(hasImage);
-    if (m_scene->pictureItem())
+    if (m_scene->pictureItem()) {
         m_graphicsView->fitInView(m_scene->pictureItem(), Qt::KeepAspectRatio);
+        // Another picture size is another scale.
+        m_scene->onViewResized();
+    }
 }
 
 void InfraredDiagram::setTextProvider(std::function<QString(QPointF, MeasureItem *)> provider)

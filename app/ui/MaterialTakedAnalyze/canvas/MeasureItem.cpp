@@ -131,9 +131,9 @@ bool MeasureItem::addChild(int key, const QVariant &value, const QString &text)
     if (key == LabelKey) {
         auto *label = new TextItem(this);
         label->setText(composeLabelText(value, text), Qt::AlignVCenter);
-        label->setPos(label->keptInsidePicture(labelAnchor()));
         m_children[LabelKey].label = label;
         m_labelValue = value.toString();
+        placeLabel();
     } else if (key == MaximumKey || key == MinimumKey) {
         auto *triangle = new TriangleItem(key == MaximumKey ? 0 : 1, this);
         ChildPair &pair = m_children[key];
@@ -159,11 +159,10 @@ bool MeasureItem::updateChild(int key, const QVariant &value, const QString &tex
     // The children repaint what they change themselves; nothing else of the
     // rule's looks depends on them.
     if (key == LabelKey) {
-        if (pair.label) {
+        if (pair.label)
             pair.label->setText(composeLabelText(value, text), Qt::AlignVCenter);
-            pair.label->setPos(pair.label->keptInsidePicture(labelAnchor()));
-        }
         m_labelValue = value.toString();
+        placeLabel();
     } else if (key == MaximumKey || key == MinimumKey) {
         if (pair.marker)
             pair.marker->setPos(value.toPointF() - pos());
@@ -199,6 +198,12 @@ bool MeasureItem::removeChild(int key)
     }
     m_children.erase(found);
     return true;
+}
+
+void MeasureItem::placeLabel()
+{
+    if (TextItem *text = label())
+        text->setPos(text->keptInsidePicture(labelAnchor()));
 }
 
 void MeasureItem::notifyGeometryChanged()

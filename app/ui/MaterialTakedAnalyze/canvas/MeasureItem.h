@@ -55,6 +55,10 @@ public:
 
     // Runs the moved-item protocol after a change of shape.
     void notifyGeometryChanged();
+    // Puts the label at its anchor again, kept inside the picture; after the
+    // view's scale changed, as the anchor and the label's extent in picture
+    // units depend on it.
+    void placeLabel();
 
     QString labelValue() const { return m_labelValue; }
     const std::map<int, ChildPair> &children() const { return m_children; }

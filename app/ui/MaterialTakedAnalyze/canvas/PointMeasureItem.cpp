@@ -18,7 +18,10 @@ bool PointMeasureItem::isTypeOf(int type) const
 
 QPointF PointMeasureItem::labelAnchor() const
 {
-    return QPointF(boundingRect().right() + pen().widthF(), 0);
+    // Beside the drawn cross, which keeps its screen size: its hit area is
+    // whole picture pixels and grows far beyond it on a small picture.
+    const qreal reach = m_entity ? static_cast<const PointEntity *>(m_entity)->armReach() : 0.0;
+    return QPointF(reach + 2 * pen().widthF(), 0);
 }
 
 void PointMeasureItem::hoverChanged(bool, bool requested)

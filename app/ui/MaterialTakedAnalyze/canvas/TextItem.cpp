@@ -109,9 +109,9 @@ QPointF TextItem::keptInsidePicture(const QPointF &proposed) const
     if (!picture)
         return proposed;
     const QRectF area = picture->boundingRect();
-    // The label is drawn at screen scale; this estimates its extent in
-    // picture units.
-    const qreal shrink = 0.618 * 0.618 * 0.618 * 0.618;
+    // The label is drawn at screen scale: its extent in picture units is
+    // its size over the view's scale (estimated where no view shows it).
+    const qreal shrink = diagram->view() ? 1.0 / diagram->viewScale() : 0.618 * 0.618 * 0.618 * 0.618;
     QRectF r(m_textRect.topLeft(), m_textRect.size() * shrink);
     r.setTopLeft(m_textRect.topLeft() * shrink);
     QPointF n = proposed;

@@ -85,24 +85,29 @@ inline Ovrana::OfflinePicTakedMaterialRecord record(bool onlyWholePicture = fals
     return record;
 }
 
+// The record with a frame of the given size, uniform at the scene's grey.
+inline Ovrana::OfflinePicTakedMaterialRecord sizedRecord(int frameWidth, int frameHeight)
+{
+    Ovrana::OfflinePicTakedMaterialRecord picture = record();
+    const QByteArray jpeg = fixtures::plainJpeg(frameWidth, frameHeight);
+    picture.pictureBytes.bytes.assign(jpeg.begin(), jpeg.end());
+    picture.rawDataInfo->width = frameWidth;
+    picture.rawDataInfo->height = frameHeight;
+    const std::vector<std::uint16_t> grays(std::size_t(frameWidth * frameHeight), std::uint16_t(grayOf(scene)));
+    const char *bytes = reinterpret_cast<const char *>(grays.data());
+    picture.rawDataInfo->frame = std::make_shared<std::vector<char>>(bytes, bytes + grays.size() * 2);
+    for (int block : {0, 2}) {
+        picture.frameGeometry[block][0] = picture.frameGeometry[block][2] = frameWidth;
+        picture.frameGeometry[block][1] = picture.frameGeometry[block][3] = frameHeight;
+    }
+    return picture;
+}
+
 // The record with a 16 x 12 frame, below the smallest frame the temperature
 // library converts: its greys measure, but give no temperatures.
 inline Ovrana::OfflinePicTakedMaterialRecord tinyRecord()
 {
-    constexpr int tinyWidth = 16, tinyHeight = 12;
-    Ovrana::OfflinePicTakedMaterialRecord picture = record();
-    const QByteArray jpeg = fixtures::plainJpeg(tinyWidth, tinyHeight);
-    picture.pictureBytes.bytes.assign(jpeg.begin(), jpeg.end());
-    picture.rawDataInfo->width = tinyWidth;
-    picture.rawDataInfo->height = tinyHeight;
-    const std::vector<std::uint16_t> grays(std::size_t(tinyWidth * tinyHeight), std::uint16_t(grayOf(scene)));
-    const char *bytes = reinterpret_cast<const char *>(grays.data());
-    picture.rawDataInfo->frame = std::make_shared<std::vector<char>>(bytes, bytes + grays.size() * 2);
-    for (int block : {0, 2}) {
-        picture.frameGeometry[block][0] = picture.frameGeometry[block][2] = tinyWidth;
-        picture.frameGeometry[block][1] = picture.frameGeometry[block][3] = tinyHeight;
-    }
-    return picture;
+    return sizedRecord(16, 12);
 }
 
 // Writes the record as a container file.

@@ -29,18 +29,34 @@ QPainterPath PointEntity::shape() const
     return path;
 }
 
+PointEntity::Cross PointEntity::crossAt(qreal lod)
+{
+    // Every length is divided by the zoom: the marker keeps its size on
+    // the screen, also on a small picture shown many times enlarged.
+    Cross cross;
+    cross.pen = 2 / lod;
+    cross.gap = 6 / lod;
+    cross.mark = cross.pen + cross.gap;
+    cross.reach = 0.618 * cross.mark + cross.gap;
+    return cross;
+}
+
+qreal PointEntity::armReach() const
+{
+    const qreal w = m_pen.widthF();
+    return w > 0 ? crossAt(2 / w).reach : 0.0;
+}
+
 void PointEntity::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const qreal lod = levelOfDetail(painter);
     // Too small to read when zoomed far out.
     if (lod * 7 < 2)
         return;
-    // Every length is divided by the zoom: the marker keeps its size on
-    // the screen, also on a small picture shown many times enlarged.
-    const qreal p = 2 / lod;
-    const qreal g = 6 / lod;
-    const qreal s = p + g;
-    const qreal outer = 0.618 * s + g;
+    const Cross cross = crossAt(lod);
+    const qreal g = cross.gap;
+    const qreal s = cross.mark;
+    const qreal outer = cross.reach;
     painter->setPen(rulePen(lod));
     const QVector<QLineF> arms = {QLineF(0, -outer, 0, -g), QLineF(0, g, 0, outer), QLineF(-outer, 0, -g, 0),
                                   QLineF(g, 0, outer, 0)};

@@ -19,6 +19,22 @@ public:
 
     int circleMark() const { return m_circleMark; }
 
+    // How far the arms reach from the centre, in item units, at a zoom
+    // where the pen is 2 screen pixels wide: the cross keeps its screen
+    // size, so this follows the pen.
+    qreal armReach() const;
+
+    // The cross at a level of detail: pen width, gap around the centre,
+    // side of the centre mark, outer end of the arms.
+    struct Cross
+    {
+        qreal pen;
+        qreal gap;
+        qreal mark;
+        qreal reach;
+    };
+    static Cross crossAt(qreal lod);
+
 private:
     int m_circleMark;
 };
