@@ -59,6 +59,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -218,11 +219,13 @@ bool FrameAnalysisMessagesTest::openChangedPicture(const QString &path)
 void FrameAnalysisMessagesTest::verifyMessage(const QString &expected, int state)
 {
     QTRY_VERIFY(area()->messageTip());
-    TesselControl::CNomalMessage *tip = area()->messageTip();
-    QTRY_VERIFY(tip->isVisible());
+    // A message that closes itself while waited on is gone, not a crash.
+    QPointer<TesselControl::CNomalMessage> tip = area()->messageTip();
+    QTRY_VERIFY(tip && tip->isVisible());
     // A message joined by a later one (an open's result) gets its text then.
-    QTRY_COMPARE(tip->msgText(), expected);
-    QTRY_COMPARE(tip->state(), state);
+    QTRY_COMPARE(tip ? tip->msgText() : QString(), expected);
+    QTRY_COMPARE(tip ? tip->state() : -1, state);
+    QVERIFY(tip);
     const QRect visible = area()->visibleRegion().boundingRect();
     QVERIFY2(!visible.isEmpty(), "the work area is not shown");
     QVERIFY2(visible.contains(tip->geometry()),
@@ -548,11 +551,14 @@ void FrameAnalysisMessagesTest::readOnlyFileIsNamed()
 
     QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
     verifyMessage(refused, 2);
+    if (QTest::currentTestFailed())
+        return;
     shot(QStringLiteral("save_read_only_file"));
     QVERIFY(currentPicture()->isModified());
 
     // Closing the card and answering Yes: the same refusal, the card stays.
     area()->messageTip()->close();
+    QTRY_VERIFY(!area()->messageTip());
     int asked = 0;
     m_answerFirst = [&](QDialog *dialog) {
         auto *question = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
@@ -566,8 +572,8 @@ void FrameAnalysisMessagesTest::readOnlyFileIsNamed()
     tab()->getAction<TabWindow::FileMenu>(26)->trigger();
     QTRY_COMPARE(asked, 1);
     verifyMessage(refused, 2);
-    shot(QStringLiteral("close_read_only_file"));
     QCOMPARE(strip()->count(), 1);
+    shot(QStringLiteral("close_read_only_file"));
     QVERIFY(currentPicture()->isModified());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
