@@ -226,7 +226,9 @@ void XYChart::paintAxes(QPainter &p)
             const int h = fm.height();
             QRect box;
             if (a.titleAlignment() == Right)
-                box = QRect(pa.getRightX() + a.titleGap(), int(y) - h / 2, w, h);
+                // Resting on the axis's end: labels slanting down from the
+                // last slot pass under it.
+                box = QRect(pa.getRightX() + a.titleGap(), int(y) - h - 1, w, h);
             else if (a.titleAlignment() == TopRight)
                 box = QRect(pa.getRightX() - w, int(y) - a.titleGap() - h, w, h);
             else
