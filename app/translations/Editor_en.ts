@@ -3713,8 +3713,12 @@
         <translation>the picture holds no analysis data</translation>
     </message>
     <message>
-        <source>NoneWritePermissionTckMXDXsG</source>
-        <translation>no write permission</translation>
+        <source>NoWritePermissionForTheFile%1Use%2</source>
+        <translation>there is no permission to write the file &quot;%1&quot;. Use &quot;%2&quot; to save the picture in a new file</translation>
+    </message>
+    <message>
+        <source>TheFile%1CouldNotBeWritten</source>
+        <translation>the file &quot;%1&quot; could not be written</translation>
     </message>
     <message>
         <source>SaveFailedNJOLQ1E0</source>

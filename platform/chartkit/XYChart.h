@@ -8,10 +8,13 @@
 #include "platform/chartkit/LineLayer.h"
 #include "platform/chartkit/PlotArea.h"
 
+#include <QFontMetrics>
+#include <QPolygonF>
 #include <QRect>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ChartKit {
@@ -57,6 +60,9 @@ public:
     };
     std::vector<BarArea> barAreas();
 
+    // Outline of each x-axis label as it is drawn, in chart pixels.
+    std::vector<QPolygonF> xAxisLabelOutlines();
+
     QString getHTMLImageMap(const QString &url, const QString &queryFormat = QString(),
                             const QString &extraAttr = QString()) override;
 
@@ -71,6 +77,10 @@ private:
     bool barsOnLinearX() const;
     int categoryCount() const;
     void paintAxes(QPainter &painter);
+    // The x axis's drawn labels (value, text); category labels are spaced
+    // at the asked step or wider, so that none overlap.
+    std::vector<std::pair<double, QString>> xAxisMarks(const QFontMetrics &fm) const;
+    QPointF xAxisLabelAnchor(double value) const;
     void paintLayers(QPainter &painter);
 
     PlotArea m_plotArea;

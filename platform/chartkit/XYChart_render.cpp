@@ -3,35 +3,112 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ChartKit {
 
 namespace {
 
-// Draws `text` rotated by `angle` degrees (counter-clockwise) so that its
-// anchor end touches `anchor`: right end for rising text, left end for
-// falling text, top centre for level text.
-void drawAxisLabel(QPainter &p, const QString &text, QPointF anchor, double angle)
+// Where `text` stands when rotated by `angle` degrees (counter-clockwise)
+// so that its anchor end touches `anchor`: right end for rising text, left
+// end for falling text, top centre for level text. The box is in the
+// frame that `placement` maps to the chart.
+QRectF labelBox(const QFontMetrics &fm, const QString &text, QPointF anchor, double angle, QTransform *placement)
 {
-    const QFontMetrics fm(p.font());
     const int w = fm.horizontalAdvance(text);
     const int h = fm.height();
     if (angle == 0) {
-        p.drawText(QRectF(anchor.x() - w / 2.0, anchor.y(), w, h), Qt::AlignCenter, text);
-        return;
+        *placement = QTransform();
+        return QRectF(anchor.x() - w / 2.0, anchor.y(), w, h);
     }
+    *placement = QTransform().translate(anchor.x(), anchor.y()).rotate(-angle);
+    return angle > 0 ? QRectF(-w, -h / 2.0, w, h) : QRectF(0, -h / 2.0, w, h);
+}
+
+void drawAxisLabel(QPainter &p, const QString &text, QPointF anchor, double angle)
+{
+    QTransform placement;
+    const QRectF box = labelBox(QFontMetrics(p.font()), text, anchor, angle, &placement);
     p.save();
-    p.translate(anchor);
-    p.rotate(-angle);
-    const QRectF box = angle > 0 ? QRectF(-w, -h / 2.0, w, h) : QRectF(0, -h / 2.0, w, h);
-    p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.setTransform(placement, true);
+    p.drawText(box, angle == 0 ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft, text);
     p.restore();
 }
 
+// The least step between drawn labels of a category axis at which no two
+// of them overlap: two equal boxes `apart` pixels side by side are clear
+// of each other once that distance clears their width along the text or
+// their height across it.
+int stepClearOfOverlap(const QFontMetrics &fm, const QStringList &labels, double slot, double angle, int least)
+{
+    int widest = 0;
+    for (const QString &label : labels)
+        widest = std::max(widest, fm.horizontalAdvance(label));
+    if (widest == 0)
+        return least;
+    if (slot <= 0)
+        return labels.size() + 1;
+    constexpr double gap = 2;
+    const double radians = angle * 3.14159265358979323846 / 180.0;
+    const double across = std::abs(std::sin(radians));
+    const double along = std::abs(std::cos(radians));
+    double apart = along > 1e-9 ? (widest + gap) / along : std::numeric_limits<double>::infinity();
+    if (across > 1e-9)
+        apart = std::min(apart, (fm.height() + gap) / across);
+    return std::max(least, int(std::ceil(apart / slot - 1e-9)));
+}
+
 } // namespace
+
+std::vector<std::pair<double, QString>> XYChart::xAxisMarks(const QFontMetrics &fm) const
+{
+    const Axis &a = m_xAxis;
+    std::vector<std::pair<double, QString>> marks;
+    if (!a.isCategory()) {
+        for (double v : a.tickValues())
+            marks.emplace_back(v, a.tickText(v));
+        return marks;
+    }
+    const QStringList labels = a.labels();
+    const int n = a.categoryCount();
+    const double slot = a.slotWidth();
+    int step = a.labelStep();
+    if (labels.isEmpty()) {
+        // Index labels, spaced so that they do not overlap.
+        const int textWidth = fm.horizontalAdvance(QString::number(n)) + 6;
+        step = slot > 0 ? std::max(1, int(std::ceil(textWidth / slot))) : n + 1;
+    } else {
+        // The step asked for is the least; labels never run into each other.
+        step = stepClearOfOverlap(fm, labels.mid(0, n), slot, a.labelAngle(), std::max(1, step));
+    }
+    for (int i = 0; i < n; i += std::max(1, step))
+        marks.emplace_back(i, i < labels.size() ? labels[i] : labels.isEmpty() ? QString::number(i) : QString());
+    return marks;
+}
+
+QPointF XYChart::xAxisLabelAnchor(double value) const
+{
+    const double y = m_plotArea.getBottomY() + 0.5;
+    return QPointF(m_xAxis.coorOf(value), y + std::max(0, m_xAxis.majorTickLength()) + 2);
+}
+
+std::vector<QPolygonF> XYChart::xAxisLabelOutlines()
+{
+    layout();
+    const Axis &a = m_xAxis;
+    const QFontMetrics fm(resolveFont(a.labelFont().isEmpty() ? defaultFont() : a.labelFont(), a.labelFontSize()));
+    std::vector<QPolygonF> outlines;
+    for (const auto &mark : xAxisMarks(fm)) {
+        QTransform placement;
+        const QRectF box = labelBox(fm, mark.second, xAxisLabelAnchor(mark.first), a.labelAngle(), &placement);
+        outlines.push_back(placement.map(QPolygonF(box)));
+    }
+    return outlines;
+}
 
 void XYChart::paintChart(QPainter &p)
 {
@@ -132,31 +209,14 @@ void XYChart::paintAxes(QPainter &p)
         p.setFont(resolveFont(a.labelFont().isEmpty() ? defaultFont() : a.labelFont(), a.labelFontSize()));
         const QPen tickPen = penOf(a.tickColor() == -1 ? a.axisColor() : a.tickColor(), 1);
         const QPen labelPen = penOf(a.labelFontColor(), 1);
-        std::vector<std::pair<double, QString>> marks;
-        if (a.isCategory()) {
-            const QStringList labels = a.labels();
-            const int n = a.categoryCount();
-            int step = a.labelStep();
-            if (labels.isEmpty()) {
-                // Index labels, spaced so that they do not overlap.
-                const int textWidth = QFontMetrics(p.font()).horizontalAdvance(QString::number(n)) + 6;
-                const double slot = a.slotWidth();
-                step = slot > 0 ? std::max(1, int(std::ceil(textWidth / slot))) : n + 1;
-            }
-            for (int i = 0; i < n; i += std::max(1, step))
-                marks.emplace_back(i, i < labels.size() ? labels[i] : labels.isEmpty() ? QString::number(i) : QString());
-        } else {
-            for (double v : a.tickValues())
-                marks.emplace_back(v, a.tickText(v));
-        }
-        for (const auto &mark : marks) {
+        for (const auto &mark : xAxisMarks(QFontMetrics(p.font()))) {
             const double x = a.coorOf(mark.first);
             if (tickPen.style() != Qt::NoPen && a.majorTickLength() > 0) {
                 p.setPen(tickPen);
                 p.drawLine(QPointF(x, y), QPointF(x, y + a.majorTickLength()));
             }
             p.setPen(labelPen);
-            drawAxisLabel(p, mark.second, QPointF(x, y + std::max(0, a.majorTickLength()) + 2), a.labelAngle());
+            drawAxisLabel(p, mark.second, xAxisLabelAnchor(mark.first), a.labelAngle());
         }
         if (!a.title().isEmpty()) {
             p.setFont(resolveFont(a.titleFont().isEmpty() ? defaultFont() : a.titleFont(), a.titleFontSize()));
@@ -166,7 +226,9 @@ void XYChart::paintAxes(QPainter &p)
             const int h = fm.height();
             QRect box;
             if (a.titleAlignment() == Right)
-                box = QRect(pa.getRightX() + a.titleGap(), int(y) - h / 2, w, h);
+                // Resting on the axis's end: labels slanting down from the
+                // last slot pass under it.
+                box = QRect(pa.getRightX() + a.titleGap(), int(y) - h - 1, w, h);
             else if (a.titleAlignment() == TopRight)
                 box = QRect(pa.getRightX() - w, int(y) - a.titleGap() - h, w, h);
             else

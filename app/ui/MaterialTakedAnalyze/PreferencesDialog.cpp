@@ -26,8 +26,6 @@ namespace {
 
 constexpr int EachTimeId = 1;
 constexpr int UseDefaultId = 2;
-constexpr int AskEachTimeHeight = 484;
-constexpr int UseDefaultHeight = 532;
 constexpr int DialogWidth = 500;
 
 // Stores a pending unit that differs from the committed one and announces
@@ -169,7 +167,6 @@ void PreferencesDialog::setupUi(QWidget *form)
     gridLayout->addWidget(pPathSelectEidt, 7, 1, 1, 2);
 
     gridLayout->setColumnStretch(2, 1);
-    gridLayout->setRowStretch(8, 1);
 }
 
 void PreferencesDialog::initUi()
@@ -218,7 +215,13 @@ void PreferencesDialog::onEachTimeToggled(bool checked)
 {
     CLabel_5->setVisible(!checked);
     changeDefaultBtn->setVisible(!checked);
-    setFixedSize(DialogWidth, checked ? AskEachTimeHeight : UseDefaultHeight);
+    // As high as the rows shown need: no empty band under the last one.
+    ensurePolished();
+    gridLayout->invalidate();
+    // The frame's layout keeps the form's last size until told.
+    GetSetUpUiWidget()->updateGeometry();
+    layout()->invalidate();
+    setFixedSize(DialogWidth, sizeHint().height());
 }
 
 void PreferencesDialog::onChangeDefaultTemplate()

@@ -53,6 +53,34 @@ QSize frameSaveSize(TakedMaterial *picture)
     return QSize(geometry.word(2), geometry.word(3));
 }
 
+QString saveFailed(const QString &reason)
+{
+    return WorkAreaWidget::tr("SaveFailed%1").arg(reason, 0, QLatin1Char(' '));
+}
+
+// Why the picture's own file cannot take a save, the file named; empty
+// when it can. Both refusals point to the command that keeps the work.
+QString ownFileRefusal(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
+    if (!QFileInfo::exists(path))
+        return saveFailed(WorkAreaWidget::tr("TheFile%1NoLongerExistsUse%2").arg(name, saveAs));
+    if (!isPathWritable(path))
+        return saveFailed(WorkAreaWidget::tr("NoWritePermissionForTheFile%1Use%2").arg(name, saveAs));
+    return QString();
+}
+
+QString writeFailed(const QString &path)
+{
+    return saveFailed(WorkAreaWidget::tr("TheFile%1CouldNotBeWritten").arg(QFileInfo(path).fileName()));
+}
+
+QString ownPath(TakedMaterial *picture)
+{
+    return QString::fromStdString(picture->getInfo().fullPath);
+}
+
 } // namespace
 
 bool WorkAreaWidget::storeRendering(TakedMaterial *picture, QSize size, Qt::AspectRatioMode mode)
@@ -128,30 +156,20 @@ void WorkAreaWidget::onSave()
         return;
     const PictureEntry entry = pictures->materialTakedWithType(int(item->takedId()));
     if (!entry.picture || (entry.pictureType != 2 && entry.pictureType != 3)) {
-        showMessage(2, tr("SaveFailed%1").arg(tr("PicturesWithoutDatagenaucfh"), 0, QLatin1Char(' ')), true);
+        showMessage(2, saveFailed(tr("PicturesWithoutDatagenaucfh")), true);
         return;
     }
-    const QString path = QString::fromStdString(entry.picture->getInfo().fullPath);
-    // A file removed behind the program's back: only a save under another
-    // name can keep the work.
-    if (!QFileInfo::exists(path)) {
-        const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
-        showMessage(2,
-                    tr("SaveFailed%1")
-                        .arg(tr("TheFile%1NoLongerExistsUse%2").arg(QFileInfo(path).fileName(), saveAs), 0,
-                             QLatin1Char(' ')),
-                    true);
-        return;
-    }
-    if (!isPathWritable(path)) {
-        showMessage(2, tr("SaveFailed%1").arg(tr("NoneWritePermissionTckMXDXsG"), 0, QLatin1Char(' ')), true);
+    const QString path = ownPath(entry.picture);
+    const QString refusal = ownFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        showMessage(2, refusal, true);
         return;
     }
     if (!confirmShortenedRemark(this, entry.picture))
         return;
     storeRendering(entry.picture, frameSaveSize(entry.picture), Qt::IgnoreAspectRatio);
     if (!entry.picture->saveToFile(std::string())) {
-        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        showMessage(2, writeFailed(path), true);
         return;
     }
     showMessage(0, tr("SaveSuccess"), true);
@@ -164,7 +182,7 @@ void WorkAreaWidget::onSaveAs()
     MaterialTakedManager *pictures = findMaterialTakedManager();
     const PictureEntry entry = item && pictures ? pictures->materialTakedWithType(int(item->takedId())) : PictureEntry();
     if (!entry.picture) {
-        showMessage(2, tr("SaveFailed%1").arg(tr("PicturesWithoutDatagenaucfh"), 0, QLatin1Char(' ')), true);
+        showMessage(2, saveFailed(tr("PicturesWithoutDatagenaucfh")), true);
         return;
     }
     const bool radiometric = entry.pictureType == 2 || entry.pictureType == 3;
@@ -198,7 +216,7 @@ void WorkAreaWidget::onSaveAs()
         saved = entry.picture->saveToFile(path.toStdString());
     }
     if (!saved) {
-        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        showMessage(2, writeFailed(path), true);
         return;
     }
     const QString folderPart = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -249,10 +267,17 @@ void WorkAreaWidget::onWillRemovedMaterial(FileListItem *item)
     }
     if (answer != QDialog::Accepted || !guarded)
         return;
+    // Refused as Save refuses it; the picture stays for Save As.
+    const QString path = ownPath(entry.picture);
+    const QString refusal = ownFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        showMessage(2, refusal, true);
+        return;
+    }
     const TakedDataBlock current = entry.picture->getPictureBytes();
     storeRendering(entry.picture, QSize(current.width, current.height), Qt::IgnoreAspectRatio);
     if (!entry.picture->saveToFile(std::string())) {
-        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        showMessage(2, writeFailed(path), true);
         return;
     }
     showMessage(0, tr("SaveSuccess"), true);
@@ -275,9 +300,15 @@ void WorkAreaWidget::onSelectTag(ColorTag colorTag)
         showMessage(0, tr("SaveSuccess"), true);
         return;
     }
+    const QString path = ownPath(entry.picture);
+    const QString refusal = ownFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        showMessage(2, refusal, true);
+        return;
+    }
     texts[0] = name;
     if (!entry.picture->setColorTag(texts)) {
-        showMessage(2, tr("SaveFailedNJOLQ1E0"), true);
+        showMessage(2, writeFailed(path), true);
         return;
     }
     showMessage(0, tr("SaveSuccess"), true);

@@ -22,7 +22,14 @@ bool hasEnoughDiskSpace(const QString &path, quint64 byteCount)
 bool isPathWritable(const QString &path)
 {
     const winplatform::NtfsPermissionLookup fullLookup;
-    return QFileInfo(path).isWritable();
+    const QFileInfo info(path);
+    if (!info.isWritable())
+        return false;
+    // A file whose mode lets nobody write it is read-only also for a user
+    // whose rights would let him write it anyway (an administrator), as a
+    // read-only file is on the other platform.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isFile() || (info.permissions() & anyWrite);
 }
 
 bool appendFloatMatrixCsv(const float *values, int columns, int rows, const std::string &path)

@@ -15,7 +15,8 @@ namespace Ovrana {
 bool hasEnoughDiskSpace(const QString &path, quint64 byteCount);
 
 // Whether the current user may write `path`, with the full access-rights
-// lookup of the file system where one exists.
+// lookup of the file system where one exists. A file whose mode grants
+// writing to nobody is not writable, whoever asks.
 bool isPathWritable(const QString &path);
 
 // Appends `rows` lines of `columns` values, each written "%.2f," with a '.'

@@ -15,11 +15,13 @@
 #include "app/frame/EditorMainFrame.h"
 #include "app/frame/TabWindow.h"
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
+#include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 #include "app/ui/MaterialTakedAnalyze/MatrixCsvExport.h"
 #include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListView.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/MeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ForegroundTextItem.h"
@@ -37,7 +39,11 @@
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "app/report/editor/ExportReportWidget.h"
+#include "platform/chartkit/XYChart.h"
 #include "platform/tesselcontrol/CComboBox.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/CPushButton.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/CToolTip.h"
 #include "platform/tesselcontrol/ModalRun.h"
@@ -49,13 +55,18 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGraphicsPixmapItem>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QPainterPath>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -115,6 +126,9 @@ private slots:
     void matrixExportMessages();
     void failedSaveMessage();
     void deletedFileSaveMessage();
+    void readOnlyFileIsNamed();
+    void anotherPictureStartsDockAtTop();
+    void dialogsFitTheirRows();
     void modifiedOnlyByChanges_data();
     void modifiedOnlyByChanges();
     void emissivityRefusalIsTold();
@@ -138,11 +152,14 @@ private:
     void dropFile(const QString &path);
     bool openPicture(const QString &path);
     bool drawPoint(const QPoint &pos);
+    bool openChangedPicture(const QString &path);
     void verifyMessage(const QString &expected, int state);
     void answer(QDialog *dialog);
     void shot(const QString &name);
 
     QString m_folder;
+    // Answers a dialog before the usual answers; true when it did.
+    std::function<bool(QDialog *)> m_answerFirst;
     QString m_matrixFolder;
     QString m_matrixName;
     std::unique_ptr<EditorMainFrame> m_frame;
@@ -191,16 +208,24 @@ bool FrameAnalysisMessagesTest::drawPoint(const QPoint &pos)
     return analysisTab::drawRule(area(), window()->toolBar(), 2, {pos});
 }
 
+// A new picture at `path`, shown with a point rule drawn: a change to save.
+bool FrameAnalysisMessagesTest::openChangedPicture(const QString &path)
+{
+    return analysisTab::writeOfflinePicture(path) && openPicture(path) && drawPoint(at(0.5, 0.5));
+}
+
 // The message is shown whole inside the visible work area, big enough to
 // read, with the expected text and state.
 void FrameAnalysisMessagesTest::verifyMessage(const QString &expected, int state)
 {
     QTRY_VERIFY(area()->messageTip());
-    TesselControl::CNomalMessage *tip = area()->messageTip();
-    QTRY_VERIFY(tip->isVisible());
+    // A message that closes itself while waited on is gone, not a crash.
+    QPointer<TesselControl::CNomalMessage> tip = area()->messageTip();
+    QTRY_VERIFY(tip && tip->isVisible());
     // A message joined by a later one (an open's result) gets its text then.
-    QTRY_COMPARE(tip->msgText(), expected);
-    QTRY_COMPARE(tip->state(), state);
+    QTRY_COMPARE(tip ? tip->msgText() : QString(), expected);
+    QTRY_COMPARE(tip ? tip->state() : -1, state);
+    QVERIFY(tip);
     const QRect visible = area()->visibleRegion().boundingRect();
     QVERIFY2(!visible.isEmpty(), "the work area is not shown");
     QVERIFY2(visible.contains(tip->geometry()),
@@ -219,6 +244,8 @@ void FrameAnalysisMessagesTest::verifyMessage(const QString &expected, int state
 
 void FrameAnalysisMessagesTest::answer(QDialog *dialog)
 {
+    if (m_answerFirst && m_answerFirst(dialog))
+        return;
     // The library's question before the open pictures are closed: yes.
     if (auto *question = qobject_cast<CheckBoxDialogWithButton *>(dialog)) {
         question->GetConfirmBtn()->click();
@@ -275,6 +302,7 @@ void FrameAnalysisMessagesTest::init()
 
 void FrameAnalysisMessagesTest::cleanup()
 {
+    m_answerFirst = {};
     TesselControl::clearModalLog();
 }
 
@@ -441,7 +469,8 @@ void FrameAnalysisMessagesTest::failedSaveMessage()
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkpath(path));
     QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
-    verifyMessage(WorkAreaWidget::tr("SaveFailedNJOLQ1E0"), 2);
+    verifyMessage(WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("TheFile%1CouldNotBeWritten").arg("save_site.jpg")),
+                  2);
     shot(QStringLiteral("failed_save"));
     QVERIFY(currentPicture()->isModified());
     // A failure is not closed by time.
@@ -458,9 +487,7 @@ void FrameAnalysisMessagesTest::deletedFileSaveMessage()
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QString path = temp.filePath("deleted_site.jpg");
-    QVERIFY(analysisTab::writeOfflinePicture(path));
-    QVERIFY(openPicture(path));
-    QVERIFY(drawPoint(at(0.5, 0.5)));
+    QVERIFY(openChangedPicture(path));
     QVERIFY(QFile::remove(path));
     QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
     const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
@@ -469,7 +496,9 @@ void FrameAnalysisMessagesTest::deletedFileSaveMessage()
     verifyMessage(gone, 2);
     shot(QStringLiteral("save_deleted_file"));
     // Not the permission the folder has.
-    QVERIFY(!area()->messageTip()->msgText().contains(WorkAreaWidget::tr("NoneWritePermissionTckMXDXsG")));
+    QVERIFY(area()->messageTip()->msgText()
+            != WorkAreaWidget::tr("SaveFailed%1")
+                   .arg(WorkAreaWidget::tr("NoWritePermissionForTheFile%1Use%2").arg("deleted_site.jpg", saveAs)));
     QVERIFY(QFileInfo(temp.path()).isWritable());
     QVERIFY(!QFile::exists(path));
     QVERIFY(currentPicture()->isModified());
@@ -498,6 +527,221 @@ void FrameAnalysisMessagesTest::deletedFileSaveMessage()
     QVERIFY2(words.startsWith(WorkAreaWidget::tr("SaveSuccess") + ' '), qPrintable(words));
     QVERIFY2(words.endsWith(' ' + WorkAreaWidget::tr("OpenFolder")), qPrintable(words));
     QCOMPARE(strip()->count(), 1);
+}
+
+// A picture file marked read-only for everybody: Save on the tool bar and
+// the close question answered Yes both name the file and why, and point to
+// Save picture as; the file and the card stay. Read-only for everybody is
+// refused whoever runs the program, root included.
+void FrameAnalysisMessagesTest::readOnlyFileIsNamed()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString path = temp.filePath("locked_site.jpg");
+    QVERIFY(openChangedPicture(path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
+    const QString refused = WorkAreaWidget::tr("SaveFailed%1")
+                                .arg(WorkAreaWidget::tr("NoWritePermissionForTheFile%1Use%2").arg("locked_site.jpg", saveAs));
+    QVERIFY(refused.contains("locked_site.jpg"));
+
+    QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
+    verifyMessage(refused, 2);
+    if (QTest::currentTestFailed())
+        return;
+    shot(QStringLiteral("save_read_only_file"));
+    QVERIFY(currentPicture()->isModified());
+
+    // Closing the card and answering Yes: the same refusal, the card stays.
+    area()->messageTip()->close();
+    QTRY_VERIFY(!area()->messageTip());
+    int asked = 0;
+    m_answerFirst = [&](QDialog *dialog) {
+        auto *question = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
+        if (!question || question->contentText() != WorkAreaWidget::tr("DoYouWantToSaveYourCQFFlwqKq"))
+            return false;
+        ++asked;
+        question->GetConfirmBtn()->click();
+        return true;
+    };
+    strip()->currentItem()->setSelected(true);
+    tab()->getAction<TabWindow::FileMenu>(26)->trigger();
+    QTRY_COMPARE(asked, 1);
+    verifyMessage(refused, 2);
+    QCOMPARE(strip()->count(), 1);
+    shot(QStringLiteral("close_read_only_file"));
+    QVERIFY(currentPicture()->isModified());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// The rule dock scrolled down to a picture's chart; the user picks another
+// picture in the strip: the dock starts at its top, the table in sight. The
+// histogram's group labels stand apart, each whole inside the chart.
+void FrameAnalysisMessagesTest::anotherPictureStartsDockAtTop()
+{
+    const QString first = m_folder + "/dock_first.jpg";
+    const QString second = m_folder + "/dock_second.jpg";
+    QVERIFY(analysisTab::writeOfflinePicture(first));
+    QVERIFY(analysisTab::writeOfflinePicture(second));
+    QVERIFY(openPicture(first));
+    dropFile(second);
+    QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), 2, 10000);
+    // A picture is chosen with a click on its card.
+    const auto clickCard = [this](FileListItem *card) {
+        QTest::mouseClick(strip()->view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          strip()->view()->mapFromScene(card->mapToScene(card->boundingRect().center())));
+    };
+    clickCard(strip()->itemAt(1));
+    QTRY_VERIFY(currentPicture() && currentPicture()->fullPath() == second.toStdString());
+    AnalysisResultDock *results = window()->resultDock();
+    QVERIFY(results->isVisible());
+    auto *scroll = results->findChild<QScrollArea *>("scrollArea");
+    QVERIFY(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    // Rules until the dock's content is taller than the dock.
+    for (int i = 0; i < 12 && bar->maximum() < 100; ++i) {
+        QVERIFY(drawPoint(at(0.1 + 0.07 * i, 0.3 + 0.03 * (i % 4))));
+        QTest::qWait(50);
+    }
+    QTRY_VERIFY2(bar->maximum() >= 100, qPrintable(QString::number(bar->maximum())));
+
+    // The chart of the selected rule, its labels as drawn.
+    FreqHistogramWidget *histogram = results->histogramWidget();
+    QTRY_VERIFY(histogram->chart());
+    const std::vector<QPolygonF> labels = histogram->chart()->xAxisLabelOutlines();
+    QVERIFY(labels.size() >= 2);
+    const QRectF chartArea(0, 0, histogram->width(), histogram->height());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QVERIFY2(chartArea.contains(labels[i].boundingRect()), qPrintable(QString::number(i)));
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            QPainterPath a, b;
+            a.addPolygon(labels[i]);
+            b.addPolygon(labels[j]);
+            QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("labels %1 and %2").arg(i).arg(j)));
+        }
+    }
+
+    // Down at the chart, as the user scrolled.
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(bar->value() > 0);
+    shot(QStringLiteral("dock_scrolled_down"));
+
+    // The other picture, clicked in the strip.
+    FileListItem *card = strip()->itemAt(0);
+    QVERIFY(card != strip()->currentItem());
+    clickCard(card);
+    QTRY_COMPARE(strip()->currentItem(), card);
+    QTRY_VERIFY(currentPicture() && currentPicture()->fullPath() == first.toStdString());
+    QTest::qWait(200);
+    QTRY_COMPARE(bar->value(), 0);
+    // The table's top is in sight.
+    QTableView *table = results->resultView();
+    const QPoint tableTop = table->mapTo(scroll->viewport(), QPoint(0, 0));
+    QVERIFY(scroll->viewport()->rect().contains(tableTop));
+    shot(QStringLiteral("dock_after_switch"));
+}
+
+namespace {
+
+// The dialog's rows, each whole between its title bar and its buttons, with
+// no band of empty space wider than `band` between rows, above the first
+// or under the last.
+void verifyRowsFit(TesselControl::CBaseDialogWithBottom *dialog, int band)
+{
+    auto *grid = dialog->findChild<QGridLayout *>(QStringLiteral("gridLayout"));
+    QVERIFY(grid);
+    QList<QRect> rows;
+    std::function<void(QLayout *)> collect = [&](QLayout *layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (item->layout())
+                collect(item->layout());
+            else if (QWidget *widget = item->widget(); widget && widget->isVisible())
+                rows << QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+        }
+    };
+    collect(grid);
+    QVERIFY(rows.size() >= 4);
+    QWidget *content = dialog->GetSetUpUiWidget();
+    const QRect contentArea(content->mapTo(dialog, QPoint(0, 0)), content->size());
+    const QRect dialogArea = dialog->rect();
+    const int buttonsTop = dialog->bottomBar()->mapTo(dialog, QPoint(0, 0)).y();
+    for (const QRect &row : rows) {
+        const QString where = QStringLiteral("row at (%1,%2 %3x%4), content (%5,%6 %7x%8), buttons at %9")
+                                  .arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())
+                                  .arg(contentArea.x()).arg(contentArea.y()).arg(contentArea.width())
+                                  .arg(contentArea.height()).arg(buttonsTop);
+        QVERIFY2(dialogArea.contains(row) && contentArea.contains(row), qPrintable(where));
+        QVERIFY2(row.bottom() < buttonsTop, qPrintable(where));
+    }
+    // Vertical spans of the rows, merged where they touch or overlap.
+    std::sort(rows.begin(), rows.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+    int top = contentArea.top();
+    int covered = top;
+    QList<int> gaps;
+    for (const QRect &row : rows) {
+        if (row.top() > covered)
+            gaps << row.top() - covered;
+        covered = std::max(covered, row.bottom() + 1);
+    }
+    gaps << buttonsTop - covered;
+    for (int gap : gaps)
+        QVERIFY2(gap <= band, qPrintable(QStringLiteral("an empty band of %1 pixels").arg(gap)));
+}
+
+} // namespace
+
+// The matrix export dialog from the File menu and the preferences from the
+// settings menu: every row whole inside the dialog, no empty band.
+void FrameAnalysisMessagesTest::dialogsFitTheirRows()
+{
+    const QString path = m_folder + "/dialog_site.jpg";
+    QVERIFY(analysisTab::writeOfflinePicture(path));
+    QVERIFY(openPicture(path));
+    QStringList inspected;
+    m_answerFirst = [&](QDialog *dialog) {
+        auto *withRows = qobject_cast<TesselControl::CBaseDialogWithBottom *>(dialog);
+        if (!qobject_cast<ExportTempMatrix *>(dialog) && !qobject_cast<PreferencesDialog *>(dialog))
+            return false;
+        // Shown as exec shows it, where the screen runs no modal loop.
+        if (!dialog->isVisible())
+            dialog->show();
+        if (QTest::qWaitForWindowExposed(dialog)) {
+            QApplication::processEvents();
+            verifyRowsFit(withRows, 24);
+            const QString folder = qEnvironmentVariable("KORVESSA_SHOT_DIR");
+            if (!folder.isEmpty())
+                dialog->grab().save(folder + "/" + dialog->metaObject()->className() + ".png");
+        }
+        inspected << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+        return true;
+    };
+    tab()->getAction<TabWindow::FileMenu>(19)->trigger();
+    QTRY_COMPARE(inspected, QStringList{"Ovrana::ExportTempMatrix"});
+    QVERIFY(!QTest::currentTestFailed());
+
+    QTRY_VERIFY(m_frame->exportReportWidget());
+    // Both faces of the preferences: with and without the default template row.
+    for (bool askEachTime : {true, false}) {
+        ExportReportWidget *editor = m_frame->exportReportWidget();
+        ReportTemplateInfo choice = editor->templateChoice();
+        choice.setAskEachTime(askEachTime);
+        editor->setTemplateChoice(choice);
+        inspected.clear();
+        tab()->getAction<TabWindow::ConfigMenu>(2)->trigger();
+        QTRY_COMPARE(inspected, QStringList{"Ovrana::PreferencesDialog"});
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(m_frame->preferencesDialog()->changeDefaultBtn->isHidden(), askEachTime);
+    }
 }
 
 void FrameAnalysisMessagesTest::modifiedOnlyByChanges_data()

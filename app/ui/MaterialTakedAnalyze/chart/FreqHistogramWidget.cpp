@@ -9,6 +9,7 @@
 #include "senv/svc/util/LocaleText.h"
 #include "senv/svc/util/UnitConversion.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -19,6 +20,29 @@
 namespace Ovrana {
 
 using namespace ChartKit;
+
+namespace {
+
+constexpr double LabelPoints = 8;
+constexpr double LabelAngle = -30;
+
+// Room the slanted group labels need beside the plot's right end and under
+// it, so that the widest one, drawn at the last group, shows whole.
+QSize labelRoom(const std::vector<std::string> &labels)
+{
+    const QFontMetrics metrics(resolveFont(ChartFonts::defaultFont(), LabelPoints));
+    int widest = 0;
+    for (const std::string &label : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+    const double radians = std::abs(LabelAngle) * 3.14159265358979323846 / 180.0;
+    const double halfHeight = metrics.height() / 2.0;
+    const int right = int(std::ceil(widest * std::cos(radians) + halfHeight * std::sin(radians)));
+    const int below = int(std::ceil(widest * std::sin(radians) + halfHeight * std::cos(radians)));
+    // Past the anchor: 2 pixels under the axis, 2 to spare.
+    return QSize(right + 2, below + 4);
+}
+
+} // namespace
 
 FreqHistogramWidget::FreqHistogramWidget(QWidget *parent)
     : QWidget(parent)
@@ -132,12 +156,20 @@ void FreqHistogramWidget::drawChart()
     const int h = height();
     m_chart = new XYChart(w, h, BackgroundColor, Transparent, 0);
     m_chart->setDefaultFonts(ChartFonts::defaultFont());
-    m_chart->setPlotArea(30, 30, w - 80, h - 90, 0x282D36, 0x282D36, Transparent, 0x3A3E46, Transparent);
+    int rightMargin = 50;
+    int bottomMargin = 60;
+    if (!m_groupColors.empty()) {
+        const QSize room = labelRoom(m_labels);
+        rightMargin = std::max(rightMargin, room.width());
+        bottomMargin = std::max(bottomMargin, room.height());
+    }
+    m_chart->setPlotArea(30, 30, w - 30 - rightMargin, h - 30 - bottomMargin, 0x282D36, 0x282D36, Transparent,
+                         0x3A3E46, Transparent);
     m_chart->setBackground(0x282D36, Transparent, 0);
 
     Axis *x = m_chart->xAxis();
     x->setColors(0x999999, 0x999999, 0x999999, 0x999999);
-    x->setLabelStyle(ChartFonts::defaultFont(), 8, 0x99FFFFFF, -30);
+    x->setLabelStyle(ChartFonts::defaultFont(), LabelPoints, 0x99FFFFFF, LabelAngle);
     x->setTitle(QStringLiteral("(%1)").arg(temperatureUnitText(unit)), ChartFonts::titleFont(), 8, 0x66FFFFFF);
     x->setTitlePos(Right, 3);
     Axis *y = m_chart->yAxis();
@@ -184,6 +216,8 @@ void FreqHistogramWidget::drawChart()
         for (const std::string &label : m_labels)
             labels << QString::fromStdString(label);
         x->setLabels(labels);
+        // Every second label at least; the chart spaces them wider where
+        // they would run into each other.
         x->setLabelStep(2, 1, 0);
     }
     m_pHistogramViewer->setChart(m_chart);

@@ -17,11 +17,18 @@
 
 namespace Ovrana {
 
+namespace {
+constexpr int DialogWidth = 529;
+}
+
 ExportTempMatrix::ExportTempMatrix(QWidget *parent)
     : TesselControl::CBaseDialogWithBottom(parent)
 {
     buildForm();
-    setFixedSize(529, 422);
+    ensurePolished();
+    // As high as the title, the rows and the buttons need: every row
+    // whole, no empty band.
+    setFixedSize(DialogWidth, sizeHint().height());
     SetTitle(tr("DerivedTemperatureMaCVqxhyJt"));
     SetCloseBtnVisible(true);
     setBtnLayout(12, 12, 12, 12);
@@ -57,7 +64,7 @@ void ExportTempMatrix::buildForm()
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("ExportTempMatrix"));
     form->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    form->setMinimumSize(529, 372);
+    form->setMinimumWidth(DialogWidth);
     form->setWindowTitle(tr("ExportTempMatrix"));
     auto *outer = new QGridLayout(form);
     outer->setObjectName(QStringLiteral("gridLayout_2"));
@@ -65,7 +72,6 @@ void ExportTempMatrix::buildForm()
     auto *grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("gridLayout"));
     outer->addLayout(grid, 0, 1);
-    outer->setRowStretch(1, 1);
 
     auto label = [form](const char *name, const QString &text) {
         auto *made = new TesselControl::CLabel(form);
@@ -109,7 +115,6 @@ void ExportTempMatrix::buildForm()
     grid->addItem(new QSpacerItem(20, 32, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 3);
     grid->addWidget(m_tempInfo, 1, 2);
     grid->addItem(new QSpacerItem(112, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 3);
-    grid->addItem(new QSpacerItem(20, 68, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
     grid->addWidget(m_picInfo, 3, 2);
     grid->addWidget(m_ruleMatrix, 4, 1, 1, 2);
     grid->addWidget(m_ruleTempInfo, 5, 2);

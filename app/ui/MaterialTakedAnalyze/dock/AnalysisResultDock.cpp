@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -280,6 +281,9 @@ void AnalysisResultDock::onUpdateWidget(int iMateriaIndex, int iRuleId)
         qDebug() << "materialTakedManager is nullptr!";
         return;
     }
+    // Another picture starts at the dock's top, where its table is.
+    if (iMateriaIndex != m_iMateriaIndex)
+        m_pScrollArea->verticalScrollBar()->setValue(0);
     m_iMateriaIndex = iMateriaIndex;
     const PictureEntry entry = pictures->materialTakedWithType(iMateriaIndex);
     if (entry.pictureType != 2 && entry.pictureType != 3) {

@@ -10,6 +10,7 @@
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void histogramGroupGradients();
     void histogramBarsDrawGroupColours();
     void histogramShortColourLists();
+    void histogramLabelsStandApart_data();
+    void histogramLabelsStandApart();
     void histogramImageMap();
     void histogramWheel();
     void histogramSettings_data();
@@ -269,6 +272,68 @@ void AnalysisChartsTest::histogramBarsDrawGroupColours()
     const QImage plain = widget.chart()->makeImage();
     for (const ChartKit::XYChart::BarArea &bar : widget.chart()->barAreas())
         QCOMPARE(plain.pixelColor(bar.rect.center()), QColor(0x66, 0x61, 0xFF));
+}
+
+void AnalysisChartsTest::histogramLabelsStandApart_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    // The dock at its least width and wider; short and long group texts.
+    QTest::newRow("dock, Celsius") << 374 << 0 << 20.0 << 36.5;
+    QTest::newRow("dock, Fahrenheit, wide range") << 374 << 2 << -40.0 << 1200.0;
+    QTest::newRow("dock, Kelvin") << 374 << 1 << -12.5 << 480.0;
+    QTest::newRow("narrow") << 260 << 0 << -20.0 << 150.0;
+    QTest::newRow("wide") << 700 << 2 << 100.0 << 900.0;
+}
+
+// The group texts under the bars as drawn: no two overlap, and each, the
+// last one too, lies whole inside the widget.
+void AnalysisChartsTest::histogramLabelsStandApart()
+{
+    QFETCH(int, width);
+    QFETCH(int, unit);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    Ovrana::InternationalSetting().setTempUnit(unit);
+    FreqHistogramWidget widget;
+    widget.resize(width, 350);
+    std::vector<double> samples;
+    for (int i = 0; i <= 100; ++i)
+        samples.push_back(low + (high - low) * i / 100.0);
+    widget.setTemperatures(samples);
+    widget.setGroupColors(std::vector<std::vector<unsigned>>(25, std::vector<unsigned>(10, 0x2080C0)));
+    ChartKit::XYChart *chart = widget.chart();
+    QVERIFY(chart);
+    const std::vector<QPolygonF> labels = chart->xAxisLabelOutlines();
+    QVERIFY(labels.size() >= 2);
+    const QRectF inside(0, 0, width, 350);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QVERIFY2(inside.contains(labels[i].boundingRect()),
+                 qPrintable(QStringLiteral("label %1 of %2 cut").arg(i).arg(labels.size())));
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            QPainterPath a;
+            QPainterPath b;
+            a.addPolygon(labels[i]);
+            b.addPolygon(labels[j]);
+            QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(i).arg(j)));
+        }
+    }
+    // Spaced evenly from the first group, every second one at the closest.
+    QVERIFY(chart->xAxis()->labelStep() == 2);
+    const double first = labels[0].boundingRect().left();
+    const double second = labels[1].boundingRect().left();
+    QVERIFY(second - first >= 2 * chart->xAxis()->slotWidth() - 0.5);
+    // What is drawn is where the outlines say: the first label's pixels.
+    const QImage image = chart->makeImage();
+    const QRect box = labels[0].boundingRect().toAlignedRect().intersected(image.rect());
+    int lit = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            lit += image.pixelColor(x, y).lightness() > 80;
+    }
+    QVERIFY(lit > 10);
 }
 
 void AnalysisChartsTest::histogramShortColourLists()

@@ -13,7 +13,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -106,10 +105,13 @@ void UtilFilesTest::writablePath()
     QVERIFY(Ovrana::isPathWritable(path));
     QVERIFY(Ovrana::isPathWritable(dir.path()));
     QVERIFY(!Ovrana::isPathWritable(dir.filePath(QStringLiteral("missing/w.txt"))));
-    if (getuid() != 0) {
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
-        QVERIFY(!Ovrana::isPathWritable(path));
-    }
+    // Read-only for everybody: refused also for a user whose rights would
+    // let him write it (root).
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(!Ovrana::isPathWritable(path));
+    // Writable by its group only: the system decides for the current user.
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteGroup));
+    QCOMPARE(Ovrana::isPathWritable(path), QFileInfo(path).isWritable());
 }
 
 void UtilFilesTest::appendFloatMatrixCsv()

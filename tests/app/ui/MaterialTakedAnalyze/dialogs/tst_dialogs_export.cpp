@@ -67,7 +67,9 @@ void DialogsExportTest::cleanup()
 void DialogsExportTest::flagsAndEnabledStates()
 {
     ExportTempMatrix dialog;
-    QCOMPARE(dialog.size(), QSize(529, 422));
+    // As high as its rows need.
+    QCOMPARE(dialog.width(), 529);
+    QCOMPARE(dialog.height(), dialog.sizeHint().height());
     QCOMPARE(dialog.Title(), QStringLiteral("DerivedTemperatureMaCVqxhyJt"));
     QVERIFY(!dialog.GetConfirmBtn()->isEnabled());
     dialog.setExportOption(option(QStringLiteral("a.csv"), QStringLiteral("/tmp/")));

@@ -163,14 +163,20 @@ void PreferencesDialogTest::faces()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.showPage(true);
-    QCOMPARE(dialog.size(), QSize(500, 484));
+    // As high as the rows shown need.
+    const int asking = dialog.height();
+    QCOMPARE(dialog.width(), 500);
+    QCOMPARE(asking, dialog.sizeHint().height());
     QVERIFY(dialog.eachTimeSelBtn->isChecked());
     QCOMPARE(dialog.templateModeGroup->checkedId(), 1);
     QVERIFY(!dialog.CLabel_5->isVisible());
     QVERIFY(!dialog.changeDefaultBtn->isVisible());
 
     dialog.showPage(false);
-    QCOMPARE(dialog.size(), QSize(500, 532));
+    QCOMPARE(dialog.width(), 500);
+    QCOMPARE(dialog.height(), dialog.sizeHint().height());
+    // One row more: the default template and its button.
+    QVERIFY(dialog.height() - asking >= dialog.changeDefaultBtn->height() + 15);
     QVERIFY(dialog.useDefaultBtn->isChecked());
     QCOMPARE(dialog.templateModeGroup->checkedId(), 2);
     QVERIFY(dialog.CLabel_5->isVisible());
@@ -178,7 +184,7 @@ void PreferencesDialogTest::faces()
 
     // The user's own click on the radio button does the same.
     QTest::mouseClick(dialog.eachTimeSelBtn, Qt::LeftButton);
-    QCOMPARE(dialog.size(), QSize(500, 484));
+    QCOMPARE(dialog.size(), QSize(500, asking));
     QVERIFY(!dialog.changeDefaultBtn->isVisible());
 
     QCOMPARE(dialog.Title(), text("SetUpThekMNhqVNpTSQdmusJ"));

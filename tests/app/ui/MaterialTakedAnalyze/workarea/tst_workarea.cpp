@@ -980,9 +980,11 @@ void TestWorkArea::save_data()
         << WorkAreaWidget::tr("SaveFailed%1")
                .arg(WorkAreaWidget::tr("TheFile%1NoLongerExistsUse%2")
                         .arg("cam.jpg", QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt")));
-    QTest::newRow("no write permission")
+    QTest::newRow("read-only file")
         << "TEMP/READONLY/cam.jpg" << 2
-        << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("NoneWritePermissionTckMXDXsG"));
+        << WorkAreaWidget::tr("SaveFailed%1")
+               .arg(WorkAreaWidget::tr("NoWritePermissionForTheFile%1Use%2")
+                        .arg("cam.jpg", QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt")));
     QTest::newRow("own file") << "TEMP/cam.jpg" << 0 << WorkAreaWidget::tr("SaveSuccess");
 }
 
@@ -998,11 +1000,9 @@ void TestWorkArea::save()
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     if (path.startsWith(dir.path()))
         QVERIFY(irFixtures::writeCameraFile(path.toStdString()));
-    if (readOnly) {
+    // Read-only for everybody, so refused also where root could write it.
+    if (readOnly)
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
-        if (QFileInfo(path).isWritable())
-            QSKIP("this user writes read-only files");
-    }
     const QByteArray before = [&] {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -1026,6 +1026,10 @@ void TestWorkArea::save()
         QVERIFY(after != before);
         // The file's image is now the rendering, still a readable JPEG.
         QVERIFY(!QImage::fromData(after, "JPG").isNull());
+    } else if (path.startsWith(dir.path())) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 }
 
@@ -1044,10 +1048,13 @@ void TestWorkArea::selectTag()
     QCOMPARE(area.widget.messageTip()->state(), 0);
     QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveSuccess"));
     QCOMPARE(tags.count(), 0);
-    // Another tag goes to the file, which is missing here.
+    // Another tag goes to the file, which is missing here: named, as Save names it.
     area.widget.onSelectTag(ColorTagGreen);
     QCOMPARE(area.widget.messageTip()->state(), 2);
-    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveFailedNJOLQ1E0"));
+    QCOMPARE(area.widget.messageTip()->msgText(),
+             WorkAreaWidget::tr("SaveFailed%1")
+                 .arg(WorkAreaWidget::tr("TheFile%1NoLongerExistsUse%2")
+                          .arg("cam.jpg", QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt"))));
     QCOMPARE(tags.count(), 0);
 }
 
@@ -1452,7 +1459,9 @@ void TestWorkArea::saveAs()
         QVERIFY(!area.widget.messageTip());
     } else if (writtenType == 0) {
         QCOMPARE(area.widget.messageTip()->state(), 2);
-        QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveFailedNJOLQ1E0"));
+        QCOMPARE(area.widget.messageTip()->msgText(),
+                 WorkAreaWidget::tr("SaveFailed%1")
+                     .arg(WorkAreaWidget::tr("TheFile%1CouldNotBeWritten").arg(QFileInfo(written).fileName())));
         QVERIFY(!QFile::exists(written));
     } else {
         QCOMPARE(detectPictureType(written.toStdString()), writtenType);
@@ -1496,24 +1505,34 @@ void TestWorkArea::saveAsOwnFormatThenSave()
 void TestWorkArea::removeGuard_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("trouble");
     QTest::addColumn<bool>("removed");
     QTest::addColumn<bool>("written");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("undo") << "cancel" << false << false << false << -1 << QString();
-    QTest::newRow("close button") << "close" << false << false << false << -1 << QString();
-    QTest::newRow("no") << "No" << false << true << false << -1 << QString();
-    QTest::newRow("yes") << "confirm" << false << true << true << 0 << WorkAreaWidget::tr("SaveSuccess");
-    QTest::newRow("yes, save fails") << "confirm" << true << false << false << 2
-                                     << WorkAreaWidget::tr("SaveFailedNJOLQ1E0");
+    const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
+    QTest::newRow("undo") << "cancel" << "" << false << false << -1 << QString();
+    QTest::newRow("close button") << "close" << "" << false << false << -1 << QString();
+    QTest::newRow("no") << "No" << "" << true << false << -1 << QString();
+    QTest::newRow("yes") << "confirm" << "" << true << true << 0 << WorkAreaWidget::tr("SaveSuccess");
+    QTest::newRow("yes, save fails")
+        << "confirm" << "disk full" << false << false << 2
+        << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("TheFile%1CouldNotBeWritten").arg("off.jpg"));
+    QTest::newRow("yes, read-only file")
+        << "confirm" << "read-only" << false << false << 2
+        << WorkAreaWidget::tr("SaveFailed%1")
+               .arg(WorkAreaWidget::tr("NoWritePermissionForTheFile%1Use%2").arg("off.jpg", saveAs));
+    QTest::newRow("no, read-only file") << "No" << "read-only" << true << false << -1 << QString();
+    QTest::newRow("yes, file deleted")
+        << "confirm" << "deleted" << false << false << 2
+        << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("TheFile%1NoLongerExistsUse%2").arg("off.jpg", saveAs));
 }
 
 void TestWorkArea::removeGuard()
 {
     QFETCH(QString, button);
-    QFETCH(bool, diskFull);
+    QFETCH(QString, trouble);
     QFETCH(bool, removed);
     QFETCH(bool, written);
     QFETCH(int, state);
@@ -1541,14 +1560,22 @@ void TestWorkArea::removeGuard()
         else
             tip->reject();
     });
+    // Read-only for everybody: refused also where root could write it.
+    if (trouble == "read-only")
+        QVERIFY(QFile::setPermissions(shown.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (trouble == "deleted")
+        QVERIFY(QFile::remove(shown.path));
     {
-        std::unique_ptr<FileSizeLimit> full(diskFull ? new FileSizeLimit(4096) : nullptr);
+        std::unique_ptr<FileSizeLimit> full(trouble == "disk full" ? new FileSizeLimit(4096) : nullptr);
         emit strip->signalWillRemovedItem(strip->itemAt(0));
     }
     QCOMPARE(asked, 1);
     QCOMPARE(strip->count(), removed ? 0 : 1);
     QCOMPARE(shown.managers.work()->isEmpty(), removed);
-    QCOMPARE(fileBytes(shown.path) != shown.original, written);
+    if (trouble == "deleted")
+        QVERIFY(!QFile::exists(shown.path));
+    else
+        QCOMPARE(fileBytes(shown.path) != shown.original, written);
     if (written)
         QCOMPARE(detectPictureType(shown.path.toStdString()), 3);
     if (state < 0) {
@@ -1612,7 +1639,8 @@ void TestWorkArea::fullDiskKeepsFile()
         shown.area.widget.onSave();
     }
     QCOMPARE(shown.tip()->state(), 2);
-    QCOMPARE(shown.tip()->msgText(), WorkAreaWidget::tr("SaveFailedNJOLQ1E0"));
+    QCOMPARE(shown.tip()->msgText(),
+             WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("TheFile%1CouldNotBeWritten").arg("cam.jpg")));
     QCOMPARE(fileBytes(shown.path), shown.original);
     // No temporary file is left behind.
     QCOMPARE(QDir(shown.dir.path()).entryList(QDir::Files), QStringList{"cam.jpg"});
