@@ -29,6 +29,13 @@
 
 namespace Ovrana {
 
+namespace {
+
+// The column the files are listed by until the user picks another.
+constexpr int NameColumn = 0;
+
+} // namespace
+
 LocalFileView::LocalFileView(QWidget *parent)
     : QWidget(parent)
     , pages(new QTabWidget(this))
@@ -78,9 +85,10 @@ void LocalFileView::setFileSystemModel(QFileSystemModel *model)
     fileSystemModel = model;
     proxy = new ListDataFilterModel(this);
     proxy->setSourceModel(model);
-    // The file-system model sorts by size and date as numbers and keeps
-    // folders first; the proxy keeps its order, so both views agree.
-    model->sort(1, Qt::AscendingOrder);
+    // The file-system model keeps folders first and sorts names as a user
+    // reads them (digits as numbers, case ignored), sizes and dates as
+    // numbers; the proxy keeps its order, so both views agree.
+    model->sort(NameColumn, Qt::AscendingOrder);
     const QPersistentModelIndex rootIndex = proxy->mapFromSource(model->index(model->rootPath()));
 
     listView->setModel(proxy);
@@ -102,7 +110,7 @@ void LocalFileView::setFileSystemModel(QFileSystemModel *model)
     // The header turns the order round on the press itself; a clickable
     // header would turn it back on the release.
     header->setSectionsClickable(false);
-    header->setSortIndicator(1, Qt::AscendingOrder);
+    header->setSortIndicator(NameColumn, Qt::AscendingOrder);
     tableView->hideColumn(2);
     tableView->verticalHeader()->setDefaultSectionSize(48);
     tableView->verticalHeader()->hide();
