@@ -31,6 +31,7 @@ constexpr int DialogWidth = 529;
 // The least height; wrapped texts may ask for more.
 constexpr int DialogHeight = 285;
 constexpr int FieldWidth = 240;
+constexpr int HintGap = 12;
 
 QString productName()
 {
@@ -68,7 +69,8 @@ void CreateMaterialLibDlg::setupUi(QWidget *form)
     ui.gridLayout_3 = new QGridLayout(form);
     ui.gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
     ui.gridLayout_3->setSpacing(0);
-    ui.gridLayout_3->setContentsMargins(12, 0, 12, 0);
+    // Room under the hint, so it never sits on the confirm bar's top rule.
+    ui.gridLayout_3->setContentsMargins(12, 0, 12, HintGap);
 
     ui.verticalLayout = new QVBoxLayout();
     ui.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));

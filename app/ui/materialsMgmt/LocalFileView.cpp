@@ -85,10 +85,9 @@ void LocalFileView::setFileSystemModel(QFileSystemModel *model)
     fileSystemModel = model;
     proxy = new ListDataFilterModel(this);
     proxy->setSourceModel(model);
-    // The file-system model keeps folders first and sorts names as a user
-    // reads them (digits as numbers, case ignored), sizes and dates as
-    // numbers; the proxy keeps its order, so both views agree.
-    model->sort(NameColumn, Qt::AscendingOrder);
+    // Both views show the proxy's order: folders first, names as a user
+    // reads them, sizes and dates as numbers; kept as rows come and go.
+    proxy->sort(NameColumn, Qt::AscendingOrder);
     const QPersistentModelIndex rootIndex = proxy->mapFromSource(model->index(model->rootPath()));
 
     listView->setModel(proxy);
@@ -203,9 +202,8 @@ void LocalFileView::makeConnections()
         else
             selectAll();
     });
-    connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
-        fileSystemModel->sort(section, order);
-    });
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int section, Qt::SortOrder order) { proxy->sort(section, order); });
     connect(proxy, &QAbstractItemModel::rowsRemoved, this, &LocalFileView::onRowsRemoved);
 }
 

@@ -129,7 +129,8 @@ void CreateLibraryDialogTest::textsAboveTheConfirmBar()
     QRect previous;
     for (QWidget *part : parts) {
         const QRect shown(part->mapTo(dialog, QPoint()), part->size());
-        QVERIFY2(shown.bottom() < bar.top(), qPrintable(part->objectName()));
+        // Clear of the bar's top rule by a margin the eye can see.
+        QVERIFY2(shown.bottom() + 8 < bar.top(), qPrintable(part->objectName()));
         // Whole: a wrapped text gets the height its lines need.
         if (part->hasHeightForWidth())
             QVERIFY2(shown.height() >= part->heightForWidth(shown.width()),

@@ -64,6 +64,7 @@ private slots:
     void missingTypedPath();
     void startsWhereTheViewIs();
     void listedByName();
+    void treeListsFoldersByName();
     void typedMissingPathWithReturn();
 
 private:
@@ -424,6 +425,36 @@ void LibraryLocalTabTest::listedByName()
     for (QString &row : byTop)
         row = row.section(':', 1);
     QCOMPARE(byTop, expected);
+}
+
+// The tree lists the folders around the one shown by name as well, made in
+// whatever order.
+void LibraryLocalTabTest::treeListsFoldersByName()
+{
+    const QString parent = m_folder->path() + QStringLiteral("/Tree");
+    for (const char *sub : {"m", "start", "a10", "C", "b", "a9"})
+        QVERIFY(QDir().mkpath(parent + '/' + QLatin1String(sub)));
+    Ovrana::UIRecord().setLocalPreviewPath(parent + QStringLiteral("/start"));
+    QVERIFY(buildTab());
+    clickLocalFilesTab();
+    Ovrana::LocalTabPreview *tree = m_tab->localTree();
+    QTRY_COMPARE(pathOf(tree->tree()->currentIndex()), parent + QStringLiteral("/start"));
+    const QPersistentModelIndex folder = tree->tree()->currentIndex().parent();
+    QCOMPARE(pathOf(folder), parent);
+    QVERIFY(tree->tree()->isExpanded(folder));
+    const auto listed = [tree, folder] {
+        QList<QPair<int, QString>> rows;
+        for (int row = 0; row < tree->proxyModel()->rowCount(folder); ++row) {
+            const QModelIndex index = tree->proxyModel()->index(row, 0, folder);
+            rows.append({tree->tree()->visualRect(index).top(), index.data().toString()});
+        }
+        std::sort(rows.begin(), rows.end());
+        QStringList names;
+        for (const auto &row : rows)
+            names << row.second;
+        return names.join(QLatin1Char('|'));
+    };
+    QTRY_COMPARE(listed(), QStringLiteral("a9|a10|b|C|m|start"));
 }
 
 // A wrongly typed path, confirmed with Return: one notice, and the path bar
