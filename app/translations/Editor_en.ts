@@ -927,9 +927,12 @@
         <source>UndoMerge</source>
         <translation>Cancel</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>CurrentlySampleIsAvaEdxjNoXj</source>
-        <translation>%1 example pictures are available.</translation>
+        <translation>
+            <numerusform>%n example picture is available.</numerusform>
+            <numerusform>%n example pictures are available.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1660,13 +1663,19 @@
 </context>
 <context>
     <name>Ovrana::MaterialsMgmt</name>
-    <message>
+    <message numerus="yes">
         <source>PicturesCouldNotBeCopied</source>
-        <translation>%1 picture(s) could not be copied into the library folder and were not imported: %2</translation>
+        <translation>
+            <numerusform>%n picture could not be copied into the library folder and was not imported: %1</numerusform>
+            <numerusform>%n pictures could not be copied into the library folder and were not imported: %1</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>PicturesCouldNotBeRecorded</source>
-        <translation>%1 picture(s) could not be recorded in the library database and were not imported; their files were left where they were: %2</translation>
+        <translation>
+            <numerusform>%n picture could not be recorded in the library database and was not imported; its file was left where it was: %1</numerusform>
+            <numerusform>%n pictures could not be recorded in the library database and were not imported; their files were left where they were: %1</numerusform>
+        </translation>
     </message>
     <message>
         <source>TheLibraryDatabaseIsNotOpen</source>
@@ -1704,25 +1713,40 @@
         <source>PleaseCheckTheMaterialFirst</source>
         <translation>Please select pictures first</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>TheNumberOfRemainingBVxxvOWv</source>
-        <translation>Not enough room: only %1 more pictures fit</translation>
+        <translation>
+            <numerusform>Not enough room: only %n more picture fits</numerusform>
+            <numerusform>Not enough room: only %n more pictures fit</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>InvalidFootageWillNoNAtUqNYy</source>
-        <translation>%1 invalid pictures were not added</translation>
+        <translation>
+            <numerusform>%n invalid picture was not added</numerusform>
+            <numerusform>%n invalid pictures were not added</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>XOrQELSdCptuGfAavc</source>
-        <translation>%1 pictures were already in the collection</translation>
+        <translation>
+            <numerusform>%n picture was already in the collection</numerusform>
+            <numerusform>%n pictures were already in the collection</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>IygxGrbNTTaSrkFZUt</source>
-        <translation>%1 pictures were already in the collection and %2 invalid pictures were not added</translation>
+        <translation>
+            <numerusform>%n picture was already in the collection; %1 could not be added</numerusform>
+            <numerusform>%n pictures were already in the collection; %1 could not be added</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>DoThisForTheNextStorcWfxqrsL</source>
-        <translation>Do the same for the next %1 conflicts</translation>
+        <translation>
+            <numerusform>Do the same for the next %n conflict</numerusform>
+            <numerusform>Do the same for the next %n conflicts</numerusform>
+        </translation>
     </message>
     <message>
         <source>EMonpjkloYahQESYMG</source>
@@ -1732,29 +1756,47 @@
         <source>YwsGSruOZHjJNQKAY</source>
         <translation>Could not restore %1</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>InvalidFootageWillNodXvaIrH</source>
-        <translation>%1 invalid pictures were restored as they are</translation>
+        <translation>
+            <numerusform>%n invalid picture was restored as it is</numerusform>
+            <numerusform>%n invalid pictures were restored as they are</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>InvalidFootageWillNoBuqJuxLO</source>
-        <translation>%1 invalid pictures were not moved</translation>
+        <translation>
+            <numerusform>%n invalid picture was not moved</numerusform>
+            <numerusform>%n invalid pictures were not moved</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>VSImOFDBQnjAmnEHNz</source>
-        <translation>%1 pictures were already in the target collection and stay here</translation>
+        <translation>
+            <numerusform>%n picture was already in the target collection and stays here</numerusform>
+            <numerusform>%n pictures were already in the target collection and stay here</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>BwrFyOckjsgPVmHzF</source>
-        <translation>%1 pictures were already in the target collection and %2 invalid pictures were not moved</translation>
+        <translation>
+            <numerusform>%n picture was already in the target collection and stays here; %1 could not be moved</numerusform>
+            <numerusform>%n pictures were already in the target collection and stay here; %1 could not be moved</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>InvalidFootageWillNofSbUBmtB</source>
-        <translation>%1 invalid pictures cannot be opened</translation>
+        <translation>
+            <numerusform>%n invalid picture cannot be opened</numerusform>
+            <numerusform>%n invalid pictures cannot be opened</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>TheUpperLimitOfTheWotsWEWNaB</source>
-        <translation>The working set is full: %1 pictures cannot be added (at most %2)</translation>
+        <translation>
+            <numerusform>The working set is full: %n picture cannot be added (at most %1)</numerusform>
+            <numerusform>The working set is full: %n pictures cannot be added (at most %1)</numerusform>
+        </translation>
     </message>
     <message>
         <source>TheNumberOfSelectedMUEsxuvta</source>
@@ -1808,37 +1850,55 @@
         <source>TheCurrentNumberOfSeaJXOUxUL</source>
         <translation>%1 pictures selected: a report takes at most %2</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>InvalidMaterialWillNPYWWtfoL</source>
-        <translation>%1 invalid pictures cannot go into a report</translation>
+        <translation>
+            <numerusform>%n invalid picture cannot go into a report</numerusform>
+            <numerusform>%n invalid pictures cannot go into a report</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>ValidMaterialWasAddegVgKSQu</source>
-        <translation>%1 pictures were added, %2 could not be opened</translation>
+        <translation>
+            <numerusform>%n picture was added; %1 could not be opened</numerusform>
+            <numerusform>%n pictures were added; %1 could not be opened</numerusform>
+        </translation>
     </message>
     <message>
         <source>TheSelectedInvalidMaLwsbEAfL</source>
         <translation>The selected invalid picture will be deleted completely. Continue?</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>InvalidMaterialWillBAWUVxkWD</source>
-        <translation>%1 invalid pictures will be deleted completely. Continue?</translation>
+        <translation>
+            <numerusform>%n invalid picture will be deleted completely. Continue?</numerusform>
+            <numerusform>%n invalid pictures will be deleted completely. Continue?</numerusform>
+        </translation>
     </message>
     <message>
         <source>KbdlAiCKaBvlWuWkhV</source>
         <translation>The trash is full. Empty it first</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>TheRemainingNumberOfsDTlntOI</source>
-        <translation>The trash has room for only %1 more pictures</translation>
+        <translation>
+            <numerusform>The trash has room for only %n more picture</numerusform>
+            <numerusform>The trash has room for only %n more pictures</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>ValidFootageWillBeRemxkFomVb</source>
-        <translation>%1 pictures will be removed from the collection &quot;%2&quot;</translation>
+        <translation>
+            <numerusform>%n picture will be removed from the collection &quot;%1&quot;</numerusform>
+            <numerusform>%n pictures will be removed from the collection &quot;%1&quot;</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>ValidFootageWillBeResATZAjqj</source>
-        <translation>%1 pictures will be removed from the collection &quot;%2&quot;; %3 invalid pictures will be deleted completely</translation>
+        <translation>
+            <numerusform>%n picture will be removed from the collection &quot;%1&quot;; %2 will be deleted completely</numerusform>
+            <numerusform>%n pictures will be removed from the collection &quot;%1&quot;; %2 will be deleted completely</numerusform>
+        </translation>
     </message>
     <message>
         <source>SimultaneouslyMoveTorwlNTUu</source>
@@ -1848,13 +1908,19 @@
         <source>TheMaterialInformatiUAPtGBqg</source>
         <translation>The pictures and their files will be deleted for good. Continue?</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>ValidFootageWillBeMoaMeXIUyS</source>
-        <translation>%1 pictures will be moved to the trash; %2 invalid pictures will be deleted completely</translation>
+        <translation>
+            <numerusform>%n picture will be moved to the trash; %1 will be deleted completely</numerusform>
+            <numerusform>%n pictures will be moved to the trash; %1 will be deleted completely</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>ValidFootageWillBeMoRutHSuil</source>
-        <translation>%1 pictures will be moved to the trash</translation>
+        <translation>
+            <numerusform>%n picture will be moved to the trash</numerusform>
+            <numerusform>%n pictures will be moved to the trash</numerusform>
+        </translation>
     </message>
     <message>
         <source>TheRecycleBinWillBeEnkJXwxsf</source>
@@ -1868,9 +1934,12 @@
         <source>YouNeedPermissionToDOtaarHmj</source>
         <translation>You need permission to delete files in this folder</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>DoYouWantToMoveTheFoGHlOUrsQ</source>
-        <translation>Move the %1 selected files to the trash?</translation>
+        <translation>
+            <numerusform>Move the selected file to the trash?</numerusform>
+            <numerusform>Move the %n selected files to the trash?</numerusform>
+        </translation>
     </message>
     <message>
         <source>TheSelectedMaterialWYfqkgAA</source>
@@ -1916,13 +1985,19 @@
         <source>TheDirectoryWhereThebvlNlNxH</source>
         <translation>The disk of the library folder has not enough free space for these pictures.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>TheUpperLimitOfTheMaSpYNaOiI</source>
-        <translation>The collection &quot;%1&quot; holds at most %2 pictures: %3 places are free, %4 pictures were chosen.</translation>
+        <translation>
+            <numerusform>%n picture was chosen, but the collection &quot;%1&quot; holds at most %2 pictures and has room for %3.</numerusform>
+            <numerusform>%n pictures were chosen, but the collection &quot;%1&quot; holds at most %2 pictures and has room for %3.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>GGqPTwWMdNMZsxsygE</source>
-        <translation>The library is nearly full: %1 places are free, %2 pictures were chosen.</translation>
+        <translation>
+            <numerusform>%n picture was chosen, but the library has room for only %1.</numerusform>
+            <numerusform>%n pictures were chosen, but the library has room for only %1.</numerusform>
+        </translation>
     </message>
     <message>
         <source>SameNameMaterialAlreSTufXIHE</source>
@@ -1936,13 +2011,19 @@
         <source>MaterialImportFailedheDVwiQJ</source>
         <translation>The picture &quot;%1&quot; could not be imported.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>ImportingSucceeded</source>
-        <translation>Import finished.</translation>
+        <translation>
+            <numerusform>Import finished: %n picture imported.</numerusform>
+            <numerusform>Import finished: %n pictures imported.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>SelectedFootageImporEkxnogdc</source>
-        <translation>The pictures were imported into &quot;%1&quot;.</translation>
+        <translation>
+            <numerusform>%n picture was imported into &quot;%1&quot;.</numerusform>
+            <numerusform>%n pictures were imported into &quot;%1&quot;.</numerusform>
+        </translation>
     </message>
     <message>
         <source>TheSelectedLocalMatezrJOrpji</source>
@@ -2000,13 +2081,19 @@
         <source>FailedToPastedgJnsHTRnz</source>
         <translation>Failed to paste the files.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>LocalCopyWasSuccessfUJeVaMhV</source>
-        <translation>%1 file(s) copied into %2.</translation>
+        <translation>
+            <numerusform>%n file copied into %1.</numerusform>
+            <numerusform>%n files copied into %1.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>LocalFootageWasSuccezVMhACMa</source>
-        <translation>%1 file(s) moved into %2.</translation>
+        <translation>
+            <numerusform>%n file moved into %1.</numerusform>
+            <numerusform>%n files moved into %1.</numerusform>
+        </translation>
     </message>
     <message>
         <source>FilesToBeClippedAlreWVyLvgpJ</source>
@@ -2027,6 +2114,31 @@
     <message>
         <source>Zhang</source>
         <translation> pictures</translation>
+    </message>
+    <message numerus="yes">
+        <source>PictureCount</source>
+        <translation>
+            <numerusform>%n picture</numerusform>
+            <numerusform>%n pictures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>InvalidPictureCount</source>
+        <translation>
+            <numerusform>%n invalid picture</numerusform>
+            <numerusform>%n invalid pictures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>MorePictureCount</source>
+        <translation>
+            <numerusform>%n more picture</numerusform>
+            <numerusform>%n more pictures</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ImportingPictures</source>
+        <translation>Importing pictures</translation>
     </message>
 </context>
 <context>

@@ -105,8 +105,7 @@ Ovrana::CheckBoxDialogWithButton *question(QWidget *parent, int icon, const QStr
                                                                      "SimultaneouslyMoveTorwlNTUu")
                                      : QString());
     dialog->setChecked(false);
-    dialog->setMessage(QCoreApplication::translate("Ovrana::MaterialsMgmt", key.toLatin1().constData())
-                           .arg(2)
+    dialog->setMessage(QCoreApplication::translate("Ovrana::MaterialsMgmt", key.toLatin1().constData(), nullptr, 2)
                            .arg(QStringLiteral("Survey")));
     return dialog;
 }

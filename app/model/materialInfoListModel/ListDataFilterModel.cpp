@@ -119,6 +119,14 @@ bool ListDataFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
     return info.isFile() && isJpegPath(info.filePath());
 }
 
+bool ListDataFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+    if (!files)
+        return QSortFilterProxyModel::lessThan(left, right);
+    return m_order.lessThan(*files, left, right, left.column());
+}
+
 QVariant ListDataFilterModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())

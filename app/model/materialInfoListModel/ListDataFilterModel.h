@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QSortFilterProxyModel>
 
+#include "app/model/materialInfoListModel/LocalEntryOrder.h"
+
 #include <memory>
 
 namespace Ovrana {
@@ -62,6 +64,10 @@ public slots:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    // Folders first, then by the sorted column (see LocalEntryOrder): the
+    // file-system model leaves a folder unsorted when it was listed after
+    // one of its sub-folders.
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     QVariant thumbnail(const QString &path) const;
@@ -72,6 +78,7 @@ private:
     struct ResultGuard;
 
     QMap<int, QString> headerTexts;
+    LocalEntryOrder m_order;
     std::shared_ptr<ResultGuard> m_guard;
     PixmapKeyCache *m_cache = nullptr;
     bool m_cacheSet = false;

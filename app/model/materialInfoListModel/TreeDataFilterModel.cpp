@@ -70,6 +70,14 @@ QVariant TreeDataFilterModel::data(const QModelIndex &index, int role) const
     return QSortFilterProxyModel::data(index, role);
 }
 
+bool TreeDataFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+    if (!files)
+        return QSortFilterProxyModel::lessThan(left, right);
+    return m_order.lessThan(*files, left, right, 0);
+}
+
 bool TreeDataFilterModel::hasChildren(const QModelIndex &parent) const
 {
     auto *files = qobject_cast<QFileSystemModel *>(sourceModel());

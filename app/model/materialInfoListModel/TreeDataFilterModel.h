@@ -3,6 +3,8 @@
 
 #include <QSortFilterProxyModel>
 
+#include "app/model/materialInfoListModel/LocalEntryOrder.h"
+
 namespace Ovrana {
 
 // The local folder tree over a file-system model: drives and folders only,
@@ -22,6 +24,11 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    // Folders by name (see LocalEntryOrder), whatever order they were read in.
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    LocalEntryOrder m_order;
 };
 
 } // namespace Ovrana

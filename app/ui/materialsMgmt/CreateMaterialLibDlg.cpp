@@ -14,15 +14,24 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Ovrana {
 
 namespace {
+
+constexpr int DialogWidth = 529;
+// The least height; wrapped texts may ask for more.
+constexpr int DialogHeight = 285;
+constexpr int FieldWidth = 240;
+constexpr int HintGap = 12;
 
 QString productName()
 {
@@ -60,7 +69,8 @@ void CreateMaterialLibDlg::setupUi(QWidget *form)
     ui.gridLayout_3 = new QGridLayout(form);
     ui.gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
     ui.gridLayout_3->setSpacing(0);
-    ui.gridLayout_3->setContentsMargins(12, 0, 12, 0);
+    // Room under the hint, so it never sits on the confirm bar's top rule.
+    ui.gridLayout_3->setContentsMargins(12, 0, 12, HintGap);
 
     ui.verticalLayout = new QVBoxLayout();
     ui.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -104,7 +114,7 @@ void CreateMaterialLibDlg::setupUi(QWidget *form)
     ui.gridLayout->addWidget(ui.NameLabel, 0, 0);
     ui.NameEdit = new TesselControl::CLineEdit(form);
     ui.NameEdit->setObjectName(QStringLiteral("NameEdit"));
-    ui.NameEdit->setFixedSize(240, 32);
+    ui.NameEdit->setFixedSize(FieldWidth, 32);
     ui.gridLayout->addWidget(ui.NameEdit, 0, 1);
     ui.PositionLabel = new TesselControl::CLabel(form);
     ui.PositionLabel->setObjectName(QStringLiteral("PositionLabel"));
@@ -113,11 +123,14 @@ void CreateMaterialLibDlg::setupUi(QWidget *form)
     ui.gridLayout->addWidget(ui.PositionLabel, 1, 0);
     ui.PathEdit = new TesselControl::CPathFrame(form);
     ui.PathEdit->setObjectName(QStringLiteral("PathEdit"));
-    ui.PathEdit->setFixedSize(240, 32);
+    ui.PathEdit->setFixedSize(FieldWidth, 32);
     ui.gridLayout->addWidget(ui.PathEdit, 1, 1);
     ui.PathTipLabel = new TesselControl::CLabel(form);
     ui.PathTipLabel->setObjectName(QStringLiteral("PathTipLabel"));
     ui.PathTipLabel->setWordWrap(true);
+    // As wide as the fields above it: it wraps there, and its height
+    // follows from that width alone.
+    ui.PathTipLabel->setFixedWidth(FieldWidth);
     ui.gridLayout->addWidget(ui.PathTipLabel, 2, 1);
     ui.gridLayout_3->addLayout(ui.gridLayout, 1, 1);
     ui.gridLayout_3->addItem(new QSpacerItem(75, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
@@ -128,7 +141,7 @@ void CreateMaterialLibDlg::setupUi(QWidget *form)
 void CreateMaterialLibDlg::initUi()
 {
     HideTitle();
-    setFixedSize(529, 285);
+    setFixedSize(DialogWidth, DialogHeight);
     SetCancelBtnVisible(false);
     SetConfirmBtnText(tr("DetermineYTtNUlSLQD"));
     GetConfirmBtn()->setToolTip(QString());
@@ -160,6 +173,19 @@ void CreateMaterialLibDlg::initUi()
 
     ui.NameEdit->setValidator(new QRegExpValidator(
         QRegExp(MaterialDelegate::renamePattern(), Qt::CaseSensitive, QRegExp::RegExp), ui.NameEdit));
+    fitHeightToTexts();
+}
+
+void CreateMaterialLibDlg::fitHeightToTexts()
+{
+    // At the fixed width each wrapped text takes the lines it needs and the
+    // dialog grows to hold them: a larger font or a longer wording never
+    // runs into the confirm bar.
+    ensurePolished();
+    ui.PathTipLabel->setMinimumHeight(ui.PathTipLabel->heightForWidth(FieldWidth));
+    if (QLayout *frame = layout())
+        frame->activate();
+    setFixedHeight(std::max(DialogHeight, heightForWidth(DialogWidth)));
 }
 
 QString CreateMaterialLibDlg::materialLibName() const

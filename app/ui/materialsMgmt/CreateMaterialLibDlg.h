@@ -58,6 +58,7 @@ public slots:
 private:
     void setupUi(QWidget *form);
     void initUi();
+    void fitHeightToTexts();
     // The parent folder must exist and be well formed; a trailing "/" is
     // dropped from the field.
     bool checkDirectory();

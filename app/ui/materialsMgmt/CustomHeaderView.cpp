@@ -59,7 +59,6 @@ void CustomHeaderView::mousePressEvent(QMouseEvent *event)
             const Qt::SortOrder next =
                 sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
             setSortIndicator(section, next);
-            m_sortSection = section;
         }
     }
     QHeaderView::mousePressEvent(event);
@@ -85,7 +84,7 @@ void CustomHeaderView::paintSection(QPainter *painter, const QRect &rect, int lo
         painter->setPen(white(31));
         painter->drawLine(rect.topRight() + QPoint(0, 6), rect.topRight() + QPoint(0, 26));
     }
-    if (logicalIndex == m_sortSection) {
+    if (logicalIndex == sortSection()) {
         const QString arrow = sortIndicatorOrder() == Qt::DescendingOrder
                                   ? QStringLiteral(":/Editor/Button/Images/Button/common_angle_down_sm.svg")
                                   : QStringLiteral(":/Editor/Button/Images/Button/common_angle_up_sm.svg");

@@ -16,7 +16,8 @@ public:
 
     int checkState() const { return m_checkState; }
     void setCheckState(int state);
-    int sortSection() const { return m_sortSection; }
+    // The arrow stands where the table is sorted.
+    int sortSection() const { return sortIndicatorSection(); }
     // The box of the first section, in header coordinates.
     QRect checkBoxRect() const;
 
@@ -29,7 +30,6 @@ protected:
 
 private:
     int m_checkState = Qt::Unchecked;
-    int m_sortSection = 1;
 };
 
 } // namespace Ovrana

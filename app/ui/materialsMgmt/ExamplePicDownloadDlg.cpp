@@ -55,7 +55,7 @@ void ExamplePicDownloadDlg::initUi()
     SetYesAndNoText(tr("Download"), tr("UndoMerge"));
     SetCloseBtnVisible(true);
     setBtnLayout(0, 0, 24, 24);
-    TipLabel->SetText(tr("CurrentlySampleIsAvaEdxjNoXj").arg(m_count));
+    TipLabel->SetText(tr("CurrentlySampleIsAvaEdxjNoXj", nullptr, m_count));
     initListView();
 }
 

@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
 using TesselControl::CIconPushButton;
@@ -33,11 +32,6 @@ const char BackIcon[] = ":/Editor/Arrow/Images/Arrow/common_angle_left_sm.svg";
 const char BackIconDisabled[] = ":/Editor/Arrow/Images/Arrow/common_angle_left_sm_dis.svg";
 const char ForwardIcon[] = ":/Editor/Arrow/Images/Arrow/common_angle_right_sm.svg";
 const char ForwardIconDisabled[] = ":/Editor/Arrow/Images/Arrow/common_angle_right_sm_dis.svg";
-
-QString picturesFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-}
 
 } // namespace
 
@@ -182,15 +176,13 @@ void LocalFileToolBar::setUpBar()
 void LocalFileToolBar::loadRecordedPaths()
 {
     UIRecord record;
+    // The bar shows the folder the tab opens, by the same rule.
+    QString start = record.localStartFolder();
+    start.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QStringList recent = record.localSearchPath();
     recent.removeAll(QString());
     if (recent.isEmpty())
-        recent << picturesFolder();
-    QString start = record.localPreviewPath();
-    if (start.isEmpty())
-        start = picturesFolder();
-    if (recent.isEmpty())
-        return;
+        recent << start;
     for (const QString &path : qAsConst(recent))
         emit signalUpdatePathModel(path);
     backHistory.append(start);
@@ -236,13 +228,14 @@ bool LocalFileToolBar::openPath(const QString &text)
 
 void LocalFileToolBar::rejectPath(const QString &text)
 {
+    // The notice names the refused text; the bar goes back to the folder
+    // the view still shows. The focus leaves quietly, or its loss would
+    // refuse the same text a second time.
+    disconnectFocusOut();
     emit signalEditPathIsNotExsist(text);
-    // The refused text is shown for correction, not hidden behind the
-    // breadcrumb.
-    setCrumbShown(false);
-    CLineEdit *edit = PathEditComboBox->editLine();
-    edit->setText(text);
-    edit->selectAll();
+    leaveEdit();
+    setCrumbShown(true);
+    PathEditComboBox->editLine()->setToolTip(currentPathText());
 }
 
 void LocalFileToolBar::leaveEdit()

@@ -29,6 +29,13 @@
 
 namespace Ovrana {
 
+namespace {
+
+// The column the files are listed by until the user picks another.
+constexpr int NameColumn = 0;
+
+} // namespace
+
 LocalFileView::LocalFileView(QWidget *parent)
     : QWidget(parent)
     , pages(new QTabWidget(this))
@@ -78,9 +85,9 @@ void LocalFileView::setFileSystemModel(QFileSystemModel *model)
     fileSystemModel = model;
     proxy = new ListDataFilterModel(this);
     proxy->setSourceModel(model);
-    // The file-system model sorts by size and date as numbers and keeps
-    // folders first; the proxy keeps its order, so both views agree.
-    model->sort(1, Qt::AscendingOrder);
+    // Both views show the proxy's order: folders first, names as a user
+    // reads them, sizes and dates as numbers; kept as rows come and go.
+    proxy->sort(NameColumn, Qt::AscendingOrder);
     const QPersistentModelIndex rootIndex = proxy->mapFromSource(model->index(model->rootPath()));
 
     listView->setModel(proxy);
@@ -102,7 +109,7 @@ void LocalFileView::setFileSystemModel(QFileSystemModel *model)
     // The header turns the order round on the press itself; a clickable
     // header would turn it back on the release.
     header->setSectionsClickable(false);
-    header->setSortIndicator(1, Qt::AscendingOrder);
+    header->setSortIndicator(NameColumn, Qt::AscendingOrder);
     tableView->hideColumn(2);
     tableView->verticalHeader()->setDefaultSectionSize(48);
     tableView->verticalHeader()->hide();
@@ -195,9 +202,8 @@ void LocalFileView::makeConnections()
         else
             selectAll();
     });
-    connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
-        fileSystemModel->sort(section, order);
-    });
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int section, Qt::SortOrder order) { proxy->sort(section, order); });
     connect(proxy, &QAbstractItemModel::rowsRemoved, this, &LocalFileView::onRowsRemoved);
 }
 

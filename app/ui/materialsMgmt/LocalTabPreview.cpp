@@ -54,6 +54,7 @@ void LocalTabPreview::setFileSystemModel(QFileSystemModel *model)
         return;
     fileSystemModel = model;
     proxy->setSourceModel(model);
+    proxy->sort(0, Qt::AscendingOrder);
     setupForm();
     treeView->setModel(proxy);
     treeView->header()->hide();

@@ -52,6 +52,7 @@ MaterialsMgmt::~MaterialsMgmt()
             record.setCollectionId(m_curSystemButtonId);
     }
     delete m_progressWidget;
+    delete m_importProgress;
 }
 
 void MaterialsMgmt::setupUi()

@@ -367,8 +367,13 @@ private:
     // without notices.
     void storeImportRecordsAtExit();
     static void removeImportCopies(const std::vector<ImportedRecord> &batch);
+    // `count` pictures of the import are written or dropped.
+    void importPicturesDone(int count);
     // Closes the batch once every picture of it is written or dropped.
     void finishImportBatchIfDone();
+    // The import's overlay counts the pictures registered and done.
+    void showImportProgress(int added);
+    void hideImportProgress();
     // A picture whose copy failed leaves the library again.
     void dropUncopiedPicture(int id, const QString &reason);
     // The closing step's notices: the copy failures, then the success text
@@ -402,6 +407,11 @@ private:
     QTimer *m_importFlushTimer = nullptr;
     QClipboard *m_clipboard = nullptr;
     ProgressWidget *m_progressWidget = nullptr;
+    // Shown while an import runs: pictures registered since the last
+    // closing step, and those written or dropped.
+    ProgressWidget *m_importProgress = nullptr;
+    int m_importTotal = 0;
+    int m_importDone = 0;
     int m_curCollectionType = 1;
     QString m_curCollectionName;
     int m_curSystemButtonId = -2;

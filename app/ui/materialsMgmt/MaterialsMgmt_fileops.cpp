@@ -146,8 +146,10 @@ void MaterialsMgmt::pasteFiles()
             showMessageTip(this, 2, tr("FailedToPastedgJnsHTRnz"));
         } else {
             const QString root = m_fileSystemModel ? m_fileSystemModel->rootPath() : QString();
-            const QString text = isCopy ? tr("LocalCopyWasSuccessfUJeVaMhV") : tr("LocalFootageWasSuccezVMhACMa");
-            showMessageTip(this, 0, text.arg(int(written.size())).arg(root));
+            const int count = int(written.size());
+            const QString text = isCopy ? tr("LocalCopyWasSuccessfUJeVaMhV", nullptr, count)
+                                        : tr("LocalFootageWasSuccezVMhACMa", nullptr, count);
+            showMessageTip(this, 0, text.arg(root));
         }
         m_localFileView->deselectAll();
         if (!isCopy && m_clipboard)
@@ -302,7 +304,7 @@ void MaterialsMgmt::copyConflictingFiles(std::vector<std::string> &copiedSources
         if (remaining > 1) {
             --remaining;
             question.setTipIcon(CheckBoxDialogWithButton::Question);
-            question.setCheckBoxInfo(true, tr("DoThisForTheNextStorcWfxqrsL").arg(int(remaining)));
+            question.setCheckBoxInfo(true, tr("DoThisForTheNextStorcWfxqrsL", nullptr, int(remaining)));
             if (question.exec() == 0)
                 return;
             if (question.isChecked()) {

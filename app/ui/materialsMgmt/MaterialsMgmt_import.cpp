@@ -9,6 +9,7 @@
 #include "app/control/database/FileMgmtDatabase.h"
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
+#include "app/report/editor/ProgressWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
@@ -131,9 +132,9 @@ bool MaterialsMgmt::importFiles(const QStringList &paths, Collection *target, bo
         const int free = CollectionLimit - target->getMaterialCount();
         if (free - count < 0) {
             showMessageTip(this, 2,
-                           tr("TheUpperLimitOfTheMaSpYNaOiI")
+                           tr("TheUpperLimitOfTheMaSpYNaOiI", nullptr, count)
                                .arg(QString::fromStdString(target->getName()), QString::number(CollectionLimit),
-                                    QString::number(free), QString::number(count)));
+                                    tr("MorePictureCount", nullptr, std::max(0, free))));
             return false;
         }
     }
@@ -144,7 +145,8 @@ bool MaterialsMgmt::importFiles(const QStringList &paths, Collection *target, bo
     const int libraryFree = LibraryLimit - all->getMaterialCount();
     if (libraryFree - count < 0) {
         showMessageTip(this, 2,
-                       tr("GGqPTwWMdNMZsxsygE").arg(QString::number(libraryFree), QString::number(count)));
+                       tr("GGqPTwWMdNMZsxsygE", nullptr, count)
+                           .arg(tr("MorePictureCount", nullptr, std::max(0, libraryFree))));
         return false;
     }
 
@@ -201,6 +203,9 @@ bool MaterialsMgmt::importFiles(const QStringList &paths, Collection *target, bo
     askSameNameQuestions(sameNames, target, reference, imported);
     m_resolvingDuplicates = false;
     m_duplicateAccepted = 0;
+    // Pictures written while the questions were open closed nothing yet.
+    if (imported > 0)
+        finishImportBatchIfDone();
     return imported > 0;
 }
 
@@ -236,7 +241,7 @@ void MaterialsMgmt::askSameNameQuestions(const std::map<std::string, std::string
         }
         --remaining;
         question.setTipIcon(CheckBoxDialogWithButton::Question);
-        question.setCheckBoxInfo(true, tr("DoThisForTheNextStorcWfxqrsL").arg(remaining));
+        question.setCheckBoxInfo(true, tr("DoThisForTheNextStorcWfxqrsL", nullptr, remaining));
         question.setChecked(false);
         question.setMessage(tr("SameNameMaterialAlreSTufXIHE").arg(name, newName));
         if (question.exec() == 0)
@@ -283,6 +288,7 @@ bool MaterialsMgmt::addBatchMaterials(std::vector<unsigned int> &ids, const std:
     }
     ids.assign(newIds.begin(), newIds.end());
     m_pendingImportCount = int(ids.size());
+    showImportProgress(m_pendingImportCount);
     if (target) {
         const std::shared_ptr<ICollectionDelegate> stored = target->getPermenantDelegate().lock();
         if (!stored || !stored->addMaterials(newIds))
@@ -334,8 +340,7 @@ void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *pCustomCollectio
     Collection *all = collections ? collections->getAllCollection() : nullptr;
     if (!material || !all) {
         // Gone meanwhile: the batch must still close.
-        --m_pendingImportCount;
-        finishImportBatchIfDone();
+        importPicturesDone(1);
         return;
     }
     if (materialInfo.file_name != material->fileName())
@@ -407,8 +412,7 @@ void MaterialsMgmt::dropUncopiedPicture(int id, const QString &reason)
     CollectionManager *collections = findCollectionManager();
     if (!collections || !collections->dropUnfinishedImports({id}))
         qWarning() << "The row of picture" << id << "without its copy could not be removed.";
-    --m_pendingImportCount;
-    finishImportBatchIfDone();
+    importPicturesDone(1);
 }
 
 void MaterialsMgmt::scheduleImportRecordsFlush()
@@ -445,8 +449,7 @@ void MaterialsMgmt::flushPendingImportRecords()
     else
         dropUnstoredPictures(batch, reason);
     // Stored or dropped, these pictures are done with.
-    m_pendingImportCount -= int(batch.size());
-    finishImportBatchIfDone();
+    importPicturesDone(int(batch.size()));
 }
 
 bool MaterialsMgmt::storeImportRecords(const std::vector<ImportedRecord> &batch, QString &reason)
@@ -510,11 +513,51 @@ void MaterialsMgmt::removeImportCopies(const std::vector<ImportedRecord> &batch)
     }
 }
 
+void MaterialsMgmt::importPicturesDone(int count)
+{
+    m_pendingImportCount -= count;
+    if (m_importProgress && m_importTotal > 0) {
+        m_importDone += count;
+        m_importProgress->setTotal(m_importTotal);
+        m_importProgress->setProgress(std::min(m_importDone, m_importTotal));
+    }
+    finishImportBatchIfDone();
+}
+
 void MaterialsMgmt::finishImportBatchIfDone()
 {
-    if (m_pendingImportCount == 0 && m_pendingImportRecords.empty()
+    // Re-read pictures of a refresh pass here too; only an import closes.
+    if (m_importTotal > 0 && m_pendingImportCount == 0 && m_pendingImportRecords.empty()
         && (!m_resolvingDuplicates || m_duplicateAccepted == 1))
         emit signalMaterialUpdated();
+}
+
+void MaterialsMgmt::showImportProgress(int added)
+{
+    if (m_importTotal == 0) {
+        // A new import: earlier re-reads are not its pictures.
+        m_storedCount = 0;
+        m_importDone = 0;
+    }
+    m_importTotal += added;
+    if (!m_importProgress) {
+        m_importProgress = new ProgressWidget(previewTabWidget);
+        m_importProgress->setObjectName(QStringLiteral("ImportProgress"));
+    }
+    m_importProgress->setBusy(false);
+    m_importProgress->setText(tr("ImportingPictures"));
+    m_importProgress->setTotal(m_importTotal);
+    m_importProgress->setProgress(m_importDone);
+    m_importProgress->showOverParent();
+    m_importProgress->raise();
+}
+
+void MaterialsMgmt::hideImportProgress()
+{
+    m_importTotal = 0;
+    m_importDone = 0;
+    if (m_importProgress)
+        m_importProgress->resetAndHide();
 }
 
 void MaterialsMgmt::reportImportResult(const QString &successText)
@@ -523,9 +566,9 @@ void MaterialsMgmt::reportImportResult(const QString &successText)
     const int unstored = std::exchange(m_failedStoreCount, 0);
     const int stored = std::exchange(m_storedCount, 0);
     if (uncopied > 0)
-        showMessageTip(this, 1, tr("PicturesCouldNotBeCopied").arg(uncopied).arg(m_failedCopyReason));
+        showMessageTip(this, 1, tr("PicturesCouldNotBeCopied", nullptr, uncopied).arg(m_failedCopyReason));
     if (unstored > 0)
-        showMessageTip(this, 1, tr("PicturesCouldNotBeRecorded").arg(unstored).arg(m_failedStoreReason));
+        showMessageTip(this, 1, tr("PicturesCouldNotBeRecorded", nullptr, unstored).arg(m_failedStoreReason));
     m_failedCopyReason.clear();
     m_failedStoreReason.clear();
     if (!successText.isEmpty() && (uncopied + unstored == 0 || stored > 0))
@@ -534,8 +577,10 @@ void MaterialsMgmt::reportImportResult(const QString &successText)
 
 void MaterialsMgmt::onReMoveOrignalPath()
 {
+    hideImportProgress();
+    const int imported = m_storedCount;
     if (tabWidget && tabWidget->currentIndex() != 0) {
-        reportImportResult(tr("ImportingSucceeded"));
+        reportImportResult(tr("ImportingSucceeded", nullptr, imported));
         return;
     }
     if (m_cutImportPending) {
@@ -545,7 +590,7 @@ void MaterialsMgmt::onReMoveOrignalPath()
     const QString name =
         m_collectionColumn ? QString::fromStdString(m_collectionColumn->currentCollectionName()) : QString();
     if (!name.isEmpty())
-        reportImportResult(tr("SelectedFootageImporEkxnogdc").arg(name));
+        reportImportResult(tr("SelectedFootageImporEkxnogdc", nullptr, imported).arg(name));
     else
         reportImportResult(QString());
 }

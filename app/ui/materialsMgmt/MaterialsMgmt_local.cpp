@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -28,16 +27,6 @@ constexpr int LocalFilesColumn = 1;
 QString pathOf(const QModelIndex &index)
 {
     return index.data(QFileSystemModel::FilePathRole).toString();
-}
-
-// The folder shown at start: the one shown last, else Pictures, else home.
-QString startFolder()
-{
-    const QString recorded = UIRecord().localPreviewPath();
-    if (!recorded.isEmpty() && QDir(recorded).exists())
-        return recorded;
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QDir(pictures).exists() ? pictures : QDir::homePath();
 }
 
 } // namespace
@@ -58,7 +47,7 @@ void MaterialsMgmt::initLocalFileTab()
     m_fileSystemModel->setResolveSymlinks(false);
     for (const QFileInfo &drive : QDir::drives())
         m_fileSystemModel->setRootPath(drive.filePath());
-    m_fileSystemModel->setRootPath(startFolder());
+    m_fileSystemModel->setRootPath(UIRecord().localStartFolder());
 
     m_localFileView->setFileSystemModel(m_fileSystemModel);
     m_localTree = new LocalTabPreview(this);

@@ -108,7 +108,7 @@ bool MaterialsMgmt::appendtoCollection(QAction *action, const std::vector<int> &
         return false;
     const int room = CollectionLimit - target->getMaterialCount();
     if (room < int(ids.size())) {
-        showMessageTip(this, 2, tr("TheNumberOfRemainingBVxxvOWv").arg(room));
+        showMessageTip(this, 2, tr("TheNumberOfRemainingBVxxvOWv", nullptr, room));
         return false;
     }
     std::vector<int> candidates;
@@ -128,11 +128,13 @@ bool MaterialsMgmt::appendtoCollection(QAction *action, const std::vector<int> &
         return false;
     }
     if (duplicates == 0 && invalid > 0)
-        showMessageTip(this, 2, tr("InvalidFootageWillNoNAtUqNYy").arg(invalid));
+        showMessageTip(this, 2, tr("InvalidFootageWillNoNAtUqNYy", nullptr, invalid));
     else if (invalid == 0 && duplicates > 0)
-        showMessageTip(this, 2, tr("XOrQELSdCptuGfAavc").arg(duplicates));
+        showMessageTip(this, 2, tr("XOrQELSdCptuGfAavc", nullptr, duplicates));
     else if (duplicates > 0 && invalid > 0)
-        showMessageTip(this, 2, tr("IygxGrbNTTaSrkFZUt").arg(duplicates).arg(invalid));
+        showMessageTip(this, 2,
+                       tr("IygxGrbNTTaSrkFZUt", nullptr, duplicates)
+                           .arg(tr("InvalidPictureCount", nullptr, invalid)));
     return true;
 }
 
@@ -152,7 +154,7 @@ bool MaterialsMgmt::movetoCollection(QAction *action, const std::vector<int> &id
     if (toUser) {
         const int room = CollectionLimit - target->getMaterialCount();
         if (count > room) {
-            showMessageTip(this, 2, tr("TheNumberOfRemainingBVxxvOWv").arg(room));
+            showMessageTip(this, 2, tr("TheNumberOfRemainingBVxxvOWv", nullptr, room));
             return false;
         }
     } else if (m_collectionColumn) {
@@ -163,7 +165,7 @@ bool MaterialsMgmt::movetoCollection(QAction *action, const std::vector<int> &id
     Collection *all = collections->getAllCollection();
     const int roomAll = LibraryLimit - (all ? all->getMaterialCount() : 0);
     if (count > roomAll) {
-        showMessageTip(this, 2, tr("TheNumberOfRemainingBVxxvOWv").arg(roomAll));
+        showMessageTip(this, 2, tr("TheNumberOfRemainingBVxxvOWv", nullptr, roomAll));
         return false;
     }
     MaterialManager *materials = findMaterialManager();
@@ -198,7 +200,8 @@ bool MaterialsMgmt::movetoCollection(QAction *action, const std::vector<int> &id
             CheckBoxDialogWithButton question(false, this);
             question.setTipIcon(open == 1 ? CheckBoxDialogWithButton::Information
                                           : CheckBoxDialogWithButton::Question);
-            question.setCheckBoxInfo(open > 1, open > 1 ? tr("DoThisForTheNextStorcWfxqrsL").arg(open - 1) : QString());
+            question.setCheckBoxInfo(open > 1,
+                                     open > 1 ? tr("DoThisForTheNextStorcWfxqrsL", nullptr, open - 1) : QString());
             question.setChecked(false);
             question.setMessage(tr("EMonpjkloYahQESYMG")
                                     .arg(QString::fromStdString(conflict->second), QString::fromStdString(newName)));
@@ -232,7 +235,7 @@ bool MaterialsMgmt::movetoCollection(QAction *action, const std::vector<int> &id
             }
         }
         if (invalid > 0)
-            showMessageTip(this, 2, tr("InvalidFootageWillNodXvaIrH").arg(invalid));
+            showMessageTip(this, 2, tr("InvalidFootageWillNodXvaIrH", nullptr, invalid));
         return true;
     }
 
@@ -251,11 +254,13 @@ bool MaterialsMgmt::movetoCollection(QAction *action, const std::vector<int> &id
             return false;
     }
     if (duplicates == 0 && invalid > 0)
-        showMessageTip(this, 2, tr("InvalidFootageWillNoBuqJuxLO").arg(invalid));
+        showMessageTip(this, 2, tr("InvalidFootageWillNoBuqJuxLO", nullptr, invalid));
     else if (invalid == 0 && duplicates > 0)
-        showMessageTip(this, 2, tr("VSImOFDBQnjAmnEHNz").arg(duplicates));
+        showMessageTip(this, 2, tr("VSImOFDBQnjAmnEHNz", nullptr, duplicates));
     else if (duplicates > 0 && invalid > 0)
-        showMessageTip(this, 2, tr("BwrFyOckjsgPVmHzF").arg(duplicates).arg(invalid));
+        showMessageTip(this, 2,
+                       tr("BwrFyOckjsgPVmHzF", nullptr, duplicates)
+                           .arg(tr("InvalidPictureCount", nullptr, invalid)));
     return true;
 }
 

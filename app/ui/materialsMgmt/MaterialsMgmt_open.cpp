@@ -143,13 +143,13 @@ bool MaterialsMgmt::selectValidMaterials(std::vector<unsigned int> &invalid, std
     valid = toUnsigned(validIds);
     invalid = toUnsigned(invalidIds);
     if (valid.empty()) {
-        showMessageTip(this, 1, tr("InvalidFootageWillNofSbUBmtB").arg(invalid.size()));
+        showMessageTip(this, 1, tr("InvalidFootageWillNofSbUBmtB", nullptr, int(invalid.size())));
         return false;
     }
     const int count = int(valid.size());
     const int free = replace ? OpenedLimit : OpenedLimit - work->getMaterialCount();
     if (!replace && free <= 0) {
-        showMessageTip(this, 2, tr("TheUpperLimitOfTheWotsWEWNaB").arg(count).arg(OpenedLimit));
+        showMessageTip(this, 2, tr("TheUpperLimitOfTheWotsWEWNaB", nullptr, int(count)).arg(OpenedLimit));
         return false;
     }
     if (free < count) {
@@ -241,7 +241,7 @@ bool MaterialsMgmt::analyseSelection()
     const int free = OpenedLimit - work->getMaterialCount();
     const int count = int(paths.size());
     if (free <= 0) {
-        showMessageTip(this, 2, tr("TheUpperLimitOfTheWotsWEWNaB").arg(count).arg(OpenedLimit));
+        showMessageTip(this, 2, tr("TheUpperLimitOfTheWotsWEWNaB", nullptr, int(count)).arg(OpenedLimit));
     } else if (free < count) {
         showMessageTip(this, 2, tr("TheNumberOfSelectedMUEsxuvta").arg(count).arg(OpenedLimit).arg(free));
     } else {
@@ -445,7 +445,7 @@ void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
     std::vector<int> invalid;
     splitByFileState(*materials, toSigned(ids), false, valid, invalid);
     if (valid.empty()) {
-        showMessageTip(this, 1, tr("InvalidMaterialWillNPYWWtfoL").arg(invalid.size()));
+        showMessageTip(this, 1, tr("InvalidMaterialWillNPYWWtfoL", nullptr, int(invalid.size())));
         return;
     }
     if (int(valid.size()) > OpenedLimit) {
@@ -540,9 +540,9 @@ void MaterialsMgmt::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
             showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
         else
             showMessageTip(this, 2,
-                           tr("ValidMaterialWasAddegVgKSQu")
-                               .arg(iSuccessedCount)
-                               .arg(m_progressWidget->total() - int(iSuccessedCount)));
+                           tr("ValidMaterialWasAddegVgKSQu", nullptr, int(iSuccessedCount))
+                               .arg(tr("PictureCount", nullptr,
+                                       m_progressWidget->total() - int(iSuccessedCount))));
     }
     m_progressWidget->resetAndHide();
     delete m_progressWidget;

@@ -104,7 +104,7 @@ bool MaterialsMgmt::deleteMaterials(const std::vector<int> &ids)
     // Invalid pictures never go to the trash.
     if (valid.empty()) {
         const QString text = invalid.size() == 1 ? tr("TheSelectedInvalidMaLwsbEAfL")
-                                                 : tr("InvalidMaterialWillBAWUVxkWD").arg(invalid.size());
+                                                 : tr("InvalidMaterialWillBAWUVxkWD", nullptr, int(invalid.size()));
         if (!ask(this, CheckBoxDialogWithButton::Question, text))
             return false;
     }
@@ -136,16 +136,16 @@ bool MaterialsMgmt::deleteValidMaterials(const std::vector<int> &ids, int invali
             return false;
         }
         if (room < count) {
-            showMessageTip(this, 2, tr("TheRemainingNumberOfsDTlntOI").arg(room));
+            showMessageTip(this, 2, tr("TheRemainingNumberOfsDTlntOI", nullptr, room));
             return false;
         }
     }
 
     if (current && current->getType() == Collection::CustomType) {
         const QString name = QString::fromStdString(current->getName());
-        const QString text = invalidCount == 0
-                                 ? tr("ValidFootageWillBeRemxkFomVb").arg(count).arg(name)
-                                 : tr("ValidFootageWillBeResATZAjqj").arg(count).arg(name).arg(invalidCount);
+        const QString text = invalidCount == 0 ? tr("ValidFootageWillBeRemxkFomVb", nullptr, count).arg(name)
+                                               : tr("ValidFootageWillBeResATZAjqj", nullptr, count)
+                                                     .arg(name, tr("InvalidPictureCount", nullptr, invalidCount));
         bool toTrash = false;
         if (!ask(this, CheckBoxDialogWithButton::Information, text, tr("SimultaneouslyMoveTorwlNTUu"), &toTrash))
             return false;
@@ -170,8 +170,9 @@ bool MaterialsMgmt::deleteValidMaterials(const std::vector<int> &ids, int invali
         return false;
     }
     if (group == AllPicturesId || group == ManagedId || group == UnmanagedId) {
-        const QString text = invalidCount > 0 ? tr("ValidFootageWillBeMoaMeXIUyS").arg(count).arg(invalidCount)
-                                              : tr("ValidFootageWillBeMoRutHSuil").arg(count);
+        const QString text = invalidCount > 0 ? tr("ValidFootageWillBeMoaMeXIUyS", nullptr, count)
+                                                    .arg(tr("InvalidPictureCount", nullptr, invalidCount))
+                                              : tr("ValidFootageWillBeMoRutHSuil", nullptr, count);
         if (!ask(this, CheckBoxDialogWithButton::Question, text))
             return false;
         if (collections->deleteMaterialsToTrash(ids))
@@ -266,7 +267,8 @@ void MaterialsMgmt::deleteSelection()
     std::vector<QString> paths;
     for (const std::string &path : selectedLocalFilePaths())
         paths.push_back(QString::fromStdString(path));
-    if (!ask(this, CheckBoxDialogWithButton::Question, tr("DoYouWantToMoveTheFoGHlOUrsQ").arg(paths.size())))
+    const QString question = tr("DoYouWantToMoveTheFoGHlOUrsQ", nullptr, int(paths.size()));
+    if (!ask(this, CheckBoxDialogWithButton::Question, question))
         return;
     if (!m_progressWidget)
         m_progressWidget = new ProgressWidget(previewTabWidget);

@@ -3,6 +3,7 @@
 #include "senv/svc/settings/SettingValue.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QStandardPaths>
 
 namespace Ovrana {
@@ -149,6 +150,15 @@ QString UIRecord::localPreviewPath() const
 void UIRecord::setLocalPreviewPath(const QString &path)
 {
     m_settings.setValue(kLocalPreviewPath, path);
+}
+
+QString UIRecord::localStartFolder() const
+{
+    const QString recorded = localPreviewPath();
+    if (!recorded.isEmpty() && QDir(recorded).exists())
+        return recorded;
+    const QString pictures = picturesFolder();
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
 }
 
 QStringList UIRecord::localSearchPath() const

@@ -37,6 +37,9 @@ public:
     void setSelTabShowMode(bool bigPictures);
     QString localPreviewPath() const;
     void setLocalPreviewPath(const QString &path);
+    // The folder the local files open at: the one shown last, else the
+    // Pictures folder, else home; always one that exists.
+    QString localStartFolder() const;
     // The stored comma-separated text, split with its empty parts kept.
     QStringList localSearchPath() const;
     void setLocalSearchPath(const QString &paths);

@@ -15,6 +15,9 @@ struct TsMessage
     QString source;
     QString translation;
     bool finished = false;
+    // A message with a count: its singular and plural forms.
+    bool numerus = false;
+    QStringList forms;
 };
 
 QString keyName(const QString &context, const QString &source)
@@ -23,7 +26,8 @@ QString keyName(const QString &context, const QString &source)
 }
 
 // Reads the messages of a Qt .ts file; a translation marked unfinished,
-// obsolete or vanished is not finished, and neither is an empty one.
+// obsolete or vanished is not finished, and neither is an empty one or a
+// count's form left empty.
 QVector<TsMessage> readTsFile(const QString &path, QString *error)
 {
     QVector<TsMessage> messages;
@@ -43,12 +47,26 @@ QVector<TsMessage> readTsFile(const QString &path, QString *error)
             context = xml.readElementText();
         } else if (name == QLatin1String("message")) {
             message = TsMessage{context, QString(), QString(), false};
+            message.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         } else if (name == QLatin1String("source")) {
             message.source = xml.readElementText();
         } else if (name == QLatin1String("translation")) {
-            const QStringRef type = xml.attributes().value(QLatin1String("type"));
-            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            message.finished = type.isEmpty() && !message.translation.trimmed().isEmpty();
+            const bool marked = !xml.attributes().value(QLatin1String("type")).isEmpty();
+            if (message.numerus) {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("numerusform"))
+                        message.forms << xml.readElementText();
+                    else
+                        xml.skipCurrentElement();
+                }
+                message.translation = message.forms.join(QLatin1Char('|'));
+                message.finished = !marked && !message.forms.isEmpty()
+                                   && std::none_of(message.forms.cbegin(), message.forms.cend(),
+                                                   [](const QString &form) { return form.trimmed().isEmpty(); });
+            } else {
+                message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                message.finished = !marked && !message.translation.trimmed().isEmpty();
+            }
             messages.append(message);
         }
     }
@@ -140,6 +158,9 @@ void TestEnglishTranslation::everyKeyHasFinishedEnglishWording()
             lacking << name + QStringLiteral(" (missing)");
         else if (!wording->finished)
             lacking << name + QStringLiteral(" (unfinished)");
+        // A key given a count reads "1 picture" and "2 pictures".
+        else if (message.numerus && wording->forms.size() != 2)
+            lacking << name + QStringLiteral(" (needs its singular and plural forms)");
     }
     QVERIFY2(lacking.isEmpty(),
              qPrintable(QStringLiteral("keys without English wording in app/translations/Editor_en.ts "
@@ -159,8 +180,21 @@ void TestEnglishTranslation::compiledFileCarriesTheWording()
     for (const TsMessage &message : qAsConst(m_english)) {
         if (!message.finished)
             continue;
-        const QString shown = translator.translate(message.context.toUtf8().constData(),
-                                                   message.source.toUtf8().constData());
+        const QByteArray context = message.context.toUtf8();
+        const QByteArray source = message.source.toUtf8();
+        if (message.numerus) {
+            // English: the first form for one, the second for any other count.
+            const std::pair<int, int> counts[] = {{1, 0}, {0, 1}, {2, 1}, {21, 1}};
+            for (const auto &count : counts) {
+                const QString shown =
+                    translator.translate(context.constData(), source.constData(), nullptr, count.first);
+                if (shown != message.forms.value(count.second))
+                    wrong << keyName(message.context, message.source)
+                                 + QStringLiteral(" for %1 gives \"%2\"").arg(count.first).arg(shown);
+            }
+            continue;
+        }
+        const QString shown = translator.translate(context.constData(), source.constData());
         if (shown != message.translation)
             wrong << keyName(message.context, message.source) + QStringLiteral(" gives \"") + shown + '"';
     }

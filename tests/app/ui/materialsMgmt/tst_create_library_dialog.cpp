@@ -6,6 +6,7 @@
 #include "platform/tesselcontrol/CLineEdit.h"
 #include "platform/tesselcontrol/CPathFrame.h"
 #include "platform/tesselcontrol/CToolTip.h"
+#include "senv/svc/settings/AppearanceSetting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,8 @@ class CreateLibraryDialogTest : public QObject
 private slots:
     void initTestCase();
     void face();
+    void textsAboveTheConfirmBar_data();
+    void textsAboveTheConfirmBar();
     void confirmEnabled();
     void nameRule_data();
     void nameRule();
@@ -70,7 +73,8 @@ void CreateLibraryDialogTest::initTestCase()
 void CreateLibraryDialogTest::face()
 {
     CreateMaterialLibDlg dialog;
-    QCOMPARE(dialog.size(), QSize(529, 285));
+    QCOMPARE(dialog.width(), 529);
+    QVERIFY(dialog.height() >= 285);
     QVERIFY(dialog.GetCancelBtn()->isHidden());
     QCOMPARE(dialog.GetConfirmBtn()->text(), text("DetermineYTtNUlSLQD"));
     QCOMPARE(dialog.ui.TitleLabel->text(), text("PleaseCreateTheReposVZUKTdJA"));
@@ -84,6 +88,61 @@ void CreateLibraryDialogTest::face()
     QCOMPARE(dialog.materialLibDir(),
              QDir::toNativeSeparators(QDir(pictures).exists() ? pictures : QDir::homePath()));
     QCOMPARE(dialog.ui.PathEdit->FileMode(), QFileDialog::Directory);
+}
+
+void CreateLibraryDialogTest::textsAboveTheConfirmBar_data()
+{
+    QTest::addColumn<int>("scale"); // per cent of the program's font
+    QTest::newRow("program font") << 100;
+    QTest::newRow("larger font") << 150;
+}
+
+// Shown as the library tab shows it: every text wraps into the room it
+// needs and ends above the bar of the confirm button, on the same width.
+void CreateLibraryDialogTest::textsAboveTheConfirmBar()
+{
+    QFETCH(int, scale);
+    // The font the program sets for the whole application.
+    struct FontGuard
+    {
+        const QFont before = QApplication::font();
+        ~FontGuard() { QApplication::setFont(before); }
+    } guard;
+    QFont font = Ovrana::AppearanceSetting().font();
+    font.setPointSizeF(font.pointSizeF() * scale / 100.0);
+    QApplication::setFont(font);
+    auto *parent = new QWidget;
+    parent->resize(1000, 700);
+    parent->show();
+    auto *dialog = new CreateMaterialLibDlg(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    QCOMPARE(dialog->width(), 529);
+    QVERIFY(dialog->height() >= 285);
+    const QRect bar(dialog->bottomBar()->mapTo(dialog, QPoint()), dialog->bottomBar()->size());
+    QVERIFY(dialog->bottomBar()->isVisible());
+    QVERIFY(dialog->rect().contains(bar));
+    const QList<QWidget *> parts{dialog->ui.TitleLabel, dialog->ui.TipsLabel, dialog->ui.NameEdit,
+                                 dialog->ui.PathEdit, dialog->ui.PathTipLabel};
+    QRect previous;
+    for (QWidget *part : parts) {
+        const QRect shown(part->mapTo(dialog, QPoint()), part->size());
+        // Clear of the bar's top rule by a margin the eye can see.
+        QVERIFY2(shown.bottom() + 8 < bar.top(), qPrintable(part->objectName()));
+        // Whole: a wrapped text gets the height its lines need.
+        if (part->hasHeightForWidth())
+            QVERIFY2(shown.height() >= part->heightForWidth(shown.width()),
+                     qPrintable(QStringLiteral("%1: %2 x %3 for %4").arg(part->objectName()).arg(shown.width())
+                                    .arg(shown.height()).arg(part->heightForWidth(shown.width()))));
+        // Below the part above it, not over it.
+        QVERIFY2(!previous.isValid() || shown.top() > previous.top(), qPrintable(part->objectName()));
+        QVERIFY2(!shown.intersects(previous), qPrintable(part->objectName()));
+        previous = shown;
+    }
+    dialog->close();
+    delete parent;
 }
 
 void CreateLibraryDialogTest::confirmEnabled()

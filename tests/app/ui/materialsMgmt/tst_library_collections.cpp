@@ -47,6 +47,12 @@ QString text(const char *key)
     return QCoreApplication::translate("Ovrana::MaterialsMgmt", key);
 }
 
+// The wording of a key given a count.
+QString text(const char *key, int count)
+{
+    return QCoreApplication::translate("Ovrana::MaterialsMgmt", key, nullptr, count);
+}
+
 // One answer to a question: confirm or cancel, with the box ticked or not.
 struct Answer
 {
@@ -286,13 +292,14 @@ void LibraryCollectionsTest::appendToCollection_data()
 
     // The room is checked against every id given, before anything else.
     QTest::newRow("ten into 250") << 250 << 0 << 10 << 0 << false
-                                  << "2:" + text("TheNumberOfRemainingBVxxvOWv").arg(6) << 250;
+                                  << "2:" + text("TheNumberOfRemainingBVxxvOWv", 6) << 250;
     QTest::newRow("six into 250") << 250 << 0 << 6 << 0 << true << QString() << 256;
     QTest::newRow("duplicates and invalid") << 2 << 2 << 3 << 1 << true
-                                            << "2:" + text("IygxGrbNTTaSrkFZUt").arg(2).arg(1) << 5;
-    QTest::newRow("duplicates only") << 2 << 2 << 2 << 0 << true << "2:" + text("XOrQELSdCptuGfAavc").arg(2) << 4;
+                                            << "2:" + text("IygxGrbNTTaSrkFZUt", 2).arg(text("InvalidPictureCount", 1))
+                                            << 5;
+    QTest::newRow("duplicates only") << 2 << 2 << 2 << 0 << true << "2:" + text("XOrQELSdCptuGfAavc", 2) << 4;
     QTest::newRow("invalid only") << 0 << 0 << 2 << 2 << true
-                                  << "2:" + text("InvalidFootageWillNoNAtUqNYy").arg(2) << 2;
+                                  << "2:" + text("InvalidFootageWillNoNAtUqNYy", 2) << 2;
 }
 
 void LibraryCollectionsTest::appendToCollection()
@@ -345,7 +352,7 @@ void LibraryCollectionsTest::moveBetweenCollections()
     action.setData(QStringLiteral("Other"));
     QVERIFY(m_tab->movetoCollection(&action, {m_ids[0], m_ids[1], m_ids[2], m_ids[5]}));
     settle();
-    QCOMPARE(takeTips(), QStringList{"2:" + text("BwrFyOckjsgPVmHzF").arg(1).arg(1)});
+    QCOMPARE(takeTips(), QStringList{"2:" + text("BwrFyOckjsgPVmHzF", 1).arg(text("InvalidPictureCount", 1))});
     // The one already there stays in the source; the invalid one moves not.
     QCOMPARE(other->getMaterialCount(), 3);
     QVERIFY(holds(other, m_ids[0]) && holds(other, m_ids[1]) && holds(other, m_ids[2]));
@@ -361,7 +368,7 @@ void LibraryCollectionsTest::moveBetweenCollections()
     QVERIFY(chooseUser(QStringLiteral("Other")));
     std::vector<int> many(300, m_ids[0]);
     QVERIFY(!m_tab->movetoCollection(&toTrip, many));
-    QCOMPARE(takeTips(), QStringList{"2:" + text("TheNumberOfRemainingBVxxvOWv").arg(254)});
+    QCOMPARE(takeTips(), QStringList{"2:" + text("TheNumberOfRemainingBVxxvOWv", 254)});
     QCOMPARE(trip->getMaterialCount(), 2);
 }
 
@@ -411,10 +418,10 @@ void LibraryCollectionsTest::restoreNameClashes()
     const Answers::Shown &first = dialogs.shown.first();
     QCOMPARE(first.message, text("EMonpjkloYahQESYMG").arg(QStringLiteral("P_000.jpg"), QStringLiteral("P_000 (2).jpg")));
     QVERIFY(first.box);
-    QCOMPARE(first.boxText, text("DoThisForTheNextStorcWfxqrsL").arg(2));
+    QCOMPARE(first.boxText, text("DoThisForTheNextStorcWfxqrsL", 2));
     if (questions == 3) {
         QVERIFY(!dialogs.shown.last().box);
-        QCOMPARE(dialogs.shown.at(1).boxText, text("DoThisForTheNextStorcWfxqrsL").arg(1));
+        QCOMPARE(dialogs.shown.at(1).boxText, text("DoThisForTheNextStorcWfxqrsL", 1));
     }
     for (int i = 0; i < 3; ++i) {
         const int id = m_ids[std::size_t(3 + i)];
@@ -443,7 +450,7 @@ void LibraryCollectionsTest::restoreIntoUserCollection()
     QVERIFY(m_tab->movetoCollection(&action, gone));
     settle();
     // Invalid pictures come back too; the tip counts them.
-    QCOMPARE(takeTips(), QStringList{"2:" + text("InvalidFootageWillNodXvaIrH").arg(1)});
+    QCOMPARE(takeTips(), QStringList{"2:" + text("InvalidFootageWillNodXvaIrH", 1)});
     for (const int id : gone) {
         QVERIFY(holds(m_library.all(), id));
         QVERIFY(holds(user("Trip"), id));
@@ -460,14 +467,14 @@ void LibraryCollectionsTest::deleteByView_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("where"); // all, trip-out, trash, gone, unchanged
 
-    QTest::newRow("all pictures") << -2 << true << false << text("ValidFootageWillBeMoRutHSuil").arg(2) << "trash";
-    QTest::newRow("all pictures, cancelled") << -2 << false << false << text("ValidFootageWillBeMoRutHSuil").arg(2)
+    QTest::newRow("all pictures") << -2 << true << false << text("ValidFootageWillBeMoRutHSuil", 2) << "trash";
+    QTest::newRow("all pictures, cancelled") << -2 << false << false << text("ValidFootageWillBeMoRutHSuil", 2)
                                              << "unchanged";
-    QTest::newRow("managed view") << -3 << true << false << text("ValidFootageWillBeMoRutHSuil").arg(2) << "trash";
+    QTest::newRow("managed view") << -3 << true << false << text("ValidFootageWillBeMoRutHSuil", 2) << "trash";
     QTest::newRow("user collection, box unticked")
-        << 0 << true << false << text("ValidFootageWillBeRemxkFomVb").arg(2).arg(QStringLiteral("Trip")) << "trip-out";
+        << 0 << true << false << text("ValidFootageWillBeRemxkFomVb", 2).arg(QStringLiteral("Trip")) << "trip-out";
     QTest::newRow("user collection, box ticked")
-        << 0 << true << true << text("ValidFootageWillBeRemxkFomVb").arg(2).arg(QStringLiteral("Trip")) << "trash";
+        << 0 << true << true << text("ValidFootageWillBeRemxkFomVb", 2).arg(QStringLiteral("Trip")) << "trash";
     QTest::newRow("trash") << -5 << true << false << text("TheMaterialInformatiUAPtGBqg") << "gone";
 }
 
@@ -530,7 +537,7 @@ void LibraryCollectionsTest::fullTrash_data()
     QTest::addColumn<QString>("tip");
 
     QTest::newRow("full") << 10240 << "2:" + text("KbdlAiCKaBvlWuWkhV");
-    QTest::newRow("room for one") << 10239 << "2:" + text("TheRemainingNumberOfsDTlntOI").arg(1);
+    QTest::newRow("room for one") << 10239 << "2:" + text("TheRemainingNumberOfsDTlntOI", 1);
 }
 
 void LibraryCollectionsTest::fullTrash()
@@ -556,11 +563,11 @@ void LibraryCollectionsTest::invalidPicturesGoCompletely_data()
 
     QTest::newRow("one invalid") << QList<int>{2} << true << text("TheSelectedInvalidMaLwsbEAfL");
     QTest::newRow("two invalid, one a reference") << QList<int>{2, 3} << true
-                                                  << text("InvalidMaterialWillBAWUVxkWD").arg(2);
-    QTest::newRow("cancelled") << QList<int>{2, 3} << false << text("InvalidMaterialWillBAWUVxkWD").arg(2);
+                                                  << text("InvalidMaterialWillBAWUVxkWD", 2);
+    QTest::newRow("cancelled") << QList<int>{2, 3} << false << text("InvalidMaterialWillBAWUVxkWD", 2);
     // With valid pictures the one question is about them; the invalid go along.
     QTest::newRow("with a valid one") << QList<int>{0, 2, 3} << true
-                                      << text("ValidFootageWillBeMoaMeXIUyS").arg(1).arg(2);
+                                      << text("ValidFootageWillBeMoaMeXIUyS", 1).arg(text("InvalidPictureCount", 2));
 }
 
 void LibraryCollectionsTest::invalidPicturesGoCompletely()
@@ -698,7 +705,7 @@ void LibraryCollectionsTest::localDeleteToDesktopTrash()
     Answers dialogs({{accept, false}});
     m_tab->deleteSelection();
     QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(dialogs.shown.first().message, text("DoYouWantToMoveTheFoGHlOUrsQ").arg(2));
+    QCOMPARE(dialogs.shown.first().message, text("DoYouWantToMoveTheFoGHlOUrsQ", 2));
     if (!accept) {
         QVERIFY(QFile::exists(base + QStringLiteral("/a.jpg")));
         QVERIFY(!QFile::exists(trashedFile(QStringLiteral("files/a.jpg"))));

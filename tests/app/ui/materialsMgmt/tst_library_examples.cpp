@@ -250,7 +250,8 @@ void LibraryExamplesTest::offer()
     QCOMPARE(TesselControl::modalLog().size(), 1);
     QCOMPARE(size, QSize(404, 328));
     QCOMPARE(rows, 12);
-    QCOMPARE(tip, QCoreApplication::translate("Ovrana::ExamplePicDownloadDlg", "CurrentlySampleIsAvaEdxjNoXj").arg(12));
+    QCOMPARE(tip,
+             QCoreApplication::translate("Ovrana::ExamplePicDownloadDlg", "CurrentlySampleIsAvaEdxjNoXj", nullptr, 12));
     if (!imported) {
         LibraryFixture::settle();
         QCOMPARE(m_library.files.value(QStringLiteral("SELECT count(*) FROM materials")).toInt(), 0);

@@ -46,6 +46,12 @@ QString text(const char *key)
     return QCoreApplication::translate("Ovrana::MaterialsMgmt", key);
 }
 
+// The wording of a key given a count.
+QString text(const char *key, int count)
+{
+    return QCoreApplication::translate("Ovrana::MaterialsMgmt", key, nullptr, count);
+}
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -346,7 +352,7 @@ void LibraryFileOpsTest::pasteIntoOwnFolder()
         m_tab->localFileView()->deselectAll();
         m_tab->pasteFiles();
         QVERIFY2(QFile::exists(m_folder->filePath("Survey/" + expected.at(paste))), qPrintable(expected.at(paste)));
-        QCOMPARE(lastTipText(), text("LocalCopyWasSuccessfUJeVaMhV").arg(1).arg(m_tab->fileSystemModel()->rootPath()));
+        QCOMPARE(lastTipText(), text("LocalCopyWasSuccessfUJeVaMhV", 1).arg(m_tab->fileSystemModel()->rootPath()));
     }
     QCOMPARE(filesIn(m_folder->filePath("Survey")).size(), 4);
     // A copy leaves the clipboard as it was.
@@ -386,7 +392,7 @@ void LibraryFileOpsTest::cutWithFailingCopy()
     QVERIFY(!QFile::exists(a));
     QVERIFY(QFileInfo(b).isDir());
     QVERIFY(QFile::exists(c));
-    QCOMPARE(lastTipText(), text("LocalFootageWasSuccezVMhACMa").arg(1).arg(m_tab->fileSystemModel()->rootPath()));
+    QCOMPARE(lastTipText(), text("LocalFootageWasSuccezVMhACMa", 1).arg(m_tab->fileSystemModel()->rootPath()));
 }
 
 void LibraryFileOpsTest::cutInFileBrowserIntoSelectedFolder()
@@ -445,7 +451,7 @@ void LibraryFileOpsTest::conflicts()
         shownBoxes.append(seen.boxShown ? seen.boxText : QString());
     QStringList expectedBoxes;
     for (const QString &count : boxes)
-        expectedBoxes.append(count.isEmpty() ? QString() : text("DoThisForTheNextStorcWfxqrsL").arg(count.toInt()));
+        expectedBoxes.append(count.isEmpty() ? QString() : text("DoThisForTheNextStorcWfxqrsL", count.toInt()));
     QCOMPARE(shownBoxes, expectedBoxes);
 
     QStringList expectedFiles = QStringList{"a.jpg", "b.jpg", "c.jpg"} + written;

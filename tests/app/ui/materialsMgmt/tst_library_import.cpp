@@ -47,6 +47,12 @@ QString text(const char *key)
     return QCoreApplication::translate("Ovrana::MaterialsMgmt", key);
 }
 
+// The wording of a key given a count.
+QString text(const char *key, int count)
+{
+    return QCoreApplication::translate("Ovrana::MaterialsMgmt", key, nullptr, count);
+}
+
 // A tab built the way the main window builds it.
 struct Tab
 {
@@ -326,7 +332,7 @@ void LibraryImportTest::nameTable()
     QTRY_VERIFY(t.lastTip());
     QCOMPARE(t.lastTip()->state(), 0);
     QCOMPARE(t.lastTip()->msgText(),
-             text("SelectedFootageImporEkxnogdc")
+             text("SelectedFootageImporEkxnogdc", int(expected.size() - inLibrary.size()))
                  .arg(QString::fromStdString(t.tab->collectionColumn()->currentCollectionName())));
 }
 
@@ -365,7 +371,7 @@ void LibraryImportTest::sameNameQuestions()
         if (i < 2) {
             QVERIFY(seen.boxShown);
             QCOMPARE(seen.icon, iconPath(CheckBoxDialogWithButton::Question));
-            QCOMPARE(seen.boxText, text("DoThisForTheNextStorcWfxqrsL").arg(counts.at(i)).trimmed());
+            QCOMPARE(seen.boxText, text("DoThisForTheNextStorcWfxqrsL", counts.at(i)).trimmed());
         } else {
             QVERIFY(!seen.boxShown);
             QCOMPARE(seen.icon, iconPath(CheckBoxDialogWithButton::Information));
@@ -426,7 +432,8 @@ void LibraryImportTest::collectionLimit()
         QVERIFY(!t.tab->importFiles(paths, full, false));
         QVERIFY(t.lastTip());
         QCOMPARE(t.lastTip()->state(), 2);
-        QCOMPARE(t.lastTip()->msgText(), text("TheUpperLimitOfTheMaSpYNaOiI").arg("Full", "256", "6", "7"));
+        QCOMPARE(t.lastTip()->msgText(),
+                 text("TheUpperLimitOfTheMaSpYNaOiI", 7).arg("Full", "256", text("MorePictureCount", 6)));
         QCOMPARE(m_library.files.value(QStringLiteral("SELECT count(*) FROM materials")).toInt(), 250);
         return;
     }
@@ -445,7 +452,7 @@ void LibraryImportTest::fullLibrary()
     QVERIFY(!t.tab->importFiles({source("one.jpg")}, nullptr, false));
     QVERIFY(t.lastTip());
     QCOMPARE(t.lastTip()->state(), 2);
-    QCOMPARE(t.lastTip()->msgText(), text("GGqPTwWMdNMZsxsygE").arg("0", "1"));
+    QCOMPARE(t.lastTip()->msgText(), text("GGqPTwWMdNMZsxsygE", 1).arg(text("MorePictureCount", 0)));
     QCOMPARE(m_library.files.value(QStringLiteral("SELECT count(*) FROM materials")).toInt(), 10240);
 }
 
@@ -742,7 +749,7 @@ void LibraryImportTest::refusedRecords()
     QTRY_COMPARE(t.tipCount(), 1);
     QCOMPARE(t.lastTip()->state(), 1);
     const QString told = t.lastTip()->msgText();
-    QVERIFY2(told.startsWith(text("PicturesCouldNotBeRecorded").arg(2).arg(QString())) && told.contains("refused"),
+    QVERIFY2(told.startsWith(text("PicturesCouldNotBeRecorded", 2).arg(QString())) && told.contains("refused"),
              qPrintable(told));
 }
 

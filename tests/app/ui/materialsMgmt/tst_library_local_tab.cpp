@@ -7,6 +7,7 @@
 #include "app/model/materialInfoListModel/ListDataFilterModel.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/model/materialInfoListModel/TreeDataFilterModel.h"
+#include "app/ui/materialsMgmt/CusEditComboBox.h"
 #include "app/ui/materialsMgmt/CustomCrumb.h"
 #include "app/ui/materialsMgmt/LocalFileToolBar.h"
 #include "app/ui/materialsMgmt/LocalFileView.h"
@@ -14,6 +15,7 @@
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
+#include "platform/tesselcontrol/CLineEdit.h"
 #include "platform/tesselcontrol/CMenu.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
@@ -24,6 +26,9 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QListView>
+#include <QTabBar>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTranslator>
@@ -57,11 +62,22 @@ private slots:
     void selectionCountAndBox();
     void treeMenuAndFollowing();
     void missingTypedPath();
+    void startsWhereTheViewIs();
+    void listedByName();
+    void treeListsFoldersByName();
+    void typedMissingPathWithReturn();
 
 private:
     // The tab as the main window builds it, the local files included.
     bool buildTab();
     bool showLocalFolder();
+    // Opens the local files as a user does: a click on their column's tab.
+    void clickLocalFilesTab();
+    // The message bubbles the tab shows.
+    int tipCount() const
+    {
+        return m_tab->findChildren<TesselControl::CNomalMessage *>(QString(), Qt::FindDirectChildrenOnly).size();
+    }
     // The folder the path bar's breadcrumb shows.
     QString crumbPath() const { return m_tab->localToolBar()->crumbBar()->nodeTexts().join(QLatin1Char('/')); }
 
@@ -125,6 +141,12 @@ bool LibraryLocalTabTest::showLocalFolder()
     LocalFileView *view = m_tab->localFileView();
     return QTest::qWaitFor(
         [view] { return view->proxyModel()->rowCount(view->shownFolder()) == 4; }, 5000);
+}
+
+void LibraryLocalTabTest::clickLocalFilesTab()
+{
+    QTabBar *tabs = m_tab->tabWidget->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
 }
 
 void LibraryLocalTabTest::builtLate()
@@ -309,6 +331,174 @@ void LibraryLocalTabTest::missingTypedPath()
     QCOMPARE(tip->msgText(), QStringLiteral("The path %1 does not exist.").arg(missing));
     // Nothing else moved.
     QCOMPARE(pathOf(m_tab->localFileView()->shownFolder()), shown);
+}
+
+// A first start in a home without a Pictures folder: the path bar names the
+// folder the view shows, home.
+void LibraryLocalTabTest::startsWhereTheViewIs()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    {
+        Ovrana::UIRecord record;
+        record.setLocalPreviewPath(QString());
+        record.setLocalSearchPath(QString());
+    }
+    const bool built = buildTab();
+    if (built)
+        clickLocalFilesTab();
+    qputenv("HOME", oldHome);
+    QVERIFY(built);
+    QCOMPARE(m_tab->tabWidget->currentIndex(), 1);
+    QVERIFY(!QDir(home.path() + QStringLiteral("/Pictures")).exists());
+
+    QCOMPARE(pathOf(m_tab->localFileView()->shownFolder()), home.path());
+    QCOMPARE(pathOf(m_tab->localTree()->tree()->currentIndex()), home.path());
+    // The breadcrumb comes in a free-time task of the bar.
+    QTRY_COMPARE(crumbPath(), home.path());
+    QVERIFY(m_tab->localToolBar()->crumbBar()->isVisible());
+    QCOMPARE(m_tab->localToolBar()->currentPathText(), home.path());
+    QCOMPARE(m_tab->localToolBar()->backHistoryPaths(), QStringList{home.path()});
+}
+
+// Folders first, then files, each in the order a user reads names: case
+// ignored, digits as numbers; sizes play no part.
+void LibraryLocalTabTest::listedByName()
+{
+    const QString folder = m_folder->path() + QStringLiteral("/Mixed");
+    for (const char *sub : {"zeta", "Alpha", "beta 2", "beta 10"})
+        QVERIFY(QDir().mkpath(folder + '/' + QLatin1String(sub)));
+    // The larger the picture, the earlier its name.
+    const std::vector<std::pair<const char *, int>> files{
+        {"a.jpg", 400}, {"B.jpg", 300}, {"c.jpg", 250}, {"img9.jpg", 200}, {"img10.jpg", 100}};
+    for (const auto &file : files) {
+        QImage image(file.second, file.second, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+        QVERIFY(image.save(folder + '/' + QLatin1String(file.first), "JPG", 100));
+    }
+    QVERIFY(buildTab());
+    clickLocalFilesTab();
+    QTRY_COMPARE(crumbPath(), m_folder->path());
+    QVERIFY(m_tab->localToolBar()->openPath(folder));
+    LocalFileView *view = m_tab->localFileView();
+    QTRY_COMPARE(view->proxyModel()->rowCount(view->shownFolder()), 9);
+    QTRY_COMPARE(view->currentPage(), int(LocalFileView::BigPicturesPage));
+
+    const QStringList expected{"Alpha", "beta 2", "beta 10", "zeta", "a.jpg", "B.jpg", "c.jpg", "img9.jpg",
+                               "img10.jpg"};
+    // As the icon list lays them out: row by row, left to right. The model
+    // sorts a folder's rows a moment after they arrive.
+    QListView *list = view->iconList();
+    const auto shownOrder = [view, list] {
+        QList<QPair<QPoint, QString>> placed;
+        for (int row = 0; row < view->proxyModel()->rowCount(view->shownFolder()); ++row) {
+            const QModelIndex index = view->proxyModel()->index(row, 0, view->shownFolder());
+            placed.append({list->visualRect(index).topLeft(), index.data(QFileSystemModel::FileNameRole).toString()});
+        }
+        std::sort(placed.begin(), placed.end(), [](const QPair<QPoint, QString> &a, const QPair<QPoint, QString> &b) {
+            return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+        });
+        QStringList names;
+        for (const auto &entry : placed)
+            names << entry.second;
+        return names.join(QLatin1Char('|'));
+    };
+    QTRY_COMPARE(shownOrder(), expected.join(QLatin1Char('|')));
+    // The details table lists them the same way.
+    view->onPreviewDetailPic();
+    QTableView *table = m_tab->localFileView()->findChild<QTableView *>();
+    QVERIFY(table);
+    QStringList tableRows;
+    for (int row = 0; row < 9; ++row) {
+        const QModelIndex index = view->proxyModel()->index(row, 0, view->shownFolder());
+        tableRows << QString::number(table->visualRect(index).top()) + ':'
+                         + index.data(QFileSystemModel::FileNameRole).toString();
+    }
+    QStringList byTop = tableRows;
+    std::sort(byTop.begin(), byTop.end(), [](const QString &a, const QString &b) {
+        return a.section(':', 0, 0).toInt() < b.section(':', 0, 0).toInt();
+    });
+    for (QString &row : byTop)
+        row = row.section(':', 1);
+    QCOMPARE(byTop, expected);
+}
+
+// The tree lists the folders around the one shown by name as well, made in
+// whatever order.
+void LibraryLocalTabTest::treeListsFoldersByName()
+{
+    const QString parent = m_folder->path() + QStringLiteral("/Tree");
+    for (const char *sub : {"m", "start", "a10", "C", "b", "a9"})
+        QVERIFY(QDir().mkpath(parent + '/' + QLatin1String(sub)));
+    Ovrana::UIRecord().setLocalPreviewPath(parent + QStringLiteral("/start"));
+    QVERIFY(buildTab());
+    clickLocalFilesTab();
+    Ovrana::LocalTabPreview *tree = m_tab->localTree();
+    QTRY_COMPARE(pathOf(tree->tree()->currentIndex()), parent + QStringLiteral("/start"));
+    const QPersistentModelIndex folder = tree->tree()->currentIndex().parent();
+    QCOMPARE(pathOf(folder), parent);
+    QVERIFY(tree->tree()->isExpanded(folder));
+    const auto listed = [tree, folder] {
+        QList<QPair<int, QString>> rows;
+        for (int row = 0; row < tree->proxyModel()->rowCount(folder); ++row) {
+            const QModelIndex index = tree->proxyModel()->index(row, 0, folder);
+            rows.append({tree->tree()->visualRect(index).top(), index.data().toString()});
+        }
+        std::sort(rows.begin(), rows.end());
+        QStringList names;
+        for (const auto &row : rows)
+            names << row.second;
+        return names.join(QLatin1Char('|'));
+    };
+    QTRY_COMPARE(listed(), QStringLiteral("a9|a10|b|C|m|start"));
+}
+
+// A wrongly typed path, confirmed with Return: one notice, and the path bar
+// goes back to the folder the view still shows.
+void LibraryLocalTabTest::typedMissingPathWithReturn()
+{
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QVERIFY(buildTab());
+    QApplication::setActiveWindow(m_tab.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_tab.get()));
+    QVERIFY(showLocalFolder());
+    const QString shown = pathOf(m_tab->localFileView()->shownFolder());
+    QCOMPARE(crumbPath(), shown);
+    const int tipsBefore = tipCount();
+
+    Ovrana::LocalFileToolBar *bar = m_tab->localToolBar();
+    TesselControl::CLineEdit *edit = bar->pathField()->editLine();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 40, edit->height() / 2));
+    QTRY_VERIFY(edit->hasFocus());
+    QTRY_VERIFY(!bar->crumbBar()->isVisible());
+    QCOMPARE(edit->text(), shown);
+    edit->selectAll();
+    const QString missing = m_folder->path() + QStringLiteral("/Nowhere");
+    QTest::keyClicks(edit, missing);
+    QTest::keyClick(edit, Qt::Key_Return);
+    // Whatever the notice does to the focus comes now.
+    QTest::qWait(300);
+    // The user clicks on in the view.
+    QTest::mouseClick(m_tab->localFileView()->iconList()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(300);
+    QCoreApplication::removeTranslator(&english);
+
+    QCOMPARE(tipCount() - tipsBefore, 1);
+    TesselControl::CNomalMessage *tip = nullptr;
+    for (auto *candidate : m_tab->findChildren<TesselControl::CNomalMessage *>(QString(), Qt::FindDirectChildrenOnly))
+        tip = candidate;
+    QCOMPARE(tip->msgText(), QStringLiteral("The path %1 does not exist.").arg(missing));
+    QCOMPARE(pathOf(m_tab->localFileView()->shownFolder()), shown);
+    QVERIFY(bar->crumbBar()->isVisible());
+    QCOMPARE(crumbPath(), shown);
+    QVERIFY(edit->displayText().isEmpty());
+    QCOMPARE(bar->currentPathText(), shown);
 }
 
 int main(int argc, char *argv[])

@@ -49,6 +49,12 @@ QString text(const char *key)
     return QCoreApplication::translate("Ovrana::MaterialsMgmt", key);
 }
 
+// The wording of a key given a count.
+QString text(const char *key, int count)
+{
+    return QCoreApplication::translate("Ovrana::MaterialsMgmt", key, nullptr, count);
+}
+
 constexpr int PictureCount = 258;
 
 // How often each file of a folder was opened, as the kernel saw it.
@@ -275,7 +281,7 @@ void LibraryOpenTest::limits_data()
                              << QStringList{"2:" + text("TheNumberOfSelectedMUEsxuvta").arg(7).arg(256).arg(6)};
     // A single picture also says that it was not added.
     QTest::newRow("256 + 1") << 256 << 1 << 4
-                             << QStringList{"2:" + text("TheUpperLimitOfTheWotsWEWNaB").arg(1).arg(256),
+                             << QStringList{"2:" + text("TheUpperLimitOfTheWotsWEWNaB", 1).arg(256),
                                             "2:" + text("FailedToAddToWorkingmOYIptUr")};
     // Opening replaces the working set, yet never beyond its size.
     QTest::newRow("257 opened") << 0 << 257 << 17
@@ -412,7 +418,7 @@ void LibraryOpenTest::reportLimits()
     tab()->openPathsInReport(paths);
     QCOMPARE(takeTips(), QStringList{"2:" + text("TheCurrentNumberOfSeaJXOUxUL").arg(257).arg(256)});
     tab()->openIdsInReport({unsigned(m_ids[InvalidIndex])});
-    QCOMPARE(takeTips(), QStringList{"1:" + text("InvalidMaterialWillNPYWWtfoL").arg(1)});
+    QCOMPARE(takeTips(), QStringList{"1:" + text("InvalidMaterialWillNPYWWtfoL", 1)});
     // Nothing reached the report editor.
     QVERIFY(findCollectionManager()->getReportCollection()->takedIds().empty());
     QVERIFY(m_frame->exportReportWidget()->isHidden());

@@ -7,6 +7,7 @@
 
 #include "app/control/material/Material.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/report/editor/ProgressWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/ColorTagOperate.h"
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
@@ -17,6 +18,7 @@
 #include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
+#include "platform/tesselcontrol/CIconTextProgressBar.h"
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CLabel.h"
@@ -32,8 +34,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
 
@@ -48,6 +52,12 @@ namespace {
 QString text(const char *key)
 {
     return QCoreApplication::translate("Ovrana::MaterialsMgmt", key);
+}
+
+// The wording of a key given a count.
+QString text(const char *key, int count)
+{
+    return QCoreApplication::translate("Ovrana::MaterialsMgmt", key, nullptr, count);
 }
 
 // Files may grow to `limit` bytes while it lives: a full disk for the
@@ -105,6 +115,10 @@ private slots:
     void unknownDateGroupLast();
     void refreshRenewsThumbnails();
     void toolBarSignalsReachEffects();
+    void deleteQuestionCountsPictures_data();
+    void deleteQuestionCountsPictures();
+    void importShowsProgressAndCount_data();
+    void importShowsProgressAndCount();
 
 private:
     void buildTab();
@@ -306,10 +320,10 @@ void LibraryUserFlowsTest::importWithFailedCopies()
     }
     // One failure message naming the count and the reason, and the success
     // notice only when something came in.
-    QStringList expected{QStringLiteral("1:") + text("PicturesCouldNotBeCopied").arg(large).arg("File too large")};
+    QStringList expected{QStringLiteral("1:") + text("PicturesCouldNotBeCopied", large).arg("File too large")};
     if (small > 0)
         expected << QStringLiteral("0:")
-                        + text("SelectedFootageImporEkxnogdc")
+                        + text("SelectedFootageImporEkxnogdc", small)
                               .arg(QString::fromStdString(m_tab->collectionColumn()->currentCollectionName()));
     QCOMPARE(tipTexts(), expected);
     // The next import is not held back by the failures.
@@ -471,6 +485,98 @@ void LibraryUserFlowsTest::toolBarSignalsReachEffects()
     QTest::mouseClick(bar->DeleteButton, Qt::LeftButton);
     QCOMPARE(questions.size(), 1);
     QCOMPARE(m_library.all()->getMaterialCount(), 2);
+}
+
+void LibraryUserFlowsTest::deleteQuestionCountsPictures_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("one") << 1 << "1 picture will be moved to the trash";
+    QTest::newRow("three") << 3 << "3 pictures will be moved to the trash";
+}
+
+// The question of the tool bar's Delete reads as English for one picture
+// and for several.
+void LibraryUserFlowsTest::deleteQuestionCountsPictures()
+{
+    QFETCH(int, count);
+    QFETCH(QString, question);
+    m_library.drop();
+    std::vector<PictureSpec> specs;
+    for (int i = 0; i < count; ++i)
+        specs.emplace_back(QStringLiteral("D%1.jpg").arg(i), localTime(2024, 3, 10 + i));
+    m_ids = m_library.load(specs);
+    QCOMPARE(int(m_ids.size()), count);
+    Ovrana::LocationsSetting().setManagePath(m_library.files.folder());
+    buildTab();
+    QStringList questions;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        if (auto *asked = qobject_cast<Ovrana::CheckBoxDialogWithButton *>(dialog))
+            questions << asked->pixmapMsg->text();
+    });
+
+    QTest::mouseClick(m_tab->SelectAllCheckBox, Qt::LeftButton, {}, QPoint(4, m_tab->SelectAllCheckBox->height() / 2));
+    QTRY_COMPARE(int(m_tab->listModel()->checkedMaterialIds().size()), count);
+    QTRY_VERIFY(m_tab->toolBar()->DeleteButton->isEnabled());
+    QTest::mouseClick(m_tab->toolBar()->DeleteButton, Qt::LeftButton);
+    QCOMPARE(questions, QStringList{question});
+    // Cancelled: nothing moved.
+    QCOMPARE(m_library.all()->getMaterialCount(), count);
+}
+
+void LibraryUserFlowsTest::importShowsProgressAndCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("one") << 1 << "1 picture was imported into \"%1\".";
+    QTest::newRow("three hundred") << 300 << "300 pictures were imported into \"%1\".";
+}
+
+// An import through the tool bar: its overlay counts the pictures while they
+// come in, and the closing notice says how many came.
+void LibraryUserFlowsTest::importShowsProgressAndCount()
+{
+    QFETCH(int, count);
+    QFETCH(QString, notice);
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << jpeg(QStringLiteral("in%1.jpg").arg(i, 3, 10, QLatin1Char('0')), QColor::fromHsv(i % 360, 200, 200));
+    buildTab();
+    const int before = m_library.all()->getMaterialCount();
+    QSignalSpy done(m_tab.get(), &MaterialsMgmt::signalMaterialUpdated);
+    clickImportWith(paths);
+
+    // Right after the choice, before any picture is in: the overlay covers
+    // the view and counts from zero.
+    auto *overlay = m_tab->previewTabWidget->findChild<Ovrana::ProgressWidget *>(QStringLiteral("ImportProgress"));
+    QVERIFY(overlay);
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->geometry(), m_tab->previewTabWidget->rect());
+    QCOMPARE(overlay->total(), count);
+    QCOMPARE(overlay->progress(), 0);
+    QVERIFY(overlay->progressBar()->isVisible());
+    // While it runs the count grows without leaving its range.
+    QList<int> seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (done.isEmpty() && clock.elapsed() < 60000) {
+        if (overlay->isVisible() && overlay->total() == count
+            && (seen.isEmpty() || seen.last() != overlay->progress()))
+            seen << overlay->progress();
+        QTest::qWait(2);
+    }
+    QCOMPARE(done.count(), 1);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QVERIFY(std::all_of(seen.begin(), seen.end(), [count](int value) { return value >= 0 && value < count; }));
+    if (count > 1)
+        QVERIFY2(std::any_of(seen.begin(), seen.end(), [](int value) { return value > 0; }),
+                 qPrintable(QStringLiteral("counts seen: %1").arg(seen.size())));
+    QVERIFY(!overlay->isVisible());
+
+    LibraryFixture::settle();
+    QCOMPARE(m_library.all()->getMaterialCount(), before + count);
+    const QString all = QString::fromStdString(m_tab->collectionColumn()->currentCollectionName());
+    QCOMPARE(tipTexts(), QStringList{QStringLiteral("0:") + notice.arg(all)});
 }
 
 int main(int argc, char *argv[])

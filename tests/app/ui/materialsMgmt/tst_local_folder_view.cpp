@@ -284,8 +284,9 @@ void LocalFolderViewTest::headerBoxFollowsSelection()
     QCOMPARE(f.selectedRows(), (QList<int>{0, 1, 2, 3}));
     QCOMPARE(header->checkState(), int(Qt::Checked));
 
-    // A click on a caption turns that column's order round.
-    QCOMPARE(header->sortIndicatorSection(), 1);
+    // Listed by name at first; a click on a caption turns the order round.
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortSection(), 0);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     const QPoint sizeCaption(header->sectionViewportPosition(1) + 40, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sizeCaption);

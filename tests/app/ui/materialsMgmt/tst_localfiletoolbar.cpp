@@ -139,7 +139,10 @@ void LocalFileToolBarTest::rejectedPaths()
     QCOMPARE(missing.count(), reported ? 1 : 0);
     if (reported) {
         QCOMPARE(missing.at(0).at(0).toString(), text);
-        QCOMPARE(bar.pathField()->editLine()->selectedText(), text);
+        // The bar is back on the folder it showed, not on the refused text.
+        QCOMPARE(bar.pathField()->editLine()->text(), QString());
+        QVERIFY(bar.crumbBar()->isVisible());
+        QCOMPARE(Ovrana::LocalPathRule::joinCrumbNodes(bar.crumbBar()->nodeTexts()), folder("A"));
     } else {
         QCOMPARE(TesselControl::CToolTip::lastText(), LocalFileToolBar::tr("ThePathCannotBeEmpty"));
     }
