@@ -152,35 +152,11 @@ bool TServer::init(const CommandLineOptions &options)
 
 bool TServer::takeSingleInstanceGuard()
 {
-    QSharedMemory &guard = d->singleInstanceGuard;
-#ifdef Q_OS_UNIX
-    // A killed instance leaves its segment behind on Unix. Attaching and
-    // detaching removes a segment no running instance holds (and its key
-    // file). Qt finds segments through a key file in the temporary folder;
-    // a fresh key file can share its key with another stale segment, so the
-    // clean-up is repeated while it keeps finding stale ones.
-    const QString keyFile = guard.nativeKey();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        if (!QFileInfo::exists(keyFile)) {
-            QFile file(keyFile);
-            if (!file.open(QIODevice::WriteOnly))
-                qWarning().noquote() << "single instance guard: cannot create" << keyFile;
-        }
-        bool removedStale = false;
-        if (guard.attach()) {
-            guard.detach();
-            removedStale = !QFileInfo::exists(keyFile);
-        }
-        if (guard.create(1, QSharedMemory::ReadWrite))
-            return true;
-        if (guard.error() != QSharedMemory::AlreadyExists || !removedStale)
-            break;
-    }
-#else
-    if (guard.create(1, QSharedMemory::ReadWrite))
+    // The library (database, cache, log) lies in the public data folder of
+    // the user's home; whoever holds the lock in it owns them.
+    if (d->singleInstanceGuard.tryAcquire())
         return true;
-#endif
-    qInfo().noquote() << "single instance guard:" << guard.errorString();
+    qInfo().noquote() << "single instance guard:" << d->singleInstanceGuard.errorString();
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "app/TServerPrivate.h"
+#include "senv/svc/settings/LocationsSetting.h"
 
 #include <QActionGroup>
 #include <QTranslator>
@@ -27,12 +28,12 @@ int poolSize()
 } // namespace
 
 TServerPrivate::TServerPrivate(const QString &organizationName, const QString &applicationName, QObject *application)
-    : appInfo(organizationName, applicationName)
+    : singleInstanceGuard(LocationsSetting::publicRoot(applicationName) + QStringLiteral(".instance.lock"))
+    , appInfo(organizationName, applicationName)
     , dataCache(dataCacheMemoryBudget, dataCacheDiskBudget)
     , reportPixmaps(reportPixmapMemoryBudget, 0)
     , languageActions(new QActionGroup(application))
     , workGroup(poolSize())
-    , singleInstanceGuard(applicationName + QLatin1Char(':') + organizationName)
     , thumbnailCache(thumbnailCacheCost, true)
     , pictureBytesCache(pictureBytesCacheCost)
 {

@@ -4,6 +4,7 @@
 #include "app/ApplicationInfo.h"
 #include "app/CommandLineOptions.h"
 #include "app/LanguageTable.h"
+#include "app/SingleInstanceGuard.h"
 #include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/cache/PictureCaches.h"
 #include "senv/svc/cache/PixmapKeyCache.h"
@@ -13,7 +14,6 @@
 #include <QCache>
 #include <QList>
 #include <QPointer>
-#include <QSharedMemory>
 #include <QString>
 #include <QThread>
 
@@ -45,6 +45,9 @@ public:
     // Stops the pool, then asks threads A and B to quit and waits for them.
     void stopWorkers();
 
+    // First, so it is let go last: the caches below remove their spill files
+    // from the library's cache folder as they go.
+    SingleInstanceGuard singleInstanceGuard;
     QString usersFolder;
     int runMode = 0;
     CommandLineOptions options;
@@ -61,7 +64,6 @@ public:
     QThread idleThread;
     cplusplusx::BackgroundWorkGroup workGroup;
     std::map<std::string, std::deque<std::function<void()>>> coalescedTasks;
-    QSharedMemory singleInstanceGuard;
     PixmapKeyCache thumbnailCache;
     QCache<QString, std::vector<char>> pictureBytesCache;
     QList<QTranslator *> translators;

@@ -5,11 +5,7 @@
 # Builds one Qt Test program and registers it with CTest. Every test runs
 # offscreen with its own HOME and XDG_CONFIG_HOME inside the build tree and
 # a fixed time zone, so no test sees the developer's files or another test's.
-# Tests that share a lock never run at the same time. "single-instance-guard"
-# is taken by every test that starts the program's single-instance guard:
-# the guard is a System V segment whose key Qt derives from the inode of a
-# key file, so guards of different names can still meet on one key and one
-# test's program would refuse to start.
+# Tests that share a lock never run at the same time.
 function(korvessa_add_qt_test name)
   cmake_parse_arguments(KT "" "TIMEOUT" "SOURCES;LIBS;ENV;LOCKS" ${ARGN})
   if(NOT KT_TIMEOUT)

@@ -6,7 +6,8 @@
 #include <QtTest>
 
 // Runs the real program with its own HOME and TMPDIR, so its data folder and
-// its single-instance guard belong to this test alone.
+// its single-instance guard belong to this test alone. A start may be given
+// another home or temporary folder below the test's root.
 class TestAppProgram : public QObject
 {
     Q_OBJECT
@@ -18,15 +19,21 @@ private slots:
     void startsNormally_data();
     void startsNormally();
     void singleInstance();
+    void secondStartLeavesTheLibraryAlone_data();
+    void secondStartLeavesTheLibraryAlone();
+    void otherHomesRunSideBySide();
+    void killedInstancesDoNotBlockTheNextStart();
     void startUpClearsTheCacheAndWritesItsFiles();
     void licencesBesideTheProgram_data();
     void licencesBesideTheProgram();
     void everyLicenceIsAPackagesOwn();
 
 private:
-    void start(QProcess &process, const QStringList &arguments);
-    QByteArray logText() const;
-    bool startedUp(QProcess &process, int startUps);
+    void start(QProcess &process, const QStringList &arguments, const QString &home = QStringLiteral("home"),
+               const QString &temporaryFolder = QStringLiteral("tmp"));
+    QByteArray logText(const QString &home = QStringLiteral("home")) const;
+    bool startedUp(QProcess &process, int startUps, const QString &home = QStringLiteral("home"));
+    static void refused(QProcess &process);
     static void stop(QProcess &process);
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -40,21 +47,24 @@ void TestAppProgram::init()
     QVERIFY(QDir(m_root->path()).mkpath("tmp"));
 }
 
-void TestAppProgram::start(QProcess &process, const QStringList &arguments)
+void TestAppProgram::start(QProcess &process, const QStringList &arguments, const QString &home,
+                           const QString &temporaryFolder)
 {
+    QVERIFY(QDir(m_root->path()).mkpath(home + "/.config"));
+    QVERIFY(QDir(m_root->path()).mkpath(temporaryFolder));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", m_root->filePath("home"));
-    environment.insert("XDG_CONFIG_HOME", m_root->filePath("home/.config"));
-    environment.insert("TMPDIR", m_root->filePath("tmp"));
+    environment.insert("HOME", m_root->filePath(home));
+    environment.insert("XDG_CONFIG_HOME", m_root->filePath(home + "/.config"));
+    environment.insert("TMPDIR", m_root->filePath(temporaryFolder));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
     process.start(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/Korvessa", arguments);
     QVERIFY(process.waitForStarted());
 }
 
-QByteArray TestAppProgram::logText() const
+QByteArray TestAppProgram::logText(const QString &home) const
 {
-    QFile log(m_root->filePath("home/Public/Korvessa/log/Korvessa.log"));
+    QFile log(m_root->filePath(home + "/Public/Korvessa/log/Korvessa.log"));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
@@ -62,22 +72,31 @@ QByteArray TestAppProgram::logText() const
 // its single-instance guard by then) while the program still runs. A loaded
 // machine may take long: the bound is generous, the wait ends as soon as
 // the line is there.
-bool TestAppProgram::startedUp(QProcess &process, int startUps)
+bool TestAppProgram::startedUp(QProcess &process, int startUps, const QString &home)
 {
     const bool done = QTest::qWaitFor(
-        [&] { return process.state() != QProcess::Running || logText().count(">>load plugin.") >= startUps; },
+        [&] { return process.state() != QProcess::Running || logText(home).count(">>load plugin.") >= startUps; },
         90000);
     if (done && process.state() == QProcess::Running)
         return true;
     qWarning().noquote() << "program ended early, exit code" << process.exitCode() << "status"
                          << process.exitStatus() << process.readAllStandardError().right(3000)
-                         << process.readAllStandardOutput().right(3000) << "log:" << logText().right(3000);
+                         << process.readAllStandardOutput().right(3000) << "log:" << logText(home).right(3000);
     return false;
+}
+
+// A start that finds the library owned ends at once with -1 and says nothing.
+void TestAppProgram::refused(QProcess &process)
+{
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 255);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 
 void TestAppProgram::stop(QProcess &process)
 {
-    // A normal stop, so no single-instance segment is left in the system.
+    // A normal stop, through the program's shut-down.
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
@@ -145,9 +164,7 @@ void TestAppProgram::singleInstance()
 
     QProcess second;
     start(second, {});
-    QVERIFY(second.waitForFinished(20000));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 255);
+    refused(second);
 
     QProcess tool;
     start(tool, {"-t"});
@@ -161,6 +178,88 @@ void TestAppProgram::singleInstance()
     start(again, {});
     QVERIFY(startedUp(again, 3));
     stop(again);
+}
+
+void TestAppProgram::secondStartLeavesTheLibraryAlone_data()
+{
+    QTest::addColumn<QString>("temporaryFolder");
+    QTest::newRow("same temporary folder") << "tmp";
+    QTest::newRow("other temporary folder") << "tmp-second";
+}
+
+// The second start of the same home is refused before it touches the
+// first's files, whatever temporary folder it is given.
+void TestAppProgram::secondStartLeavesTheLibraryAlone()
+{
+    QFETCH(QString, temporaryFolder);
+    QProcess first;
+    start(first, {});
+    QVERIFY(startedUp(first, 1));
+    // Its last step of start-up, the analysis tab, is built: the library is
+    // open and in use.
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(">>[SUCC] FileAnalysisTab Tab Finished."), 90000);
+
+    const QString data = m_root->filePath("home/Public/Korvessa/");
+    QFile spilled(data + "Cache/7.dat");
+    QVERIFY(spilled.open(QIODevice::WriteOnly));
+    spilled.write("spilled block");
+    spilled.close();
+    QFile database(data + "db/CollectionDatabase.db");
+    QVERIFY(database.open(QIODevice::ReadOnly));
+    const QByteArray databaseBytes = database.readAll();
+    database.close();
+    const QDateTime databaseModified = QFileInfo(database).lastModified();
+
+    QProcess second;
+    start(second, {}, "home", temporaryFolder);
+    refused(second);
+
+    QVERIFY(spilled.exists());
+    QCOMPARE(spilled.size(), qint64(13));
+    QCOMPARE(logText().count(">>log init."), 1);
+    QVERIFY(!logText().contains(">>[SUCC] log release."));
+    QVERIFY(database.open(QIODevice::ReadOnly));
+    QCOMPARE(database.readAll(), databaseBytes);
+    QCOMPARE(QFileInfo(database).lastModified(), databaseModified);
+    QVERIFY(first.state() == QProcess::Running);
+    stop(first);
+}
+
+// Two users, each with a library in a home of their own, share one temporary
+// folder and run side by side.
+void TestAppProgram::otherHomesRunSideBySide()
+{
+    QProcess first;
+    start(first, {}, "home", "tmp");
+    QVERIFY(startedUp(first, 1, "home"));
+    QProcess second;
+    start(second, {}, "other-home", "tmp");
+    QVERIFY(startedUp(second, 1, "other-home"));
+    QVERIFY(first.state() == QProcess::Running);
+    stop(second);
+    stop(first);
+}
+
+// A killed instance leaves nothing that holds the library: each next start
+// runs, with the temporary folder of the killed one or another, and the last
+// one still keeps a second start out.
+void TestAppProgram::killedInstancesDoNotBlockTheNextStart()
+{
+    const QStringList temporaryFolders{"tmp", "tmp-b", "tmp", "tmp-c"};
+    for (int i = 0; i < temporaryFolders.size(); ++i) {
+        QProcess process;
+        start(process, {}, "home", temporaryFolders.at(i));
+        QVERIFY2(startedUp(process, i + 1), qPrintable(QString("start %1").arg(i + 1)));
+        if (i + 1 < temporaryFolders.size()) {
+            process.kill();
+            QVERIFY(process.waitForFinished());
+            continue;
+        }
+        QProcess second;
+        start(second, {}, "home", "tmp-d");
+        refused(second);
+        stop(process);
+    }
 }
 
 void TestAppProgram::startUpClearsTheCacheAndWritesItsFiles()

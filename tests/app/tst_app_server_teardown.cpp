@@ -5,8 +5,6 @@
 #include "app/TServer.h"
 #include "senv/svc/cache/CommonFreeCache.h"
 
-#include <QFileInfo>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -30,8 +28,7 @@ int main(int argc, char *argv[])
 {
     bool released = false;
     {
-        const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
-        Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza-") + program, QStringLiteral("Korvessa"));
+        Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
         Ovrana::CommandLineOptions options;
         if (!app.init(options)) {
             std::fprintf(stderr, "FAIL: the server did not start\n");

@@ -125,14 +125,30 @@ void TestAppStartup::probeReadsScreenSize()
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         QSKIP("Xvfb is not installed");
-    const QString display = QStringLiteral(":%1").arg(350 + QCoreApplication::applicationPid() % 200);
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1));
+    // A display of its own: a number another server holds (this test of
+    // another build, run beside it) is passed over. The server that owns a
+    // display writes its process id into the display's lock file.
     QProcess server;
-    server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1279x1024x24"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY(server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() != QProcess::Running, 10000);
-    if (server.state() != QProcess::Running)
+    QString display;
+    for (int attempt = 0; attempt < 20 && display.isEmpty(); ++attempt) {
+        const QString candidate = QStringLiteral(":%1").arg(350 + (QCoreApplication::applicationPid() + attempt) % 200);
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(candidate.mid(1));
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(candidate.mid(1));
+        server.start(xvfb, {candidate, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1279x1024x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(server.waitForStarted());
+        const auto ownsDisplay = [&] {
+            QFile file(lock);
+            return QFile::exists(socket) && file.open(QIODevice::ReadOnly)
+                   && file.readAll().trimmed().toLongLong() == server.processId();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ownsDisplay() || server.state() != QProcess::Running, 60000);
+        if (server.state() == QProcess::Running)
+            display = candidate;
+        else
+            server.waitForFinished();
+    }
+    if (display.isEmpty())
         QSKIP("Xvfb did not start");
     qputenv("DISPLAY", display.toLatin1());
 

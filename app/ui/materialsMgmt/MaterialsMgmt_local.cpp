@@ -146,7 +146,11 @@ void MaterialsMgmt::onLocalTabIndexChanged(QModelIndex selIndex)
     m_fileSystemModel->setRootPath(path);
     m_localFileView->showFolder(selIndex);
     m_localToolBar->showIndexPath(selIndex);
-    refreshLocalFolderActions({path});
+    // The tree also reports its current folder when rows vanish, late and
+    // while the library may be shown; the commands it shares with the
+    // library then keep what the library's selection gave them.
+    if (tabWidget->currentIndex() == LocalFilesColumn)
+        refreshLocalFolderActions({path});
 }
 
 void MaterialsMgmt::onDirLoadFinised(QString qstrPath)

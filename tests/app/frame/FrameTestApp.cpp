@@ -32,10 +32,9 @@ void keepMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 int runUnderApplication(int argc, char **argv, const QStringList &arguments,
                         const std::function<int(int, char **)> &runTests)
 {
-    // A name of its own per test program keeps the single-instance guard
-    // apart from the program's and from frame tests running beside it.
-    const QString program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
-    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza-frame-tests-") + program, QStringLiteral("Korvessa"));
+    // Each test program has a home of its own, so its single-instance guard
+    // meets no other program's.
+    Ovrana::TServer app(argc, argv, QStringLiteral("vuruvazuza"), QStringLiteral("Korvessa"));
     Ovrana::CommandLineOptions options;
     QStringList commandLine = arguments;
     options.parse(commandLine);

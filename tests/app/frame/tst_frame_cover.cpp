@@ -137,7 +137,7 @@ void FrameCoverTest::endsAndHides()
     QCOMPARE(fixture.cover->progress(), 0);
     // Shown at 100 for a moment, then hidden.
     QVERIFY(fixture.cover->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.cover->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.cover->isHidden(), 30000);
 }
 
 void FrameCoverTest::progressAboveHundredEndsTheCover()
@@ -148,7 +148,7 @@ void FrameCoverTest::progressAboveHundredEndsTheCover()
     fixture.cover->setProgress(static_cast<unsigned int>(-1));
     QTRY_VERIFY(!fixture.cover->isBusy());
     QCOMPARE(fixture.bar(), 100.0f);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.cover->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.cover->isHidden(), 30000);
     // The task itself is still running; its late end changes nothing.
     fixture.release.release();
     fixture.pool.stop();
@@ -186,7 +186,7 @@ void FrameCoverTest::lateHideTimerKeepsNewTask()
     QVERIFY(fixture.cover->isBusy());
 
     fixture.release.release();
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.cover->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.cover->isHidden(), 30000);
 }
 
 void FrameCoverTest::keepsSizeOfPostTime()

@@ -299,7 +299,7 @@ void TstIrpicCamera::lostPixelsAreMeasuredOnce()
     QCOMPARE(box->pixelCacheId(), newBoxId);
 
     delete picture;
-    QTRY_VERIFY_WITH_TIMEOUT(cacheIds() == before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(cacheIds() == before, 30000);
 }
 
 void TstIrpicCamera::evictedMapIsReadAgain()

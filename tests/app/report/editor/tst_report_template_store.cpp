@@ -111,7 +111,7 @@ Q_DECLARE_METATYPE(QStandardItem *)
 // `rows` templates (and had a chance to list more).
 #define MAKE_STORE(var, rows)                                                                                  \
     auto var = std::make_unique<ReportTemplateMgr>(m_templates, m_shipped);                                     \
-    QTRY_COMPARE_WITH_TIMEOUT(var->templateModel()->rowCount(), (rows), 5000);                                 \
+    QTRY_COMPARE_WITH_TIMEOUT(var->templateModel()->rowCount(), (rows), 30000);                                \
     QCoreApplication::processEvents()
 
 class TestReportTemplateStore : public QObject

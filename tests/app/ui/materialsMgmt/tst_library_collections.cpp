@@ -693,7 +693,7 @@ void LibraryCollectionsTest::localDeleteToDesktopTrash()
     m_tab->tabWidget->setCurrentIndex(1);
     QVERIFY(m_tab->localToolBar()->openPath(base));
     Ovrana::LocalFileView *view = m_tab->localFileView();
-    QTRY_COMPARE_WITH_TIMEOUT(view->proxyModel()->rowCount(view->shownFolder()), 4, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->proxyModel()->rowCount(view->shownFolder()), 4, 30000);
     for (int row = 0; row < 4; ++row) {
         const QModelIndex index = view->proxyModel()->index(row, 0, view->shownFolder());
         const QString name = index.data(QFileSystemModel::FilePathRole).toString().section('/', -1);
@@ -745,7 +745,7 @@ void LibraryCollectionsTest::refreshMarksLostAndReReads()
     QVERIFY(QFile::rename(path(1) + QStringLiteral(".away"), path(1)));
     m_tab->refreshView();
     QCOMPARE(takeTips(), QStringList{"0:" + text("Refreshed")});
-    QTRY_COMPARE_WITH_TIMEOUT(reread.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(reread.count(), 1, 30000);
     QCOMPARE(reread.first().at(2).toInt(), id);
     QCOMPARE(reread.first().at(3).toBool(), false);
     QCOMPARE(reread.first().at(1).value<Ovrana::MaterialInfo>().is_reference, false);

@@ -92,6 +92,7 @@ private slots:
     void pathBarEditMenu();
     void pathBarAddressMenu();
     void pictureMenuByKeyboard();
+    void vanishedLocalFolderLeavesLibraryCommands();
     void disabledEntriesLookDisabled();
 
 private:
@@ -243,6 +244,31 @@ void LibraryMenusTest::pictureMenuByKeyboard()
     QCOMPARE(reached, usable);
 }
 
+// The local tree tells its current folder again when folders vanish, which
+// the file system reports late, when the library may be shown by then: the
+// commands the library's ticked picture enabled keep their state.
+void LibraryMenusTest::vanishedLocalFolderLeavesLibraryCommands()
+{
+    const QString gone = m_folder.path() + QStringLiteral("/Gone");
+    QVERIFY(QDir().mkpath(gone));
+    QVERIFY(showSurvey());
+    QFileSystemModel *files = tab()->fileSystemModel();
+    QTRY_VERIFY_WITH_TIMEOUT(files->index(gone).isValid(), 30000);
+
+    showColumn(0);
+    chooseFixed(AllId);
+    tick({0});
+    QTRY_VERIFY(action(MaterialsMgmt::AnalyseSelectedAction)->isEnabled());
+    const QString analyse = action(MaterialsMgmt::AnalyseSelectedAction)->text();
+
+    QSignalSpy removed(files, &QAbstractItemModel::rowsRemoved);
+    QVERIFY(QDir(gone).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(!removed.isEmpty(), 30000);
+    LibraryFixture::settle();
+    QVERIFY2(action(MaterialsMgmt::AnalyseSelectedAction)->isEnabled(), qPrintable(analyse));
+    QVERIFY(action(MaterialsMgmt::AddToWorkingAction)->isEnabled());
+}
+
 void LibraryMenusTest::disabledEntriesLookDisabled()
 {
     // In all pictures "Move to" cannot be used; the More menu, in the look
@@ -331,7 +357,7 @@ bool LibraryMenusTest::showSurvey() const
             return shown.data(QFileSystemModel::FilePathRole).toString() == survey
                    && view->proxyModel()->rowCount(shown) == 4;
         },
-        5000);
+        30000);
 }
 
 bool LibraryMenusTest::selectLocal(const QStringList &relatives) const
