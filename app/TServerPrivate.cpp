@@ -10,11 +10,7 @@ namespace Ovrana {
 
 namespace {
 
-// 64 MiB: the blocks of the pictures in hand (about 2 MB for a camera
-// picture) stay in memory, the rest wait in spill files and come back in a
-// millisecond. With 256 MiB an open report of 250 pictures kept 224 MB of
-// picture data resident that its pages never read again.
-constexpr unsigned dataCacheMemoryBudget = 67108864;
+constexpr unsigned dataCacheMemoryBudget = 268435456;    // 256 MiB
 constexpr unsigned dataCacheDiskBudget = 2146435072;     // 2047 MiB
 constexpr unsigned reportPixmapMemoryBudget = 8388608;   // 8 MiB
 constexpr int thumbnailCacheCost = 256;

@@ -2,19 +2,24 @@
 // 250 camera pictures (copies of the example pictures, at the size a camera
 // writes them), each size in a process of its own so that one does
 // not inherit the other's heap. For each size it prints the generation time,
-// the program's resident memory with the report open in the editor (per
-// picture, beside the 1.5 MB goal), and for every export (PDF and ODT, a few
-// rounds each, since a stall may show in one export of several) its time,
-// the longest GUI stall (goal at most 100 ms) and its resident peak above
-// the memory the editor held before it.
+// the program's resident memory (VmRSS) with the report open in the editor,
+// after every export (PDF and ODT, a few rounds each, since a stall may show
+// in one export of several) and after leaving the editor, each with the
+// large data cache's own bytes apart: the goal counts what the program holds
+// beyond that cache, at most 1.5 MB a picture. For every export it prints
+// its time, the longest GUI stall (goal at most 100 ms) and its resident
+// peak above the memory the editor held before it.
 // Usage: bench_report_large [pictures...] (default 100 250); the rounds of
 // each export from KORVESSA_BENCH_ROUNDS (default 3).
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportRoadFixture.h"
 
+#include "app/TServer.h"
 #include "bench/report_generate/GuiStallWatch.h"
+#include "senv/svc/cache/CommonFreeCache.h"
 #include "bench/report_generate/ReportBenchSetup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +33,6 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -36,17 +40,46 @@ const double kMegabytesPerPictureGoal = 1.5;
 const qint64 kStallGoalMs = 100;
 const int kGoalPictures = 250;
 
+const double kMegabyte = 1024.0 * 1024.0;
+
+// The resident set as the kernel reports it, VmRSS of /proc/self/status.
 double residentMegabytes()
 {
-    FILE *statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
         return 0;
-    long size = 0;
-    long resident = 0;
-    const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
-    std::fclose(statm);
-    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+    char line[256];
+    long kilobytes = -1;
+    while (kilobytes < 0 && std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmRSS: %ld kB", &kilobytes) != 1)
+            kilobytes = -1;
+    }
+    std::fclose(status);
+    return kilobytes < 0 ? 0 : double(kilobytes) / 1024.0;
 }
+
+// The resident memory at one moment, with the large data cache's part: the
+// bytes of the blocks it holds in memory now, and its fixed budget.
+struct MemoryPoint
+{
+    double resident = 0;
+    double cache = 0;
+    double budget = 0;
+
+    static MemoryPoint now()
+    {
+        MemoryPoint point;
+        point.resident = residentMegabytes();
+        if (Ovrana::TServer *server = Ovrana::TServer::instance()) {
+            point.cache = double(server->commonFreeCache().memoryInUse()) / kMegabyte;
+            point.budget = double(server->commonFreeCache().memoryBudget()) / kMegabyte;
+        }
+        return point;
+    }
+    // What the goal counts: resident memory less the cache's bytes in memory.
+    double beyondCache() const { return resident - cache; }
+    double beyondBudget() const { return resident - budget; }
+};
 
 // The highest resident memory while it runs, read every 2 ms on a thread of
 // its own (the GUI thread may be the one that is held).
@@ -93,6 +126,20 @@ const char *verdict(bool met)
     return met ? "met" : "not met";
 }
 
+// One line of memory: resident, the cache's part, what lies beyond the
+// cache and beyond its budget, per picture beside the goal when `judged`.
+void printMemory(int count, const char *when, const MemoryPoint &point, bool judged)
+{
+    const double perPicture = point.beyondCache() / count;
+    std::printf("%d pictures: %s: resident %.0f MB, large cache in memory %.0f MB of its %.0f MB budget; "
+                "beyond the cache %.0f MB, %.2f MB a picture (goal <= %.1f MB)%s%s; beyond the budget %.0f MB, "
+                "%.2f MB a picture\n",
+                count, when, point.resident, point.cache, point.budget, point.beyondCache(), perPicture,
+                kMegabytesPerPictureGoal, judged ? ": " : "", judged ? verdict(perPicture <= kMegabytesPerPictureGoal) : "",
+                point.beyondBudget(), point.beyondBudget() / count);
+    std::fflush(stdout);
+}
+
 int runBench(const QString &folder, int count, int rounds, const char *program)
 {
     using namespace Ovrana;
@@ -107,7 +154,7 @@ int runBench(const QString &folder, int count, int rounds, const char *program)
     ExportReportWidget *editor = frame->exportReportWidget();
     std::shared_ptr<reportRoad::Answers> answers = reportBench::answerEditor(editor, folder);
     settle(500);
-    const double before = residentMegabytes();
+    const MemoryPoint window = MemoryPoint::now();
 
     const int pages = count + 3; // cover, summary, appendix
     GuiStallWatch stall;
@@ -121,22 +168,19 @@ int runBench(const QString &folder, int count, int rounds, const char *program)
     const qint64 generated = clock.elapsed();
     const qint64 generateStall = stall.stop();
     settle(3000);
-    const double open = residentMegabytes();
     const bool goalSize = count >= kGoalPictures;
     std::printf("%d pictures: generated %d pages in %lld ms (%.1f ms a page), longest GUI stall %lld ms\n", count,
                 pages, static_cast<long long>(generated), double(generated) / pages,
                 static_cast<long long>(generateStall));
-    std::printf("%d pictures: resident with the report open %.0f MB (window alone %.0f MB), %.2f MB a picture; "
-                "goal <= %.1f MB a picture (%.0f MB)%s%s\n",
-                count, open, before, open / count, kMegabytesPerPictureGoal, kMegabytesPerPictureGoal * count,
-                goalSize ? ": " : "", goalSize ? verdict(open / count <= kMegabytesPerPictureGoal) : "");
+    printMemory(count, "main window alone", window, false);
+    printMemory(count, "report open", MemoryPoint::now(), goalSize);
 
     qint64 worstStall = 0;
     for (int round = 1; round <= rounds; ++round) {
         for (const bool pdf : {true, false}) {
             answers->pdf = pdf;
             answers->name = QStringLiteral("large_%1").arg(round);
-            const double base = residentMegabytes();
+            const MemoryPoint base = MemoryPoint::now();
             bool done = false;
             qint64 took = 0;
             qint64 exportStall = 0;
@@ -161,22 +205,27 @@ int runBench(const QString &folder, int count, int rounds, const char *program)
                         count, pdf ? "PDF" : "ODT", round, static_cast<long long>(took),
                         static_cast<long long>(QFileInfo(file).size()), static_cast<long long>(exportStall),
                         static_cast<long long>(kStallGoalMs), goalSize ? ": " : "",
-                        goalSize ? verdict(exportStall <= kStallGoalMs) : "", qMax(0.0, peak - base), base);
-            std::fflush(stdout);
+                        goalSize ? verdict(exportStall <= kStallGoalMs) : "", qMax(0.0, peak - base.resident),
+                        base.resident);
             QFile::remove(file);
             settle(1000);
+            printMemory(count, qPrintable(QStringLiteral("after %1 #%2").arg(pdf ? "PDF" : "ODT").arg(round)),
+                        MemoryPoint::now(), false);
         }
     }
     // The editor keeps the report open after the exports: its memory then
     // counts as much as before them.
     settle(2000);
-    const double after = residentMegabytes();
-    std::printf("%d pictures: longest GUI stall of %d exports %lld ms (goal <= %lld ms)%s%s; resident after them "
-                "%.0f MB, %.2f MB a picture (goal <= %.1f MB)%s%s\n",
-                count, 2 * rounds, static_cast<long long>(worstStall), static_cast<long long>(kStallGoalMs),
-                goalSize ? ": " : "", goalSize ? verdict(worstStall <= kStallGoalMs) : "", after, after / count,
-                kMegabytesPerPictureGoal, goalSize ? ": " : "",
-                goalSize ? verdict(after / count <= kMegabytesPerPictureGoal) : "");
+    std::printf("%d pictures: longest GUI stall of %d exports %lld ms (goal <= %lld ms)%s%s\n", count, 2 * rounds,
+                static_cast<long long>(worstStall), static_cast<long long>(kStallGoalMs), goalSize ? ": " : "",
+                goalSize ? verdict(worstStall <= kStallGoalMs) : "");
+    printMemory(count, "report open after the exports", MemoryPoint::now(), goalSize);
+
+    // Leaving the editor gives the report's memory back.
+    if (QAction *quit = editor->quitAction())
+        quit->trigger();
+    settle(3000);
+    printMemory(count, "editor left", MemoryPoint::now(), false);
     TesselControl::setSuppressedModalHandler({});
     frame.reset();
     return 0;

@@ -1,5 +1,6 @@
 #include "app/TServer.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/task/BackgroundWorkGroup.h"
 #include "senv/svc/task/IdleProcesser.h"
@@ -17,8 +18,14 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using Ovrana::TServer;
 
@@ -80,6 +87,8 @@ class TestAppServer : public QObject
 private slots:
     void initTestCase();
     void startUpLeavesItsState();
+    void cachesHaveTheirFixedBudgets();
+    void largeBlocksFreedOnAThreadGoBack();
     void execOnMainCoalescesABurst();
     void execOnMainKeysAreSeparate();
     void execOnMainIdleRunsThroughTheFreeTimeQueue();
@@ -140,6 +149,54 @@ void TestAppServer::startUpLeavesItsState()
     QCOMPARE(pool->workerCount(), qBound(2, hardware - 2, 32));
     QVERIFY(Ovrana::IdleProcesser::instance());
     QCOMPARE(Ovrana::IdleProcesser::instance()->thread()->priority(), QThread::IdlePriority);
+}
+
+void TestAppServer::cachesHaveTheirFixedBudgets()
+{
+    // Fixed amounts, whatever the report or the pictures open.
+    QCOMPARE(server()->commonFreeCache().memoryBudget(), 268435456u);
+    QCOMPARE(server()->commonFreeCache().diskBudget(), 2146435072u);
+    QCOMPARE(server()->reportPixmapCache().memoryBudget(), 8388608u);
+    QCOMPARE(server()->reportPixmapCache().diskBudget(), 0u);
+
+    // A block of more than 64 MiB is still the large cache's to hold.
+    std::vector<char> block(size_t(65) << 20);
+    const int id = server()->commonFreeCache().insert(block);
+    QVERIFY(id != 0);
+    QVERIFY(block.empty());
+    QCOMPARE(server()->commonFreeCache().memoryInUse(), qint64(65) << 20);
+    QVERIFY(server()->commonFreeCache().remove(id));
+    QCOMPARE(server()->commonFreeCache().memoryInUse(), qint64(0));
+}
+
+// A picture-sized block freed on a worker thread is given back to the
+// system at once, the second time as the first: the allocator must not
+// have raised its threshold and kept the block in the thread's arena.
+void TestAppServer::largeBlocksFreedOnAThreadGoBack()
+{
+#ifndef __GLIBC__
+    QSKIP("the allocator's figures are glibc's");
+#else
+    constexpr size_t kBlock = size_t(8) << 20;
+    size_t mappedWhileHeld = 0;
+    size_t mappedAfter = 0;
+    std::thread worker([&] {
+        for (int round = 0; round < 2; ++round) {
+            char *bytes = static_cast<char *>(std::malloc(kBlock));
+            if (!bytes)
+                return;
+            std::memset(bytes, round + 1, kBlock);
+            // The block must really be made and freed.
+            asm volatile("" : : "r"(bytes) : "memory");
+            mappedWhileHeld = mallinfo2().hblkhd;
+            std::free(bytes);
+            mappedAfter = mallinfo2().hblkhd;
+        }
+    });
+    worker.join();
+    QVERIFY2(mappedWhileHeld >= mappedAfter + kBlock,
+             qPrintable(QStringLiteral("mapped %1 bytes with the block, %2 after it").arg(mappedWhileHeld).arg(mappedAfter)));
+#endif
 }
 
 void TestAppServer::execOnMainCoalescesABurst()

@@ -11,6 +11,7 @@
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportScene.h"
 #include "platform/tesselcontrol/CLabel.h"
+#include "senv/svc/util/FreedMemory.h"
 
 #include <QAction>
 #include <QMenu>
@@ -205,6 +206,9 @@ void ExportReportWidget::leaveReport()
         frame->setReportMode(false);
         frame->refreshAnalysisTab();
     }
+    // The report's pages and pictures were freed on this thread and on the
+    // pool's: the pages they leave free in the allocator's arenas go back.
+    returnFreedMemoryLater();
 }
 
 } // namespace Ovrana

@@ -223,6 +223,12 @@ QVector<int> CommonFreeCache::ids() const
     return result;
 }
 
+qint64 CommonFreeCache::memoryInUse() const
+{
+    QMutexLocker locker(&m_mutex);
+    return qint64(memoryInUseLocked());
+}
+
 bool CommonFreeCache::fitsOnDisk(unsigned size) const
 {
     QMutexLocker locker(&m_mutex);
@@ -284,12 +290,17 @@ void CommonFreeCache::timerEvent(QTimerEvent *event)
     m_freeBytes = m_storage.isValid() ? m_storage.bytesAvailable() : 0;
 }
 
-bool CommonFreeCache::fitsInMemory(size_t size) const
+size_t CommonFreeCache::memoryInUseLocked() const
 {
     size_t used = 0;
     for (const auto &entry : m_memory)
         used += entry.second.size();
-    return used + size <= m_memoryBudget;
+    return used;
+}
+
+bool CommonFreeCache::fitsInMemory(size_t size) const
+{
+    return memoryInUseLocked() + size <= m_memoryBudget;
 }
 
 void CommonFreeCache::warnMakingRoom(const char *marker, size_t incoming) const

@@ -52,6 +52,12 @@ public:
     QVector<int> ids() const;
     bool fitsOnDisk(unsigned size) const;
 
+    unsigned memoryBudget() const { return m_memoryBudget; }
+    unsigned diskBudget() const { return m_diskBudget; }
+    // The bytes of the blocks held in memory now, the figure the memory
+    // budget limits.
+    qint64 memoryInUse() const;
+
     // Spill folder; reads its volume's free bytes and refreshes them every 5120 ms.
     void setStoragePath(const QString &folder);
     bool isDiskSpaceEnough() const;
@@ -63,6 +69,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    size_t memoryInUseLocked() const;
     bool fitsInMemory(size_t size) const;
     void warnMakingRoom(const char *marker, size_t incoming) const;
     void makeRoom(size_t incoming);

@@ -8,6 +8,25 @@
 
 namespace Ovrana {
 
+namespace {
+
+#ifdef __GLIBC__
+// The allocator's own starting threshold, held fixed.
+constexpr int kMappedBlockThreshold = 128 * 1024;
+#endif
+
+} // namespace
+
+void keepLargeBlocksMapped()
+{
+#ifdef __GLIBC__
+    // Setting it also stops the allocator from raising it, and from raising
+    // the size of free space it keeps at an arena's top with it.
+    mallopt(M_MMAP_THRESHOLD, kMappedBlockThreshold);
+    mallopt(M_TRIM_THRESHOLD, 2 * kMappedBlockThreshold);
+#endif
+}
+
 void returnFreedMemory()
 {
 #ifdef __GLIBC__

@@ -46,14 +46,21 @@ QFont PseudoColorEntity::labelFont(const QString &top, const QString &bottom, do
 
 void PseudoColorEntity::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    // The editor paints the bar again and again: its scaled copy is kept.
+    ensureScaled(boundingRect().size().toSize());
     paintJob()(painter);
 }
 
 std::function<void(QPainter *)> PseudoColorEntity::paintJob()
 {
     const QRectF bounds = boundingRect();
-    const bool scaled = ensureScaled(bounds.size().toSize());
-    return [bounds, scaled, bar = barRect(), strip = m_scaledPixmap, top = m_topText,
+    const QSize target = bounds.size().toSize();
+    // An export paints every bar of the report once: a bar without a copy
+    // of its size is scaled in the job, and the copy goes with the job
+    // instead of staying in the entity for as long as the report is open.
+    const QPixmap kept = m_scaledPixmap.size() == target ? m_scaledPixmap : QPixmap();
+    const QImage source = kept.isNull() ? m_pixmap.toImage() : QImage();
+    return [bounds, target, kept, source, bar = barRect(), top = m_topText,
             bottom = m_bottomText](QPainter *painter) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(31, 36, 44, 255));
@@ -63,10 +70,13 @@ std::function<void(QPainter *)> PseudoColorEntity::paintJob()
         painter->setFont(labelFont(top, bottom, bounds.width(), painter->device()));
         painter->drawText(QRectF(bounds.topLeft(), QSizeF(int(bounds.width()), TextHeight)), Qt::AlignCenter, top);
 
-        if (!scaled)
+        if (kept.isNull() && source.isNull())
             return;
         painter->save();
-        painter->drawPixmap(bar, strip);
+        if (!kept.isNull())
+            painter->drawPixmap(bar, kept);
+        else
+            painter->drawImage(bar, source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         painter->restore();
 
         painter->drawText(QRectF(bounds.bottomLeft() + QPointF(0, -TextHeight), QSizeF(int(bounds.width()), TextHeight)),

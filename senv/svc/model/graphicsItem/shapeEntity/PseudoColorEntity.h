@@ -19,8 +19,9 @@ public:
     static constexpr double MinimumLabelPoints = 4;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    // What paint draws, with the bar scaled and every value taken now: the
-    // job runs on any thread, without the entity.
+    // What paint draws, with every value taken now: the job runs on any
+    // thread, without the entity. It scales the bar itself unless the
+    // entity keeps a copy of its size, and keeps none.
     std::function<void(QPainter *)> paintJob();
 
     QString topText() const { return m_topText; }
