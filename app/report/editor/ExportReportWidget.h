@@ -96,8 +96,8 @@ public:
     // export that ends while the question is open tells its result after
     // it, and only when the user stays.
     bool mayDiscardReport();
-    // Ends a running export with nothing half-written put in place; the
-    // report is left as the export found it, without a result tip.
+    // Ends a running export at once, with nothing half-written put in place
+    // and no result tip.
     void cancelExport();
 
     // Builds the pages for the choice as free-time steps.

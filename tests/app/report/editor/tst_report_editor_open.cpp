@@ -762,8 +762,8 @@ void ReportEditorOpenTest::closingDuringExport()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
     }
     Ovrana::ReportGenerator *generator = editor()->reportGenerator();
+    // The tips run while the question was open.
     QStringList shownWhileAsked;
-    bool askedMeanwhile = false;
     clickExport(folder.path(), QStringLiteral("site"), pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"),
                 [&](QDialog *shown) {
         auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown);
@@ -773,9 +773,7 @@ void ReportEditorOpenTest::closingDuringExport()
             return;
         }
         if (tip->contentText() != ExportReportWidget::tr("UnsavedDataWillBeLosvfxLfsck")) {
-            // The export's result: never over the question.
-            askedMeanwhile = askedMeanwhile || !shownWhileAsked.isEmpty();
-            tip->GetConfirmBtn()->click();
+            tip->GetConfirmBtn()->click(); // the export's result
             return;
         }
         const int before = TesselControl::modalLog().size();
@@ -806,9 +804,8 @@ void ReportEditorOpenTest::closingDuringExport()
     QCOMPARE(tabsShown(), quit && goes);
     QVERIFY(!generator->isRunning());
     QVERIFY2(shownWhileAsked.isEmpty(), qPrintable(shownWhileAsked.join(QLatin1Char(','))));
-    QVERIFY(!askedMeanwhile);
 
-    // Nothing of the export is left to come: no tip, no file.
+    // Nothing of the export is left to come: no other tip, no stray file.
     QTest::qWait(1500);
     QStringList shown;
     for (const TesselControl::ModalLogEntry &entry : TesselControl::modalLog())
