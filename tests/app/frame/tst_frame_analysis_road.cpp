@@ -1012,52 +1012,54 @@ void FrameAnalysisRoadTest::ruleLabelsStayBesideTheirMarks()
 
 void FrameAnalysisRoadTest::ellipseButtonDrawsItsTool_data()
 {
-    // The ellipse chosen once in the button's menu first, or not.
-    QTest::addColumn<bool>("ellipseChosen");
-    QTest::newRow("circle, the button's first tool") << false;
-    QTest::newRow("ellipse, chosen in its menu before") << true;
+    // The tool chosen in the button's menu: 5 circle, 6 ellipse.
+    QTest::addColumn<int>("tool");
+    QTest::newRow("circle") << 5;
+    QTest::newRow("ellipse") << 6;
 }
 
 // The circle/ellipse button clicked as a user clicks it starts the tool it
-// shows, and the first drag on the canvas draws that rule.
+// shows, the one last chosen in its menu, and the first drag on the canvas
+// draws that rule. (Its first tool, the circle: the tool bar test.)
 void FrameAnalysisRoadTest::ellipseButtonDrawsItsTool()
 {
-    QFETCH(bool, ellipseChosen);
+    QFETCH(int, tool);
     const QString path = m_folder + QStringLiteral("/ellipse_button.jpg");
     QVERIFY(analysisTab::writeOfflinePicture(path));
     QVERIFY(openDropped(path));
     ToolBar *bar = window()->toolBar();
     auto *button = bar->findChild<QToolButton *>(QStringLiteral("m_pDrawEllipseRuleBtn"));
     QVERIFY(button && button->isEnabled());
-    auto shapes = [&](int itemType) {
+    const int itemType = tool == 6 ? ItemType::EggMeasure : ItemType::CircleMeasure;
+    const int otherType = tool == 6 ? ItemType::CircleMeasure : ItemType::EggMeasure;
+    auto shapes = [&](int type) {
         int count = 0;
         for (MeasureItem *item : scene()->measureItems())
-            count += item->type() == itemType;
+            count += item->type() == type;
         return count;
     };
-    const int itemType = ellipseChosen ? ItemType::EggMeasure : ItemType::CircleMeasure;
-    if (ellipseChosen) {
-        // The menu's arrow in the button's corner; the ellipse picked there
-        // draws one ellipse, and the button shows the ellipse from then on.
-        QAction *ellipse = bar->drawAction(6);
-        TesselControl::setSuppressedMenuHandler([ellipse](QMenu *) { return ellipse; });
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() - 3, button->height() - 3));
-        TesselControl::setSuppressedMenuHandler({});
-        QTRY_COMPARE(scene()->workMode(), 2);
-        analysisTab::drag(area(), at(0.1, 0.6), at(0.4, 0.8));
-        QTRY_COMPARE(shapes(itemType), 1);
-        QTRY_COMPARE(scene()->workMode(), 0);
-    }
 
+    // The menu's arrow in the button's corner: the tool picked there draws
+    // one rule, and the button shows that tool from then on.
+    QAction *chosen = bar->drawAction(tool);
+    TesselControl::setSuppressedMenuHandler([chosen](QMenu *) { return chosen; });
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() - 3, button->height() - 3));
+    TesselControl::setSuppressedMenuHandler({});
+    QTRY_COMPARE(scene()->workMode(), 2);
+    analysisTab::drag(area(), at(0.1, 0.5), at(0.4, 0.9));
+    QTRY_COMPARE(shapes(itemType), 1);
+    QTRY_COMPARE(scene()->workMode(), 0);
+
+    // The button itself, clicked where a user clicks it.
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(scene()->workMode(), 2);
-    analysisTab::drag(area(), at(0.5, 0.5), at(0.8, 0.7));
-    QTRY_COMPARE(shapes(itemType), ellipseChosen ? 2 : 1);
-    QCOMPARE(shapes(ellipseChosen ? ItemType::CircleMeasure : ItemType::EggMeasure), 0);
+    analysisTab::drag(area(), at(0.5, 0.4), at(0.9, 0.9));
+    QTRY_COMPARE(shapes(itemType), 2);
+    QCOMPARE(shapes(otherType), 0);
     int rules = 0;
     for (const auto &entry : currentPicture()->rules())
-        rules += entry.second->type() == (ellipseChosen ? Rule::Ellipse : Rule::Circle);
-    QCOMPARE(rules, ellipseChosen ? 2 : 1);
+        rules += entry.second->type() == (tool == 6 ? Rule::Ellipse : Rule::Circle);
+    QCOMPARE(rules, 2);
     closeCurrent();
 }
 
