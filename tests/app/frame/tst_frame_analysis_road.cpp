@@ -45,6 +45,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +88,8 @@ private slots:
     void pointRuleShowsOnATinyPicture();
     void ruleLabelsStayBesideTheirMarks_data();
     void ruleLabelsStayBesideTheirMarks();
+    void ellipseButtonDrawsItsTool_data();
+    void ellipseButtonDrawsItsTool();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -101,6 +104,7 @@ private:
     bool selectResultRow(const QString &name);
     std::map<int, RuleSettings> ruleSettings() const;
     IRTakedMaterial *openExample(const QString &example);
+    bool openDropped(const QString &path);
     void closeCurrent();
     bool chooseDisplayMode(int mode);
     void verifyRuleTableAsShown(const QString &step);
@@ -186,6 +190,18 @@ IRTakedMaterial *FrameAnalysisRoadTest::openExample(const QString &example)
                          10000))
         return nullptr;
     return currentPicture();
+}
+
+// The picture at `path` dropped on the canvas of an empty strip and shown.
+bool FrameAnalysisRoadTest::openDropped(const QString &path)
+{
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    dropFile(path);
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    if (!QTest::qWaitFor([strip] { return strip->count() == 1; }, 10000))
+        return false;
+    strip->itemAt(0)->setSelected(true);
+    return QTest::qWaitFor([this] { return currentPicture() && scene()->pictureItem(); }, 5000);
 }
 
 void FrameAnalysisRoadTest::closeCurrent()
@@ -876,12 +892,7 @@ void FrameAnalysisRoadTest::pointRuleShowsOnATinyPicture()
 {
     const QString path = m_folder + QStringLiteral("/tiny_point.jpg");
     QVERIFY(offlineIrFixtures::writeFile(path.toStdString(), offlineIrFixtures::tinyRecord()));
-    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
-    dropFile(path);
-    ThumbnailWidget *strip = area()->thumbnailWidget();
-    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
-    strip->itemAt(0)->setSelected(true);
-    QTRY_VERIFY(currentPicture() && scene()->pictureItem());
+    QVERIFY(openDropped(path));
     QCOMPARE(scene()->pictureItem()->pixmap().size(), QSize(16, 12));
     const QPoint spot = at(0.5, 0.5);
     QVERIFY(analysisTab::drawRule(area(), window()->toolBar(), 2, {spot}));
@@ -984,12 +995,8 @@ void FrameAnalysisRoadTest::ruleLabelsStayBesideTheirMarks()
     const QString path = m_folder + QStringLiteral("/labels_%1x%2.jpg").arg(picture.width()).arg(picture.height());
     QVERIFY(offlineIrFixtures::writeFile(path.toStdString(), record));
     m_frame->resize(opened);
-    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
-    dropFile(path);
-    ThumbnailWidget *strip = area()->thumbnailWidget();
-    QTRY_COMPARE_WITH_TIMEOUT(strip->count(), 1, 10000);
-    strip->itemAt(0)->setSelected(true);
-    QTRY_VERIFY(currentPicture() && scene()->pictureItem() && scene()->measureItems().size() == 2);
+    QVERIFY(openDropped(path));
+    QTRY_COMPARE(scene()->measureItems().size(), 2);
     QCOMPARE(scene()->pictureItem()->pixmap().size(), picture);
     QVERIFY(analysisTab::drawRule(area(), window()->toolBar(), 2, {at(0.75, 0.3)}));
     QTRY_COMPARE(labelsOffTheirMarks(), QString());
@@ -1000,6 +1007,59 @@ void FrameAnalysisRoadTest::ruleLabelsStayBesideTheirMarks()
     QTRY_COMPARE(labelsOffTheirMarks(), QString());
 
     m_frame->resize(1600, 1000);
+    closeCurrent();
+}
+
+void FrameAnalysisRoadTest::ellipseButtonDrawsItsTool_data()
+{
+    // The tool chosen in the button's menu: 5 circle, 6 ellipse.
+    QTest::addColumn<int>("tool");
+    QTest::newRow("circle") << 5;
+    QTest::newRow("ellipse") << 6;
+}
+
+// The circle/ellipse button clicked as a user clicks it starts the tool it
+// shows, the one last chosen in its menu, and the first drag on the canvas
+// draws that rule. (Its first tool, the circle: the tool bar test.)
+void FrameAnalysisRoadTest::ellipseButtonDrawsItsTool()
+{
+    QFETCH(int, tool);
+    const QString path = m_folder + QStringLiteral("/ellipse_button.jpg");
+    QVERIFY(analysisTab::writeOfflinePicture(path));
+    QVERIFY(openDropped(path));
+    ToolBar *bar = window()->toolBar();
+    auto *button = bar->findChild<QToolButton *>(QStringLiteral("m_pDrawEllipseRuleBtn"));
+    QVERIFY(button && button->isEnabled());
+    const int itemType = tool == 6 ? ItemType::EggMeasure : ItemType::CircleMeasure;
+    const int otherType = tool == 6 ? ItemType::CircleMeasure : ItemType::EggMeasure;
+    auto shapes = [&](int type) {
+        int count = 0;
+        for (MeasureItem *item : scene()->measureItems())
+            count += item->type() == type;
+        return count;
+    };
+
+    // The menu's arrow in the button's corner: the tool picked there draws
+    // one rule, and the button shows that tool from then on.
+    QAction *chosen = bar->drawAction(tool);
+    TesselControl::setSuppressedMenuHandler([chosen](QMenu *) { return chosen; });
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() - 3, button->height() - 3));
+    TesselControl::setSuppressedMenuHandler({});
+    QTRY_COMPARE(scene()->workMode(), 2);
+    analysisTab::drag(area(), at(0.1, 0.5), at(0.4, 0.9));
+    QTRY_COMPARE(shapes(itemType), 1);
+    QTRY_COMPARE(scene()->workMode(), 0);
+
+    // The button itself, clicked where a user clicks it.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(scene()->workMode(), 2);
+    analysisTab::drag(area(), at(0.5, 0.4), at(0.9, 0.9));
+    QTRY_COMPARE(shapes(itemType), 2);
+    QCOMPARE(shapes(otherType), 0);
+    int rules = 0;
+    for (const auto &entry : currentPicture()->rules())
+        rules += entry.second->type() == (tool == 6 ? Rule::Ellipse : Rule::Circle);
+    QCOMPARE(rules, 2);
     closeCurrent();
 }
 

@@ -214,7 +214,9 @@ void ToolBar::initMenuActions(TabWindow *tabWindow)
     // 2. Drawing actions; 3. the ellipse menu on its button.
     createDrawActions();
     ui.m_pDrawEllipseRuleBtn->setMenu(m_pEllipseMenu);
-    ui.m_pDrawEllipseRuleBtn->setPopupMode(QToolButton::InstantPopup);
+    // A click starts the tool the button shows; its menu arrow, or holding
+    // the button down, opens the menu to choose the other.
+    ui.m_pDrawEllipseRuleBtn->setPopupMode(QToolButton::DelayedPopup);
     ui.m_pDrawEllipseRuleBtn->setIconSize(QSize(ButtonSide, ButtonSide));
     ui.m_pDrawEllipseRuleBtn->setIcon(ellipseToolIcon(false));
     ui.m_pDrawEllipseRuleBtn->installEventFilter(this);

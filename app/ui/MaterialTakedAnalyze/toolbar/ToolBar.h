@@ -101,6 +101,7 @@ private slots:
     void onDrawFoldLineRuleSelected();
     void onDrawRectSelected();
     void onDrawElliSelected(QAction *action);
+    void onDrawElliButtonClicked();
     void onDrawPolygonSelected();
     void onDrawTempDiffRuleSelected();
     void onDelRuleSelected();
@@ -117,6 +118,10 @@ private slots:
     void onMoreMenuHide();
 
 private:
+    // Where a press on the circle/ellipse button opens its menu at once: the
+    // corner with the menu arrow, in the button's coordinates.
+    QRect ellipseMenuArrowRect() const;
+
     struct Form
     {
         QHBoxLayout *horizontalLayout = nullptr;
@@ -202,6 +207,7 @@ private:
 
     int m_iMateriaIndex = -1;
     int m_iWorkMode = 0;
+    int m_iEllipseTool = 5; // the tool the circle/ellipse button shows and starts: 5 circle, 6 ellipse
     int m_iPseudoColor = 22;
     float m_fHighThreshold = 0;
     float m_fLowThreshold = 0;

@@ -25,6 +25,7 @@
 #include <QHoverEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStyle>
 
 // The right half of the tool bar: palette with its highlight bounds, display
 // mode, colour tag, the picture commands, the more menu and the File and
@@ -493,6 +494,15 @@ void ToolBar::showPictureDisplay(IRTakedMaterial *picture)
     syncPseudoColorActions();
 }
 
+QRect ToolBar::ellipseMenuArrowRect() const
+{
+    // The style draws the arrow of a button with a menu in its bottom-right
+    // corner, within the menu indicator's size.
+    const QWidget *button = ui.m_pDrawEllipseRuleBtn;
+    const int side = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+    return QRect(button->width() - side, button->height() - side, side, side);
+}
+
 bool ToolBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui.m_pTagBtn && event->type() == QEvent::HoverEnter) {
@@ -505,10 +515,11 @@ bool ToolBar::eventFilter(QObject *watched, QEvent *event)
         ui.m_pTagBtn->setFocus(Qt::ActiveWindowFocusReason);
         return true;
     }
-    if (watched == ui.m_pDrawEllipseRuleBtn && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && ui.m_pDrawEllipseRuleBtn->isEnabled()) {
-        // The instant popup of the ellipse menu, run through the library's
-        // menu runner so that unattended runs can answer it.
+    if (watched == ui.m_pDrawEllipseRuleBtn && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && ui.m_pDrawEllipseRuleBtn->isEnabled()
+        && ellipseMenuArrowRect().contains(static_cast<QMouseEvent *>(event)->pos())) {
+        // The menu arrow opens the ellipse menu at once, through the
+        // library's menu runner so that unattended runs can answer it.
         m_pEllipseMenu->exec(ui.m_pDrawEllipseRuleBtn->mapToGlobal(ui.m_pDrawEllipseRuleBtn->rect().bottomLeft()));
         return true;
     }

@@ -86,6 +86,7 @@ void ToolBar::connectTools()
     connect(m_pPolygonAction, &QAction::triggered, ui.m_pDrawPolygonRuleBtn, &QAbstractButton::click);
     connect(m_pTempDiffAction, &QAction::triggered, ui.m_pDrawTempDiffRuleBtn, &QAbstractButton::click);
     connect(m_pEllipseMenu, &QMenu::triggered, this, &ToolBar::onDrawElliSelected);
+    connect(ui.m_pDrawEllipseRuleBtn, &QAbstractButton::clicked, this, &ToolBar::onDrawElliButtonClicked);
 
     connect(m_pToolGroup, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
             &ToolBar::onDrawingToolSelected);
@@ -167,9 +168,15 @@ void ToolBar::onDrawElliSelected(QAction *action)
         clickSelect();
         return;
     }
+    m_iEllipseTool = mode;
     ui.m_pDrawEllipseRuleBtn->setIcon(ellipseToolIcon(mode == 6));
     ui.m_pDrawEllipseRuleBtn->setChecked(true);
     emit signalWorkModeSelected(mode);
+}
+
+void ToolBar::onDrawElliButtonClicked()
+{
+    onDrawElliSelected(drawAction(m_iEllipseTool));
 }
 
 void ToolBar::onDrawTempDiffRuleSelected()

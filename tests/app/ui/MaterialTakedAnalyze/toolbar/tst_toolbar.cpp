@@ -244,6 +244,7 @@ void ToolBarTest::workModes_data()
     QTest::newRow("delete entry") << "menu:2" << 1;
     QTest::newRow("circle from the button's menu") << "popup:5" << 5;
     QTest::newRow("ellipse from the button's menu") << "popup:6" << 6;
+    QTest::newRow("circle button") << "m_pDrawEllipseRuleBtn" << 5;
 }
 
 void ToolBarTest::workModes()
@@ -260,7 +261,10 @@ void ToolBarTest::workModes()
     else if (control.startsWith(QLatin1String("popup:"))) {
         QAction *chosen = bar->drawAction(control.mid(6).toInt());
         TesselControl::setSuppressedMenuHandler([chosen](QMenu *) { return chosen; });
-        QTest::mouseClick(button(*bar, "m_pDrawEllipseRuleBtn"), Qt::LeftButton);
+        // The menu's arrow in the button's bottom-right corner.
+        QAbstractButton *ellipse = button(*bar, "m_pDrawEllipseRuleBtn");
+        QTest::mouseClick(ellipse, Qt::LeftButton, Qt::NoModifier, QPoint(ellipse->width() - 3, ellipse->height() - 3));
+        TesselControl::setSuppressedMenuHandler({});
     } else if (control.startsWith(QLatin1String("menu:")))
         bar.tab.getAction<TabWindow::MeasurementMenu>(control.mid(5).toInt())->trigger();
     else
