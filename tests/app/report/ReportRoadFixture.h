@@ -12,7 +12,6 @@
 #include "app/report/editor/ExportDocumentDialog.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/report/editor/ProgressWidget.h"
-#include "app/report/editor/ReportEditView.h"
 #include "app/report/model/EntryContainer.h"
 #include "app/report/model/EntryItem.h"
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
@@ -36,7 +35,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTest>
 #include <QTranslator>
 #include <QUrl>
 
@@ -270,16 +268,6 @@ inline bool openRoadReport(Ovrana::EditorMainFrame *frame, const QString &folder
     const QString picture = folder + QStringLiteral("/substation_T2.jpg");
     return writeCameraPicture(picture) && dropIntoAnalysis(frame, {picture}) && clickReportButton(frame)
            && waitForPages(frame->exportReportWidget(), 4);
-}
-
-// A click on a point of an item of the editor's shown page, as the user
-// aims it: the view scrolls the point into sight first.
-inline void clickOnItem(Ovrana::ExportReportWidget *editor, QGraphicsItem *item, const QPointF &point)
-{
-    Ovrana::ReportEditView *view = editor->reportEditView();
-    view->ensureVisible(item->mapRectToScene(QRectF(point - QPointF(20, 20), QSizeF(40, 40))));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(item->mapToScene(point)));
-    QCoreApplication::processEvents();
 }
 
 // Exports the open report as the answers say; true once the success tip

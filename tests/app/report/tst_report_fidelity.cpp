@@ -6,6 +6,7 @@
 // office suite). Pictures are compared by their mean absolute difference,
 // tables and texts by the words the PDF carries, images by count and size.
 #include "tests/app/frame/FrameTestApp.h"
+#include "tests/app/report/ReportPageClicks.h"
 #include "tests/app/report/ReportRoadFixture.h"
 #include "tests/app/report/output/ReportTestEnvironment.h"
 

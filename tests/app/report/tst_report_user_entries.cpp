@@ -4,6 +4,7 @@
 // the main window from a shipped example picture with rules, the cells are
 // chosen by clicks on the editor's page and the values ticked in the panel.
 #include "tests/app/frame/FrameTestApp.h"
+#include "tests/app/report/ReportPageClicks.h"
 #include "tests/app/report/ReportRoadFixture.h"
 #include "tests/app/report/output/ReportTestEnvironment.h"
 
