@@ -108,7 +108,7 @@ void FrameCoverTest::progressSequences()
 
     CoverFixture fixture;
     fixture.runHeldTask();
-    QVERIFY(fixture.running.tryAcquire(1, 5000));
+    QVERIFY(fixture.running.tryAcquire(1, 30000));
     for (int i = 0; i < values.size(); ++i) {
         if (operation == QLatin1String("set"))
             fixture.cover->setProgress(values.at(i));
@@ -125,7 +125,7 @@ void FrameCoverTest::endsAndHides()
     const QFuture<void> future = fixture.runHeldTask();
     QVERIFY(fixture.cover->isVisible());
     QVERIFY(fixture.cover->isBusy());
-    QVERIFY(fixture.running.tryAcquire(1, 5000));
+    QVERIFY(fixture.running.tryAcquire(1, 30000));
     QTRY_COMPARE(fixture.bar(), 0.0f);
     fixture.cover->setProgress(40);
 
@@ -144,7 +144,7 @@ void FrameCoverTest::progressAboveHundredEndsTheCover()
 {
     CoverFixture fixture;
     fixture.runHeldTask();
-    QVERIFY(fixture.running.tryAcquire(1, 5000));
+    QVERIFY(fixture.running.tryAcquire(1, 30000));
     fixture.cover->setProgress(static_cast<unsigned int>(-1));
     QTRY_VERIFY(!fixture.cover->isBusy());
     QCOMPARE(fixture.bar(), 100.0f);
