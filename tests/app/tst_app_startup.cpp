@@ -134,8 +134,10 @@ void TestAppStartup::probeReadsScreenSize()
         const QString candidate = QStringLiteral(":%1").arg(350 + (QCoreApplication::applicationPid() + attempt) % 200);
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(candidate.mid(1));
         const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(candidate.mid(1));
+        // Without -noreset the server resets when its last client leaves,
+        // and a connection made meanwhile fails: the probe connects twice.
         server.start(xvfb, {candidate, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1279x1024x24"),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QVERIFY(server.waitForStarted());
         const auto ownsDisplay = [&] {
             QFile file(lock);

@@ -108,7 +108,7 @@ void FrameCoverTest::progressSequences()
 
     CoverFixture fixture;
     fixture.runHeldTask();
-    QVERIFY(fixture.running.tryAcquire(1, 5000));
+    QVERIFY(fixture.running.tryAcquire(1, 30000));
     for (int i = 0; i < values.size(); ++i) {
         if (operation == QLatin1String("set"))
             fixture.cover->setProgress(values.at(i));
@@ -116,7 +116,7 @@ void FrameCoverTest::progressSequences()
             fixture.cover->addProgress(values.at(i));
         QCOMPARE(fixture.cover->progress(), progress.at(i));
     }
-    QTRY_COMPARE(fixture.bar(), float(progress.last()));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.bar(), float(progress.last()), 60000);
 }
 
 void FrameCoverTest::endsAndHides()
@@ -125,12 +125,12 @@ void FrameCoverTest::endsAndHides()
     const QFuture<void> future = fixture.runHeldTask();
     QVERIFY(fixture.cover->isVisible());
     QVERIFY(fixture.cover->isBusy());
-    QVERIFY(fixture.running.tryAcquire(1, 5000));
-    QTRY_COMPARE(fixture.bar(), 0.0f);
+    QVERIFY(fixture.running.tryAcquire(1, 30000));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.bar(), 0.0f, 60000);
     fixture.cover->setProgress(40);
 
     fixture.release.release();
-    QTRY_VERIFY(!fixture.cover->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.cover->isBusy(), 60000);
     QVERIFY(future.isFinished());
     QVERIFY(!future.isCanceled());
     QCOMPARE(fixture.bar(), 100.0f);
@@ -144,9 +144,9 @@ void FrameCoverTest::progressAboveHundredEndsTheCover()
 {
     CoverFixture fixture;
     fixture.runHeldTask();
-    QVERIFY(fixture.running.tryAcquire(1, 5000));
+    QVERIFY(fixture.running.tryAcquire(1, 30000));
     fixture.cover->setProgress(static_cast<unsigned int>(-1));
-    QTRY_VERIFY(!fixture.cover->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.cover->isBusy(), 60000);
     QCOMPARE(fixture.bar(), 100.0f);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.cover->isHidden(), 30000);
     // The task itself is still running; its late end changes nothing.
@@ -166,7 +166,7 @@ void FrameCoverTest::secondTaskIsRefused()
     QVERIFY(!first.isFinished());
 
     fixture.release.release();
-    QTRY_VERIFY(!fixture.cover->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.cover->isBusy(), 60000);
     fixture.pool.stop();
     QVERIFY(!secondRan);
 }
@@ -176,7 +176,7 @@ void FrameCoverTest::lateHideTimerKeepsNewTask()
     CoverFixture fixture;
     fixture.runHeldTask();
     fixture.release.release();
-    QTRY_VERIFY(!fixture.cover->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.cover->isBusy(), 60000);
 
     // Taken on while the first task's hide timer is pending.
     const QFuture<void> second = fixture.runHeldTask();

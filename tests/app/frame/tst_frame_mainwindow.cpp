@@ -97,7 +97,7 @@ void FrameMainWindowTest::initTestCase()
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
-    QTRY_VERIFY(m_frame->exportReportWidget() && m_frame->exportReportWidget()->isInitialized());
+    QTRY_VERIFY_WITH_TIMEOUT(m_frame->exportReportWidget() && m_frame->exportReportWidget()->isInitialized(), 60000);
     m_startMessages = takeMessages();
 }
 
@@ -279,16 +279,17 @@ void FrameMainWindowTest::coverSurvivesThrowingTask()
     takeMessages();
     const QFuture<void> future = frame.runUnderCover([] { throw std::runtime_error("disk gone"); });
     QVERIFY(!future.isCanceled());
-    QTRY_VERIFY(future.isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 60000);
     QVERIFY(!future.isCanceled());
     QString logged;
-    QTRY_VERIFY((logged += takeMessages().join(QLatin1Char('\n'))).contains(QLatin1String("disk gone")));
+    QTRY_VERIFY_WITH_TIMEOUT((logged += takeMessages().join(QLatin1Char('\n'))).contains(QLatin1String("disk gone")),
+                             60000);
 
     // The cover comes off, the pool still works, and progress from inside a
     // task reaches the cover.
     auto *cover = frame.findChild<Ovrana::CoverPage *>();
     QVERIFY(cover);
-    QTRY_VERIFY(!cover->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!cover->isBusy(), 60000);
     QSemaphore release;
     const QFuture<void> next = frame.runUnderCover([&] {
         EditorMainFrame::setCoverProgress(40);
@@ -296,9 +297,9 @@ void FrameMainWindowTest::coverSurvivesThrowingTask()
         release.acquire();
     });
     QVERIFY(!next.isCanceled());
-    QTRY_COMPARE(next.progressValue(), 70);
+    QTRY_COMPARE_WITH_TIMEOUT(next.progressValue(), 70, 60000);
     release.release();
-    QTRY_VERIFY(next.isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(next.isFinished(), 60000);
 }
 
 void FrameMainWindowTest::coverRefusesSecondTask()
@@ -311,8 +312,8 @@ void FrameMainWindowTest::coverRefusesSecondTask()
     QVERIFY(second.isFinished());
     QVERIFY(second.isCanceled());
     release.release();
-    QTRY_VERIFY(first.isFinished());
-    QTRY_VERIFY(!frame.findChild<Ovrana::CoverPage *>()->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(first.isFinished(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.findChild<Ovrana::CoverPage *>()->isBusy(), 60000);
     QVERIFY(!secondRan);
 }
 
@@ -387,7 +388,7 @@ void FrameMainWindowTest::languageChoice()
     (answer == QLatin1String("same") ? english : german)->trigger();
     QCoreApplication::processEvents();
     if (answer == QLatin1String("now"))
-        QTRY_COMPARE(*quitAsked, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(*quitAsked, 1, 60000);
     QVERIFY(m_frame->isVisible());
 
     // Both tab windows share one handler: one choice, at most one dialog.

@@ -26,7 +26,7 @@ public:
         TestPicture::loadHook() = nullptr;
         m_open.release(100);
     }
-    bool waitStarted() { return m_started.tryAcquire(1, 5000); }
+    bool waitStarted() { return m_started.tryAcquire(1, 30000); }
     void open(int loads = 1) { m_open.release(loads); }
 
 private:

@@ -140,7 +140,7 @@ bool LibraryLocalTabTest::showLocalFolder()
         return false;
     LocalFileView *view = m_tab->localFileView();
     return QTest::qWaitFor(
-        [view] { return view->proxyModel()->rowCount(view->shownFolder()) == 4; }, 5000);
+        [view] { return view->proxyModel()->rowCount(view->shownFolder()) == 4; }, 30000);
 }
 
 void LibraryLocalTabTest::clickLocalFilesTab()

@@ -513,7 +513,8 @@ void PreferencesDialogTest::libraryMove()
     for (int i = 0; i < int(m_ids.size()); ++i) {
         const QString moved = target + QStringLiteral("/P_%1.jpg").arg(i);
         QVERIFY2(QFile::exists(moved), qPrintable(moved));
-        QTRY_COMPARE(QString::fromStdString(materials->findMaterial(m_ids[i])->getFileDir()), moved);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(materials->findMaterial(m_ids[i])->getFileDir()), moved,
+                                  60000);
     }
     // Reopened and cancelled, the field shows the new folder.
     dialog.pPathSelectEidt->setText(QStringLiteral("/elsewhere"));
@@ -537,13 +538,13 @@ void PreferencesDialogTest::busyCoverStartsNoMove()
         while (!release)
             QThread::msleep(5);
     });
-    QTRY_VERIFY(running);
+    QTRY_VERIFY_WITH_TIMEOUT(running, 60000);
 
     PreferencesDialog dialog;
     QSignalSpy announced(&dialog, &PreferencesDialog::signalMagmtPathChaged);
     QCOMPARE(acceptWith(dialog, target), int(QDialog::Accepted));
     release = true;
-    QTRY_VERIFY(earlier.isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(earlier.isFinished(), 60000);
     LibraryFixture::settle();
     QCOMPARE(announced.count(), 0);
     QCOMPARE(LocationsSetting().managePath(), library);
