@@ -11,8 +11,9 @@ namespace Ovrana {
 namespace {
 
 #ifdef __GLIBC__
-// The allocator's own starting threshold, held fixed.
-constexpr int kMappedBlockThreshold = 128 * 1024;
+// Blocks of a picture's size and more get mappings of their own; smaller
+// ones stay in the arenas, where a parse reuses them without page faults.
+constexpr int kMappedBlockThreshold = 1024 * 1024;
 #endif
 
 } // namespace

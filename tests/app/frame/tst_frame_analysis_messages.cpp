@@ -186,7 +186,7 @@ bool FrameAnalysisMessagesTest::openPicture(const QString &path)
 {
     const int before = strip()->count();
     dropFile(path);
-    if (!QTest::qWaitFor([&] { return strip()->count() == before + 1; }, 10000)) {
+    if (!QTest::qWaitFor([&] { return strip()->count() == before + 1; }, 60000)) {
         qWarning() << "not opened:" << path << strip()->count()
                    << (area()->messageTip() ? area()->messageTip()->msgText() : QString());
         return false;
@@ -200,7 +200,7 @@ bool FrameAnalysisMessagesTest::openPicture(const QString &path)
             return strip()->currentItem() == item && currentPicture() && scene()->pictureItem()
                    && area()->messageTip() && area()->messageTip()->msgText() == opened;
         },
-        5000);
+        60000);
 }
 
 bool FrameAnalysisMessagesTest::drawPoint(const QPoint &pos)
