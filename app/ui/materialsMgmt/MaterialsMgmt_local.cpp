@@ -157,19 +157,16 @@ void MaterialsMgmt::onLocalTabIndexChanged(QModelIndex selIndex)
     m_fileSystemModel->setRootPath(path);
     m_localFileView->showFolder(selIndex);
     m_localToolBar->showIndexPath(selIndex);
-    refreshLocalFolderActions({path});
+    // The tree also reports its folder when rows vanish anywhere in it, and
+    // the library may be the column shown then.
+    refreshCommandStates();
 }
 
-void MaterialsMgmt::onDirLoadFinised(QString qstrPath)
+void MaterialsMgmt::onDirLoadFinised(QString)
 {
-    if (tabWidget->currentIndex() != LocalFilesColumn)
-        return;
-    // A selected file keeps the actions its selection gave.
-    for (const QString &entry : selectedLocalEntryPaths()) {
-        if (!QFileInfo(entry).isDir())
-            return;
-    }
-    refreshLocalFolderActions({qstrPath});
+    // Whatever folder came in, the states follow the selection as it is.
+    if (tabWidget->currentIndex() == LocalFilesColumn)
+        refreshCommandStates();
 }
 
 void MaterialsMgmt::onEmptyPathInput(QString strEmptyPath)
