@@ -229,12 +229,14 @@ bool LocalFileView::showFolder(const QModelIndex &index)
 {
     if (!index.isValid() || !proxy)
         return false;
-    if (selectionModel->hasSelection())
-        deselectAll();
     const QString path = index.data(QFileSystemModel::FilePathRole).toString();
     const QModelIndex target = proxyIndexOfPath(path);
+    // The tree reports its folder again whenever rows vanish anywhere in it;
+    // the folder shown keeps its selection, and an open menu its subject.
     if (target == listView->rootIndex() && target.isValid())
         return true;
+    if (selectionModel->hasSelection())
+        deselectAll();
     bool hideBox = true;
     if (target.isValid() && proxy->rowCount(target) > 0) {
         pages->setCurrentIndex(showBigPictures ? BigPicturesPage : DetailsPage);

@@ -64,6 +64,7 @@ private slots:
     void pictureMenuAfterAFolderVanished();
     void unreadFolderMenu_data();
     void unreadFolderMenu();
+    void openMenuOutlivesAVanishedFolder();
 
 private:
     MaterialsMgmt *tab() const { return m_frame->findChild<MaterialsMgmt *>(); }
@@ -421,6 +422,47 @@ void LibraryCommandStatesTest::unreadFolderMenu()
     };
     QTRY_COMPARE(copied(), QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/d.jpg"))});
     QGuiApplication::clipboard()->clear();
+    view->deselectAll();
+}
+
+void LibraryCommandStatesTest::openMenuOutlivesAVanishedFolder()
+{
+    tab()->tabWidget->setCurrentIndex(1);
+    LocalFileView *view = tab()->localFileView();
+    QFileSystemModel *files = tab()->fileSystemModel();
+    const QString gone = survey() + QStringLiteral("/Shed");
+    QVERIFY(QDir().mkpath(gone));
+    // Survey chosen in the tree, its folders unfolded.
+    TesselControl::CTreeView *tree = tab()->localTree()->tree();
+    const QPersistentModelIndex parent = tab()->localTree()->selectSourceIndex(files->index(survey()));
+    QVERIFY(parent.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(parent).center());
+    QTRY_COMPARE(view->shownFolder().data(QFileSystemModel::FilePathRole).toString(), survey());
+    tree->expand(parent);
+    QTRY_VERIFY(treeEntry(parent, gone).isValid());
+    LibraryFixture::settle();
+
+    // The file's menu is open when a folder of the tree vanishes.
+    const QString picture = survey() + QStringLiteral("/a.jpg");
+    const QPersistentModelIndex tile = view->proxyModel()->mapFromSource(files->index(picture));
+    QTRY_VERIFY(!view->iconList()->visualRect(tile).isEmpty());
+    QMenu *menu = rightClick(view->iconList(), tile);
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("LocalFilesMenu"));
+    QVERIFY(QDir().rmdir(gone));
+    QTRY_VERIFY(!treeEntry(parent, gone).isValid());
+    LibraryFixture::settle();
+
+    QVERIFY(menu->isVisible());
+    const QStringList usable = usableEntries(menu);
+    for (const int id : {MaterialsMgmt::CutAction, MaterialsMgmt::CopyAction, MaterialsMgmt::AnalyseSelectedAction,
+                         MaterialsMgmt::ImportLocalToLibraryAction})
+        QVERIFY2(usable.contains(fileText(id)), qPrintable(fileText(id) + QStringLiteral(" not in ") + usable.join('|')));
+    const QModelIndexList selected = view->itemSelectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().data(QFileSystemModel::FilePathRole).toString(), picture);
+    QCOMPARE(m_frame->findChild<MgmtStatusBar *>()->selectedNum(), 1);
+    menu->close();
     view->deselectAll();
 }
 
