@@ -117,6 +117,9 @@ QAction *runMenu(QMenu *menu, const QPoint &pos, QAction *at)
         QMutexLocker lock(&seam().mutex);
         handler = seam().menuHandler;
     }
+    // Owners work out their entries when the menu is about to show; the
+    // handler sees the menu as a user would.
+    emit menu->aboutToShow();
     QAction *picked = handler ? handler(menu) : nullptr;
     if (!picked || !belongsTo(menu, picked) || !picked->isEnabled())
         return nullptr;

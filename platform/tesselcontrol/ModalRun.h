@@ -37,8 +37,9 @@ QList<ModalLogEntry> modalLog();
 void clearModalLog();
 
 // Runs `menu` at `pos` and returns the chosen action. Where modal dialogs are
-// suppressed it returns at once with the action the menu handler picks and
-// triggers it; null without a handler or for an action not in the menu.
+// suppressed it announces the menu (aboutToShow) and returns at once with the
+// action the menu handler picks and triggers it; null without a handler or
+// for an action not in the menu.
 QAction *runMenu(QMenu *menu, const QPoint &pos, QAction *at = nullptr);
 
 // Picks the action of suppressed menus; an empty handler removes it.

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
@@ -25,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Ovrana {
@@ -233,12 +235,14 @@ bool LocalFileView::showFolder(const QModelIndex &index)
 {
     if (!index.isValid() || !proxy)
         return false;
-    if (selectionModel->hasSelection())
-        deselectAll();
     const QString path = index.data(QFileSystemModel::FilePathRole).toString();
     const QModelIndex target = proxyIndexOfPath(path);
+    // The tree reports its folder again whenever rows vanish anywhere in it;
+    // the folder shown keeps its selection, and an open menu its subject.
     if (target == listView->rootIndex() && target.isValid())
         return true;
+    if (selectionModel->hasSelection())
+        deselectAll();
     bool hideBox = true;
     if (target.isValid() && proxy->rowCount(target) > 0) {
         pages->setCurrentIndex(showBigPictures ? BigPicturesPage : DetailsPage);
@@ -258,6 +262,7 @@ bool LocalFileView::showFolder(const QModelIndex &index)
 
 void LocalFileView::onDirectoryLoaded(QString qstrPath)
 {
+    loadedFolders.insert(qstrPath);
     const QModelIndex target = proxyIndexOfPath(qstrPath);
     if (!target.isValid() || target != listView->rootIndex())
         return;
@@ -563,6 +568,53 @@ bool LocalFileView::folderHasFiles(const QString &path)
             return true;
     }
     return false;
+}
+
+bool LocalFileView::foldersLoaded(const QStringList &paths) const
+{
+    for (const QString &path : paths) {
+        if (!loadedFolders.contains(path))
+            return false;
+    }
+    return true;
+}
+
+void LocalFileView::readFolders(const QStringList &paths)
+{
+    if (!fileSystemModel)
+        return;
+    for (const QString &path : paths) {
+        const QModelIndex folder = fileSystemModel->index(path);
+        if (folder.isValid() && fileSystemModel->canFetchMore(folder))
+            fileSystemModel->fetchMore(folder);
+    }
+}
+
+bool LocalFileView::awaitFolders(const QStringList &paths, int timeoutMs)
+{
+    if (!fileSystemModel)
+        return false;
+    readFolders(paths);
+    // A path the model does not know is never reported loaded.
+    QStringList pending;
+    for (const QString &path : paths) {
+        if (fileSystemModel->index(path).isValid())
+            pending << path;
+    }
+    if (foldersLoaded(pending))
+        return pending.size() == paths.size();
+    // The model reads on its own thread; the window keeps painting meanwhile.
+    QEventLoop wait;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+    connect(fileSystemModel, &QFileSystemModel::directoryLoaded, &wait, [this, &pending, &wait] {
+        if (foldersLoaded(pending))
+            wait.quit();
+    });
+    limit.start(timeoutMs);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return foldersLoaded(pending) && pending.size() == paths.size();
 }
 
 bool LocalFileView::reloadThumbnails(const QString &folderPath)

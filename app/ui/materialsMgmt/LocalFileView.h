@@ -4,6 +4,9 @@
 #include <QItemSelection>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <set>
@@ -57,6 +60,15 @@ public:
     // the stem ends at the first "." (a name without one is all stem).
     static std::string uniqueNameAmong(const std::string &name, const std::set<std::string> &taken);
     bool folderHasFiles(const QString &path);
+    // Has the file model read these folders to the end? Until then a
+    // folder's rows tell nothing about what it holds.
+    bool foldersLoaded(const QStringList &paths) const;
+    // Starts reading the folders the file model has not read yet; a folder
+    // no view shows is otherwise never read.
+    void readFolders(const QStringList &paths);
+    // Reads the folders and waits, at most `timeoutMs`, until all of them are
+    // loaded; false when the time ran out.
+    bool awaitFolders(const QStringList &paths, int timeoutMs);
     bool reloadThumbnails(const QString &folderPath);
     void setScrollValue(int value);
     void setFilesMenu(TesselControl::CMenu *menu) { filesMenu = menu; }
@@ -130,6 +142,8 @@ private:
     // The folder shown, to notice when it is deleted.
     QPersistentModelIndex shownRoot;
     QFileSystemWatcher *folderWatch = nullptr;
+    // Folders the file model reported loaded.
+    QSet<QString> loadedFolders;
 };
 
 } // namespace Ovrana

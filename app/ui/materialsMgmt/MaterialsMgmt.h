@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include <map>
@@ -62,6 +63,8 @@ public:
     static constexpr int FailureTipTimeOutMs = 10000;
     static constexpr int TipBottomMargin = 24;
     static constexpr int TipSpacing = 8;
+    // A folder menu waits at most this long for its folder to be read.
+    static constexpr int FolderReadWaitMs = 3000;
 
     explicit MaterialsMgmt(QWidget *parent = nullptr);
     ~MaterialsMgmt() override;
@@ -78,6 +81,10 @@ public:
     void showCurrentCollection();
     void refreshPageState();
     void refreshActions(int selectedCount);
+    // The enabled state of every command from what is ticked or selected
+    // now and what the judged folders hold: the one place the menus, the
+    // File menu and the tool bar take it from.
+    void refreshCommandStates();
     static bool isNegativeId(int value);
 
     // Opening pictures for analysis and report.
@@ -266,6 +273,17 @@ private:
     void onClipboardChanged();
     // The selected entries of the local view, one path per row.
     QStringList selectedLocalEntryPaths() const;
+    // Ticked pictures, or selected local entries, of the column shown.
+    int selectionCount() const;
+    // The folders whose pictures decide the local commands: the selected
+    // folders, or the shown folder when nothing is selected.
+    QStringList judgedLocalFolders() const;
+    // Every command menu of the tab, right before it shows: a folder not
+    // read yet is read first, then the states are worked out.
+    void onCommandMenuAboutToShow();
+    // Ticks can change without the ticked signal (a whole list set at once,
+    // ticks put back); the states follow once the burst is over.
+    void onListModelChecksChanged(const QVector<int> &roles);
 
     TesselControl::CMenu *m_moreMenu = nullptr;
     QAction *m_pathPasteAction = nullptr;

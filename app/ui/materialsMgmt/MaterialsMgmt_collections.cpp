@@ -138,6 +138,11 @@ void MaterialsMgmt::initConnections()
         emit signalSelectedNumChanged(0);
         refreshActions(0);
     });
+    connect(m_listModel, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QVector<int> &roles) {
+                onListModelChecksChanged(roles);
+            });
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { onListModelChecksChanged({}); });
     connectPreferencesPath();
 }
 

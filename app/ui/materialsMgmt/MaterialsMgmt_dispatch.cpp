@@ -29,6 +29,7 @@
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QPointer>
 #include <QTabWidget>
 
 #include <memory>
@@ -175,6 +176,61 @@ void MaterialsMgmt::refreshActions(int selectedCount)
         refreshLocalActions(selectedCount);
 }
 
+int MaterialsMgmt::selectionCount() const
+{
+    if (!tabWidget)
+        return 0;
+    if (tabWidget->currentIndex() == LocalFilesColumn)
+        return selectedLocalEntryPaths().size();
+    return checkedMaterialCount();
+}
+
+void MaterialsMgmt::refreshCommandStates()
+{
+    refreshActions(selectionCount());
+}
+
+QStringList MaterialsMgmt::judgedLocalFolders() const
+{
+    const QStringList selected = selectedLocalEntryPaths();
+    if (selected.isEmpty()) {
+        const QModelIndex current = m_localTree ? m_localTree->tree()->currentIndex() : QModelIndex();
+        const QString shown = current.data(QFileSystemModel::FilePathRole).toString();
+        return shown.isEmpty() ? QStringList() : QStringList{shown};
+    }
+    QStringList folders;
+    for (const QString &path : selected) {
+        // A selected file decides the commands on its own.
+        if (!QFileInfo(path).isDir())
+            return {};
+        folders << path;
+    }
+    return folders;
+}
+
+void MaterialsMgmt::onCommandMenuAboutToShow()
+{
+    if (tabWidget && tabWidget->currentIndex() == LocalFilesColumn && m_localFileView)
+        m_localFileView->awaitFolders(judgedLocalFolders(), FolderReadWaitMs);
+    refreshCommandStates();
+}
+
+void MaterialsMgmt::onListModelChecksChanged(const QVector<int> &roles)
+{
+    if (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole))
+        return;
+    const QPointer<MaterialsMgmt> self(this);
+    const std::string key =
+        std::string("MaterialsMgmt_dispatch.cpp:checks:") + std::to_string(reinterpret_cast<quintptr>(this));
+    postTaskWithLocation(key, [self] {
+        if (!self || !self->libraryColumnShown())
+            return;
+        const int checked = self->checkedMaterialCount();
+        emit self->signalSelectedNumChanged(checked);
+        self->refreshLibraryActions(checked);
+    });
+}
+
 void MaterialsMgmt::initActionStates()
 {
     const int type = UIRecord().collectionType();
@@ -278,26 +334,15 @@ void MaterialsMgmt::refreshLibraryActions(int selectedCount)
     setFileActionEnabled(ShowInFolderAction, available && sameKind);
 }
 
-void MaterialsMgmt::refreshLocalActions(int selectedCount)
+void MaterialsMgmt::refreshLocalActions(int)
 {
-    if (selectedCount <= 0) {
-        const QModelIndex current = m_localTree ? m_localTree->tree()->currentIndex() : QModelIndex();
-        refreshLocalFolderActions({current.data(QFileSystemModel::FilePathRole).toString()});
-        return;
-    }
-    QList<QString> folders;
-    bool fileSelected = false;
-    for (const QString &path : selectedLocalEntryPaths()) {
-        if (!QFileInfo(path).isDir()) {
-            fileSelected = true;
-            continue;
-        }
-        folders << path;
-        // An unread folder cannot tell whether it holds pictures.
-        if (m_fileSystemModel && m_fileSystemModel->rowCount(m_fileSystemModel->index(path)) == 0)
-            m_fileSystemModel->setRootPath(path);
-    }
-    if (!fileSelected) {
+    // The selection is read as it is now; a count handed on may be stale.
+    const QStringList folders = judgedLocalFolders();
+    // An unread folder cannot tell whether it holds pictures; its load ends
+    // in onDirLoadFinised, which works the states out again.
+    if (m_localFileView)
+        m_localFileView->readFolders(folders);
+    if (!folders.isEmpty() || selectedLocalEntryPaths().isEmpty()) {
         refreshLocalFolderActions(folders);
         return;
     }

@@ -146,23 +146,16 @@ void MaterialsMgmt::onLocalTabIndexChanged(QModelIndex selIndex)
     m_fileSystemModel->setRootPath(path);
     m_localFileView->showFolder(selIndex);
     m_localToolBar->showIndexPath(selIndex);
-    // The tree also reports its current folder when rows vanish, late and
-    // while the library may be shown; the commands it shares with the
-    // library then keep what the library's selection gave them.
-    if (tabWidget->currentIndex() == LocalFilesColumn)
-        refreshLocalFolderActions({path});
+    // The tree also reports its folder when rows vanish anywhere in it, and
+    // the library may be the column shown then.
+    refreshCommandStates();
 }
 
-void MaterialsMgmt::onDirLoadFinised(QString qstrPath)
+void MaterialsMgmt::onDirLoadFinised(QString)
 {
-    if (tabWidget->currentIndex() != LocalFilesColumn)
-        return;
-    // A selected file keeps the actions its selection gave.
-    for (const QString &entry : selectedLocalEntryPaths()) {
-        if (!QFileInfo(entry).isDir())
-            return;
-    }
-    refreshLocalFolderActions({qstrPath});
+    // Whatever folder came in, the states follow the selection as it is.
+    if (tabWidget->currentIndex() == LocalFilesColumn)
+        refreshCommandStates();
 }
 
 void MaterialsMgmt::onEmptyPathInput(QString strEmptyPath)

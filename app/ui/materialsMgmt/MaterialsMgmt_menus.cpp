@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
+#include <QMenu>
 #include <QStandardItemModel>
 
 namespace Ovrana {
@@ -98,7 +99,10 @@ void MaterialsMgmt::initFileMenuActions()
     // A second library tab must not take the actions of the one shown there.
     if (!window || (window->contentWidget() && window->contentWidget() != this))
         return;
-    auto *group = new QActionGroup(window->getMenu<TabWindow::FileMenu>());
+    QMenu *fileMenu = window->getMenu<TabWindow::FileMenu>();
+    if (fileMenu)
+        connect(fileMenu, &QMenu::aboutToShow, this, &MaterialsMgmt::onCommandMenuAboutToShow);
+    auto *group = new QActionGroup(fileMenu);
     // Plain commands, none of them a choice.
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     for (const auto &entry : FileCommands) {
@@ -124,6 +128,7 @@ TesselControl::CMenu *MaterialsMgmt::buildActionMenu(const QString &objectName, 
 {
     auto *menu = new TesselControl::CMenu(this);
     menu->setObjectName(objectName);
+    connect(menu, &QMenu::aboutToShow, this, &MaterialsMgmt::onCommandMenuAboutToShow);
     for (const int entry : entries) {
         if (entry == Rule) {
             menu->addSeparator();
@@ -144,6 +149,7 @@ void MaterialsMgmt::initCollectionMenus()
 {
     m_moreMenu = new TesselControl::CMenu(this);
     m_moreMenu->setObjectName(QStringLiteral("MoreMenu"));
+    connect(m_moreMenu, &QMenu::aboutToShow, this, &MaterialsMgmt::onCommandMenuAboutToShow);
     if (m_toolBar)
         m_toolBar->setMoreMenu(m_moreMenu);
     m_moveToMenu = new TesselControl::CMenu(m_moreMenu);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRegExpValidator>
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -138,6 +139,20 @@ CollectionDelegate::CollectionDelegate(QObject *parent)
 {
 }
 
+void CollectionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || !view->indexWidget(index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem entry = option;
+    initStyleOption(&entry, index);
+    entry.text.clear();
+    const QStyle *style = view->style();
+    style->drawControl(QStyle::CE_ItemViewItem, &entry, painter, view);
+}
+
 QSize CollectionDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return QSize(210, 32);
@@ -158,7 +173,12 @@ void CollectionDelegate::setEditorData(QWidget *editor, const QModelIndex &index
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
+    // The view sets the data again whenever the row changes; what the user
+    // typed stays, an untouched name stays selected for typing over it.
+    if (field->isModified())
+        return;
     field->setText(collectionNamePart(index.data(Qt::DisplayRole).toString()));
+    field->selectAll();
 }
 
 void CollectionDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -183,10 +203,10 @@ void CollectionDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptio
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);
         return;
     }
-    // The icon stays visible left of the field.
+    // The icon stays visible left of the field. Placing the field leaves
+    // its text alone: the view places it again on every layout.
     const QRect cell = option.rect;
     field->setGeometry(cell.x() + 52, cell.y(), cell.width() - 53, cell.height());
-    field->setText(index.data(collectionNameRole()).toString());
 }
 
 bool CollectionDelegate::helpEvent(QHelpEvent *, QAbstractItemView *view, const QStyleOptionViewItem &option,

@@ -47,6 +47,9 @@ class CollectionDelegate : public QStyledItemDelegate
 public:
     explicit CollectionDelegate(QObject *parent = nullptr);
 
+    // The entry being renamed shows its icon only: the editor stands for
+    // its label.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
