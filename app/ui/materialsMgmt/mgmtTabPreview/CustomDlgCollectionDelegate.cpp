@@ -27,7 +27,13 @@ void CustomDlgCollectionDelegate::setEditorData(QWidget *editor, const QModelInd
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    field->setText(index.data(Qt::DisplayRole).toString().trimmed());
+    // The view sets the data again whenever the row changes; what the user
+    // typed stays, an untouched name stays selected for typing over it.
+    if (field->isModified())
+        return;
+    const QString name = index.sibling(index.row(), 0).data(collectionNameRole()).toString();
+    field->setText(name.isEmpty() ? index.data(Qt::DisplayRole).toString().trimmed() : name);
+    field->selectAll();
 }
 
 void CustomDlgCollectionDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -52,8 +58,9 @@ void CustomDlgCollectionDelegate::updateEditorGeometry(QWidget *editor, const QS
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);
         return;
     }
+    // Placing the field leaves its text alone: the view places it again on
+    // every layout.
     field->setGeometry(option.rect);
-    field->setText(index.sibling(index.row(), 0).data(collectionNameRole()).toString());
 }
 
 } // namespace Ovrana

@@ -296,6 +296,18 @@ void CollectionDialogsTest::newCollectionIsEditedInPlace()
     QVERIFY(field);
     QCOMPARE(field->text(), Ovrana::MgmtTabPreview::tr("NewMaterialSetirHjqXDPRK"));
     QCOMPARE(dialog.selectedCollectionName(), Ovrana::MgmtTabPreview::tr("NewMaterialSetirHjqXDPRK"));
+
+    // The default name is selected: what the user types replaces it, and
+    // one Return keeps it, even after the view placed the editor again.
+    QCOMPARE(field->selectedText(), field->text());
+    QTest::keyClicks(field, QStringLiteral("Boiler"));
+    table->resize(table->width() + 1, table->height());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(field, QStringLiteral(" room"));
+    QCOMPARE(field->text(), QStringLiteral("Boiler room"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY(!table->indexWidget(table->currentIndex()));
+    QCOMPARE(dialog.selectedCollectionName(), QStringLiteral("Boiler room"));
 }
 
 int main(int argc, char *argv[])

@@ -225,11 +225,16 @@ void CollectionRenameTest::renameInTheDialogTable()
     std::unique_ptr<QWidget> editor(delegate.createEditor(nullptr, option, nameCell));
     auto *field = qobject_cast<QLineEdit *>(editor.get());
     QVERIFY(field);
-    delegate.updateEditorGeometry(field, option, nameCell);
-    QCOMPARE(field->geometry(), option.rect);
-    QCOMPARE(field->text(), QStringLiteral("Trip"));
     delegate.setEditorData(field, nameCell);
     QCOMPARE(field->text(), QStringLiteral("Trip"));
+    QCOMPARE(field->selectedText(), QStringLiteral("Trip"));
+    // Placing the field again keeps what was typed.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Tri"));
+    delegate.updateEditorGeometry(field, option, nameCell);
+    delegate.setEditorData(field, nameCell);
+    QCOMPARE(field->geometry(), option.rect);
+    QCOMPARE(field->text(), QStringLiteral("Tri"));
     field->setText(QStringLiteral("Site"));
     delegate.setModelData(field, m_column->collectionModel, nameCell);
 
