@@ -214,6 +214,13 @@ private:
     TakedCollection *prepareReportCollection();
     bool startParsing(TakedCollection *collection);
 
+    // export (ExportReportWidget_export.cpp)
+    // Has the generator export every page into `filePath`, the summary's
+    // pictures refreshed first.
+    void startExport(const QString &filePath);
+    // Progress hidden; the success or failure tip.
+    void showExportResult(bool bIsSuccessed, const QString &filePath);
+
     // generation (ExportReportWidget_generate.cpp)
     ProgressWidget *ensureProgressWidget();
     // Posts the steps; content steps for `takedIds` in that order.
@@ -231,8 +238,8 @@ private:
     void insertAfterCurrent(EntryItem *entry);
     void setEntryToolTip(EntryItem *entry, const QString &text);
     QHash<ReportPageItemObj *, QByteArray> snapshotPages() const;
-    // The pages whose stream is still their baseline.
-    QList<QPointer<ReportPageItemObj>> uneditedPages() const;
+    // Whether the page's stream is still its baseline.
+    bool isUnedited(ReportPageItemObj *page) const;
     static QByteArray pageStream(ReportPageItemObj *page);
     QString builtinTitle(const QString &name) const;
     // A copy of the chosen template's bytes, shared by every content step
@@ -318,6 +325,8 @@ private:
     // Pages without edits when an export began: what the export settles in
     // them (summary pictures, layout, refreshed values) is no edit.
     QList<QPointer<ReportPageItemObj>> m_exportedUnedited;
+    // An export's start or end is being worked through between events.
+    bool m_exportInSlices = false;
     // Bumped on every generation and leaving: steps of an older one drop out.
     int m_generation = 0;
     bool m_parsing = false;

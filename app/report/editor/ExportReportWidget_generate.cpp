@@ -326,17 +326,10 @@ QHash<ReportPageItemObj *, QByteArray> ExportReportWidget::snapshotPages() const
     return snapshot;
 }
 
-QList<QPointer<ReportPageItemObj>> ExportReportWidget::uneditedPages() const
+bool ExportReportWidget::isUnedited(ReportPageItemObj *page) const
 {
-    QList<QPointer<ReportPageItemObj>> unedited;
-    EntryContainer *container = entryContainer();
-    for (EntryItem *entry : container ? container->entryItems() : QList<EntryItem *>()) {
-        ReportPageItemObj *page = entry->page();
-        const auto known = page ? m_pageBaseline.constFind(page) : m_pageBaseline.cend();
-        if (known != m_pageBaseline.cend() && known.value() == pageStream(page))
-            unedited.append(page);
-    }
-    return unedited;
+    const auto known = page ? m_pageBaseline.constFind(page) : m_pageBaseline.cend();
+    return known != m_pageBaseline.cend() && known.value() == pageStream(page);
 }
 
 bool ExportReportWidget::hasUnsavedChanges()
