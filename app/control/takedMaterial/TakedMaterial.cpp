@@ -9,6 +9,7 @@
 #include "app/control/takedMaterial/ThreadARelease.h"
 #include "senv/svc/cache/CommonFreeCache.h"
 #include "senv/svc/task/BackgroundWorkGroup.h"
+#include "senv/svc/task/IdleProcesser.h"
 #include "senv/svc/task/MainThreadRunner.h"
 #include "senv/svc/task/SynableTaskHandle.h"
 #include "senv/svc/task/TaskCancellation.h"
@@ -512,13 +513,20 @@ void TakedMaterial::postSwap(std::shared_ptr<TakedMaterial> fresh)
 {
     const LifeGuardObserver alive = m_lifeGuard.observer();
     TakedMaterial *self = this;
-    runOnMainThread([alive, self, fresh] {
+    auto swap = [alive, self, fresh] {
         if (!alive.isAlive())
             return;
         if (fresh)
             self->replaceWith(fresh);
         self->runQueuedJobs();
-    });
+    };
+    // A swap stores the picture's blocks in the cache, which may write
+    // others out first: as free-time tasks, pictures refreshed together
+    // take their turns one by one instead of holding the GUI thread at once.
+    if (IdleProcesser::instance())
+        postIdleTask(std::move(swap));
+    else
+        runOnMainThread(std::move(swap));
 }
 
 void TakedMaterial::finishRunningTask()

@@ -11,6 +11,7 @@
 #include "platform/tesselcontrol/CRegExpValidator.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UserDataRecord.h"
+#include "senv/svc/task/DelayedProcesser.h"
 #include "senv/svc/util/FileChooser.h"
 #include "senv/svc/util/FileHelpers.h"
 
@@ -244,11 +245,24 @@ bool ExportDocumentDialog::validate()
     if (!existed)
         probe.remove();
 
-    UserDataRecord record;
-    record.setReportName(name);
-    record.setReportFormat(m_formatBox->currentData(FormatRole).toInt());
-    record.setExportReportPath(folder);
+    rememberChoice(name, m_formatBox->currentData(FormatRole).toInt(), folder);
     return true;
+}
+
+void ExportDocumentDialog::rememberChoice(const QString &name, int format, const QString &folder)
+{
+    const auto remember = [name, format, folder] {
+        UserDataRecord record;
+        record.setReportName(name);
+        record.setReportFormat(format);
+        record.setExportReportPath(folder);
+    };
+    // The record's file is synced to disk when it closes, which on a busy
+    // disk takes longer than the GUI may stand still; thread A writes it.
+    if (DelayedProcesser *runner = DelayedProcesser::instance())
+        emit runner->signalTaskComing(remember);
+    else
+        remember();
 }
 
 void ExportDocumentDialog::tipLater(QWidget *field, const QString &text)

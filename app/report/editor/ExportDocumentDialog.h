@@ -51,6 +51,8 @@ private:
     void showFolder(const QString &folder);
     void tipLater(QWidget *field, const QString &text);
     bool askTip(const QString &text, bool withCancel);
+    // The accepted name, format and folder, for the next export's dialog.
+    static void rememberChoice(const QString &name, int format, const QString &folder);
 
     EntryContainer *m_pageContainer = nullptr;
     TesselControl::CComboBox *m_formatBox = nullptr;

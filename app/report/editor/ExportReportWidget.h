@@ -220,6 +220,11 @@ private:
     TakedCollection *prepareReportCollection();
     bool startParsing(TakedCollection *collection);
 
+    // export (ExportReportWidget_export.cpp)
+    // Has the generator export every page into `filePath`, the summary's
+    // pictures refreshed first.
+    void startExport(const QString &filePath);
+
     // generation (ExportReportWidget_generate.cpp)
     ProgressWidget *ensureProgressWidget();
     // Posts the steps; content steps for `takedIds` in that order.
@@ -237,8 +242,8 @@ private:
     void insertAfterCurrent(EntryItem *entry);
     void setEntryToolTip(EntryItem *entry, const QString &text);
     QHash<ReportPageItemObj *, QByteArray> snapshotPages() const;
-    // The pages whose stream is still their baseline.
-    QList<QPointer<ReportPageItemObj>> uneditedPages() const;
+    // Whether the page's stream is still its baseline.
+    bool isUnedited(ReportPageItemObj *page) const;
     static QByteArray pageStream(ReportPageItemObj *page);
     // The pages unedited when the export began take their streams as the
     // export left them for their baseline.
@@ -338,6 +343,8 @@ private:
     };
     bool m_asking = false;
     std::optional<ExportResult> m_heldResult;
+    // An export's start or end is being worked through between events.
+    bool m_exportInSlices = false;
     // Bumped on every generation and leaving: steps of an older one drop out.
     int m_generation = 0;
     bool m_parsing = false;

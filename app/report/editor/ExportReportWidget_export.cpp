@@ -8,9 +8,12 @@
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "platform/win/WinShowInFolder.h"
+#include "senv/svc/util/SlicedRun.h"
 
 #include <QFileInfo>
 #include <QPushButton>
+
+#include <memory>
 
 namespace Ovrana {
 
@@ -23,7 +26,7 @@ bool ExportReportWidget::isExportFormat(const QString &filePath)
 void ExportReportWidget::onExportDocument()
 {
     // The editor stays usable while a file is written; one export at a time.
-    if (m_reportGenerator && m_reportGenerator->isRunning())
+    if (m_exportInSlices || (m_reportGenerator && m_reportGenerator->isRunning()))
         return;
     EntryContainer *container = entryContainer();
     ExportDocumentDialog dialog(container, this);
@@ -37,22 +40,51 @@ void ExportReportWidget::onExportDocument()
     if (!container || container->count() == 0)
         return;
 
-    m_exportedUnedited = uneditedPages();
-    QList<ReportPageItemObj *> pages;
     const QList<EntryItem *> entries = container->entryItems();
+    ProgressWidget *progress = ensureProgressWidget();
+    progress->setProgress(0);
+    progress->setTotal(entries.size());
+    progress->showOverParent();
+
+    // A page's stream takes a while and a report holds hundreds: which
+    // pages are unedited is told a few pages at a time between events.
+    QList<QPointer<ReportPageItemObj>> pages;
     for (EntryItem *entry : entries) {
+        if (entry->page())
+            pages.append(entry->page());
+    }
+    auto unedited = std::make_shared<QList<QPointer<ReportPageItemObj>>>();
+    const int generation = m_generation;
+    const QString target = QFileInfo(filePath).absoluteFilePath();
+    m_exportInSlices = true;
+    runInSlices(
+        this, pages.size(),
+        [this, pages, unedited](int index) {
+            if (isUnedited(pages.at(index)))
+                unedited->append(pages.at(index));
+        },
+        [this, unedited, generation, target] {
+            m_exportInSlices = false;
+            // The report was left meanwhile: nothing to export.
+            if (generation != m_generation)
+                return;
+            m_exportedUnedited = *unedited;
+            startExport(target);
+        });
+}
+
+void ExportReportWidget::startExport(const QString &filePath)
+{
+    EntryContainer *container = entryContainer();
+    QList<ReportPageItemObj *> pages;
+    for (EntryItem *entry : container ? container->entryItems() : QList<EntryItem *>()) {
         if (entry->type() == SummaryPageEntryItem::Type)
             static_cast<SummaryPageEntryItem *>(entry)->refreshSummaryPictures();
         if (entry->page())
             pages.append(entry->page());
     }
-
-    ProgressWidget *progress = ensureProgressWidget();
-    progress->setProgress(0);
-    progress->setTotal(entries.size());
-    progress->showOverParent();
     if (m_reportGenerator)
-        m_reportGenerator->generateReport(QFileInfo(filePath).absoluteFilePath(), pages);
+        m_reportGenerator->generateReport(filePath, pages);
 }
 
 void ExportReportWidget::onGenerateOnePageFinished(bool bIsSuccessed)
@@ -81,16 +113,37 @@ void ExportReportWidget::onWriteReportProgress(int done, int total)
 
 void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QString &filePath)
 {
-    if (m_progressWidget)
-        m_progressWidget->resetAndHide();
-    settleExportedPages();
+    // The progress cover keeps the user out until the new baselines are
+    // taken: what changed in a page that was unedited came from the export
+    // itself. A few pages at a time, between events; until the last one is
+    // settled they all still count as unedited.
+    const QList<QPointer<ReportPageItemObj>> settled = m_exportedUnedited;
     // Says that the file was not written, and why when the system told.
     const QString reason = m_reportGenerator ? m_reportGenerator->lastError() : QString();
-    if (m_asking) {
-        m_heldResult = ExportResult{bIsSuccessed, filePath, reason};
-        return;
-    }
-    showExportResult(bIsSuccessed, filePath, reason);
+    const int generation = m_generation;
+    m_exportInSlices = true;
+    runInSlices(
+        this, settled.size(),
+        [this, settled](int index) {
+            ReportPageItemObj *page = settled.at(index);
+            if (page && m_pageBaseline.contains(page))
+                m_pageBaseline.insert(page, pageStream(page));
+        },
+        [this, bIsSuccessed, filePath, reason, generation] {
+            m_exportInSlices = false;
+            m_exportedUnedited.clear();
+            if (m_progressWidget)
+                m_progressWidget->resetAndHide();
+            // The report was left meanwhile: its result went with it.
+            if (generation != m_generation)
+                return;
+            // Two modal tips never stand one over the other.
+            if (m_asking) {
+                m_heldResult = ExportResult{bIsSuccessed, filePath, reason};
+                return;
+            }
+            showExportResult(bIsSuccessed, filePath, reason);
+        });
 }
 
 void ExportReportWidget::settleExportedPages()

@@ -328,17 +328,10 @@ QHash<ReportPageItemObj *, QByteArray> ExportReportWidget::snapshotPages() const
     return snapshot;
 }
 
-QList<QPointer<ReportPageItemObj>> ExportReportWidget::uneditedPages() const
+bool ExportReportWidget::isUnedited(ReportPageItemObj *page) const
 {
-    QList<QPointer<ReportPageItemObj>> unedited;
-    EntryContainer *container = entryContainer();
-    for (EntryItem *entry : container ? container->entryItems() : QList<EntryItem *>()) {
-        ReportPageItemObj *page = entry->page();
-        const auto known = page ? m_pageBaseline.constFind(page) : m_pageBaseline.cend();
-        if (known != m_pageBaseline.cend() && known.value() == pageStream(page))
-            unedited.append(page);
-    }
-    return unedited;
+    const auto known = page ? m_pageBaseline.constFind(page) : m_pageBaseline.cend();
+    return known != m_pageBaseline.cend() && known.value() == pageStream(page);
 }
 
 bool ExportReportWidget::hasUnsavedChanges()
@@ -350,7 +343,7 @@ bool ExportReportWidget::hasUnsavedChanges()
     // A running export fills the linked cells of the pages it takes, behind
     // the progress cover: a page unedited when it began still is.
     QSet<ReportPageItemObj *> settling;
-    if (m_reportGenerator && m_reportGenerator->isRunning()) {
+    if (m_exportInSlices || (m_reportGenerator && m_reportGenerator->isRunning())) {
         for (const QPointer<ReportPageItemObj> &page : qAsConst(m_exportedUnedited))
             settling.insert(page.data());
     }

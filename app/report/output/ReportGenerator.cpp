@@ -212,7 +212,14 @@ void ReportGenerator::generateCurrentPage()
         return;
     }
     m_currentPage = takeNextPage();
-    awaitCurrentPage();
+    // Asking the next page whether it is ready brings its tables up to date
+    // with its picture, as long as an export: a free-time task of its own.
+    QPointer<ReportGenerator> self(this);
+    const quint64 run = m_run;
+    postIdleTask([self, run] {
+        if (self && run == self->m_run && self->m_writer && !self->m_writeLink)
+            self->awaitCurrentPage();
+    });
 }
 
 void ReportGenerator::writeToFile()
