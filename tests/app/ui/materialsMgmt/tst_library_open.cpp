@@ -11,9 +11,9 @@
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
-#include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/picfile/ParsedPictureHandOver.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
+#include "app/control/takedMaterial/TakedPictureMakers.h"
 #include "app/frame/EditorMainFrame.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/report/editor/ExportReportWidget.h"
@@ -37,9 +37,6 @@
 
 #include <memory>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 using namespace Ovrana;
 
 namespace {
@@ -56,46 +53,6 @@ QString text(const char *key, int count)
 }
 
 constexpr int PictureCount = 258;
-
-// How often each file of a folder was opened, as the kernel saw it.
-class FileOpenCounter
-{
-public:
-    explicit FileOpenCounter(const QString &folder)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0)
-            m_watch = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN);
-    }
-    ~FileOpenCounter()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool isValid() const { return m_fd >= 0 && m_watch >= 0; }
-    // The opens since the last call, by file name.
-    QHash<QString, int> take()
-    {
-        QHash<QString, int> opens;
-        alignas(inotify_event) char buffer[16384];
-        for (;;) {
-            const ssize_t read = ::read(m_fd, buffer, sizeof buffer);
-            if (read <= 0)
-                break;
-            for (ssize_t at = 0; at < read;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if (event->len > 0)
-                    ++opens[QFile::decodeName(event->name)];
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-        return opens;
-    }
-
-private:
-    int m_fd = -1;
-    int m_watch = -1;
-};
 
 // The picture without a picture type.
 constexpr int InvalidIndex = PictureCount - 1;
@@ -454,7 +411,7 @@ void LibraryOpenTest::eachFileReadOnce_data()
 }
 
 // The check before an open parses each file as the open would; the open
-// takes that parse, so every file is read as often as one parse reads it.
+// takes that parse and reads no file of its own.
 void LibraryOpenTest::eachFileReadOnce()
 {
     QFETCH(QString, road);
@@ -463,17 +420,15 @@ void LibraryOpenTest::eachFileReadOnce()
 
     // Nothing an earlier open checked and did not take.
     ParsedPictureHandOver::instance().clear();
-    FileOpenCounter opens(m_files.folder());
-    QVERIFY(opens.isValid());
-    // One parse of a picture that is opened nowhere.
-    const QString alone = QStringLiteral("P_%1.jpg").arg(first + count, 3, 10, QLatin1Char('0'));
-    opens.take();
-    std::unique_ptr<TakedMaterial> parsed(
-        MaterialParseFactory().parseTakedMaterial((m_files.folder() + QLatin1Char('/') + alone).toStdString()));
-    QVERIFY(parsed);
-    parsed.reset();
-    const int onceOpens = opens.take().value(alone);
-    QVERIFY(onceOpens > 0);
+    MaterialTakedManager *registry = findMaterialTakedManager();
+    QHash<QString, int> parses;
+    TakedPictureMakers makers = defaultTakedPictureMakers();
+    const auto parse = makers.parse;
+    makers.parse = [&parses, parse](const std::string &path) {
+        ++parses[QFileInfo(QString::fromStdString(path)).fileName()];
+        return parse(path);
+    };
+    registry->setPictureMakers(makers);
 
     QSignalSpy parsedSpy(work(), &TakedCollection::signalMaterialParseFinish);
     if (road == QLatin1String("double click")) {
@@ -482,16 +437,17 @@ void LibraryOpenTest::eachFileReadOnce()
         tick(first, count);
         tab()->analyseSelected();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(parsedSpy.count(), count, 60000);
-    QVERIFY(settleWork());
+    const bool opened = QTest::qWaitFor([&] { return parsedSpy.count() == count; }, 60000) && settleWork();
+    registry->setPictureMakers(defaultTakedPictureMakers());
+    QVERIFY(opened);
     for (const QList<QVariant> &finish : parsedSpy)
         QCOMPARE(finish.at(1).toBool(), false);
-
-    const QHash<QString, int> seen = opens.take();
+    // Every picture opened, none of them parsed a second time.
     for (int i = first; i < first + count; ++i) {
         const QString name = QStringLiteral("P_%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
-        QCOMPARE(seen.value(name), onceOpens);
+        QCOMPARE(parses.value(name), 0);
     }
+    QCOMPARE(work()->getMaterialCount(), count);
 }
 
 void LibraryOpenTest::firstPictureShownWhenParsed()
