@@ -16,6 +16,12 @@ qint64 nowMilliseconds()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+template <typename Entries>
+auto findEntry(Entries &entries, const std::string &key)
+{
+    return std::find_if(entries.begin(), entries.end(), [&](const auto &entry) { return entry.key == key; });
+}
+
 } // namespace
 
 ParsedPictureHandOver &ParsedPictureHandOver::instance()
@@ -64,8 +70,7 @@ void ParsedPictureHandOver::put(const std::string &path, std::unique_ptr<TakedMa
     std::deque<Entry> dropped;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto same = std::find_if(m_entries.begin(), m_entries.end(),
-                                       [&](const Entry &held) { return held.key == entry.key; });
+        const auto same = findEntry(m_entries, entry.key);
         if (same != m_entries.end()) {
             dropped.push_back(std::move(*same));
             m_entries.erase(same);
@@ -85,8 +90,7 @@ std::unique_ptr<TakedMaterial> ParsedPictureHandOver::take(const std::string &pa
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         expire(nowMilliseconds(), dropped);
-        const auto held =
-            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry &entry) { return entry.key == key; });
+        const auto held = findEntry(m_entries, key);
         if (held == m_entries.end())
             return nullptr;
         found = std::move(*held);
@@ -94,7 +98,6 @@ std::unique_ptr<TakedMaterial> ParsedPictureHandOver::take(const std::string &pa
     }
     if (!(found.stamp == stampOf(key)))
         return nullptr;
-
     if (pictureType != 0 && found.picture->pictureType() != pictureType)
         return nullptr;
     return std::move(found.picture);
@@ -108,8 +111,7 @@ bool ParsedPictureHandOver::holds(const std::string &path) const
     FileStamp stamp;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto held =
-            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry &entry) { return entry.key == key; });
+        const auto held = findEntry(m_entries, key);
         if (held == m_entries.end() || nowMilliseconds() - held->heldSince > KeptMilliseconds)
             return false;
         stamp = held->stamp;

@@ -40,16 +40,11 @@ QString formText(const char *key)
     return QCoreApplication::translate(FormContext, key);
 }
 
-// A file marked read-only grants no one the right to write it, and is kept
-// whoever runs the program, an administrator too; a file of another user
-// may be closed to this one alone.
+// An existing file that may not be written (marked read-only, or closed to
+// this user) is refused as such, not as one open in another program.
 bool mayNotBeWritten(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    const QFileDevice::Permissions writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return !(info.permissions() & writeBits) || !isPathWritable(path);
+    return QFileInfo(path).isFile() && !isPathWritable(path);
 }
 
 QString dateStem()
