@@ -225,9 +225,8 @@ void MaterialsMgmt::onListModelChecksChanged(const QVector<int> &roles)
     postTaskWithLocation(key, [self] {
         if (!self || !self->libraryColumnShown())
             return;
-        const int checked = self->checkedMaterialCount();
-        emit self->signalSelectedNumChanged(checked);
-        self->refreshLibraryActions(checked);
+        emit self->signalSelectedNumChanged(self->checkedMaterialCount());
+        self->refreshCommandStates();
     });
 }
 
