@@ -33,6 +33,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,8 @@ private slots:
     void cleanupTestCase();
     void chartsFillTheirWidget();
     void valueTableStaysOnPicture();
+    void valueTableStaysSmall_data();
+    void valueTableStaysSmall();
     void manualRangeStartsAtShownRange();
 
 private:
@@ -81,6 +84,8 @@ private:
     bool selectResultRow(const QString &name);
     void clickTab(const QString &name);
     int drawRectangles(int count);
+    QRectF shownTable() const;
+    bool pictureFitsCanvas() const;
     void verifyChartFills(QWidget *chart, ChartKit::QChartViewer *viewer, const QString &step);
 
     QString m_folder;
@@ -149,6 +154,28 @@ int FrameAnalysisViewsTest::drawRectangles(int count)
             break;
     }
     return int(picture->rules().size() - before);
+}
+
+// The table of values and the unit beside it, in the canvas's pixels.
+QRectF FrameAnalysisViewsTest::shownTable() const
+{
+    const QTransform toView = view()->viewportTransform();
+    ForegroundTextItem *table = scene()->overlayText();
+    QRectF overlay = table->deviceTransform(toView).mapRect(table->boundingRect());
+    if (ForegroundTextItem *unitText = scene()->overlaySubText(); unitText && unitText->isVisible())
+        overlay |= unitText->deviceTransform(toView).mapRect(unitText->boundingRect());
+    return overlay;
+}
+
+// The picture is shown fitted into the canvas at its present size: one of
+// its sides spans the canvas (fitting keeps a margin of a few pixels).
+bool FrameAnalysisViewsTest::pictureFitsCanvas() const
+{
+    const QRect picture = view()->mapFromScene(scene()->pictureItem()->sceneBoundingRect()).boundingRect();
+    const QSize canvas = view()->viewport()->size();
+    const bool inside = picture.width() <= canvas.width() + 1 && picture.height() <= canvas.height() + 1;
+    return inside
+        && (std::abs(picture.width() - canvas.width()) <= 4 || std::abs(picture.height() - canvas.height()) <= 4);
 }
 
 // The chart's label covers its whole widget and shows a chart image drawn
@@ -331,10 +358,7 @@ void FrameAnalysisViewsTest::valueTableStaysOnPicture()
     // On screen: the table and the unit beside it lie on the picture, large
     // enough to read.
     const QRect shownPicture = view()->mapFromScene(scene()->pictureItem()->sceneBoundingRect()).boundingRect();
-    const QTransform toView = view()->viewportTransform();
-    QRectF overlay = table->deviceTransform(toView).mapRect(table->boundingRect());
-    if (ForegroundTextItem *unitText = scene()->overlaySubText(); unitText && unitText->isVisible())
-        overlay |= unitText->deviceTransform(toView).mapRect(unitText->boundingRect());
+    const QRectF overlay = shownTable();
     QVERIFY2(QRectF(shownPicture).adjusted(-1, -1, 1, 1).contains(overlay),
              qPrintable(QStringLiteral("table (%1, %2, %3 x %4) on a picture of %5 x %6")
                             .arg(overlay.x()).arg(overlay.y()).arg(overlay.width()).arg(overlay.height())
@@ -382,6 +406,70 @@ void FrameAnalysisViewsTest::valueTableStaysOnPicture()
                  qPrintable(QStringLiteral("edge (%1, %2): %3")
                                 .arg(edge.x()).arg(edge.y()).arg(difference(exported, plain, edge))));
     }
+}
+
+void FrameAnalysisViewsTest::valueTableStaysSmall_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<double>("largestShare");
+
+    // Boiler's own rules, then 11 rules; the whole-picture rule besides.
+    QTest::newRow("laptop, own rules") << QSize(1366, 768) << 0 << 0.2;
+    QTest::newRow("small laptop, own rules") << QSize(1280, 800) << 0 << 0.2;
+    QTest::newRow("laptop, 11 rules") << QSize(1366, 768) << 11 << 0.34;
+    QTest::newRow("small laptop, 11 rules") << QSize(1280, 800) << 11 << 0.34;
+}
+
+// On a laptop screen the table of values leaves most of the picture in
+// sight, its text still large enough to read; on a large window it keeps
+// its own size.
+void FrameAnalysisViewsTest::valueTableStaysSmall()
+{
+    QFETCH(QSize, windowSize);
+    QFETCH(int, rules);
+    QFETCH(double, largestShare);
+
+    IRTakedMaterial *picture = openExample(QStringLiteral("Boiler.jpg"));
+    QVERIFY(picture);
+    QCOMPARE(picture->getOverlayPosition(), 2);
+    const int own = int(picture->rules().size()) - 1;
+    if (rules > own)
+        QCOMPARE(drawRectangles(rules - own), rules - own);
+    const int shownRules = std::max(rules, own);
+    ForegroundTextItem *table = scene()->overlayText();
+    QVERIFY(table && table->isVisible());
+    QTRY_COMPARE(table->toHtml().count(QStringLiteral("<tr>")) >= shownRules, true);
+
+    // The window dragged to the laptop's size, as a user does.
+    m_frame->resize(windowSize);
+    QTRY_COMPARE(m_frame->size(), windowSize);
+    QTRY_VERIFY(pictureFitsCanvas());
+    const auto share = [this] {
+        const QRect picture = view()->mapFromScene(scene()->pictureItem()->sceneBoundingRect()).boundingRect()
+                                  .intersected(view()->viewport()->rect());
+        const QRectF overlay = shownTable();
+        return picture.isEmpty() ? 1.0
+                                 : overlay.width() * overlay.height() / (double(picture.width()) * picture.height());
+    };
+    QTRY_VERIFY2(share() <= largestShare, qPrintable(QStringLiteral("%1 % of the picture at scale %2")
+                                                         .arg(share() * 100, 0, 'f', 1).arg(table->scale())));
+    // Readable: the table's 14-point text stands at least 11 pixels high.
+    QFont body = table->font();
+    body.setPointSizeF(14);
+    const qreal lineHeight = QFontMetricsF(body, view()->viewport()).height() * table->scale();
+    QVERIFY2(lineHeight >= 11, qPrintable(QString::number(lineHeight)));
+    const QRect shownPicture = view()->mapFromScene(scene()->pictureItem()->sceneBoundingRect()).boundingRect();
+    QVERIFY(QRectF(shownPicture).adjusted(-1, -1, 1, 1).contains(shownTable()));
+
+    // Enlarged again, the table grows back to its own size with its own
+    // rules on a large window.
+    m_frame->resize(1920, 1080);
+    QTRY_VERIFY(pictureFitsCanvas());
+    if (rules == 0)
+        QTRY_COMPARE(table->scale(), 1.0);
+    else
+        QTRY_VERIFY(table->scale() > 0.8);
 }
 
 // Manual range starts from the range the picture is shown with; the value

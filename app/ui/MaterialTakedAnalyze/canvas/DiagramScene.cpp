@@ -19,6 +19,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Ovrana {
@@ -178,10 +179,19 @@ qreal DiagramScene::viewScale() const
     return scale > 0 ? scale : 1.0;
 }
 
-// The overlay texts keep their size on screen whatever the picture's scale;
-// when they would reach past the picture's edges at that scale they are
-// shrunk until everything they show lies on the picture, with the corner
-// margin kept on every side.
+namespace {
+// The share of the shown picture the overlay texts may cover, and the
+// smallest scale at which their text still reads well (14 points become
+// about 11 pixels).
+constexpr qreal OverlayAreaShare = 1.0 / 6.0;
+constexpr qreal OverlayReadableScale = 0.6;
+} // namespace
+
+// The overlay texts are drawn at screen scale. They shrink with the shown
+// picture so that they cover at most a small share of it, never below a
+// readable size and never above their own size; and wherever they would
+// still reach past the picture's edges they are shrunk until everything
+// they show lies on the picture, with the corner margin kept on every side.
 void DiagramScene::fitOverlay(qreal devicePixelsPerPicturePixel)
 {
     if (!m_overlayText || !m_pictureItem)
@@ -193,9 +203,13 @@ void DiagramScene::fitOverlay(qreal devicePixelsPerPicturePixel)
     const qreal margin = m_overlayText->pos().x();
     const qreal width = (area.width() - 2 * margin) * devicePixelsPerPicturePixel;
     const qreal height = (area.height() - 2 * margin) * devicePixelsPerPicturePixel;
+    const qreal shownArea = area.width() * area.height() * devicePixelsPerPicturePixel * devicePixelsPerPicturePixel;
     qreal scale = 1.0;
-    if (text.width() > 0 && text.height() > 0 && width > 0 && height > 0)
-        scale = std::min({1.0, width / text.width(), height / text.height()});
+    if (text.width() > 0 && text.height() > 0 && width > 0 && height > 0) {
+        const qreal share = std::sqrt(OverlayAreaShare * shownArea / (text.width() * text.height()));
+        scale = std::min(1.0, std::max(OverlayReadableScale, share));
+        scale = std::min({scale, width / text.width(), height / text.height()});
+    }
     // Both texts ignore inherited transformations, so each gets the scale.
     for (ForegroundTextItem *item : {m_overlayText, m_overlaySubText}) {
         if (item && !qFuzzyCompare(item->scale(), scale))
