@@ -48,6 +48,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
@@ -55,6 +56,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <string>
@@ -65,6 +67,40 @@ namespace Ovrana {
 namespace {
 
 std::atomic<EditorMainFrame *> s_instance{nullptr};
+
+// The screen a stored window rectangle belongs to: the one under its centre,
+// else the one it overlaps most, else the primary screen.
+QScreen *screenOfRect(const QRect &rect)
+{
+    if (QScreen *under = QGuiApplication::screenAt(rect.center()))
+        return under;
+    QScreen *best = QGuiApplication::primaryScreen();
+    qint64 bestArea = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry().intersected(rect);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+// A rectangle stored on a larger screen, or at a smaller scale, is made to
+// fit the available area of its screen: no smaller than it was where it
+// fits, moved in where it reached past the edges.
+QRect fittedIntoScreen(const QRect &stored)
+{
+    const QScreen *screen = screenOfRect(stored);
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (room.isEmpty() || stored.isEmpty())
+        return stored;
+    QRect fitted(stored.topLeft(), stored.size().boundedTo(room.size()));
+    fitted.moveLeft(std::max(room.left(), std::min(fitted.left(), room.right() + 1 - fitted.width())));
+    fitted.moveTop(std::max(room.top(), std::min(fitted.top(), room.bottom() + 1 - fitted.height())));
+    return fitted;
+}
 
 const QString materialTabName = QStringLiteral("MATERIAL_MGMT");
 const QString analysisTabName = QStringLiteral("FILE_ANALYSIS");
@@ -603,7 +639,7 @@ void EditorMainFrame::saveWindowGeometry(QWidget *widget)
 void EditorMainFrame::restoreWindowGeometry(QWidget *widget)
 {
     if (widget)
-        widget->setGeometry(AppearanceSetting().mainWindowGeometry());
+        widget->setGeometry(fittedIntoScreen(AppearanceSetting().mainWindowGeometry()));
 }
 
 void EditorMainFrame::mousePressEvent(QMouseEvent *event)

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QDockWidget>
 #include <QSemaphore>
@@ -76,11 +77,14 @@ private slots:
     void languageChoice_data();
     void languageChoice();
     void geometryIsSavedAndRestored();
+    void storedGeometryFitsTheScreen_data();
+    void storedGeometryFitsTheScreen();
     void willQuitHandlers_data();
     void willQuitHandlers();
 
 private:
     std::unique_ptr<EditorMainFrame> m_frame;
+    QRect m_restoredGeometry;
     QStringList m_startMessages;
 };
 
@@ -89,11 +93,14 @@ void FrameMainWindowTest::initTestCase()
     startKeepingMessages();
     Ovrana::AppearanceSetting().setDockState(QByteArray());
     Ovrana::UIRecord().setDockState(QByteArray());
-    // Wider than the analysis tool bar needs, so the window keeps it.
     Ovrana::AppearanceSetting().setMainWindowGeometry(QRect(20, 30, 1200, 700));
     takeMessages();
     m_frame = std::make_unique<EditorMainFrame>();
     m_frame->init();
+    m_restoredGeometry = m_frame->geometry();
+    // Wider than the analysis tool bar needs, so the window keeps it; the
+    // test screen is smaller than the screens the program runs on.
+    m_frame->setGeometry(20, 30, 1200, 700);
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     QTRY_VERIFY_WITH_TIMEOUT(m_frame->analysisWindow(), 10000);
@@ -113,7 +120,8 @@ void FrameMainWindowTest::startUp()
     QCOMPARE(frame.objectName(), QStringLiteral("EditorMainFrameClass"));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Korvessa"));
     QVERIFY(frame.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(frame.geometry(), QRect(20, 30, 1200, 700));
+    // The stored window, larger than the screen, came back fitted into it.
+    QCOMPARE(m_restoredGeometry, frame.screen()->availableGeometry());
 
     auto *title = frame.findChild<QFrame *>(QStringLiteral("MainTitle"));
     QCOMPARE(title->height(), 40);
@@ -410,6 +418,37 @@ void FrameMainWindowTest::geometryIsSavedAndRestored()
     QWidget other;
     frame.restoreWindowGeometry(&other);
     QCOMPARE(other.geometry(), QRect(40, 50, 640, 480));
+}
+
+void FrameMainWindowTest::storedGeometryFitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("expected");
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(screen, QRect(0, 0, 800, 600));
+    QTest::newRow("maximized at a smaller scale") << QRect(0, 0, 2880, 1620) << screen;
+    QTest::newRow("from a larger monitor") << QRect(1200, 40, 1600, 900) << screen;
+    QTest::newRow("reaching past the right and bottom") << QRect(500, 300, 640, 480) << QRect(160, 120, 640, 480);
+    QTest::newRow("taller than the screen") << QRect(100, 20, 500, 900) << QRect(100, 0, 500, 600);
+    QTest::newRow("inside") << QRect(40, 50, 640, 480) << QRect(40, 50, 640, 480);
+}
+
+// A window stored on a larger screen, or at another scale, starts inside
+// the screen's available area; one that fits starts where it was.
+void FrameMainWindowTest::storedGeometryFitsTheScreen()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QRect, expected);
+    Ovrana::AppearanceSetting().setMainWindowGeometry(stored);
+    // The start's restore step (the main window of the whole start is
+    // checked in startUp).
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    m_frame->restoreWindowGeometry(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.geometry(), expected);
+    QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
 }
 
 void FrameMainWindowTest::willQuitHandlers_data()
