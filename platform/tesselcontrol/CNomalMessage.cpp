@@ -4,14 +4,22 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace TesselControl {
 
 namespace {
+// Room kept free around a message inside its parent, and the widest a line
+// of text grows before it wraps.
+constexpr int ParentMargin = 8;
+constexpr int MaxTextWidth = 720;
+
 const char *accentOf(int state)
 {
     switch (state) {
@@ -66,6 +74,7 @@ int CNomalMessage::state() const
 void CNomalMessage::setMsgText(const QString &text)
 {
     m_text->setText(text);
+    fitTextWidth();
     adjustSize();
     if (m_placed)
         keepInsideParent();
@@ -79,6 +88,7 @@ QString CNomalMessage::msgText() const
 void CNomalMessage::setCloseEable(bool closable)
 {
     m_close->setVisible(closable);
+    fitTextWidth();
     if (m_placed)
         keepInsideParent();
 }
@@ -107,6 +117,36 @@ void CNomalMessage::customMove(const QPoint &topLeft)
     keepInsideParent();
 }
 
+// A wrapping label lays a short sentence out in a narrow block of several
+// lines. The text is given the width of its longest line instead, as far as
+// the room beside the margins and the close button allows; only a text
+// longer than that wraps.
+void CNomalMessage::fitTextWidth()
+{
+    const QString text = m_text->text();
+    int line = 0;
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument document;
+        document.setDefaultFont(m_text->font());
+        document.setHtml(text);
+        line = int(std::ceil(document.idealWidth()));
+    } else {
+        const QFontMetrics metrics(m_text->font());
+        for (const QString &part : text.split(QLatin1Char('\n')))
+            line = std::max(line, metrics.horizontalAdvance(part));
+    }
+    int room = MaxTextWidth;
+    if (QWidget *area = isWindow() ? nullptr : parentWidget())
+        room = std::min(room, area->width() - 2 * ParentMargin);
+    else if (const QScreen *shown = screen())
+        room = std::min(room, shown->availableGeometry().width() - 2 * ParentMargin);
+    const QMargins margins = layout()->contentsMargins();
+    room -= margins.left() + margins.right();
+    if (!m_close->isHidden())
+        room -= m_close->sizeHint().width() + layout()->spacing();
+    m_text->setMinimumWidth(std::max(0, std::min(line + 1, room)));
+}
+
 // A child widget is clipped by its parent: a message placed partly outside
 // shows as a strip. It is narrowed to the parent when wider, then moved in.
 void CNomalMessage::keepInsideParent()
@@ -116,7 +156,8 @@ void CNomalMessage::keepInsideParent()
         move(m_wanted);
         return;
     }
-    constexpr int margin = 8;
+    fitTextWidth();
+    const int margin = ParentMargin;
     const QRect room = area->rect().adjusted(margin, margin, -margin, -margin);
     QSize size = sizeHint().expandedTo(minimumSizeHint());
     if (size.width() > room.width() && room.width() > 0) {

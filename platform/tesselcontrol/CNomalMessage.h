@@ -54,6 +54,7 @@ protected:
 
 private:
     void keepInsideParent();
+    void fitTextWidth();
 
     QPoint m_wanted;
     bool m_placed = false;

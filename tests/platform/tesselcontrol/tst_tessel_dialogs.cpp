@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QtTest>
 
@@ -69,6 +70,8 @@ private slots:
     void nomalMessageStaysInside_data();
     void nomalMessageStaysInside();
     void nomalMessageLaterTimeOut();
+    void nomalMessageOneLine_data();
+    void nomalMessageOneLine();
     void nomalMessageAccentEdge_data();
     void nomalMessageAccentEdge();
     void popoverHidesOnClose();
@@ -395,6 +398,47 @@ void TesselDialogsTest::nomalMessageStaysInside()
     message->customMove(QPoint(20, 30));
     if (message->width() < 260)
         QCOMPARE(message->pos(), QPoint(20, 30));
+}
+
+void TesselDialogsTest::nomalMessageOneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("closable");
+    QTest::newRow("short sentence") << QStringLiteral("Not enough disk space") << true;
+    QTest::newRow("sentence without close button")
+        << QStringLiteral("3 pictures were imported; 2 files are not pictures") << false;
+    QTest::newRow("rich text") << QStringLiteral("Saved <b>Boiler.jpg</b> to the library") << true;
+}
+
+// A sentence that fits the window's width stands on one line, whole, not
+// in a narrow box of several lines; when the window becomes too narrow for
+// it, it wraps inside the window.
+void TesselDialogsTest::nomalMessageOneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, closable);
+    QWidget window;
+    window.resize(1000, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *message = new CNomalMessage(&window);
+    message->setMsgText(text);
+    message->setCloseEable(closable);
+    message->adjustSize();
+    message->customMove(QPoint((window.width() - message->width()) / 2, 64));
+    message->show();
+    auto *label = message->findChild<QLabel *>();
+    QVERIFY(label);
+    const QFontMetrics metrics(label->font());
+    const int lineHeight = metrics.lineSpacing();
+    QTRY_VERIFY2(label->height() < 2 * lineHeight,
+                 qPrintable(QStringLiteral("%1 x %2, line %3").arg(label->width()).arg(label->height()).arg(lineHeight)));
+    QVERIFY(label->width() >= metrics.horizontalAdvance(QTextDocumentFragment::fromHtml(text).toPlainText()));
+    QVERIFY(window.rect().contains(message->geometry()));
+
+    window.resize(160, 300);
+    QTRY_VERIFY(window.rect().contains(message->geometry()));
+    QTRY_VERIFY(label->height() >= 2 * lineHeight);
 }
 
 // A message shown again to stay open is not closed by the time-out of the
