@@ -14,6 +14,7 @@
 #include "senv/svc/settings/UserDataRecord.h"
 #include "senv/svc/util/FileChooser.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,16 @@ QString genericName()
 }
 
 // Answers every modal tip by a click on one of its buttons, or by closing it.
+// The tool tip on screen, if one is shown.
+QWidget *visibleToolTip()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible())
+            return top;
+    }
+    return nullptr;
+}
+
 void answerTips(const QString &how, QStringList *asked = nullptr)
 {
     TesselControl::setSuppressedModalHandler([how, asked](QDialog *shown) {
@@ -277,6 +288,8 @@ void ExportDocumentDialogTest::checks()
     DialogFields fields(dialog);
     fields.name->setText(name);
     fields.folder->setText(QDir::toNativeSeparators(folderPath));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.GetConfirmBtn()->click();
     QCOMPARE(accepted.count(), tip.isEmpty() ? 1 : 0);
@@ -288,12 +301,27 @@ void ExportDocumentDialogTest::checks()
         QVERIFY(!QFileInfo::exists(dialog.filePath()));
         return;
     }
-    // The tip comes a moment later, at the field's top-left corner.
+    // The tip comes a moment later, over the dialog: a tip about the name
+    // at the name's empty field, a tip about the folder under the folder's
+    // field, where it hides none of the path it speaks of.
     QCoreApplication::processEvents();
     QVERIFY(CToolTip::lastText().isEmpty());
     QTRY_COMPARE(CToolTip::lastText(), dialogText(qPrintable(tip)));
     QWidget *field = atName ? static_cast<QWidget *>(fields.name) : fields.folder;
-    QCOMPARE(CToolTip::lastPos(), field->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(CToolTip::lastPos(), field->mapToGlobal(QPoint(0, atName ? 0 : field->height())));
+    QWidget *shownTip = nullptr;
+    QTRY_VERIFY((shownTip = visibleToolTip()));
+    QCOMPARE(shownTip->property("text").toString(), dialogText(qPrintable(tip)));
+    const QRect tipOnScreen = shownTip->frameGeometry();
+    QVERIFY(dialog.frameGeometry().intersects(tipOnScreen));
+    const QRect fieldOnScreen(field->mapToGlobal(QPoint(0, 0)), field->size());
+    if (!atName)
+        QVERIFY2(!tipOnScreen.intersects(fieldOnScreen),
+                 qPrintable(QStringLiteral("tip %1,%2 %3x%4 over the field %5,%6 %7x%8")
+                                .arg(tipOnScreen.x()).arg(tipOnScreen.y()).arg(tipOnScreen.width())
+                                .arg(tipOnScreen.height()).arg(fieldOnScreen.x()).arg(fieldOnScreen.y())
+                                .arg(fieldOnScreen.width()).arg(fieldOnScreen.height())));
+    CToolTip::hideTipImmediately();
     QCOMPARE(fields.name->text(), name);
     QCOMPARE(UserDataRecord().reportName(), QString());
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("new/deeper"))));
