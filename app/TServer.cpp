@@ -16,6 +16,7 @@
 #include "senv/svc/settings/AppearanceSetting.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/PublicFolder.h"
+#include "senv/svc/settings/SafeIniFormat.h"
 #include "senv/svc/task/DelayedProcesser.h"
 #include "senv/svc/task/GuardedTask.h"
 #include "senv/svc/task/IdleProcesser.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QTextCodec>
 #include <QToolTip>
@@ -145,8 +147,9 @@ bool TServer::init(const CommandLineOptions &options)
     loadStyle();
     setWindowIcon(AppearanceSetting().windowIcon());
     {
-        InternationalSetting international;
-        InternationalSetting::applyDefaultLocale(international.language(), international.script());
+        int script = 0;
+        const int language = currentLanguage(&script);
+        InternationalSetting::applyDefaultLocale(language, script);
     }
     initWidgetLibraryLocale();
     return true;
@@ -226,8 +229,12 @@ void TServer::initLanguages(const QString &translationsFolder)
         script = QLocale::AnyScript;
     }
     // Defaults and a fallback become stored values in one write: each write
-    // of the settings file costs start-up a locked, synced replacement.
-    international.setLanguage(language, script);
+    // of the settings file costs start-up a locked, synced replacement. A
+    // store that refuses it keeps its old value: this run still uses the
+    // settled one.
+    d->settledLanguage = language;
+    d->settledScript = script;
+    d->settingsUnsaved = !international.setLanguage(language, script);
     if (files.isEmpty())
         return;
 
@@ -251,8 +258,9 @@ void TServer::loadTranslators(const QString &translationsFolder)
     qDeleteAll(d->translators);
     d->translators.clear();
 
-    const InternationalSetting international;
-    const QString selected = d->languages.selectedSuffix(international.language(), international.script());
+    int script = 0;
+    const int language = currentLanguage(&script);
+    const QString selected = d->languages.selectedSuffix(language, script);
     const QStringList files =
         LanguageTable::filesEndingWith(LanguageTable::translationFiles(translationsFolder), selected);
     for (const QString &file : files) {
@@ -283,7 +291,7 @@ void TServer::handOverWidgetLibraryTexts()
     TesselControl::CBeginEndCalendarWidget::m_endFutureError = tr("EndDateAfterTodaywQkRnTzPe");
     TesselControl::CBeginEndCalendarWidget::m_beginEndError = tr("EndTimeShallNotBeEarEUqSOeEc");
     TesselControl::CCalendarWidget::m_yearFormat =
-        InternationalSetting().language() == QLocale::Chinese ? tr("Year") : QString();
+        currentLanguage(nullptr) == QLocale::Chinese ? tr("Year") : QString();
     TesselControl::CMonthTimeEditPopup::setMonthFormat({tr("Jan"), tr("Feb"), tr("Mar"), tr("Apr"), tr("May"),
                                                         tr("Jun"), tr("Jul"), tr("Aug"), tr("Sep"), tr("Oct"),
                                                         tr("Nov"), tr("Dec")});
@@ -483,6 +491,31 @@ QActionGroup *TServer::languageActionGroup() const
 bool TServer::isCustomBranding() const
 {
     return d ? d->appInfo.isCustomBranding() : true;
+}
+
+bool TServer::settingsUnsaved() const
+{
+    return d && d->settingsUnsaved;
+}
+
+QString TServer::settingsFile() const
+{
+    return QSettings(safeIniFormat(), QSettings::UserScope, QCoreApplication::organizationName(),
+                     QCoreApplication::applicationName())
+        .fileName();
+}
+
+int TServer::currentLanguage(int *script) const
+{
+    if (d && d->settledLanguage >= 0) {
+        if (script)
+            *script = d->settledScript;
+        return d->settledLanguage;
+    }
+    const InternationalSetting international;
+    if (script)
+        *script = international.script();
+    return international.language();
 }
 
 QLocale TServer::configuredLocale() const

@@ -86,6 +86,10 @@ public:
     PixmapKeyCache &thumbnailCache();
     QCache<QString, std::vector<char>> &pictureBytesCache();
     QActionGroup *languageActionGroup() const;
+    // True when the settings store refused the language start-up settled
+    // on: settings changed in this run cannot be kept.
+    bool settingsUnsaved() const;
+    QString settingsFile() const;
     bool isCustomBranding() const;
     QLocale configuredLocale() const;
     bool defaultWindowSizeForScreen(QSize &size) const;
@@ -107,6 +111,8 @@ public slots:
 
 private:
     bool openLibraryDatabase();
+    // The settled language (the stored one before initLanguages ran).
+    int currentLanguage(int *script) const;
     bool takeSingleInstanceGuard();
     void emptyCacheFolder();
     void startTaskRunners();

@@ -67,6 +67,12 @@ public:
     PixmapKeyCache thumbnailCache;
     QCache<QString, std::vector<char>> pictureBytesCache;
     QList<QTranslator *> translators;
+    // The language initLanguages settled on, used for this run whether or
+    // not the store took it; -1 before.
+    int settledLanguage = -1;
+    int settledScript = 0;
+    // The settled language could not be written to the settings store.
+    bool settingsUnsaved = false;
 };
 
 } // namespace Ovrana

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QDebug>
 #include <QDesktopServices>
@@ -329,6 +330,9 @@ void EditorMainFrame::deferredInit()
             self->m_exportReportWidget->initialize();
     });
     m_pContentBtn->hide();
+    // Said once, at start: every later change of a setting would be lost.
+    if (server() && server()->settingsUnsaved())
+        showMessageTip(tr("SettingsCannotBeSaved%1").arg(QDir::toNativeSeparators(server()->settingsFile())), 2, true, 0);
     logSuccess("EditorMainFrame init finished.");
 }
 

@@ -886,6 +886,10 @@
 <context>
     <name>Ovrana::EditorMainFrame</name>
     <message>
+        <source>SettingsCannotBeSaved%1</source>
+        <translation>Settings cannot be saved: %1 cannot be written. Settings changed now will not be kept.</translation>
+    </message>
+    <message>
         <source>MaterialManagement</source>
         <translation>Picture library</translation>
     </message>

@@ -118,6 +118,8 @@ void TestAppLanguages::settle()
     const InternationalSetting international;
     QCOMPARE(international.language(), language);
     QCOMPARE(international.script(), script);
+    // A writable store took the settled language.
+    QVERIFY(!server()->settingsUnsaved());
 
     const QList<QAction *> actions = server()->languageActionGroup()->actions();
     QCOMPARE(actions.size(), files.size());

@@ -1,5 +1,6 @@
 #include "app/control/picfile/PictureReadCheck.h"
 
+#include "app/control/picfile/DecodedPictureCache.h"
 #include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/picfile/ParsedPictureHandOver.h"
 #include "app/control/picfile/PictureType.h"
@@ -24,7 +25,11 @@ bool jpegImageDecodes(const std::string &utf8Path)
     // times faster for a large photo.
     if (size.width() >= 64 && size.height() >= 64)
         reader.setScaledSize(size / 8);
-    return !reader.read().isNull();
+    const QImage image = reader.read();
+    // The views that show the photo next take it from here when it is as
+    // large as they need: a very large photo is decoded once for its open.
+    DecodedPictureCache::instance().put(utf8Path, image);
+    return !image.isNull();
 }
 
 PictureProblem pictureProblem(const std::string &utf8Path)

@@ -6,6 +6,8 @@
 #include "app/model/materialInfoListModel/ShootDateKey.h"
 
 #include <QDebug>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QSize>
 
 #include <algorithm>
@@ -145,6 +147,7 @@ bool MaterialInfoListModel::setData(const QModelIndex &index, const QVariant &va
     switch (role) {
     case Qt::EditRole: return rename(index, value.toString());
     case Qt::CheckStateRole:
+        notePressedTicks(id);
         m_checkStates[id] = value.toInt() == Qt::Checked ? Qt::Checked : Qt::Unchecked;
         emit dataChanged(index, index, {Qt::CheckStateRole});
         emitCheckedOrUnchecked();
@@ -155,9 +158,13 @@ bool MaterialInfoListModel::setData(const QModelIndex &index, const QVariant &va
         else
             emit signalShowAudioAnnotation(id);
         break;
-    case DoubleClickRole: emit signalDBClicked(id); break;
+    case DoubleClickRole:
+        undoPressedTicks(id);
+        emit signalDBClicked(id);
+        break;
     case DeleteClickRole: emit signalDeleteClicked(id); break;
     case CheckOnlyRole: {
+        notePressedTicks(id);
         m_checkStates.clear();
         const std::vector<int> current = ids;
         if (!current.empty()) {
@@ -260,6 +267,33 @@ void MaterialInfoListModel::setCheckStates(int state, const std::vector<int> &id
     }
     // Views of the group check box must repaint the cells it changed.
     emitRowRuns(std::move(changedRows), Qt::CheckStateRole);
+    emitCheckedOrUnchecked();
+}
+
+void MaterialInfoListModel::notePressedTicks(int id)
+{
+    // Further presses of one click run keep the ticks from before its first.
+    if (m_pressedId == id && m_pressTime.isValid()
+        && m_pressTime.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        m_pressTime.start();
+        return;
+    }
+    m_ticksBeforePress = m_checkStates;
+    m_pressedId = id;
+    m_pressTime.start();
+}
+
+void MaterialInfoListModel::undoPressedTicks(int id)
+{
+    // Only the press of this double click, within its interval, is undone.
+    const bool sameClick = m_pressedId == id && m_pressTime.isValid()
+                           && m_pressTime.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    m_pressedId = -1;
+    if (!sameClick || m_ticksBeforePress == m_checkStates)
+        return;
+    m_checkStates = m_ticksBeforePress;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
     emitCheckedOrUnchecked();
 }
 

@@ -5,6 +5,7 @@
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
 #include <QPointer>
@@ -127,6 +128,11 @@ private:
     // One dataChanged per run of consecutive rows.
     void emitRowRuns(std::vector<int> rows, int role);
     void emitCheckedOrUnchecked();
+    // Ticks as they were before a press on a picture changed them: the
+    // press that starts a double click is undone when the double click opens
+    // the picture.
+    void notePressedTicks(int id);
+    void undoPressedTicks(int id);
     bool rename(const QModelIndex &index, const QString &typed);
 
     QPointer<Collection> m_collection;
@@ -139,6 +145,9 @@ private:
     QVector<int> m_untaggedIds;
     QMap<QString, int> m_serialCounts;
     std::map<int, int> m_checkStates;
+    std::map<int, int> m_ticksBeforePress;
+    int m_pressedId = -1;
+    QElapsedTimer m_pressTime;
     QString m_renameSuffix;
     std::map<int, std::set<int>> m_pendingThumbnails;
     mutable QHash<int, int> m_dayKeyCache;

@@ -134,6 +134,9 @@ void ProgressWidget::reset()
 void ProgressWidget::resetAndHide()
 {
     reset();
+    // Shown again for the next run, the bar starts from zero, not from where
+    // this one ended.
+    m_bar->setPercentage(0.0f);
     hide();
 }
 

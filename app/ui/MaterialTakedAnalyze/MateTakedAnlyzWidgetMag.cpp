@@ -298,6 +298,9 @@ void MateTakedAnlyzWidgetMag::onDefaultLayoutDeal()
 
 void MateTakedAnlyzWidgetMag::onMaterialBatchParseBegin(muint32 iMaterialsCount)
 {
+    // What the tip says of an earlier open is no news for this one.
+    if (m_workArea)
+        m_workArea->closeMessage();
     if (!m_progressWidget)
         m_progressWidget = new ProgressWidget(m_workArea);
     m_progressWidget->setTotal(int(iMaterialsCount));

@@ -266,6 +266,12 @@ void WorkAreaWidget::showMessage(int state, const QString &text, bool closable)
     m_pMessageTip->show();
 }
 
+void WorkAreaWidget::closeMessage()
+{
+    if (m_pMessageTip)
+        m_pMessageTip->close();
+}
+
 void WorkAreaWidget::showOpenResult(int state, const QString &text)
 {
     // The opened picture's missing temperatures, told a moment ago, stay

@@ -70,6 +70,8 @@ public:
 
     int selectedRuleId() const;
     void showMessage(int state, const QString &text, bool closable = true);
+    // Takes the tip away, whatever it says.
+    void closeMessage();
     // Files refused before an open began; told with the open's result.
     void noteRefusedPictures(const QString &text) { m_refusedPictures = text; }
     // The result of opening pictures, after the files refused before it.

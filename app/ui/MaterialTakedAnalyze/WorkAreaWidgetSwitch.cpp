@@ -1,6 +1,7 @@
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 
 #include "app/control/collection/TakedCollection.h"
+#include "app/control/picfile/DecodedPictureCache.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
@@ -9,13 +10,46 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 #include <string>
 #include <vector>
 
 namespace Ovrana {
+
+namespace {
+
+// The canvas shows no picture larger than this on a side.
+constexpr int shownPictureLimit = 2048;
+
+// What the canvas shows of a plain photo: the image the check before the
+// open decoded when it is large enough, else the photo's bytes decoded
+// reduced to what the canvas shows as they are read, instead of the whole
+// picture built only to be shrunk.
+QImage shownPlainPicture(const std::string &path, const TakedDataBlock &bytes)
+{
+    QByteArray jpeg = QByteArray::fromRawData(bytes.bytes.data(), int(bytes.bytes.size()));
+    QBuffer buffer(&jpeg);
+    QImageReader reader(&buffer, "JPEG");
+    const QSize full = reader.size();
+    const QSize shown = full.width() > shownPictureLimit || full.height() > shownPictureLimit
+                            ? full.scaled(shownPictureLimit, shownPictureLimit, Qt::KeepAspectRatio)
+                            : full;
+    DecodedPictureCache &decoded = DecodedPictureCache::instance();
+    const QImage kept = decoded.find(path);
+    if (!kept.isNull() && shown.isValid() && kept.width() >= shown.width() && kept.height() >= shown.height())
+        return kept.size() == shown ? kept : kept.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (shown != full)
+        reader.setScaledSize(shown);
+    const QImage image = reader.read();
+    decoded.put(path, image);
+    return image;
+}
+
+} // namespace
 
 void WorkAreaWidget::onFilesBeDragIn(QList<QUrl> lstFiles)
 {
@@ -107,9 +141,7 @@ void WorkAreaWidget::onMaterialChanged(FileListItem *preItem, FileListItem *curI
     if (entry.pictureType == 4) {
         const TakedDataBlock bytes = entry.picture->getPictureBytes();
         if (!bytes.bytes.empty()) {
-            QImage image;
-            image.loadFromData(reinterpret_cast<const uchar *>(bytes.bytes.data()), int(bytes.bytes.size()),
-                               "JPG");
+            const QImage image = shownPlainPicture(entry.picture->fullPath(), bytes);
             if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
                 diagram->setImage(image);
             showMessage(3, tr("NormalImagesDoNotSupFjoXJtqt"), true);

@@ -4,6 +4,7 @@
 #include "app/frame/EditorMainFrame.h"
 #include "app/frame/TabWindow.h"
 #include "app/report/editor/ProgressWidget.h"
+#include "platform/tesselcontrol/CIconTextProgressBar.h"
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 #include "app/ui/MaterialTakedAnalyze/StatusBar/NewDoubleSliderRuler/DoubleSliderRuler.h"
@@ -293,10 +294,6 @@ void FrameAnalysisWindowTest::batchMessages()
 
     QVERIFY(!progress->isVisibleTo(area));
     QCOMPARE(progress->progress(), 0);
-    // The overlay is made once and reused.
-    m_window->onMaterialBatchParseBegin(2);
-    QCOMPARE(m_window->progressWidget(), progress);
-    progress->resetAndHide();
 
     TesselControl::CNomalMessage *tip = area->messageTip();
     if (state < 0) {
@@ -305,8 +302,17 @@ void FrameAnalysisWindowTest::batchMessages()
         QVERIFY(tip);
         QCOMPARE(tip->state(), state);
         QCOMPARE(tip->msgText(), text);
-        delete tip;
+        QVERIFY(tip->isVisible());
     }
+    // The overlay is made once and reused; the next open's bar starts from
+    // zero, and the tip of this one goes.
+    m_window->onMaterialBatchParseBegin(2);
+    QCOMPARE(m_window->progressWidget(), progress);
+    QVERIFY(progress->isVisibleTo(area));
+    QCOMPARE(progress->progressBar()->percentage(), 0.0f);
+    QCOMPARE(progress->progressBar()->text(), QStringLiteral("0.00%"));
+    QVERIFY(!area->messageTip() || !area->messageTip()->isVisible());
+    progress->resetAndHide();
     m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 
 #include "app/TServer.h"
+#include "app/control/picfile/DecodedPictureCache.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ButtonItem.h"
@@ -9,10 +10,12 @@
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/cache/PixmapKeyCache.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QImageReader>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -158,12 +161,26 @@ bool FileListItem::loadThumbnail(QPixmap &out)
     const TakedDataBlock block = picture->getPictureBytes();
     if (block.kind != TakedDataBlock::FileBytes)
         return false;
-    QPixmap decoded;
-    decoded.loadFromData(reinterpret_cast<const uchar *>(block.bytes.data()), uint(block.bytes.size()), "JPEG");
+    // A plain photo just decoded for its open serves as it is; else the
+    // decoder makes the small picture itself: a large photo is not decoded
+    // whole again for its thumbnail.
+    QImage decoded = picture->isModified() ? QImage() : DecodedPictureCache::instance().find(picture->fullPath());
+    if (decoded.isNull()) {
+        QByteArray bytes = QByteArray::fromRawData(block.bytes.data(), int(block.bytes.size()));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "JPEG");
+        const QSize full = reader.size();
+        if (full.width() > thumbnailWidth && full.height() > thumbnailHeight)
+            reader.setScaledSize(QSize(thumbnailWidth, thumbnailHeight));
+        decoded = reader.read();
+    }
     // Bytes that are no JPEG file image leave the area empty.
     if (decoded.isNull())
         return false;
-    out = decoded.scaled(thumbnailWidth, thumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    out = QPixmap::fromImage(
+        decoded.size() == QSize(thumbnailWidth, thumbnailHeight)
+            ? decoded
+            : decoded.scaled(thumbnailWidth, thumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     if (cache && !cache->update(key, out))
         cache->insert(key, out);
     return true;

@@ -33,6 +33,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Ovrana {
 
 namespace {
@@ -449,8 +451,11 @@ void AnalysisResultDock::showEvent(QShowEvent *event)
 void AnalysisResultDock::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The contents end with the dock, but never shorter than they need: a
+    // short dock scrolls to the chart's labels instead of cutting them off.
     if (!m_pTempDiffLabel->isVisible())
-        m_pScrollContents->setMaximumHeight(m_pScrollArea->height());
+        m_pScrollContents->setMaximumHeight(
+            std::max(m_pScrollArea->height(), m_pScrollContents->minimumSizeHint().height()));
 }
 
 } // namespace Ovrana

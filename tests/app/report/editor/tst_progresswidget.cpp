@@ -24,6 +24,7 @@ private slots:
     void countedRun_data();
     void countedRun();
     void zeroTotalResets();
+    void nextRunStartsFromZero();
     void busyMidCount();
     void sizeFollowsOnlyShowOverParent();
     void nullParentKeepsSize();
@@ -143,6 +144,25 @@ void ProgressWidgetTest::zeroTotalResets()
     QVERIFY(m_overlay->isHidden());
     m_overlay->setProgress(1);
     QVERIFY(m_overlay->isHidden());
+}
+
+// A run ended short of its total and put away; the next one shows its bar
+// from zero, not where the last one stopped.
+void ProgressWidgetTest::nextRunStartsFromZero()
+{
+    m_overlay->setTotal(251);
+    m_overlay->showOverParent();
+    m_overlay->setProgress(250);
+    CIconTextProgressBar *bar = m_overlay->progressBar();
+    QCOMPARE(bar->text(), QStringLiteral("99.60%"));
+    m_overlay->resetAndHide();
+
+    m_overlay->setTotal(1);
+    m_overlay->showOverParent();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->percentage(), 0.0f);
+    QCOMPARE(bar->text(), QStringLiteral("0.00%"));
+    QCOMPARE(bar->value(), bar->minimum());
 }
 
 void ProgressWidgetTest::busyMidCount()

@@ -16,6 +16,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -58,6 +60,8 @@ private slots:
     void grades();
     void rectangleShowsHistogram();
     void histogramBarsShowPaletteColours();
+    void histogramLabelsWholeAtDockHeight_data();
+    void histogramLabelsWholeAtDockHeight();
     void lineShowsCurveFirst();
     void selectionById();
     void unknownRuleId();
@@ -279,6 +283,61 @@ void ResultDockTest::histogramBarsShowPaletteColours()
     QCOMPARE(image.pixelColor(bars.front().rect.center()), first);
     QCOMPARE(image.pixelColor(bars.back().rect.center()), last);
     QVERIFY(drawn.size() > 1);
+}
+
+void ResultDockTest::histogramLabelsWholeAtDockHeight_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("tall dock") << 900;
+    QTest::newRow("half a laptop screen") << 420;
+    QTest::newRow("short dock") << 260;
+    QTest::newRow("least height") << 200;
+}
+
+// The dock resized as a user drags it: the histogram's group texts, scrolled
+// to as a user scrolls to them, stand whole between the dock's top and
+// bottom.
+void ResultDockTest::histogramLabelsWholeAtDockHeight()
+{
+    QFETCH(int, height);
+    // Without a shown difference rule: its caption takes no room.
+    Fixture fixture([] { return resultDockFixture::makeCamera(false); });
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 2);
+    // Resized while out of sight, as when the window shrinks with the
+    // library tab in front, then brought back.
+    dock.hide();
+    dock.resize(400, height);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QTRY_COMPARE(dock.height(), std::max(height, dock.minimumHeight()));
+    Ovrana::FreqHistogramWidget *histogram = dock.histogramWidget();
+    QTRY_VERIFY(histogram->chart() && histogram->chart()->getHeight() == histogram->height());
+    QCOMPARE(histogram->chart()->getWidth(), histogram->width());
+
+    auto *area = dock.findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    QVERIFY(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect viewport = area->viewport()->rect();
+    const QPoint origin = histogram->mapTo(area->viewport(), QPoint(0, 0));
+    const std::vector<QPolygonF> labels = histogram->chart()->xAxisLabelOutlines();
+    QVERIFY(labels.size() >= 2);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const QRectF label = labels[i].boundingRect();
+        QVERIFY2(QRectF(histogram->rect()).contains(label), qPrintable(QStringLiteral("label %1 outside the chart").arg(i)));
+        const QRectF shown = label.translated(origin);
+        QVERIFY2(shown.top() >= viewport.top() && shown.bottom() <= viewport.bottom() + 1,
+                 qPrintable(QStringLiteral("label %1 cut: %2,%3 to %4,%5 in a dock showing %6 x %7")
+                                .arg(i)
+                                .arg(shown.left())
+                                .arg(shown.top())
+                                .arg(shown.right())
+                                .arg(shown.bottom())
+                                .arg(viewport.width())
+                                .arg(viewport.height())));
+    }
 }
 
 void ResultDockTest::lineShowsCurveFirst()

@@ -18,29 +18,73 @@
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/ProgressWidget.h"
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
 #include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
 #include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
+#include "platform/tesselcontrol/CIconTextProgressBar.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
 
 #include <QActionGroup>
+#include <QGraphicsPixmapItem>
+#include <QImage>
+#include <QMutex>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <jpeglib.h>
 
 using namespace Ovrana;
 
+// Every JPEG decode of the process passes here on its way to the decoder:
+// the size of each one started is kept.
 namespace {
+QMutex s_decodesMutex;
+QList<QSize> s_decodes;
+} // namespace
+
+extern "C" boolean jpeg_start_decompress(j_decompress_ptr info)
+{
+    using Start = boolean (*)(j_decompress_ptr);
+    static const auto real = reinterpret_cast<Start>(dlsym(RTLD_NEXT, "jpeg_start_decompress"));
+    const boolean started = real(info);
+    QMutexLocker lock(&s_decodesMutex);
+    s_decodes.append(QSize(int(info->output_width), int(info->output_height)));
+    return started;
+}
+
+namespace {
+
+// A panorama wider than eight times what the canvas shows.
+const QSize largePhotoSize(16400, 1000);
+
+QList<QSize> takeDecodes()
+{
+    QMutexLocker lock(&s_decodesMutex);
+    QList<QSize> taken;
+    taken.swap(s_decodes);
+    return taken;
+}
 
 QString text(const char *key)
 {
@@ -71,6 +115,10 @@ private slots:
     void openSelectedKeepsOpenPictures();
     void reportRefusesTheFile_data();
     void reportRefusesTheFile();
+    void doubleClickLeavesTicks_data();
+    void doubleClickLeavesTicks();
+    void earlierFailureGoesWithNextOpen();
+    void largePhotoDecodedOnce();
 
 private:
     TakedCollection *work() const { return findCollectionManager()->getWorkCollection(); }
@@ -92,7 +140,10 @@ private:
     }
     // The library's File-menu entry of a command code, clicked.
     bool runFileCommand(int code) const;
+    MaterialListView *pictureSpot(int id, QPoint *at) const;
     bool doubleClickPicture(int id) const;
+    // Opened with a double click, the one picture of the analysis tab.
+    bool openByDoubleClick(int id) const;
     // The picture of `kind` ("deleted", "cut"), damaged now; its refusal.
     int damaged(const QString &kind, QString *expected);
     std::vector<int> openLibraryIds() const;
@@ -115,7 +166,7 @@ void LibraryOpenRefusalsTest::initTestCase()
     QVERIFY(m_files.reset());
     // Two good pictures and, per test and kind of damage, one to be damaged.
     QStringList names{QStringLiteral("Good.jpg"), QStringLiteral("Other.jpg")};
-    for (int round = 1; round <= 4; ++round) {
+    for (int round = 1; round <= 5; ++round) {
         for (const QString &kind : {QStringLiteral("deleted"), QStringLiteral("cut")})
             names << QStringLiteral("%1_%2.jpg").arg(kind).arg(round);
     }
@@ -133,6 +184,21 @@ void LibraryOpenRefusalsTest::initTestCase()
         QVERIFY(id > 0);
         QVERIFY(m_files.sql(QStringLiteral("UPDATE materials SET type = 3 WHERE rowid = ?"), {id}));
         m_ids.insert(names.at(i), id);
+    }
+    // A plain photo larger than the canvas shows.
+    {
+        const QString path = m_files.folder() + QStringLiteral("/Large_photo.jpg");
+        QImage photo(largePhotoSize, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x)
+                line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+        }
+        QVERIFY(photo.save(path, "JPEG", 85));
+        const int id = m_files.addPicture(path, 1, 1700001000, QStringLiteral("Large_photo.jpg"), false);
+        QVERIFY(id > 0);
+        QVERIFY(m_files.sql(QStringLiteral("UPDATE materials SET type = 4 WHERE rowid = ?"), {id}));
+        m_ids.insert(QStringLiteral("Large_photo.jpg"), id);
     }
     m_good = m_ids.value(QStringLiteral("Good.jpg"));
     m_other = m_ids.value(QStringLiteral("Other.jpg"));
@@ -216,8 +282,9 @@ bool LibraryOpenRefusalsTest::runFileCommand(int code) const
     return false;
 }
 
-// A double click on the picture in the library's grouped view.
-bool LibraryOpenRefusalsTest::doubleClickPicture(int id) const
+// The picture's list in the library's grouped view, scrolled to it, and a
+// point on the picture itself, above the name bar; null when it is not shown.
+MaterialListView *LibraryOpenRefusalsTest::pictureSpot(int id, QPoint *at) const
 {
     for (ScrollAreaItemWgt *group : tab()->materialView()->groupWidgets()) {
         MaterialListView *list = group->isFormBuilt() ? group->listView() : nullptr;
@@ -228,15 +295,32 @@ bool LibraryOpenRefusalsTest::doubleClickPicture(int id) const
             if (index.data(MaterialIdRole).toInt() != id)
                 continue;
             list->scrollTo(index);
-            // Above the name bar, on the picture itself.
             const QRect cell = list->visualRect(index);
-            const QPoint at(cell.center().x(), cell.top() + cell.height() / 3);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            return true;
+            *at = QPoint(cell.center().x(), cell.top() + cell.height() / 3);
+            return list;
         }
     }
-    return false;
+    return nullptr;
+}
+
+// A double click on the picture in the library's grouped view.
+bool LibraryOpenRefusalsTest::doubleClickPicture(int id) const
+{
+    QPoint at;
+    MaterialListView *list = pictureSpot(id, &at);
+    if (!list)
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+bool LibraryOpenRefusalsTest::openByDoubleClick(int id) const
+{
+    QSignalSpy ends(work(), &TakedCollection::signalMaterialsBatchParseEnd);
+    if (!doubleClickPicture(id) || !QTest::qWaitFor([&ends] { return ends.count() == 1; }, 30000) || !settleWork())
+        return false;
+    return m_frame->currentTabName() == QLatin1String("FILE_ANALYSIS") && openLibraryIds() == std::vector<int>{id};
 }
 
 // A picture of the library, good when it was registered, now deleted or
@@ -333,12 +417,7 @@ void LibraryOpenRefusalsTest::doubleClickKeepsOpenPictures()
     QVERIFY(bad > 0);
 
     // The good picture opened with a double click as well.
-    QSignalSpy ends(work(), &TakedCollection::signalMaterialsBatchParseEnd);
-    QVERIFY(doubleClickPicture(m_good));
-    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 20000);
-    QVERIFY(settleWork());
-    QCOMPARE(m_frame->currentTabName(), QStringLiteral("FILE_ANALYSIS"));
-    QCOMPARE(openLibraryIds(), std::vector<int>{m_good});
+    QVERIFY(openByDoubleClick(m_good));
     m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
     takeTips();
     TesselControl::clearModalLog();
@@ -411,6 +490,110 @@ void LibraryOpenRefusalsTest::reportRefusesTheFile()
     QCOMPARE(takeTips(), QStringList{"2:" + expected});
     QVERIFY(findCollectionManager()->getReportCollection()->takedIds().empty());
     QVERIFY(m_frame->exportReportWidget()->isHidden());
+}
+
+void LibraryOpenRefusalsTest::doubleClickLeavesTicks_data()
+{
+    QTest::addColumn<QStringList>("ticked");
+    QTest::newRow("nothing ticked") << QStringList{};
+    QTest::newRow("another picture ticked") << QStringList{"Other.jpg"};
+    QTest::newRow("the picture itself ticked") << QStringList{"Good.jpg"};
+    QTest::newRow("it and another ticked") << QStringList{"Good.jpg", "Other.jpg"};
+}
+
+// A double click opens the picture and leaves the library's ticks as they
+// were before it.
+void LibraryOpenRefusalsTest::doubleClickLeavesTicks()
+{
+    QFETCH(QStringList, ticked);
+    std::vector<int> before;
+    for (const QString &name : ticked)
+        before.push_back(m_ids.value(name));
+    std::sort(before.begin(), before.end());
+    tick(before);
+    QCOMPARE(tab()->listModel()->getCheckedIds(), before);
+
+    QVERIFY(openByDoubleClick(m_good));
+    QCOMPARE(tab()->listModel()->getCheckedIds(), before);
+
+    // A single click still ticks the picture alone.
+    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    QPoint at;
+    MaterialListView *list = pictureSpot(m_other, &at);
+    QVERIFY(list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(tab()->listModel()->getCheckedIds(), std::vector<int>{m_other});
+}
+
+// The tip that named the failures of one open is gone when the next open
+// begins, and the next open's bar starts from zero.
+void LibraryOpenRefusalsTest::earlierFailureGoesWithNextOpen()
+{
+    m_round = 5;
+    QString expected;
+    const int bad = damaged(QStringLiteral("deleted"), &expected);
+    QVERIFY(bad > 0);
+    tick({bad, m_other});
+    QSignalSpy ends(work(), &TakedCollection::signalMaterialsBatchParseEnd);
+    QVERIFY(runFileCommand(17));
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 20000);
+    QVERIFY(settleWork());
+    WorkAreaWidget *area = m_frame->analysisWindow()->workArea();
+    const auto shown = [area] {
+        TesselControl::CNomalMessage *tip = area->messageTip();
+        return tip && tip->isVisible() ? QStringLiteral("%1:%2").arg(tip->state()).arg(tip->msgText()) : QString();
+    };
+    const QString success = MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs");
+    QTRY_COMPARE(shown(), "2:" + expected + '\n' + success);
+
+    // What the work area shows while the next picture loads.
+    QStringList whileLoading;
+    const QMetaObject::Connection watch =
+        connect(work(), &TakedCollection::signalMaterialParseStart, this, [&whileLoading, shown, this] {
+            ProgressWidget *progress = m_frame->analysisWindow()->progressWidget();
+            whileLoading << shown()
+                         << (progress && progress->isVisible() ? progress->progressBar()->text() : QString());
+        });
+    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    tick({});
+    QVERIFY(doubleClickPicture(m_good));
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 2, 20000);
+    QVERIFY(settleWork());
+    disconnect(watch);
+    QCOMPARE(whileLoading, (QStringList{QString(), QStringLiteral("0.00%")}));
+    QTRY_COMPARE(shown(), "0:" + success);
+    QCOMPARE(openLibraryIds(), std::vector<int>{m_good});
+}
+
+// A very large plain photo opened with a double click is decoded once, by
+// the check before the open, at an eighth of its size; the canvas and the
+// strip's thumbnail show that image.
+void LibraryOpenRefusalsTest::largePhotoDecodedOnce()
+{
+    const int id = m_ids.value(QStringLiteral("Large_photo.jpg"));
+    takeDecodes();
+    QVERIFY(openByDoubleClick(id));
+    // Shown on the canvas and in the strip.
+    const auto decodedSizes = [] {
+        QMutexLocker lock(&s_decodesMutex);
+        return s_decodes;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!decodedSizes().isEmpty(), 20000);
+    FileListItem *card = m_frame->analysisWindow()->workArea()->thumbnailWidget()->currentItem();
+    QVERIFY(card);
+    QPixmap thumbnail;
+    QVERIFY(card->loadThumbnail(thumbnail));
+    QCOMPARE(thumbnail.size(), QSize(180, 136));
+    const QList<QSize> decodes = takeDecodes();
+    QStringList sizes;
+    for (const QSize &decoded : decodes)
+        sizes << QStringLiteral("%1x%2").arg(decoded.width()).arg(decoded.height());
+    QVERIFY2(sizes == QStringList{QStringLiteral("2050x125")}, qPrintable(sizes.join(QLatin1Char(' '))));
+    QGraphicsPixmapItem *shown =
+        m_frame->analysisWindow()->workArea()->workWidget()->infraredDiagram()->scene()->pictureItem();
+    QVERIFY(shown);
+    QCOMPARE(shown->pixmap().size(), largePhotoSize.scaled(2048, 2048, Qt::KeepAspectRatio));
 }
 
 int main(int argc, char *argv[])
