@@ -2029,6 +2029,20 @@
             <numerusform>%n pictures were imported into &quot;%1&quot;.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>ImportedFilesAreNotPictures</source>
+        <translation>
+            <numerusform>%n file is not a picture and is kept as an invalid picture.</numerusform>
+            <numerusform>%n files are not pictures and are kept as invalid pictures.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ImportedPicturesAreDamaged</source>
+        <translation>
+            <numerusform>%n of them is damaged and cannot be opened.</numerusform>
+            <numerusform>%n of them are damaged and cannot be opened.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>TheSelectedLocalMatezrJOrpji</source>
         <translation>The selected local items hold no pictures.</translation>

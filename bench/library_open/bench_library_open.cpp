@@ -17,6 +17,7 @@
 #include "app/control/material/MaterialManager.h"
 #include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/picfile/ParsedPictureHandOver.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +113,9 @@ int runBench(const QString &folder, int count, const char *program)
     // When the check ended and the pictures began to arrive.
     qint64 batchBegin = -1;
     QObject::connect(work, &TakedCollection::signalMaterialsBatchParseBegin, [&] { batchBegin = clock.elapsed(); });
+    // Every read of a picture file while the pictures open.
+    std::atomic<int> fileReads{0};
+    PictureFileReader::setWatcher([&fileReads](const std::string &) { ++fileReads; });
     stall.start();
     clock.start();
     library->openIdsInAnalysis(std::vector<unsigned int>(ids.begin(), ids.end()));
@@ -123,6 +128,7 @@ int runBench(const QString &folder, int count, const char *program)
         600000);
     const qint64 allOpen = clock.elapsed();
     const qint64 longestStall = stall.stop();
+    PictureFileReader::setWatcher({});
     if (!opened) {
         std::fprintf(stderr, "%d of %d pictures opened\n", work->takedIdCount(), count);
         return 1;
@@ -148,6 +154,8 @@ int runBench(const QString &folder, int count, const char *program)
                 double(allOpen) / double(qMax<qint64>(1, peerAlone)), kRatioGoal,
                 verdict(double(allOpen) <= kRatioGoal * double(peerAlone)),
                 double(allOpen) / double(qMax<qint64>(1, peerSpread)));
+    std::printf("%d pictures: %d reads of picture files while they opened (goal: one per file, %d): %s\n", count,
+                fileReads.load(), count, verdict(fileReads.load() <= count));
     std::printf("%d pictures: first shown after %lld ms (goal <= %lld ms): %s; longest GUI stall %lld ms\n", count,
                 static_cast<long long>(firstShown), static_cast<long long>(kFirstShownGoalMs),
                 verdict(firstShown >= 0 && firstShown <= kFirstShownGoalMs), static_cast<long long>(longestStall));

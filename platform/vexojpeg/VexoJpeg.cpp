@@ -101,6 +101,14 @@ int getAllZERFData(VexoPictureRecord *record, VexoDisplayPart *display, VexoTemp
     return readCameraFile(file, record, StorageKind::CameraFile);
 }
 
+int getAllZERFDataStream(const char *data, int length, VexoPictureRecord *record, VexoDisplayPart *display,
+                         VexoTemperaturePart *temperature, VexoParameterPart *parameter)
+{
+    if (!recordArgumentsValid(record, display, temperature, parameter) || !data || length <= 0)
+        return VEXO_ERR_ARGUMENT;
+    return readCameraFile(QByteArray::fromRawData(data, length), record, StorageKind::CameraFile);
+}
+
 int setAllZERFData(VexoPictureRecord *record, VexoDisplayPart *display, VexoTemperaturePart *temperature,
                    VexoParameterPart *parameter, const char *path)
 {

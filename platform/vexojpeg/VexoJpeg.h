@@ -175,6 +175,9 @@ int getAllZERFData(VexoPictureRecord *record, VexoDisplayPart *display, VexoTemp
                    VexoParameterPart *parameter, const char *path);
 int setAllZERFData(VexoPictureRecord *record, VexoDisplayPart *display, VexoTemperaturePart *temperature,
                    VexoParameterPart *parameter, const char *path);
+/* getAllZERFData on the bytes of a whole file already in memory. */
+int getAllZERFDataStream(const char *data, int length, VexoPictureRecord *record, VexoDisplayPart *display,
+                         VexoTemperaturePart *temperature, VexoParameterPart *parameter);
 int getAllPictureData(VexoPictureRecord *record, VexoDisplayPart *display, VexoTemperaturePart *temperature,
                       VexoParameterPart *parameter, const char *path);
 int setAllPictureData(VexoPictureRecord *record, VexoDisplayPart *display, VexoTemperaturePart *temperature,

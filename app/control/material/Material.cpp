@@ -105,7 +105,9 @@ QPixmap Material::thumbnail()
             newInsert = false;
         }
     }
-    if (m_info.type == MaterialNotPicture)
+    // A damaged picture shows the mark of a file that does not read, whatever
+    // its kind: its image would only show what is left of it.
+    if (m_info.type == MaterialNotPicture || m_info.material_flag == MaterialFlagUnreadable)
         return placeholderForType(MaterialNotPicture);
 
     cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();

@@ -2,6 +2,7 @@
 
 #include "app/control/offlinePic/OfflineRecordConversion.h"
 #include "app/control/picfile/MaterialParse.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "app/control/picfile/PictureType.h"
 #include "platform/atomicfile/AtomicFileWriter.h"
 
@@ -42,12 +43,15 @@ bool writeOfflinePicture(const OFFLINE_PIC_INFO *record, const std::string &path
 bool loadOfflinePicture(OfflinePicTakedMaterialRecord &out, PictureCapability &capability,
                         const std::string &path)
 {
+    QByteArray bytes;
+    return PictureFileReader::readWhole(path, bytes) && loadOfflinePicture(out, capability, path, bytes);
+}
+
+bool loadOfflinePicture(OfflinePicTakedMaterialRecord &out, PictureCapability &capability,
+                        const std::string &path, const QByteArray &bytes)
+{
     MaterialParse parse;
-    QFile file(QString::fromStdString(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > 0x7fffffff)
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
+    if (path.empty() || bytes.isEmpty())
         return false;
     auto record = std::make_unique<OFFLINE_PIC_INFO>();
     if (!decomposeOfflinePicture(record.get(), OfflinePicture, bytes.constData(), bytes.size())

@@ -4,6 +4,8 @@
 #include "app/control/offlinePic/Offline_Engine.h"
 #include "app/control/picfile/PictureCapability.h"
 
+#include <QByteArray>
+
 #include <string>
 
 namespace Ovrana {
@@ -21,6 +23,9 @@ bool writeOfflinePicture(const OFFLINE_PIC_INFO *record, const std::string &path
 // Reads a type-3 file at a UTF-8 path into the picture record.
 bool loadOfflinePicture(OfflinePicTakedMaterialRecord &out, PictureCapability &capability,
                         const std::string &path);
+// The same on the whole file already read from `path`.
+bool loadOfflinePicture(OfflinePicTakedMaterialRecord &out, PictureCapability &capability,
+                        const std::string &path, const QByteArray &bytes);
 
 } // namespace Ovrana
 

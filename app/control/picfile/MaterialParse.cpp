@@ -1,9 +1,12 @@
 #include "app/control/picfile/MaterialParse.h"
 
+#include "app/control/material/MaterialEnums.h"
 #include "app/control/material/MaterialInfo.h"
+#include "app/control/offlinePic/OfflinePictureIO.h"
 #include "app/control/offlinePic/Offline_Engine.h"
 #include "app/control/picfile/PictureDataIO.h"
 #include "app/control/picfile/PictureType.h"
+#include "app/control/picfile/VexoRecordConversion.h"
 #include "platform/vexojpeg/VexoJpeg.h"
 #include "senv/svc/util/CodeTables.h"
 #include "senv/svc/util/DateTimeText.h"
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 namespace Ovrana {
 
@@ -33,6 +37,22 @@ std::int64_t shootTimeOfText(std::string text)
         return UnknownShootTime;
     const std::int64_t time = compactTimeToTime(text);
     return time <= 0 ? UnknownShootTime : time;
+}
+
+// Whether the radiometric part of a camera or offline picture reads as the
+// open reads it: a file cut short keeps its JPEG start and its kind, but
+// not its temperatures.
+bool radiometricDataReads(const char *data, int length, int type)
+{
+    if (type == OfflinePicture) {
+        auto record = std::make_unique<OFFLINE_PIC_INFO>();
+        return decomposeOfflinePicture(record.get(), type, data, length);
+    }
+    if (type == CameraPicture) {
+        VexoPictureRecordPtr record = newVexoPictureRecord();
+        return readZerfDataStream(record.get(), data, length);
+    }
+    return true;
 }
 
 } // namespace
@@ -75,7 +95,9 @@ void MaterialParse::readLibraryInfo(MaterialInfo &info, const std::string &path)
     info.pixel_width = size.width();
     info.pixel_height = size.height();
     info.type = type;
-    info.material_flag = 1;
+    // A damaged picture keeps its kind, but is no good picture: it gets no
+    // thumbnail and says so before anyone opens it.
+    info.material_flag = radiometricDataReads(data, length, type) ? MaterialFlagNormal : MaterialFlagUnreadable;
 }
 
 bool MaterialParse::readAudioInfo(VoiceRemarkBlock &out, const char *data, int length, int type)

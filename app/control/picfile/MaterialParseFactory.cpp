@@ -3,6 +3,7 @@
 #include "app/control/offlinePic/OfflinePictureIO.h"
 #include "app/control/picfile/MaterialParse.h"
 #include "app/control/picfile/PictureDataIO.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "app/control/picfile/PictureReadCheck.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/control/picfile/TakedMaterialConversion.h"
@@ -23,14 +24,31 @@ void setIdentity(TakedMaterialInfo &info, const std::string &path, int type)
     info.pictureType = type;
 }
 
+// The whole file, read once; its type is judged on those bytes. A file that
+// cannot be read whole gets the type a look at it gives.
+int readPictureFile(const std::string &path, QByteArray &bytes)
+{
+    if (PictureFileReader::readWhole(path, bytes))
+        return pictureTypeOfBytes(path, bytes.constData(), std::size_t(bytes.size()));
+    return detectPictureType(path);
+}
+
 } // namespace
 
 bool parseVexoPictureRecord(const std::string &path, HotPicTakedMaterialRecord &out,
                             PictureCapability &capability)
 {
+    QByteArray bytes;
+    return PictureFileReader::readWhole(path, bytes) && parseVexoPictureRecord(path, bytes, out, capability);
+}
+
+bool parseVexoPictureRecord(const std::string &path, const QByteArray &bytes, HotPicTakedMaterialRecord &out,
+                            PictureCapability &capability)
+{
     MaterialParse parse;
     VexoPictureRecordPtr record = newVexoPictureRecord();
-    if (!readZerfData(record.get(), path) || !fillHotPicRecord(out, capability, *record))
+    if (!readZerfDataStream(record.get(), bytes.constData(), bytes.size())
+        || !fillHotPicRecord(out, capability, *record))
         return false;
     setIdentity(out.info, path, CameraPicture);
     return true;
@@ -38,13 +56,19 @@ bool parseVexoPictureRecord(const std::string &path, HotPicTakedMaterialRecord &
 
 bool parseGenericPictureRecord(const std::string &path, TakedMaterialRecord &out)
 {
+    QByteArray bytes;
+    return PictureFileReader::readWhole(path, bytes) && parseGenericPictureRecord(path, bytes, out);
+}
+
+bool parseGenericPictureRecord(const std::string &path, const QByteArray &bytes, TakedMaterialRecord &out)
+{
     // A plain JPEG is nothing but its image: one that cannot be decoded
     // would open as an empty picture.
-    if (!jpegImageDecodes(path))
+    if (!jpegImageDecodes(bytes))
         return false;
     MaterialParse parse;
     VexoPictureRecordPtr record = newVexoPictureRecord();
-    if (!readPictureData(record.get(), path))
+    if (!readPictureDataStream(record.get(), bytes.constData(), bytes.size()))
         return false;
     fillGenericRecord(out, *record);
     setIdentity(out.info, path, PlainJpeg);
@@ -57,21 +81,22 @@ ParsedPictureRecord MaterialParseFactory::parseTakedMaterialRecord(const std::st
     if (path.empty())
         return parsed;
     MaterialParse parse;
-    parsed.type = detectPictureType(path);
+    QByteArray bytes;
+    parsed.type = readPictureFile(path, bytes);
     switch (parsed.type) {
     case CameraPicture:
         parsed.camera = std::make_unique<HotPicTakedMaterialRecord>();
-        if (!parseVexoPictureRecord(path, *parsed.camera, parsed.capability))
+        if (!parseVexoPictureRecord(path, bytes, *parsed.camera, parsed.capability))
             parsed.camera.reset();
         break;
     case OfflinePicture:
         parsed.offline = std::make_unique<OfflinePicTakedMaterialRecord>();
-        if (!loadOfflinePicture(*parsed.offline, parsed.capability, path))
+        if (!loadOfflinePicture(*parsed.offline, parsed.capability, path, bytes))
             parsed.offline.reset();
         break;
     case PlainJpeg:
         parsed.plain = std::make_unique<TakedMaterialRecord>();
-        if (!parseGenericPictureRecord(path, *parsed.plain))
+        if (!parseGenericPictureRecord(path, bytes, *parsed.plain))
             parsed.plain.reset();
         break;
     default:
@@ -93,17 +118,26 @@ TakedMaterial *MaterialParseFactory::parseTakedMaterial(const std::string &path,
         return nullptr;
     MaterialParse parse;
     TakedMaterial *picture = nullptr;
-    type = detectPictureType(path);
+    // One read of the file serves its type and its parse.
+    QByteArray bytes;
+    type = readPictureFile(path, bytes);
+    PictureCapability capability = {};
     switch (type) {
-    case CameraPicture:
-        picture = parseVexoPicture(path);
+    case CameraPicture: {
+        HotPicTakedMaterialRecord record;
+        if (parseVexoPictureRecord(path, bytes, record, capability))
+            picture = newHotPicTakedMaterial(std::move(record), capability);
         break;
-    case OfflinePicture:
-        picture = parseOfflinePicture(path);
+    }
+    case OfflinePicture: {
+        OfflinePicTakedMaterialRecord record;
+        if (loadOfflinePicture(record, capability, path, bytes))
+            picture = newOfflinePicture(std::move(record), capability);
         break;
+    }
     case PlainJpeg: {
         TakedMaterialRecord record;
-        if (parseGenericPictureRecord(path, record))
+        if (parseGenericPictureRecord(path, bytes, record))
             picture = new GenericTakedMaterial(std::move(record));
         break;
     }

@@ -5,6 +5,8 @@
 #include "app/control/takedMaterial/IRTakedMaterialRecord.h"
 #include "app/control/takedMaterial/OfflinePicTakedMaterialRecord.h"
 
+#include <QByteArray>
+
 #include <memory>
 #include <string>
 
@@ -42,6 +44,10 @@ public:
 bool parseVexoPictureRecord(const std::string &path, HotPicTakedMaterialRecord &out,
                             PictureCapability &capability);
 bool parseGenericPictureRecord(const std::string &path, TakedMaterialRecord &out);
+// The same on the whole file already read from `path`.
+bool parseVexoPictureRecord(const std::string &path, const QByteArray &bytes, HotPicTakedMaterialRecord &out,
+                            PictureCapability &capability);
+bool parseGenericPictureRecord(const std::string &path, const QByteArray &bytes, TakedMaterialRecord &out);
 
 } // namespace Ovrana
 

@@ -32,6 +32,14 @@ bool readZerfData(VexoPictureRecord *record, const std::string &path)
            == VEXO_OK;
 }
 
+bool readZerfDataStream(VexoPictureRecord *record, const char *data, int length)
+{
+    if (!record || !data || length <= 0)
+        return false;
+    return getAllZERFDataStream(data, length, record, &record->display, &record->temperature, &record->parameter)
+           == VEXO_OK;
+}
+
 bool readPictureData(VexoPictureRecord *record, const std::string &path)
 {
     if (!record || path.empty())

@@ -11,6 +11,7 @@ namespace Ovrana {
 // each answers true only when the picture-data layer succeeded, and false
 // at once for a null record, an empty path, a null buffer or no length.
 bool readZerfData(VexoPictureRecord *record, const std::string &path);
+bool readZerfDataStream(VexoPictureRecord *record, const char *data, int length);
 bool readPictureData(VexoPictureRecord *record, const std::string &path);
 bool readPictureDataStream(VexoPictureRecord *record, const char *data, int length);
 bool writeZerfData(VexoPictureRecord *record, const std::string &path);

@@ -3,9 +3,11 @@
 #include "app/control/picfile/DecodedPictureCache.h"
 #include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/picfile/ParsedPictureHandOver.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -15,9 +17,10 @@
 
 namespace Ovrana {
 
-bool jpegImageDecodes(const std::string &utf8Path)
+namespace {
+
+bool decodes(QImageReader &reader)
 {
-    QImageReader reader(QString::fromStdString(utf8Path), "jpeg");
     const QSize size = reader.size();
     if (!size.isValid())
         return false;
@@ -30,6 +33,25 @@ bool jpegImageDecodes(const std::string &utf8Path)
     // large as they need: a very large photo is decoded once for its open.
     DecodedPictureCache::instance().put(utf8Path, image);
     return !image.isNull();
+}
+
+} // namespace
+
+bool jpegImageDecodes(const std::string &utf8Path)
+{
+    QImageReader reader(QString::fromStdString(utf8Path), "jpeg");
+    PictureFileReader::noteRead(utf8Path);
+    return decodes(reader);
+}
+
+bool jpegImageDecodes(const QByteArray &bytes)
+{
+    QByteArray view = bytes;
+    QBuffer buffer(&view);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer, "jpeg");
+    return decodes(reader);
 }
 
 PictureProblem pictureProblem(const std::string &utf8Path)

@@ -1,6 +1,8 @@
 #ifndef APP_CONTROL_PICFILE_PICTUREREADCHECK_H
 #define APP_CONTROL_PICFILE_PICTUREREADCHECK_H
 
+#include <QByteArray>
+
 #include <string>
 
 namespace Ovrana {
@@ -22,6 +24,8 @@ PictureProblem pictureProblem(const std::string &utf8Path);
 
 // Whether the JPEG image at the path decodes.
 bool jpegImageDecodes(const std::string &utf8Path);
+// The same for a JPEG file already in memory.
+bool jpegImageDecodes(const QByteArray &bytes);
 
 } // namespace Ovrana
 

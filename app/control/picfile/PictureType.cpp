@@ -1,8 +1,10 @@
 #include "app/control/picfile/PictureType.h"
 
 #include "app/control/offlinePic/Offline_Engine.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "platform/vexojpeg/VexoJpeg.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -191,6 +193,8 @@ int detectPictureType(const std::string &path)
         qDebug().noquote() << name << "not exists.";
         return NotAPicture;
     }
+    if (file.fd >= 0)
+        PictureFileReader::noteRead(path);
     // One read takes the first bytes, or a small file whole; a size only
     // bounds it, so the end of the file needs no read of its own.
     struct stat info {};
@@ -239,6 +243,35 @@ int detectPictureType(const std::string &path)
     if (readAt(file.fd, bytes.data(), bytes.size(), 0) != size)
         return CannotBeOpened;
     return Offline_Pic_Identification(bytes.data(), int(size)) ? OfflinePicture : PlainJpeg;
+}
+
+// The judgement of detectPictureType on a file already read whole.
+int pictureTypeOfBytes(const std::string &path, const char *data, std::size_t size)
+{
+    if (!data || size == 0)
+        return NotAPicture;
+    const QString name = QString::fromStdString(path);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    const bool jpegStart = size >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8;
+    bool readable = jpegStart;
+    if (jpegStart && !qtReadsJpegNamed(name)) {
+        QByteArray view = QByteArray::fromRawData(data, int(std::min<std::size_t>(size, 0x7fffffff)));
+        QBuffer buffer(&view);
+        buffer.open(QIODevice::ReadOnly);
+        readable = QImageReader(&buffer, QFileInfo(name).suffix().toLower().toLatin1()).canRead();
+    }
+    if (!readable) {
+        qDebug().noquote() << name << "not a pictrue.";
+        return NotAPicture;
+    }
+    if (size >= std::size_t(TrailerSize)) {
+        const int type = trailerPictureType(data + size - TrailerSize);
+        if (type == CameraPicture || type == OfflinePicture)
+            return type;
+    }
+    if (size > 0x7fffffff)
+        return PlainJpeg;
+    return Offline_Pic_Identification(bytes, int(size)) ? OfflinePicture : PlainJpeg;
 }
 
 } // namespace Ovrana

@@ -1,6 +1,7 @@
 #ifndef APP_CONTROL_PICFILE_PICTURETYPE_H
 #define APP_CONTROL_PICFILE_PICTURETYPE_H
 
+#include <cstddef>
 #include <istream>
 #include <string>
 
@@ -17,6 +18,9 @@ enum PictureType {
 
 // The picture type of the file at a UTF-8 path.
 int detectPictureType(const std::string &path);
+// The same judgement on the whole file, already in memory; the path's
+// suffix counts as it does for the file.
+int pictureTypeOfBytes(const std::string &path, const char *data, std::size_t size);
 
 // 2 for the camera trailer, 3 for the radiometric one, 1 for anything else,
 // judged on a file's last 16 bytes.

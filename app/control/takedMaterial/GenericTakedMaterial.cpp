@@ -2,6 +2,7 @@
 
 #include "app/control/picfile/MaterialParseFactory.h"
 #include "app/control/picfile/PictureDataIO.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/control/picfile/VexoRecordConversion.h"
 #include "senv/svc/cache/CommonFreeCache.h"
@@ -67,7 +68,9 @@ void GenericTakedMaterial::reloadData(int)
 {
     VexoPictureRecordPtr record = newVexoPictureRecord();
     CommonFreeCache *cache = commonCache();
-    if (!cache || !readPictureData(record.get(), fullPath()) || !record->picture.pictureBytes)
+    QByteArray file;
+    if (!cache || !PictureFileReader::readWhole(fullPath(), file)
+        || !readPictureDataStream(record.get(), file.constData(), file.size()) || !record->picture.pictureBytes)
         return;
     const char *bytes = record->picture.pictureBytes;
     std::vector<char> copy(bytes, bytes + record->picture.pictureLength);

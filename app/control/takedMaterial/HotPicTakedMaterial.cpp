@@ -3,6 +3,7 @@
 #include "app/control/algo/HotPicImgAnlyzAlgo.h"
 #include "app/control/algo/HotPicTempAnlyzAlgo.h"
 #include "app/control/picfile/PictureDataIO.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/control/picfile/TakedMaterialConversion.h"
 #include "app/control/picfile/VexoRecordConversion.h"
@@ -122,7 +123,9 @@ void HotPicTakedMaterial::reloadData(int)
 {
     VexoPictureRecordPtr record = newVexoPictureRecord();
     CommonFreeCache *cache = commonCache();
-    if (!cache || !readZerfData(record.get(), fullPath()))
+    QByteArray file;
+    if (!cache || !PictureFileReader::readWhole(fullPath(), file)
+        || !readZerfDataStream(record.get(), file.constData(), file.size()))
         return;
     const VexoPicturePart &picture = record->picture;
     if (picture.pictureBytes) {

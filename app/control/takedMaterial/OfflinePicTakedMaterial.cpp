@@ -4,6 +4,7 @@
 #include "app/control/algo/OfflinePicTempAnlyzAlgo.h"
 #include "app/control/offlinePic/OfflinePictureConversion.h"
 #include "app/control/offlinePic/OfflinePictureIO.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/control/picfile/TakedMaterialConversion.h"
 #include "app/control/takedMaterial/IRTakedMaterialCapability.h"
@@ -165,11 +166,8 @@ void OfflinePicTakedMaterial::refreshFrom(std::shared_ptr<TakedMaterial> fresh)
 void OfflinePicTakedMaterial::reloadData(int what)
 {
     CommonFreeCache *cache = commonCache();
-    QFile file(QString::fromStdString(fullPath()));
-    if (!cache || !file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > 0x7fffffff)
-        return;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
+    QByteArray bytes;
+    if (!cache || !PictureFileReader::readWhole(fullPath(), bytes))
         return;
     auto record = std::make_unique<OFFLINE_PIC_INFO>();
     if (!decomposeOfflinePicture(record.get(), OfflinePicture, bytes.constData(), bytes.size()))

@@ -55,6 +55,9 @@ public:
     // Moves every resident, non-empty block into the common cache.
     virtual void cacheMemory();
     virtual bool isValid() const;
+    // Whether the picture's bytes from the file are at hand (in memory or in
+    // the cache); the base test of isValid().
+    bool hasPictureData() const;
     // A new, complete picture of the same kind parsed from `path`, or null.
     virtual std::shared_ptr<TakedMaterial> loadFromFile(const std::string &path) = 0;
     // Takes over the data of a fresh copy of the same file (GUI thread).
@@ -173,9 +176,6 @@ protected:
     static bool isResident(const TakedDataBlock &block);
     // Moves `from` into `to`, removing what `to` held from the cache first.
     static void moveBlock(TakedDataBlock &to, TakedDataBlock &from);
-
-    // The base test of isValid(), for the kinds' overrides.
-    bool hasPictureData() const;
 
 private:
     static std::shared_ptr<TakedMaterial> loadFresh(const FreshLoader &loader, const std::string &path);

@@ -149,7 +149,10 @@ void WorkAreaWidget::onMaterialChanged(FileListItem *preItem, FileListItem *curI
         setAnalysisActionsEnabled(false);
     } else if (entry.pictureType == 2 || entry.pictureType == 3) {
         auto *picture = dynamic_cast<IRTakedMaterial *>(entry.picture);
-        picture->reloadData(1);
+        // The parse left its blocks in the cache; the file is read again only
+        // for blocks the cache has let go.
+        if (!picture->hasPictureData())
+            picture->reloadData(1);
         remeasureAllRules(picture);
         m_temperatureFailure = temperatureFailureText(picture);
         if (!m_temperatureFailure.isEmpty())

@@ -442,8 +442,12 @@ private:
     int m_duplicateAccepted = 0;
     // Pictures of the imports since the last closing step that were stored,
     // that could not be copied and whose records could not be stored, with
-    // the reason of the last failure of each kind.
+    // the reason of the last failure of each kind. Stored files that are no
+    // pictures are counted apart; damaged pictures count among the pictures
+    // and once more on their own.
     int m_storedCount = 0;
+    int m_storedNotPictureCount = 0;
+    int m_storedDamagedCount = 0;
     int m_failedCopyCount = 0;
     QString m_failedCopyReason;
     int m_failedStoreCount = 0;

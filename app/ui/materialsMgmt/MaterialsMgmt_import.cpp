@@ -8,6 +8,7 @@
 #include "app/control/collection/ICollectionDelegate.h"
 #include "app/control/database/FileMgmtDatabase.h"
 #include "app/control/material/Material.h"
+#include "app/control/material/MaterialEnums.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
@@ -444,9 +445,19 @@ void MaterialsMgmt::flushPendingImportRecords()
         return;
     const std::vector<ImportedRecord> batch = std::exchange(m_pendingImportRecords, {});
     QString reason;
-    if (storeImportRecords(batch, reason))
-        m_storedCount += int(batch.size());
-    else
+    if (storeImportRecords(batch, reason)) {
+        // Files that are no pictures stay in the library as invalid
+        // pictures, but the closing step does not call them pictures.
+        for (const ImportedRecord &imported : batch) {
+            if (imported.record.type == MaterialNotPicture) {
+                ++m_storedNotPictureCount;
+                continue;
+            }
+            ++m_storedCount;
+            if (imported.record.material_flag == MaterialFlagUnreadable)
+                ++m_storedDamagedCount;
+        }
+    } else
         dropUnstoredPictures(batch, reason);
     // Stored or dropped, these pictures are done with.
     importPicturesDone(int(batch.size()));
@@ -537,6 +548,8 @@ void MaterialsMgmt::showImportProgress(int added)
     if (m_importTotal == 0) {
         // A new import: earlier re-reads are not its pictures.
         m_storedCount = 0;
+        m_storedNotPictureCount = 0;
+        m_storedDamagedCount = 0;
         m_importDone = 0;
     }
     m_importTotal += added;
@@ -565,14 +578,22 @@ void MaterialsMgmt::reportImportResult(const QString &successText)
     const int uncopied = std::exchange(m_failedCopyCount, 0);
     const int unstored = std::exchange(m_failedStoreCount, 0);
     const int stored = std::exchange(m_storedCount, 0);
+    const int notPictures = std::exchange(m_storedNotPictureCount, 0);
+    const int damaged = std::exchange(m_storedDamagedCount, 0);
     if (uncopied > 0)
         showMessageTip(this, 1, tr("PicturesCouldNotBeCopied", nullptr, uncopied).arg(m_failedCopyReason));
     if (unstored > 0)
         showMessageTip(this, 1, tr("PicturesCouldNotBeRecorded", nullptr, unstored).arg(m_failedStoreReason));
     m_failedCopyReason.clear();
     m_failedStoreReason.clear();
-    if (!successText.isEmpty() && (uncopied + unstored == 0 || stored > 0))
-        showMessageTip(this, 0, successText);
+    if (successText.isEmpty() || (uncopied + unstored > 0 && stored + notPictures == 0))
+        return;
+    QString text = successText;
+    if (damaged > 0)
+        text += QLatin1Char(' ') + tr("ImportedPicturesAreDamaged", nullptr, damaged);
+    if (notPictures > 0)
+        text += QLatin1Char(' ') + tr("ImportedFilesAreNotPictures", nullptr, notPictures);
+    showMessageTip(this, damaged + notPictures > 0 ? 1 : 0, text);
 }
 
 void MaterialsMgmt::onReMoveOrignalPath()

@@ -61,18 +61,22 @@ private:
 void TestMaterialPicture::placeholdersByType_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<int>("flag");
     QTest::addColumn<QString>("placeholder");
     QTest::addColumn<bool>("loads");
-    QTest::newRow("not a picture") << 0 << "default_picture_error.svg" << false;
-    QTest::newRow("not yet read") << 1 << "default_picture.svg" << true;
-    QTest::newRow("camera format") << 2 << "default_electhermal_image.svg" << true;
-    QTest::newRow("offline container") << 3 << "default_offline_image.svg" << true;
-    QTest::newRow("plain JPEG") << 4 << "default_picture.svg" << true;
+    QTest::newRow("not a picture") << 0 << 0 << "default_picture_error.svg" << false;
+    QTest::newRow("not yet read") << 1 << 0 << "default_picture.svg" << true;
+    QTest::newRow("camera format") << 2 << 0 << "default_electhermal_image.svg" << true;
+    QTest::newRow("offline container") << 3 << 0 << "default_offline_image.svg" << true;
+    QTest::newRow("plain JPEG") << 4 << 0 << "default_picture.svg" << true;
+    // Its image decodes, but the picture is damaged: it is marked as such.
+    QTest::newRow("damaged offline container") << 3 << 2 << "default_picture_error.svg" << false;
 }
 
 void TestMaterialPicture::placeholdersByType()
 {
     QFETCH(int, type);
+    QFETCH(int, flag);
     QFETCH(QString, placeholder);
     QFETCH(bool, loads);
 
@@ -80,6 +84,7 @@ void TestMaterialPicture::placeholdersByType()
     Material material(++m_nextId);
     material.setFileDir(path.toStdString());
     material.setType(type);
+    material.setMaterialFlag(flag);
     QSignalSpy scaled(&material, &Material::signalImageScaled);
 
     const QPixmap shown = material.thumbnail();

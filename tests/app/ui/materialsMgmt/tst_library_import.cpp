@@ -5,6 +5,8 @@
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
 
 #include "app/control/database/FileMgmtDatabase.h"
+#include "app/control/picfile/ParsedPictureHandOver.h"
+#include "app/control/picfile/PictureReadCheck.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
@@ -13,6 +15,7 @@
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
+#include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CLabel.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
@@ -161,6 +164,7 @@ private slots:
     void importCommand();
     void clashInLibraryFolder();
     void unreadableFile();
+    void filesThatAreNoGoodPictures();
     void diskSpace_data();
     void diskSpace();
     void cutPasteClosingStep_data();
@@ -594,6 +598,87 @@ void LibraryImportTest::unreadableFile()
     const int type = m_library.files.value(QStringLiteral("SELECT type FROM materials")).toInt();
     QVERIFY(type != 4 && type != 2 && type != 3);
     QVERIFY(QFile::exists(m_libraryFolder->filePath("broken.jpg")));
+}
+
+// A folder of files that only look like pictures, chosen with the import
+// command: the notice counts the pictures, the damaged ones and the files
+// that are no pictures, and each row says of its file what an open finds.
+void LibraryImportTest::filesThatAreNoGoodPictures()
+{
+    QVERIFY(loadLibrary({}));
+    QDir folder(m_sources->path());
+    QVERIFY(folder.mkpath(QStringLiteral("survey")));
+    QVERIFY(folder.cd(QStringLiteral("survey")));
+    auto write = [&folder](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? file.fileName() : QString();
+    };
+    QFile boiler(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Boiler.jpg"));
+    QVERIFY2(boiler.open(QIODevice::ReadOnly), qPrintable(boiler.fileName()));
+    const QString longName = QString(196, QLatin1Char('n')) + QStringLiteral(".jpg");
+    const QStringList chosen{
+        write(QStringLiteral("empty.jpg"), QByteArray()),
+        write(QStringLiteral("notes.jpg"), QByteArray("Pump 3 runs warm; look again in May.\n")),
+        // A radiometric picture cut short, as a broken copy leaves it.
+        write(QStringLiteral("cut.jpg"), boiler.read(300000)),
+        m_library.files.writeJpeg(folder.filePath(QStringLiteral("wide.jpg")), QSize(20000, 64), Qt::darkGreen),
+        m_library.files.writeJpeg(folder.filePath(longName), QSize(64, 48), Qt::yellow),
+    };
+    for (const QString &path : chosen)
+        QVERIFY(!path.isEmpty());
+    QCOMPARE(QFileInfo(chosen.at(2)).size(), 300000);
+    Ovrana::FileChooser::setAnswer([&](const Ovrana::FileChooser::Request &) { return chosen; });
+    Tab t;
+    QVERIFY(t.finished());
+    QSignalSpy done(t.tab.get(), &MaterialsMgmt::signalMaterialUpdated);
+    QTest::mouseClick(t.tab->toolBar()->LeadButton, Qt::LeftButton);
+    Ovrana::FileChooser::setAnswer({});
+    QVERIFY(done.count() == 1 || done.wait(20000));
+    LibraryFixture::settle();
+
+    // Each file is in the library, held as what it is.
+    QCOMPARE(m_library.all()->getMaterialCount(), chosen.size());
+    int pictures = 0;
+    int damaged = 0;
+    for (const QString &path : chosen) {
+        const QString name = QFileInfo(path).fileName();
+        auto field = [this, &name](const char *column) {
+            const QString select = QStringLiteral("SELECT %1 FROM materials WHERE file_name = ?");
+            return m_library.files.value(select.arg(QLatin1String(column)), {name}).toInt();
+        };
+        const QList<int> row{field("rowid"), field("type"), field("material_flag"), field("pixel_width")};
+        const Ovrana::Material *picture = m_library.materials->findMaterial(row.at(0));
+        QVERIFY2(picture, qPrintable(name));
+        // What an open of the source finds, the import found too.
+        const Ovrana::PictureProblem problem = Ovrana::pictureProblem(path.toStdString());
+        const bool notPicture = problem == Ovrana::PictureProblem::NotAPicture;
+        const bool broken = problem == Ovrana::PictureProblem::DamagedData
+                            || problem == Ovrana::PictureProblem::CannotDecode;
+        QCOMPARE(row.at(1) == 0, notPicture);
+        QCOMPARE(picture->checkFileState() == 2, notPicture);
+        if (!notPicture) {
+            ++pictures;
+            QCOMPARE(row.at(2), broken ? 2 : 1);
+            QCOMPARE(picture->getMaterialFlag(), broken ? 2 : 1);
+            damaged += broken ? 1 : 0;
+        }
+        if (name == QLatin1String("wide.jpg"))
+            QCOMPARE(row.at(3), 20000);
+    }
+    Ovrana::ParsedPictureHandOver::instance().clear();
+    QCOMPARE(pictures, 3);
+    QCOMPARE(damaged, 1);
+
+    QTRY_VERIFY(t.lastTip());
+    QCOMPARE(t.lastTip()->state(), 1);
+    const QString collection = QString::fromStdString(t.tab->collectionColumn()->currentCollectionName());
+    QCOMPARE(t.lastTip()->msgText(), text("SelectedFootageImporEkxnogdc", 3).arg(collection) + QLatin1Char(' ')
+                                         + text("ImportedPicturesAreDamaged", 1) + QLatin1Char(' ')
+                                         + text("ImportedFilesAreNotPictures", 2));
+    QCOMPARE(t.lastTip()->msgText(),
+             QStringLiteral("3 pictures were imported into \"%1\". 1 of them is damaged and cannot be opened. "
+                            "2 files are not pictures and are kept as invalid pictures.")
+                 .arg(collection));
 }
 
 void LibraryImportTest::diskSpace_data()

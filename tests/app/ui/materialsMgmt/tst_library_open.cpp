@@ -12,6 +12,7 @@
 #include "app/control/material/MaterialManager.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/control/picfile/ParsedPictureHandOver.h"
+#include "app/control/picfile/PictureFileReader.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "app/control/takedMaterial/TakedPictureMakers.h"
 #include "app/frame/EditorMainFrame.h"
@@ -30,6 +31,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
 
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTranslator>
@@ -408,15 +410,37 @@ void LibraryOpenTest::eachFileReadOnce_data()
     QTest::addColumn<int>("count");
     QTest::newRow("analyse ticked") << "analyse" << 30 << 6;
     QTest::newRow("double click") << "double click" << 40 << 1;
+    // Files of the computer: an offline container and a camera picture,
+    // each shown first once.
+    QTest::newRow("local radiometric") << "local" << 0 << 2;
 }
 
 // The check before an open parses each file as the open would; the open
-// takes that parse and reads no file of its own.
+// takes that parse and reads no file of its own, and the parse reads each
+// file once, its type judged on the same bytes.
 void LibraryOpenTest::eachFileReadOnce()
 {
     QFETCH(QString, road);
     QFETCH(int, first);
     QFETCH(int, count);
+
+    QStringList files;
+    if (road == QLatin1String("local")) {
+        const QDir examples(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic"));
+        QVERIFY(QDir(m_files.folder()).mkpath(QStringLiteral("local")));
+        // Boiler is an offline container, Chimney a camera picture.
+        for (const QString &name : {QStringLiteral("Boiler.jpg"), QStringLiteral("Chimney.jpg")}) {
+            const QString copy = m_files.folder() + QStringLiteral("/local/") + name;
+            QFile::remove(copy);
+            QVERIFY2(QFile::copy(examples.filePath(name), copy), qPrintable(examples.filePath(name)));
+            files.append(copy);
+        }
+    } else {
+        for (int i = first; i < first + count; ++i) {
+            const Material *picture = findMaterialManager()->findMaterial(m_ids[std::size_t(i)]);
+            files.append(QFileInfo(QString::fromStdString(picture->getFileDir())).absoluteFilePath());
+        }
+    }
 
     // Nothing an earlier open checked and did not take.
     ParsedPictureHandOver::instance().clear();
@@ -425,27 +449,45 @@ void LibraryOpenTest::eachFileReadOnce()
     TakedPictureMakers makers = defaultTakedPictureMakers();
     const auto parse = makers.parse;
     makers.parse = [&parses, parse](const std::string &path) {
-        ++parses[QFileInfo(QString::fromStdString(path)).fileName()];
+        ++parses[QFileInfo(QString::fromStdString(path)).absoluteFilePath()];
         return parse(path);
     };
     registry->setPictureMakers(makers);
+    QHash<QString, int> reads;
+    QMutex readsMutex;
+    PictureFileReader::setWatcher([&reads, &readsMutex](const std::string &path) {
+        const QMutexLocker lock(&readsMutex);
+        ++reads[QFileInfo(QString::fromStdString(path)).absoluteFilePath()];
+    });
 
     QSignalSpy parsedSpy(work(), &TakedCollection::signalMaterialParseFinish);
     if (road == QLatin1String("double click")) {
         emit tab()->listModel()->signalDBClicked(m_ids[std::size_t(first)]);
+    } else if (road == QLatin1String("local")) {
+        std::vector<std::string> paths;
+        for (const QString &file : files)
+            paths.push_back(file.toStdString());
+        tab()->openPathsInAnalysis(paths);
     } else {
         tick(first, count);
         tab()->analyseSelected();
     }
     const bool opened = QTest::qWaitFor([&] { return parsedSpy.count() == count; }, 60000) && settleWork();
+    // The first picture is shown, and whatever showing it reads counts too.
+    const bool shown = QTest::qWaitFor(
+        [this] { return m_frame->analysisWindow()->workArea()->thumbnailWidget()->currentItem(); }, 20000);
+    QCoreApplication::processEvents();
     registry->setPictureMakers(defaultTakedPictureMakers());
-    QVERIFY(opened);
+    PictureFileReader::setWatcher({});
+    QVERIFY(opened && shown);
     for (const QList<QVariant> &finish : parsedSpy)
         QCOMPARE(finish.at(1).toBool(), false);
-    // Every picture opened, none of them parsed a second time.
-    for (int i = first; i < first + count; ++i) {
-        const QString name = QStringLiteral("P_%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
-        QCOMPARE(parses.value(name), 0);
+    // Every picture opened, none of them parsed a second time, and each file
+    // read once: by the check's parse, not again for its type or its display.
+    for (const QString &file : files) {
+        QCOMPARE(parses.value(file), 0);
+        QVERIFY2(reads.value(file) == 1,
+                 qPrintable(QStringLiteral("%1 read %2 times").arg(file).arg(reads.value(file))));
     }
     QCOMPARE(work()->getMaterialCount(), count);
 }
