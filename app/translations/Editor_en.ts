@@ -1371,7 +1371,7 @@
     </message>
     <message>
         <source>SwitchingTheReportTergRgSXDK</source>
-        <translation>Switching the report template rebuilds every page of the report. Continue?</translation>
+        <translation>Switching the report template rebuilds the cover, the summary, the appendix and every page with a picture from the new template; changes made on them are lost. Pages without a picture keep their content. Continue?</translation>
     </message>
 </context>
 <context>

@@ -2,10 +2,8 @@
 
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/DeviceInfoItem.h"
-#include "app/report/model/ExpertMeasureItem.h"
 #include "app/report/model/GlobalMeasureItem.h"
 #include "app/report/model/HistogramChartItem.h"
-#include "app/report/model/InstrumentInfoItem.h"
 #include "app/report/model/NoteItem.h"
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/PictureUnitItemV2.h"
@@ -91,40 +89,45 @@ private:
     bool m_ok = true;
 };
 
+// Every page with a thermal picture lists its rules' temperatures across
+// the whole line: at half width the labels ("rule:Maximum temperature")
+// wrap and the table doubles its height. With six rules the table holds
+// eighteen values; the pictures are sized so that such a page, its title
+// and note included, still fits its sheet, and the parameter tables give
+// way where room is short.
+
 void doubleRadioAndCommon(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(32, 16, 1);
-    fill.picture(new PictureUnitItem(32, 16), 1);
-    fill.linked(new GlobalMeasureItem, 2);
-    fill.linked(new ExpertMeasureItem, 3);
+    fill.radiometric(32, 12, 1);
+    fill.picture(new PictureUnitItem(32, 12), 1);
+    fill.wide(fill.linked(new TempResTableItem, 2));
+    fill.linked(new GlobalMeasureItem, 3);
     fill.add(new NoteItem, 4);
 }
 
 void doubleRadiometric(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(32, 16, 1);
-    fill.radiometric(32, 16, 1);
-    fill.linked(new GlobalMeasureItem, 2);
-    fill.linked(new HistogramChartItem(32, 9), 3);
-    fill.add(new TextUnitItem(32, 9, 4), 3);
+    fill.radiometric(32, 12, 1);
+    fill.radiometric(32, 12, 1);
+    fill.wide(fill.linked(new TempResTableItem, 2));
+    fill.linked(new HistogramChartItem(32, 8), 3);
+    fill.add(new TextUnitItem(32, 8, 4), 3);
     fill.add(new NoteItem, 4);
 }
 
 void electricity(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(32, 14, 1);
-    fill.picture(new PictureUnitItemV2(32, 14), 1);
+    fill.radiometric(32, 12, 1);
+    fill.picture(new PictureUnitItemV2(32, 12), 1);
     // The conditions, results and note take the whole line: at half width
     // the conditions' four columns wrap most labels over two or three lines
-    // and the page no longer fits on its sheet. The image information keeps
-    // its half: its stored form has no width.
+    // and the page no longer fits on its sheet.
     fill.wide(fill.linked(new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns), 2));
-    fill.linked(new InstrumentInfoItem(1, 2), 3);
-    fill.wide(fill.linked(new TempResTableItem, 4));
-    fill.wide(fill.add(new NoteItem, 5));
+    fill.wide(fill.linked(new TempResTableItem, 3));
+    fill.wide(fill.add(new NoteItem, 4));
 }
 
 void largeCommon(PageFiller &fill)
@@ -137,18 +140,19 @@ void largeCommon(PageFiller &fill)
 void largeRadiometric(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(64, 28, 1);
-    fill.linked(new GlobalMeasureItem, 2);
+    fill.radiometric(64, 20, 1);
+    fill.wide(fill.linked(new TempResTableItem, 2));
     fill.add(new NoteItem, 3);
 }
 
 void withBackground(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(64, 22, 1);
-    fill.picture(new PictureUnitItem(32, 12), 2, PictureUnitItem::ThermalImage);
-    fill.picture(new PictureUnitItemV2(32, 12), 2);
-    fill.add(new NoteItem, 3);
+    fill.radiometric(64, 13, 1);
+    fill.picture(new PictureUnitItem(32, 9), 2, PictureUnitItem::ThermalImage);
+    fill.picture(new PictureUnitItemV2(32, 9), 2);
+    fill.wide(fill.linked(new TempResTableItem, 3));
+    fill.add(new NoteItem, 4);
 }
 
 void temperatureDiff(PageFiller &fill)
@@ -157,7 +161,8 @@ void temperatureDiff(PageFiller &fill)
     fill.radiometric(32, 16, 1);
     fill.picture(new PictureUnitItem(32, 16), 1);
     fill.linked(new TempDiffTableItem, 2);
-    fill.add(new NoteItem, 3);
+    fill.wide(fill.linked(new TempResTableItem, 3));
+    fill.add(new NoteItem, 4);
 }
 
 } // namespace

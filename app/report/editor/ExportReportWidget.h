@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -227,8 +228,17 @@ private:
 
     // generation (ExportReportWidget_generate.cpp)
     ProgressWidget *ensureProgressWidget();
-    // Posts the steps; content steps for `takedIds` in that order.
-    void postGenerationSteps(const ReportTemplateInfo &choice, const QList<int> &takedIds);
+    // One content page of a generation: built for the picture `takedId`,
+    // or, with `kept`, a page that goes back into the list as it stood.
+    struct ContentStep
+    {
+        int takedId = 0;
+        std::shared_ptr<std::unique_ptr<EntryItem>> kept;
+    };
+    // Posts the steps; the content steps in the order of `contents`.
+    void postGenerationSteps(const ReportTemplateInfo &choice, const QList<ContentStep> &contents);
+    // Puts a kept entry back after the current one; null when it did not fit.
+    EntryItem *restoreContentEntry(EntryItem *entry);
     EntryItem *generateCoverPage();
     EntryItem *generateSummaryPage();
     EntryItem *generateAppendixPage();

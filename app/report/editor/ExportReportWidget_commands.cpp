@@ -664,12 +664,22 @@ void ExportReportWidget::onModifyReportTemplate()
     setTemplateChoice(choice);
     if (m_pWorkPreview)
         m_pWorkPreview->setPage(nullptr);
-    // The pictures stay, in page-list order; every page is built anew.
-    QList<int> takedIds;
+    // The pictures stay, in page-list order, and their pages are built
+    // anew; a content page without a picture (a blank page with the user's
+    // own cells and texts) is taken out whole and goes back in its place
+    // among them.
+    QList<ContentStep> contents;
     if (EntryContainer *container = entryContainer()) {
         for (EntryItem *entry : container->entriesOfType(PageListItemType::ContentEntry)) {
-            if (auto *page = qobject_cast<ContentPageItemObj *>(entry->page()))
-                takedIds.append(page->mainPictureId());
+            auto *page = qobject_cast<ContentPageItemObj *>(entry->page());
+            if (!page)
+                continue;
+            if (page->mainPictureId() > 0) {
+                contents.append(ContentStep{page->mainPictureId(), nullptr});
+                continue;
+            }
+            if (EntryItem *taken = container->takeEntryAt(container->indexOfEntry(entry)))
+                contents.append(ContentStep{0, std::make_shared<std::unique_ptr<EntryItem>>(taken)});
         }
         container->clearEntries();
     }
@@ -678,7 +688,7 @@ void ExportReportWidget::onModifyReportTemplate()
         if (action)
             action->setEnabled(true);
     }
-    postGenerationSteps(choice, takedIds);
+    postGenerationSteps(choice, contents);
 }
 
 void ExportReportWidget::onReportTemplateSelected(QStandardItem *pTemplateItem)

@@ -80,19 +80,19 @@ void ExportReportWidget::onMaterialBatchParseEnd(std::uint32_t iSuccessedCount)
 
 void ExportReportWidget::generatePages(const ReportTemplateInfo &choice)
 {
-    QList<int> takedIds;
+    QList<ContentStep> contents;
     if (TakedCollection *collection = reportCollection()) {
         for (int takedId : collection->takedIds())
-            takedIds.append(takedId);
+            contents.append(ContentStep{takedId, nullptr});
     }
-    postGenerationSteps(choice, takedIds);
+    postGenerationSteps(choice, contents);
 }
 
-void ExportReportWidget::postGenerationSteps(const ReportTemplateInfo &choice, const QList<int> &takedIds)
+void ExportReportWidget::postGenerationSteps(const ReportTemplateInfo &choice, const QList<ContentStep> &contents)
 {
     const bool withCover = choice.coverName() != builtinTitle(QStringLiteral("None"));
     const int steps = (withCover ? 1 : 0) + (choice.withSummary() ? 1 : 0) + (choice.withAppendix() ? 1 : 0)
-                      + takedIds.size();
+                      + contents.size();
 
     ProgressWidget *progress = ensureProgressWidget();
     progress->setTotal(steps);
@@ -126,7 +126,15 @@ void ExportReportWidget::postGenerationSteps(const ReportTemplateInfo &choice, c
     // One copy of the template for the whole generation: the store may
     // rename, drop or replace its bytes while the steps wait.
     const QByteArray templateBytes = templateByteArray(choice.templateName);
-    for (int takedId : takedIds) {
+    for (const ContentStep &step : contents) {
+        // A kept entry not put back (the generation was left) goes with
+        // its step.
+        if (step.kept) {
+            const std::shared_ptr<std::unique_ptr<EntryItem>> kept = step.kept;
+            post([kept](ExportReportWidget *w) { return w->restoreContentEntry(kept->release()); });
+            continue;
+        }
+        const int takedId = step.takedId;
         post([takedId, templateBytes, choice](ExportReportWidget *w) {
             return w->generateContentPage(takedId, templateBytes, choice);
         });
@@ -237,6 +245,18 @@ EntryItem *ExportReportWidget::generateContentPage(int takedId, const QByteArray
 
     auto *entry = new ContentPageEntryItem(page);
     setEntryToolTip(entry, toolTip);
+    insertAfterCurrent(entry);
+    if (!entry->container()) {
+        delete entry;
+        return nullptr;
+    }
+    return entry;
+}
+
+EntryItem *ExportReportWidget::restoreContentEntry(EntryItem *entry)
+{
+    if (!entry)
+        return nullptr;
     insertAfterCurrent(entry);
     if (!entry->container()) {
         delete entry;

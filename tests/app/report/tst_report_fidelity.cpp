@@ -318,15 +318,6 @@ QString dataRowName(const QString &prefix)
 }
 
 // The report editor's tool button whose action has the tool tip.
-QToolButton *toolButtonWithTip(ExportReportWidget *editor, const QString &tip)
-{
-    for (QToolButton *button : editor->toolBarWidget()->findChildren<QToolButton *>()) {
-        if (button->defaultAction() && button->defaultAction()->toolTip() == tip && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
-
 QStringList tableTexts(TableUnitItem *table)
 {
     QStringList texts;
@@ -907,17 +898,7 @@ void ReportFidelityTest::openTemplateReport(const QString &templateName, const Q
     const auto answerer = reportRoad::dialogAnswerer(m_answers);
     bool picked = false;
     TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
-        if (qobject_cast<ChooseTemplateDialog *>(dialog)) {
-            auto *list = dialog->findChild<QListView *>(QStringLiteral("contentListview"));
-            auto *model = list ? qobject_cast<QStandardItemModel *>(list->model()) : nullptr;
-            const QList<QStandardItem *> found =
-                model ? model->findItems(title, Qt::MatchExactly | Qt::MatchCaseSensitive) : QList<QStandardItem *>();
-            if (!found.isEmpty()) {
-                const QModelIndex index = found.first()->index();
-                list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-                picked = true;
-            }
-        }
+        picked = reportRoad::chooseTemplateIn(dialog, title) || picked;
         answerer(dialog);
     });
 
@@ -1004,36 +985,14 @@ void ReportFidelityTest::typedTextKeepsItsLines()
 
     TextUnitItem *cell = nullptr;
     if (textCell < 0) {
-        // The new-page button's menu gives a blank page after the shown
-        // one; the text unit button puts a text cell on it.
-        QToolButton *pageButton = toolButtonWithTip(editor, ExportReportWidget::tr("ANewPageVmvaKlxPBK"));
-        QVERIFY(pageButton);
-        QTimer::singleShot(300, [] {
-            QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QAction *blank = nullptr;
-            for (QAction *entry : menu ? menu->actions() : QList<QAction *>()) {
-                if (entry->text() == ExportReportWidget::tr("BlankPagesIqgddfjjxK"))
-                    blank = entry;
-            }
-            if (blank)
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(blank).center());
-            else if (menu)
-                menu->close();
-        });
-        const int before = container->count();
-        QTest::mouseClick(pageButton, Qt::LeftButton);
-        QVERIFY2(reportRoad::waitUntil([&] { return container->count() == before + 1; }), "no blank page was added");
+        // A blank page after the shown one, with a text unit.
+        cell = reportRoad::addBlankPageWithTextUnit(editor);
+        QVERIFY2(cell, "no blank page with a text unit was added");
         page = editor->currentPage();
-        QVERIFY(page && page != container->entryAt(pageIndex)->page());
         for (int i = 0; i < container->count(); ++i) {
             if (container->entryAt(i)->page() == page)
                 pageIndex = i;
         }
-        QToolButton *unitButton = toolButtonWithTip(editor, ExportReportWidget::tr("TextUnitdwNzrAODcb"));
-        QVERIFY(unitButton);
-        QTest::mouseClick(unitButton, Qt::LeftButton);
-        QVERIFY(reportRoad::waitUntil([&] { return !page->cellsOfType(TextUnitItem::Type).isEmpty(); }));
-        cell = static_cast<TextUnitItem *>(page->cellsOfType(TextUnitItem::Type).first());
     } else {
         const QList<ReportCellItem *> texts = page->cellsOfType(TextUnitItem::Type);
         QVERIFY(textCell < texts.size());
@@ -1042,21 +1001,9 @@ void ReportFidelityTest::typedTextKeepsItsLines()
 
     // The user chooses the cell on the page and types into its panel's
     // text box; clicking the page's free foot ends the typing.
-    reportRoad::clickOnItem(editor, page, cell->mapRectToItem(page, cell->shapeEntity()->boundingRect()).center());
-    QVERIFY2(reportRoad::waitUntil([&] { return cell->isSelected(); }, 3000), "the text cell was not chosen");
-    auto *panel = static_cast<TextUnitConfigUI *>(cell->configUI());
-    QVERIFY(panel);
-    QVERIFY2(reportRoad::waitUntil([&] { return panel->textEditWidget() && panel->textEditWidget()->isVisible(); }, 3000),
-             "the text cell's panel did not open");
-    TesselControl::CFieldTextEdit *edit = panel->textEditWidget()->textEdit();
-    QApplication::setActiveWindow(m_frame.get());
-    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-    QVERIFY(reportRoad::waitUntil([&] { return edit->hasFocus(); }, 3000));
-    QTest::keyClick(edit->viewport(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit->viewport(), text);
-    reportRoad::clickOnItem(editor, page, QPointF(1050, 2970 - 60));
-    QVERIFY2(reportRoad::waitUntil([&] { return cell->text() == text; }, 3000),
-             qPrintable(QStringLiteral("the cell holds \"%1\"").arg(cell->text())));
+    reportRoad::typeIntoTextCell(editor, m_frame.get(), cell, text);
+    if (QTest::currentTestFailed())
+        return;
 
     // The editor's lines: each line's first word and its middle, on the
     // rendered page.

@@ -220,40 +220,10 @@ void ReportUserEntriesTest::tickedRowsStay()
     TempResTableItem *table = tables.first();
     AbstractTableItem *title = table->grid()->titleCell();
     QVERIFY(title);
-    clickOn(title, QPointF(title->width() / 2, title->height() / 2));
-    QVERIFY2(reportRoad::waitUntil([&] { return table->isSelfOrChildSelected(); }, 3000), "the table was not chosen");
-    auto *panel = static_cast<TempResConfigUI *>(table->configUI());
-    QVERIFY(panel && panel->tempResultWidget());
-    TesselControl::CTreeView *tree = panel->tempResultWidget()->treeView();
-    QVERIFY(reportRoad::waitUntil([&] { return tree->isVisible(); }, 3000));
-    auto *model = qobject_cast<QStandardItemModel *>(tree->model());
-    QVERIFY(model);
 
     // The average of every rule that does not list it yet, ticked.
     const QStringList before = tableRows(table);
-    const QString average = TempResTableItem::valueLabel(TempResStatEntry::Average, "QObject");
-    for (int i = 0; i < model->rowCount(); ++i) {
-        QStandardItem *rule = model->item(i);
-        if (rule->data(TempResultWidget::KindRole).toInt() != 1)
-            continue;
-        for (int k = 0; k < rule->rowCount(); ++k) {
-            QStandardItem *child = rule->child(k);
-            if (child->data(TempResultWidget::ValueKindRole).toInt() != TempResStatEntry::Average
-                || child->checkState() != Qt::Unchecked)
-                continue;
-            tree->expand(rule->index());
-            tree->scrollTo(child->index());
-            QStyleOptionViewItem option;
-            option.initFrom(tree);
-            option.rect = tree->visualRect(child->index());
-            option.features |= QStyleOptionViewItem::HasCheckIndicator;
-            const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
-            QCOMPARE(child->checkState(), Qt::Checked);
-            m_ticked << table->ruleColumnOptions().value(rule->data(TempResultWidget::IdRole).toInt()).name
-                            + QLatin1Char(':') + average;
-        }
-    }
+    m_ticked = reportRoad::tickUnlistedAverages(editor(), table);
     QVERIFY2(m_ticked.size() >= 2, qPrintable(m_ticked.join(QLatin1Char('|'))));
     QStringList wanted = tableRows(table);
     for (const QString &row : qAsConst(m_ticked))

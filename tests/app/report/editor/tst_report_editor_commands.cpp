@@ -638,7 +638,16 @@ void TestReportEditorCommands::switchingTheReportTemplate()
     editor.onAddCoverPage();
     EntryContainer *container = editor.entryContainer();
     QCOMPARE(container->count(), 3);
-
+    // The first content page showed a picture that has gone since; the
+    // second is a blank page with the user's text.
+    auto *pictured = qobject_cast<ContentPageItemObj *>(container->entryAt(1)->page());
+    auto *blank = qobject_cast<ContentPageItemObj *>(container->entryAt(2)->page());
+    QVERIFY(pictured && blank);
+    pictured->setMainPictureId(7);
+    auto *text = new TextUnitItem(64, 3, 1);
+    QVERIFY(blank->insertCell(text, -1, 0));
+    text->setText(QStringLiteral("Seal renewed"));
+    const QString blankName = blank->templateName();
     // No cover, no summary, no appendix, the user template.
     setSuppressedModalHandler([confirmed](QDialog *dialog) {
         if (auto *chooser = qobject_cast<ChooseTemplateDialog *>(dialog)) {
@@ -669,15 +678,18 @@ void TestReportEditorCommands::switchingTheReportTemplate()
         return;
     }
     QCOMPARE(editor.templateChoice().templateName, QStringLiteral("Tank B"));
-    // Two content pages come back, built from the new template, no cover.
+    // Two content pages come back, no cover: the picture's page built from
+    // the new template, the blank page as it was, in their order.
     QTRY_COMPARE(container->count(), 2);
     QTRY_VERIFY(!editor.progressWidget()->isVisible());
-    for (EntryItem *entry : container->entryItems()) {
-        auto *page = qobject_cast<ContentPageItemObj *>(entry->page());
-        QVERIFY(page);
-        QCOMPARE(page->templateName(), QStringLiteral("Tank B"));
-        QCOMPARE(cellCount(page), 2);
-    }
+    auto *rebuilt = qobject_cast<ContentPageItemObj *>(container->entryAt(0)->page());
+    QVERIFY(rebuilt);
+    QCOMPARE(rebuilt->templateName(), QStringLiteral("Tank B"));
+    QCOMPARE(cellCount(rebuilt), 2);
+    QCOMPARE(container->entryAt(1)->page(), blank);
+    QCOMPARE(blank->templateName(), blankName);
+    QCOMPARE(blank->cellsOfType(-1), QList<ReportCellItem *>{text});
+    QCOMPARE(text->text(), QStringLiteral("Seal renewed"));
 }
 
 QTEST_MAIN(TestReportEditorCommands)
