@@ -205,20 +205,20 @@ bool ExportDocumentDialog::validate()
     }
     const QString folder = folderText();
     if (folder.isEmpty()) {
-        tipUnder(m_folderEdit, tr("CannotBeEmpty"));
+        tipLater(m_folderEdit, tr("CannotBeEmpty"));
         return false;
     }
     if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
-        tipUnder(m_folderEdit, tr("KUIRSmftAqGiqiBO"));
+        tipLater(m_folderEdit, tr("KUIRSmftAqGiqiBO"));
         return false;
     }
     if (!isPathWritable(folder)) {
-        tipUnder(m_folderEdit, tr("DirectoryWritesWithovNBIbbtM"));
+        tipLater(m_folderEdit, tr("DirectoryWritesWithovNBIbbtM"));
         return false;
     }
     const QString target = filePath();
     if (!hasEnoughDiskSpace(target, MinimumFreeBytes)) {
-        tipUnder(m_folderEdit, tr("InsufficientDiskSpacevbnDqtcm"));
+        tipLater(m_folderEdit, tr("InsufficientDiskSpacevbnDqtcm"));
         return false;
     }
     // Said before the overwrite question: a file that may not be written
@@ -260,20 +260,13 @@ void ExportDocumentDialog::rememberChoice(const QString &name, int format, const
         remember();
 }
 
-void ExportDocumentDialog::tipLater(QWidget *field, const QString &text, bool underField)
+void ExportDocumentDialog::tipLater(QWidget *field, const QString &text)
 {
     QPointer<QWidget> target(field);
-    QTimer::singleShot(TipDelayMs, this, [target, text, underField] {
+    QTimer::singleShot(TipDelayMs, this, [target, text] {
         if (target)
-            showFieldTip(target, text, underField ? QPoint(0, target->height()) : QPoint());
+            showFieldTip(target, text);
     });
-}
-
-// A tip about the folder stands under its field: over the field it would
-// hide the very path it speaks of.
-void ExportDocumentDialog::tipUnder(QWidget *field, const QString &text)
-{
-    tipLater(field, text, true);
 }
 
 bool ExportDocumentDialog::askTip(const QString &text, bool withCancel)

@@ -49,8 +49,7 @@ private:
     QString defaultName() const;
     QString folderText() const;
     void showFolder(const QString &folder);
-    void tipLater(QWidget *field, const QString &text, bool underField = false);
-    void tipUnder(QWidget *field, const QString &text);
+    void tipLater(QWidget *field, const QString &text);
     bool askTip(const QString &text, bool withCancel);
     // The accepted name, format and folder, for the next export's dialog.
     static void rememberChoice(const QString &name, int format, const QString &folder);

@@ -21,7 +21,7 @@ void showFieldTip(QWidget *field, const QString &text, const QPoint &offset)
     if (!field)
         return;
     field->setFocus();
-    TesselControl::CToolTip::showText(field->mapToGlobal(offset), text, field);
+    TesselControl::CToolTip::showText(field->mapToGlobal(QPoint(0, field->height()) + offset), text, field);
 }
 
 } // namespace Ovrana

@@ -15,7 +15,8 @@ class IRTakedMaterial;
 IRTakedMaterial *dialogPictureOf(int takedId);
 
 // Refuses a field's input: gives it the focus and shows `text` as the widget
-// library's tool tip at the field's top-left corner moved by `offset`.
+// library's tool tip under the field (at its bottom-left corner moved by
+// `offset`): over the field it would hide the very text it speaks of.
 void showFieldTip(QWidget *field, const QString &text, const QPoint &offset = QPoint());
 
 } // namespace Ovrana

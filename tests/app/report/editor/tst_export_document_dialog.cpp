@@ -301,26 +301,24 @@ void ExportDocumentDialogTest::checks()
         QVERIFY(!QFileInfo::exists(dialog.filePath()));
         return;
     }
-    // The tip comes a moment later, over the dialog: a tip about the name
-    // at the name's empty field, a tip about the folder under the folder's
-    // field, where it hides none of the path it speaks of.
+    // The tip comes a moment later, over the dialog, under the field it
+    // speaks of: it hides none of the name or path.
     QCoreApplication::processEvents();
     QVERIFY(CToolTip::lastText().isEmpty());
     QTRY_COMPARE(CToolTip::lastText(), dialogText(qPrintable(tip)));
     QWidget *field = atName ? static_cast<QWidget *>(fields.name) : fields.folder;
-    QCOMPARE(CToolTip::lastPos(), field->mapToGlobal(QPoint(0, atName ? 0 : field->height())));
+    QCOMPARE(CToolTip::lastPos(), field->mapToGlobal(QPoint(0, field->height())));
     QWidget *shownTip = nullptr;
     QTRY_VERIFY((shownTip = visibleToolTip()));
     QCOMPARE(shownTip->property("text").toString(), dialogText(qPrintable(tip)));
     const QRect tipOnScreen = shownTip->frameGeometry();
     QVERIFY(dialog.frameGeometry().intersects(tipOnScreen));
     const QRect fieldOnScreen(field->mapToGlobal(QPoint(0, 0)), field->size());
-    if (!atName)
-        QVERIFY2(!tipOnScreen.intersects(fieldOnScreen),
-                 qPrintable(QStringLiteral("tip %1,%2 %3x%4 over the field %5,%6 %7x%8")
-                                .arg(tipOnScreen.x()).arg(tipOnScreen.y()).arg(tipOnScreen.width())
-                                .arg(tipOnScreen.height()).arg(fieldOnScreen.x()).arg(fieldOnScreen.y())
-                                .arg(fieldOnScreen.width()).arg(fieldOnScreen.height())));
+    QVERIFY2(!tipOnScreen.intersects(fieldOnScreen),
+             qPrintable(QStringLiteral("tip %1,%2 %3x%4 over the field %5,%6 %7x%8")
+                            .arg(tipOnScreen.x()).arg(tipOnScreen.y()).arg(tipOnScreen.width())
+                            .arg(tipOnScreen.height()).arg(fieldOnScreen.x()).arg(fieldOnScreen.y())
+                            .arg(fieldOnScreen.width()).arg(fieldOnScreen.height())));
     CToolTip::hideTipImmediately();
     QCOMPARE(fields.name->text(), name);
     QCOMPARE(UserDataRecord().reportName(), QString());

@@ -35,6 +35,18 @@ QCheckBox *box(ExportTempMatrix &dialog, const char *name)
     return dialog.findChild<QCheckBox *>(QLatin1String(name));
 }
 
+// The edit of the dialog the last tip stands over, if any: a refusal's tip
+// stands under its field and hides none of the typed name or folder.
+QString editUnderTip(const QDialog &dialog)
+{
+    for (const QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
+        if (edit->isVisibleTo(&dialog)
+            && QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(CToolTip::lastPos()))
+            return edit->objectName();
+    }
+    return QString();
+}
+
 } // namespace
 
 class DialogsExportTest : public QObject
@@ -143,6 +155,7 @@ void DialogsExportTest::checkOrder()
     dialog.GetConfirmBtn()->click();
     QCOMPARE(accepted.count(), message.isEmpty() ? 1 : 0);
     QCOMPARE(CToolTip::lastText(), message);
+    QCOMPARE(editUnderTip(dialog), QString());
     if (message.isEmpty())
         QVERIFY(dialog.getExportOption().folderPath.endsWith(QLatin1Char('/')));
 }
@@ -302,6 +315,7 @@ void DialogsExportTest::pictureChecks()
     dialog.GetConfirmBtn()->click();
     QCOMPARE(accepted.count(), message.isEmpty() ? 1 : 0);
     QCOMPARE(CToolTip::lastText(), message);
+    QCOMPARE(editUnderTip(dialog), QString());
     QCOMPARE(TesselControl::modalLog().size(), questions);
     if (message.isEmpty())
         QCOMPARE(QFileInfo(dialog.getThermalPicPath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
