@@ -157,7 +157,10 @@ QVariant ListDataFilterModel::thumbnail(const QString &path) const
     QPixmap pixmap;
     if (present && cache->get(key, &pixmap))
         return pixmap;
-    loadThumbnail(path, !present);
+    if (!m_loading.contains(path)) {
+        m_loading.insert(path);
+        loadThumbnail(path, !present);
+    }
     return QPixmap(QString::fromLatin1(PlaceholderPicture));
 }
 
@@ -169,8 +172,14 @@ void ListDataFilterModel::loadThumbnail(const QString &path, bool insert) const
     // The model may be gone when the task ends; its result is then dropped.
     std::shared_ptr<ResultGuard> guard = m_guard;
     pool->enqueue([guard, path, insert] {
-        QImage image;
-        if (!image.load(path))
+        // The decoder makes the small picture itself: a large photo is not
+        // built whole for its thumbnail.
+        QImageReader reader(path);
+        const QSize full = reader.size();
+        if (full.width() > ThumbnailWidth && full.height() > ThumbnailHeight)
+            reader.setScaledSize(QSize(ThumbnailWidth, ThumbnailHeight));
+        QImage image = reader.read();
+        if (image.isNull())
             image.load(QString::fromLatin1(ErrorPicture));
         const QPixmap pixmap = QPixmap::fromImage(
             image.scaled(ThumbnailWidth, ThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -187,6 +196,7 @@ void ListDataFilterModel::reloadThumbnail(const QString &filePath)
 
 void ListDataFilterModel::onFileImageUpdate(QPixmap pixmap, QString strFilePath, bool bInsert)
 {
+    m_loading.remove(strFilePath);
     auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
     if (pixmap.isNull() || strFilePath.isEmpty() || !files)
         return;

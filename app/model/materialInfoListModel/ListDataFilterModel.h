@@ -3,6 +3,7 @@
 
 #include <QMap>
 #include <QPixmap>
+#include <QSet>
 #include <QSortFilterProxyModel>
 
 #include "app/model/materialInfoListModel/LocalEntryOrder.h"
@@ -80,6 +81,9 @@ private:
     QMap<int, QString> headerTexts;
     LocalEntryOrder m_order;
     std::shared_ptr<ResultGuard> m_guard;
+    // Files whose thumbnail is being made: a view that paints again while
+    // a large photo is read asks for it once, not at every paint.
+    mutable QSet<QString> m_loading;
     PixmapKeyCache *m_cache = nullptr;
     bool m_cacheSet = false;
 };

@@ -8,6 +8,7 @@
 
 #include <QFileSystemModel>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -83,6 +84,7 @@ private slots:
     void showsFoldersAndJpegOnly();
     void foreignSourceHidesEverything();
     void thumbnailThroughThePool();
+    void largePhotoReadOnceWhilePainted();
     void unreadableFileGetsErrorPicture();
     void reloadReplacesEntry();
     void removedFilesLeaveTheCache();
@@ -152,6 +154,35 @@ void LocalFileModelsTest::thumbnailThroughThePool()
     const QPixmap thumb = folder.indexOf("IMG1.jpg").data(Qt::DecorationRole).value<QPixmap>();
     QCOMPARE(thumb.size(), QSize(180, 136));
     QCOMPARE(thumb.toImage().pixelColor(90, 68).red() > 200, true);
+}
+
+// A view paints the tile of a large photo again and again while its
+// thumbnail is made: the photo is read once, and the thumbnail shows it.
+void LocalFileModelsTest::largePhotoReadOnceWhilePainted()
+{
+    LocalFolder folder;
+    {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QPainter painter(&photo);
+        painter.fillRect(2000, 0, 2000, 3000, Qt::blue);
+        painter.end();
+        QVERIFY(photo.save(folder.path("Large.jpg"), "JPG"));
+    }
+    folder.open();
+    QTRY_COMPARE(folder.names(), QStringList{"Large.jpg"});
+    QSignalSpy made(&folder.proxy, &ListDataFilterModel::signalFileImageUpdate);
+    for (int paint = 0; paint < 20; ++paint)
+        folder.indexOf("Large.jpg").data(Qt::DecorationRole);
+    QTRY_COMPARE(made.count(), 1);
+    QTest::qWait(300);
+    QCOMPARE(made.count(), 1);
+
+    const QPixmap thumb = folder.indexOf("Large.jpg").data(Qt::DecorationRole).value<QPixmap>();
+    QCOMPARE(thumb.size(), QSize(180, 136));
+    const QImage shown = thumb.toImage();
+    QVERIFY(shown.pixelColor(40, 68).red() > 200 && shown.pixelColor(40, 68).blue() < 60);
+    QVERIFY(shown.pixelColor(140, 68).blue() > 200 && shown.pixelColor(140, 68).red() < 60);
 }
 
 void LocalFileModelsTest::unreadableFileGetsErrorPicture()
