@@ -375,7 +375,8 @@ void ReportTemplatePagesTest::pdfTextReadsAsTyped()
     QVERIFY2(!pdf.isEmpty(), "the PDF export failed");
     const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}));
     QVERIFY(!text.isEmpty());
-    QVERIFY2(text.contains(typed), qPrintable(text));
+    // The title wraps over lines; the words are what counts.
+    QVERIFY2(text.simplified().contains(typed), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Coffee_cup.jpg")), qPrintable(text));
 }
 
