@@ -21,7 +21,6 @@
 #include "senv/svc/task/GuardedTask.h"
 #include "senv/svc/task/IdleProcesser.h"
 #include "senv/svc/task/MainThreadRunner.h"
-#include "senv/svc/util/FreedMemory.h"
 
 #include <QAction>
 #include <QDebug>
@@ -102,7 +101,6 @@ TServer *TServer::instance()
 bool TServer::init(const CommandLineOptions &options)
 {
     d.reset();
-    keepLargeBlocksMapped();
     d = std::make_unique<TServerPrivate>(QCoreApplication::organizationName(), QCoreApplication::applicationName(),
                                          this);
     d->usersFolder = QDir::toNativeSeparators(QDir::cleanPath(publicFolder() + QStringLiteral(".."))

@@ -4,6 +4,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/task/BackgroundWorkGroup.h"
 #include "senv/svc/task/IdleProcesser.h"
+#include "senv/svc/util/FreedMemory.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -25,6 +27,7 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 using Ovrana::TServer;
@@ -88,7 +91,7 @@ private slots:
     void initTestCase();
     void startUpLeavesItsState();
     void cachesHaveTheirFixedBudgets();
-    void largeBlocksFreedOnAThreadGoBack();
+    void largeBlocksAreReusedUntilGivenBack();
     void execOnMainCoalescesABurst();
     void execOnMainKeysAreSeparate();
     void execOnMainIdleRunsThroughTheFreeTimeQueue();
@@ -169,19 +172,40 @@ void TestAppServer::cachesHaveTheirFixedBudgets()
     QCOMPARE(server()->commonFreeCache().memoryInUse(), qint64(0));
 }
 
-// A picture-sized block freed on a worker thread is given back to the
-// system at once, the second time as the first: the allocator must not
-// have raised its threshold and kept the block in the thread's arena.
-void TestAppServer::largeBlocksFreedOnAThreadGoBack()
+namespace {
+
+#ifdef __GLIBC__
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return -1;
+    const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
+#endif
+
+} // namespace
+
+// A picture-sized block made again on a worker thread comes from the
+// thread's arena, without a new mapping to fault in: the program leaves the
+// allocator its own thresholds. Once given back explicitly, the freed
+// block's pages leave the program.
+void TestAppServer::largeBlocksAreReusedUntilGivenBack()
 {
 #ifndef __GLIBC__
     QSKIP("the allocator's figures are glibc's");
 #else
     constexpr size_t kBlock = size_t(8) << 20;
+    size_t mappedBefore = 0;
     size_t mappedWhileHeld = 0;
-    size_t mappedAfter = 0;
+    long residentFreed = -1;
+    long residentReturned = -1;
     std::thread worker([&] {
         for (int round = 0; round < 2; ++round) {
+            mappedBefore = mallinfo2().hblkhd;
             char *bytes = static_cast<char *>(std::malloc(kBlock));
             if (!bytes)
                 return;
@@ -190,12 +214,21 @@ void TestAppServer::largeBlocksFreedOnAThreadGoBack()
             asm volatile("" : : "r"(bytes) : "memory");
             mappedWhileHeld = mallinfo2().hblkhd;
             std::free(bytes);
-            mappedAfter = mallinfo2().hblkhd;
         }
+        residentFreed = residentBytes();
+        Ovrana::returnFreedMemory();
+        residentReturned = residentBytes();
     });
     worker.join();
-    QVERIFY2(mappedWhileHeld >= mappedAfter + kBlock,
-             qPrintable(QStringLiteral("mapped %1 bytes with the block, %2 after it").arg(mappedWhileHeld).arg(mappedAfter)));
+    QVERIFY2(mappedWhileHeld < mappedBefore + kBlock,
+             qPrintable(QStringLiteral("the second block was mapped anew: %1 bytes mapped before it, %2 with it")
+                            .arg(mappedBefore)
+                            .arg(mappedWhileHeld)));
+    QVERIFY(residentFreed > 0 && residentReturned > 0);
+    QVERIFY2(residentFreed - residentReturned >= long(kBlock / 2),
+             qPrintable(QStringLiteral("resident %1 bytes after the free, %2 after giving memory back")
+                            .arg(residentFreed)
+                            .arg(residentReturned)));
 #endif
 }
 

@@ -298,6 +298,18 @@ TakedDataBlock IRTakedMaterial::getColorImageBlock()
 void IRTakedMaterial::storeBlock(TakedDataBlock &target, const TakedDataBlock &block)
 {
     CommonFreeCache *cache = commonCache();
+    // New bytes under the id the cache holds already are written over its
+    // block: a re-measure stores picture-sized blocks again and again, and
+    // made anew each time they come as fresh pages to fault in.
+    if (cache && target.cacheId != 0 && block.cacheId == target.cacheId && !block.bytes.empty()
+        && cache->replaceWithCopy(target.cacheId, block.bytes.data(), block.bytes.size())) {
+        target.kind = block.kind;
+        target.width = block.width;
+        target.height = block.height;
+        std::copy(std::begin(block.formatBytes), std::end(block.formatBytes), std::begin(target.formatBytes));
+        std::vector<char>().swap(target.bytes);
+        return;
+    }
     if (target.cacheId != 0 && target.cacheId != block.cacheId && cache)
         cache->remove(target.cacheId);
     target = block;

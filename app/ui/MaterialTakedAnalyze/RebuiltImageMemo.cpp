@@ -60,11 +60,10 @@ bool RebuiltImageMemo::takeRun(const IRTakedMaterial *picture, const std::shared
     return true;
 }
 
-bool RebuiltImageMemo::takeColouring(ColorizeRecord &colour, QImage &image) const
+bool RebuiltImageMemo::takeColouring(const ColorizeRecord &colour, QImage &image) const
 {
     if (!m_valid || !sameColourInputs(colour, m_colour))
         return false;
-    colour = m_colour;
     image = m_image;
     return true;
 }

@@ -30,8 +30,10 @@ public:
     bool takeRun(const IRTakedMaterial *picture, const std::shared_ptr<PicImgAnlyzAlgo> &algo,
                  IspRunRecord &run) const;
     // After takeRun: true when the colouring inputs are the same as last
-    // time too; `colour` then takes the last outputs and `image` the image.
-    bool takeColouring(ColorizeRecord &colour, QImage &image) const;
+    // time too; `image` then takes the image, and colouring() holds the
+    // last outputs (read there, not copied: the colour image is picture-sized).
+    bool takeColouring(const ColorizeRecord &colour, QImage &image) const;
+    const ColorizeRecord &colouring() const { return m_colour; }
     // Keeps a finished rebuild, taking the records over; `colour`'s grey
     // image is dropped (the run's is the same).
     void remember(const IRTakedMaterial *picture, const std::shared_ptr<PicImgAnlyzAlgo> &algo,

@@ -3,6 +3,7 @@
 
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/material/MaterialEnums.h"
+#include "app/control/takedMaterial/TakedDataBlock.h"
 #include "app/ui/MaterialTakedAnalyze/AnalysisTypes.h"
 #include "app/ui/MaterialTakedAnalyze/RebuiltImageMemo.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
@@ -189,6 +190,9 @@ private:
     std::vector<std::vector<double>> m_pixelBuffers;
     // The last rebuilt camera image and its inputs.
     RebuiltImageMemo m_rebuiltImage;
+    // The colour image block handed to the picture at each rebuild, its
+    // storage kept for the next one.
+    TakedDataBlock m_colourBlock;
 
     // The canvas rendering with its rules as the picture's JPEG bytes, scaled
     // to `size` (empty: the size of its current JPEG); false when nothing

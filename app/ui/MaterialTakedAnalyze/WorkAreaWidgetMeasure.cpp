@@ -380,9 +380,10 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
         showImageAnalysisFailure();
         return;
     }
+    // The block keeps its cache id: the new greys are written over the
+    // cached ones instead of into a block made anew.
     TakedDataBlock grey = picture->getGrayImageBlock();
     grey.kind = 2;
-    grey.cacheId = 0;
     grey.width = std::uint16_t(run.width);
     grey.height = std::uint16_t(run.height);
     grey.bytes.assign(run.grayImage.begin(), run.grayImage.end());
@@ -405,13 +406,15 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
             return;
         }
     }
-    if (!colour.colorImage.empty()) {
-        TakedDataBlock block;
+    const ColorizeRecord &made = sameColouring ? m_rebuiltImage.colouring() : colour;
+    if (!made.colorImage.empty()) {
+        TakedDataBlock &block = m_colourBlock;
         block.kind = TakedDataBlock::DecodedImage;
-        block.width = colour.outWidth;
-        block.height = colour.outHeight;
-        block.formatBytes[0] = colour.bytesPerPixel;
-        block.bytes.assign(colour.colorImage.begin(), colour.colorImage.end());
+        block.cacheId = picture->colorImageCacheId();
+        block.width = made.outWidth;
+        block.height = made.outHeight;
+        block.formatBytes[0] = made.bytesPerPixel;
+        block.bytes.assign(made.colorImage.begin(), made.colorImage.end());
         picture->setColorImageBlock(block);
     }
     picture->cacheMemory();

@@ -154,22 +154,40 @@ void BackgroundWorkGroup::run()
     t_workerOf = this;
     const int index = m_nextWorkerIndex.fetch_add(1);
     const std::uint32_t busyBit = std::uint32_t(1) << index;
+    std::uint64_t everyWorkerRound = 0;
+    {
+        // A worker started later has nothing of an earlier round to do.
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        everyWorkerRound = m_everyWorkerRound;
+    }
     for (;;) {
         std::shared_ptr<TaskHandle> handle;
         std::function<void()> function;
+        std::shared_ptr<const std::function<void()>> ownTask;
         {
             std::unique_lock<std::mutex> lock(m_queueMutex);
-            m_wakeUp.wait(lock, [this] { return m_stopped.load() || !m_queue.empty(); });
+            m_wakeUp.wait(lock, [this, &everyWorkerRound] {
+                return m_stopped.load() || !m_queue.empty() || everyWorkerRound != m_everyWorkerRound;
+            });
             if (m_stopped.load())
                 break;
-            handle = m_queue.front().handle;
-            setCurrentTaskHandle(handle.get());
-            if (!handle || handle->onRunStage(1)) {
-                m_busy.fetch_or(busyBit);
-                function = std::move(m_queue.front().function);
+            if (everyWorkerRound != m_everyWorkerRound) {
+                everyWorkerRound = m_everyWorkerRound;
+                ownTask = m_everyWorkerTask;
+            } else {
+                handle = m_queue.front().handle;
+                setCurrentTaskHandle(handle.get());
+                if (!handle || handle->onRunStage(1)) {
+                    m_busy.fetch_or(busyBit);
+                    function = std::move(m_queue.front().function);
+                }
+                std::pop_heap(m_queue.begin(), m_queue.end(), &BackgroundWorkGroup::runsBefore);
+                m_queue.pop_back();
             }
-            std::pop_heap(m_queue.begin(), m_queue.end(), &BackgroundWorkGroup::runsBefore);
-            m_queue.pop_back();
+        }
+        if (ownTask) {
+            runGuardedTask(*ownTask, "BackgroundWorkGroup");
+            continue;
         }
         if (function)
             runGuardedTask(function, "BackgroundWorkGroup");
@@ -181,6 +199,16 @@ void BackgroundWorkGroup::run()
     std::lock_guard<std::mutex> lock(m_queueMutex);
     --m_liveWorkers;
     m_workerLeft.notify_all();
+}
+
+void BackgroundWorkGroup::runOnEveryWorker(std::function<void()> task)
+{
+    if (!task || m_stopped.load())
+        return;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_everyWorkerTask = std::make_shared<const std::function<void()>>(std::move(task));
+    ++m_everyWorkerRound;
+    m_wakeUp.notify_all();
 }
 
 void BackgroundWorkGroup::stop()

@@ -80,6 +80,11 @@ public:
     // where waiting for another task could starve the pool.
     void checkEnqueueWithWait();
 
+    // Has every worker run `task` once on its own thread, each as soon as it
+    // is free, before the next queued task; for work that only the thread
+    // itself can do. A later call replaces a task some workers have not run.
+    void runOnEveryWorker(std::function<void()> task);
+
     int workerCount();
     int queuedCount();
     int busyCount() const;
@@ -144,6 +149,9 @@ private:
     std::condition_variable m_wakeUp;
     std::condition_variable m_workerLeft;
     int m_liveWorkers = 0; // guarded by m_queueMutex
+    // The task every worker runs once, and its round. Guarded by m_queueMutex.
+    std::shared_ptr<const std::function<void()>> m_everyWorkerTask;
+    std::uint64_t m_everyWorkerRound = 0;
     std::atomic<bool> m_stopped{false};
     std::atomic<int> m_nextWorkerIndex{0};
     std::atomic<std::uint32_t> m_busy{0};

@@ -85,6 +85,7 @@ private slots:
     void constructedWorkers();
     void instanceFollowsLifetime();
     void priorityOrder();
+    void taskForEveryWorkerRunsOnEachOnce();
     void cancellationPoint_data();
     void cancellationPoint();
     void failingTaskDoesNotStopWorker_data();
@@ -185,6 +186,51 @@ void TaskPoolTest::priorityOrder()
     held.release(0);
     QVERIFY(journal.waitForSize(5));
     QCOMPARE(journal.entries(), QStringList({"5", "4", "3", "1", "-2"}));
+}
+
+// Each worker runs it on its own thread, once a call: an idle one at once,
+// a busy one after its task and before the task queued meanwhile.
+void TaskPoolTest::taskForEveryWorkerRunsOnEachOnce()
+{
+    constexpr int kWorkers = 3;
+    BackgroundWorkGroup pool(kWorkers);
+    std::mutex mutex;
+    std::map<std::thread::id, int> runs;
+    Journal journal;
+    auto note = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++runs[std::this_thread::get_id()];
+        journal.add("every");
+    };
+    HeldWorkers held(pool, kWorkers);
+    QVERIFY(held.held());
+    pool.enqueue([&] { journal.add("queued"); });
+    pool.runOnEveryWorker(note);
+    QTest::qWait(50);
+    QVERIFY(journal.entries().isEmpty());
+
+    // The one worker let go runs it before the task queued earlier.
+    held.release(0);
+    QVERIFY(journal.waitForSize(2));
+    QCOMPARE(journal.entries(), QStringList({"every", "queued"}));
+    held.releaseAll();
+    QVERIFY(journal.waitForSize(kWorkers + 1));
+    QTest::qWait(50);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        QCOMPARE(int(runs.size()), kWorkers);
+        for (const auto &entry : runs)
+            QCOMPARE(entry.second, 1);
+        QVERIFY(runs.count(std::this_thread::get_id()) == 0);
+    }
+    QCOMPARE(journal.entries().size(), kWorkers + 1);
+
+    // A second call is a round of its own.
+    pool.runOnEveryWorker(note);
+    QVERIFY(journal.waitForSize(2 * kWorkers + 1));
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto &entry : runs)
+        QCOMPARE(entry.second, 2);
 }
 
 void TaskPoolTest::cancellationPoint_data()

@@ -1333,6 +1333,15 @@ void TestWorkArea::rebuiltImageFollowsItsInputs()
     const QImage after = shown();
     QVERIFY(!after.isNull());
     QCOMPARE(after != before, imageChanges);
+
+    // The picture keeps the colour image it shows, whether made again or
+    // taken from the last rebuild.
+    const TakedDataBlock colour = picture->getColorImageBlock();
+    QCOMPARE(int(colour.formatBytes[0]), 3);
+    QCOMPARE(colour.bytes.size(), std::size_t(colour.width) * colour.height * 3);
+    const QImage stored(reinterpret_cast<const uchar *>(colour.bytes.data()), colour.width, colour.height,
+                        int(colour.width) * 3, QImage::Format_RGB888);
+    QCOMPARE(stored.convertToFormat(after.format()), after);
 }
 
 void TestWorkArea::leavingPictureKeepsRendering_data()
