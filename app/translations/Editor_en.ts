@@ -740,6 +740,14 @@
         <source>SOWyhvdKINcvnmHUcG</source>
         <translation>The name is already taken. Use &quot;%1&quot; instead?</translation>
     </message>
+    <message>
+        <source>ANameHasAtMost%1Characters</source>
+        <translation>A name has at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>NotAcceptedInAName%1</source>
+        <translation>Not accepted in a name: %1. A name takes the letters A to Z and a to z, digits, Chinese characters, spaces and . ( ) ~ ^ ! % { } # @ $ - _</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::ColorTagOperate</name>
