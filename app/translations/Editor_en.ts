@@ -3976,6 +3976,10 @@
         <source>WrittenTo%1</source>
         <translation>Written to %1</translation>
     </message>
+    <message>
+        <source>SavedTo%1</source>
+        <translation>Saved to %1.</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::WorkWidget</name>
