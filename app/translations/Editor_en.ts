@@ -2148,6 +2148,10 @@
         <source>ImportingPictures</source>
         <translation>Importing pictures</translation>
     </message>
+    <message>
+        <source>TheFolder%1NoLongerExists</source>
+        <translation>The folder %1 no longer exists.</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::MgmtStatusBar</name>
