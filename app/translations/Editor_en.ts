@@ -740,6 +740,14 @@
         <source>SOWyhvdKINcvnmHUcG</source>
         <translation>The name is already taken. Use &quot;%1&quot; instead?</translation>
     </message>
+    <message>
+        <source>ANameHasAtMost%1Characters</source>
+        <translation>A name has at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>NotAcceptedInAName%1</source>
+        <translation>Not accepted in a name: %1. A name takes the letters A to Z and a to z, digits, Chinese characters, spaces and . ( ) ~ ^ ! % { } # @ $ - _</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::ColorTagOperate</name>
@@ -2157,6 +2165,10 @@
     <message>
         <source>ImportingPictures</source>
         <translation>Importing pictures</translation>
+    </message>
+    <message>
+        <source>TheFolder%1NoLongerExists</source>
+        <translation>The folder %1 no longer exists.</translation>
     </message>
 </context>
 <context>
@@ -3985,6 +3997,10 @@
     <message>
         <source>WrittenTo%1</source>
         <translation>Written to %1</translation>
+    </message>
+    <message>
+        <source>SavedTo%1</source>
+        <translation>Saved to %1.</translation>
     </message>
 </context>
 <context>

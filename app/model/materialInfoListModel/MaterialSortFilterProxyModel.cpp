@@ -296,7 +296,7 @@ bool MaterialSortFilterProxyModel::lessThan(const QModelIndex &left, const QMode
         const QString rn = r.toString();
         if (ln == rn)
             return false;
-        const int compared = QString::localeAwareCompare(ln, rn);
+        const int compared = compareFileNames(ln, rn);
         return m_nameOrder == Qt::DescendingOrder ? compared > 0 : compared < 0;
     }
     default: break;
@@ -306,9 +306,20 @@ bool MaterialSortFilterProxyModel::lessThan(const QModelIndex &left, const QMode
 
 bool MaterialSortFilterProxyModel::nameLessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const int compared =
-        QString::localeAwareCompare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString());
+    const int compared = compareFileNames(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString());
     return m_nameOrder == Qt::DescendingOrder ? compared > 0 : compared < 0;
+}
+
+int MaterialSortFilterProxyModel::compareFileNames(const QString &left, const QString &right)
+{
+    const int leftDot = left.lastIndexOf(QLatin1Char('.'));
+    const int rightDot = right.lastIndexOf(QLatin1Char('.'));
+    const QString leftStem = leftDot > 0 ? left.left(leftDot) : left;
+    const QString rightStem = rightDot > 0 ? right.left(rightDot) : right;
+    const int stems = QString::localeAwareCompare(leftStem, rightStem);
+    if (stems != 0)
+        return stems;
+    return QString::localeAwareCompare(left.mid(leftStem.size()), right.mid(rightStem.size()));
 }
 
 } // namespace Ovrana

@@ -61,6 +61,10 @@ public:
 
     // Red 0, yellow 1, green 2, anything else 3.
     static int colorTagRank(int tag);
+    // Orders file names as a user reads them: the names without their
+    // extensions first, so that "a.jpg" comes before its copy "a (2).jpg";
+    // locale-aware, negative when `left` comes first.
+    static int compareFileNames(const QString &left, const QString &right);
     // The key a row of the list model is grouped by: its colour-tag rank,
     // or its day key cut to the date level; -1 for a row without date.
     static int rowGroupKey(const MaterialInfoListModel &source, int row, bool byColorTag, int dateLevel);

@@ -3,6 +3,7 @@
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/ui/MaterialTakedAnalyze/MatrixCsvExport.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
 #include "platform/tesselcontrol/ModalRun.h"
@@ -26,7 +27,11 @@ void WorkAreaWidget::onExportTempMatrix()
 
     ExportTempMatrix dialog(this);
     ExportTempMatrix::OptionRecord option;
-    option.fileName = MatrixCsvExport::defaultFileName(QString::fromStdString(picture->getInfo().fileName));
+    // After Save as the card names the file written last; so does the export.
+    const QString savedAs =
+        ui.m_pThumbnailWidget->currentItem()->data(FileListItem::SavedAsNameRole).toString();
+    option.fileName = MatrixCsvExport::defaultFileName(
+        savedAs.isEmpty() ? QString::fromStdString(picture->getInfo().fileName) : savedAs);
     option.folderPath = LocationsSetting::exportedPicsFolder();
     option.globalMatrix = option.ruleMatrix = true;
     option.tempInfo = option.picInfo = true;

@@ -223,11 +223,12 @@ void WorkAreaWidget::onSaveAs()
     const QString link = QStringLiteral("<a style='color: #90ee90;' href=\"%1\">%2</a>")
                              .arg(QUrl::fromLocalFile(folderPart).toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                   tr("OpenFolder").toHtmlEscaped());
-    // Where it went, then the link, as words of their own.
-    const QString written = tr("WrittenTo%1").arg(QDir::toNativeSeparators(path)).toHtmlEscaped();
-    showMessage(0, tr("SaveSuccess") + QLatin1Char(' ') + written + QLatin1Char(' ') + link, true);
+    // One sentence names where it went; the link follows it.
+    const QString savedTo = tr("SavedTo%1").arg(QDir::toNativeSeparators(path)).toHtmlEscaped();
+    showMessage(0, savedTo + QLatin1Char(' ') + link, true);
     if (!cameraCopy) {
         item->setText(fileName);
+        item->setData(FileListItem::SavedAsNameRole, fileName);
         item->update();
     }
 }

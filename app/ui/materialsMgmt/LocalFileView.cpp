@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace Ovrana {
 
 namespace {
@@ -141,6 +143,7 @@ void LocalFileView::setFileSystemModel(QFileSystemModel *model)
                                                           : EmptyPage);
     pages->tabBar()->hide();
     shownRoot = rootIndex;
+    shownPath = model->rootPath();
     folderWatch = new QFileSystemWatcher(this);
     connect(folderWatch, &QFileSystemWatcher::directoryChanged, this, &LocalFileView::onShownFolderChanged);
     watchShownFolder(model->rootPath());
@@ -256,6 +259,7 @@ bool LocalFileView::showFolder(const QModelIndex &index)
     listView->setRootIndex(target);
     tableView->setRootIndex(target);
     shownRoot = target;
+    shownPath = path;
     watchShownFolder(path);
     return true;
 }
@@ -269,6 +273,7 @@ void LocalFileView::onDirectoryLoaded(QString qstrPath)
     // The model may report a folder loaded after it was deleted, rows kept.
     if (!QFileInfo(qstrPath).isDir()) {
         fallBackToEmptyPage();
+        tellIfShownFolderGone();
         return;
     }
     if (proxy->rowCount(target) > 0) {
@@ -283,8 +288,10 @@ void LocalFileView::onDirectoryLoaded(QString qstrPath)
 void LocalFileView::onRowsRemoved(const QModelIndex &)
 {
     // The folder shown was deleted (or emptied): nothing is left to show.
-    if (!shownRoot.isValid() || proxy->rowCount(shownRoot) == 0)
+    if (!shownRoot.isValid() || proxy->rowCount(shownRoot) == 0) {
         fallBackToEmptyPage();
+        tellIfShownFolderGone();
+    }
 }
 
 void LocalFileView::watchShownFolder(const QString &path)
@@ -302,8 +309,21 @@ void LocalFileView::onShownFolderChanged(const QString &path)
 {
     // The file-system model keeps the rows of a folder deleted from under
     // it; the folder's own watch tells.
-    if (!QFileInfo(path).isDir())
+    if (!QFileInfo(path).isDir()) {
         fallBackToEmptyPage();
+        tellIfShownFolderGone();
+    }
+}
+
+bool LocalFileView::tellIfShownFolderGone()
+{
+    // An emptied folder is still there and says so; a deleted one is not
+    // shown as empty.
+    if (shownPath.isEmpty() || QFileInfo(shownPath).isDir())
+        return false;
+    const QString gone = std::exchange(shownPath, QString());
+    emit signalShownFolderGone(gone);
+    return true;
 }
 
 void LocalFileView::fallBackToEmptyPage()

@@ -92,6 +92,8 @@ signals:
     void signalItemPathChanged(QModelIndex index);
     void signalSelFolderNumModified(bool bShow);
     void signalHideCheckedAllBox(bool bTrue);
+    // The folder shown no longer exists; its owner shows another.
+    void signalShownFolderGone(QString path);
 
 public slots:
     void onPreViewBigPic();
@@ -124,6 +126,8 @@ private:
     void watchShownFolder(const QString &path);
     void onShownFolderChanged(const QString &path);
     void fallBackToEmptyPage();
+    // True, after telling, when the folder shown is gone from the disk.
+    bool tellIfShownFolderGone();
 
     QGridLayout *gridLayout = nullptr;
     TesselControl::CScrollArea *scrollArea = nullptr;
@@ -141,6 +145,7 @@ private:
     QWidget *emptyView = nullptr;
     // The folder shown, to notice when it is deleted.
     QPersistentModelIndex shownRoot;
+    QString shownPath;
     QFileSystemWatcher *folderWatch = nullptr;
     // Folders the file model reported loaded.
     QSet<QString> loadedFolders;

@@ -328,6 +328,9 @@ private slots:
     void onLocalFilePreview(QString strNewPath);
     void onLocalFilePreviewWithIndex(QModelIndex index);
     void onEmptyPathInput(QString strEmptyPath);
+    // The folder shown in the local files was deleted: its nearest folder
+    // still there is shown, in the view, the tree and the path bar.
+    void onLocalFolderGone(const QString &path);
     void onCurrentCollectionCountChanged();
     void onShowMaterialLibEmptyView(bool bTrue);
     void onLocalPathEdit(QAction *action);
@@ -392,6 +395,9 @@ private:
     // The import's overlay counts the pictures registered and done.
     void showImportProgress(int added);
     void hideImportProgress();
+    // The bar counts two steps a picture: shown in the view, then written
+    // (or dropped).
+    void refreshImportBar();
     // A picture whose copy failed leaves the library again.
     void dropUncopiedPicture(int id, const QString &reason);
     // The closing step's notices: the copy failures, then the success text
@@ -430,6 +436,7 @@ private:
     ProgressWidget *m_importProgress = nullptr;
     int m_importTotal = 0;
     int m_importDone = 0;
+    int m_importShown = 0;
     int m_curCollectionType = 1;
     QString m_curCollectionName;
     int m_curSystemButtonId = -2;

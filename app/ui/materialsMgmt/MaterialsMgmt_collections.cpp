@@ -143,6 +143,10 @@ void MaterialsMgmt::initConnections()
                 onListModelChecksChanged(roles);
             });
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { onListModelChecksChanged({}); });
+    // Rows that come and go change what there is to act on (an empty trash
+    // has nothing to clear).
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { onListModelChecksChanged({}); });
+    connect(m_listModel, &QAbstractItemModel::rowsRemoved, this, [this] { onListModelChecksChanged({}); });
     connectPreferencesPath();
 }
 

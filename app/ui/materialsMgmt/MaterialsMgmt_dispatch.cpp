@@ -299,6 +299,7 @@ void MaterialsMgmt::refreshLibraryActions(int selectedCount)
         if (m_toolBar) {
             m_toolBar->setDeleteEnabled(false);
             m_toolBar->setAnalysisEnabled(false);
+            m_toolBar->setClearEnabled(!collection->isEmpty());
         }
         return;
     }

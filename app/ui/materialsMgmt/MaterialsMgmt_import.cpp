@@ -81,7 +81,7 @@ void MaterialsMgmt::onLead()
     if (!target)
         return;
     const QStringList chosen = FileChooser::getOpenFileNames(
-        this, tr("SelectUploadMaterial"), LocationsSetting().leadPath(),
+        this, tr("SelectUploadMaterial"), nearestExistingFolder(LocationsSetting().leadPath()),
         tr("LEjvqbsgUccSrriHvS").arg(QStringLiteral(".jpg"), QStringLiteral(".jpeg")));
     if (chosen.isEmpty())
         return;
@@ -351,6 +351,10 @@ void MaterialsMgmt::onMaterialAnalyzeFinished(const Collection *pCustomCollectio
     if (!allShown || !allShown->addMaterials({id}))
         qWarning() << "allPowerLossDelegater add failed: id " << id << " collection: "
                    << QString::fromStdString(all->getName());
+    if (m_importTotal > 0) {
+        ++m_importShown;
+        refreshImportBar();
+    }
     if (pCustomCollection) {
         const std::shared_ptr<ICollectionDelegate> shown = pCustomCollection->getPowerLossDelegate().lock();
         if (!shown || !shown->addMaterials({id}))
@@ -527,10 +531,9 @@ void MaterialsMgmt::removeImportCopies(const std::vector<ImportedRecord> &batch)
 void MaterialsMgmt::importPicturesDone(int count)
 {
     m_pendingImportCount -= count;
-    if (m_importProgress && m_importTotal > 0) {
+    if (m_importTotal > 0) {
         m_importDone += count;
-        m_importProgress->setTotal(m_importTotal);
-        m_importProgress->setProgress(std::min(m_importDone, m_importTotal));
+        refreshImportBar();
     }
     finishImportBatchIfDone();
 }
@@ -551,6 +554,7 @@ void MaterialsMgmt::showImportProgress(int added)
         m_storedNotPictureCount = 0;
         m_storedDamagedCount = 0;
         m_importDone = 0;
+        m_importShown = 0;
     }
     m_importTotal += added;
     if (!m_importProgress) {
@@ -559,16 +563,27 @@ void MaterialsMgmt::showImportProgress(int added)
     }
     m_importProgress->setBusy(false);
     m_importProgress->setText(tr("ImportingPictures"));
-    m_importProgress->setTotal(m_importTotal);
-    m_importProgress->setProgress(m_importDone);
+    refreshImportBar();
     m_importProgress->showOverParent();
     m_importProgress->raise();
+}
+
+void MaterialsMgmt::refreshImportBar()
+{
+    if (!m_importProgress || m_importTotal <= 0)
+        return;
+    // A picture dropped before it was shown counts both steps.
+    const int done = std::min(m_importDone, m_importTotal);
+    const int shown = std::min(std::max(m_importShown, done), m_importTotal);
+    m_importProgress->setTotal(2 * m_importTotal);
+    m_importProgress->setProgress(shown + done);
 }
 
 void MaterialsMgmt::hideImportProgress()
 {
     m_importTotal = 0;
     m_importDone = 0;
+    m_importShown = 0;
     if (m_importProgress)
         m_importProgress->resetAndHide();
 }

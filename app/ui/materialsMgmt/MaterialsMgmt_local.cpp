@@ -9,6 +9,7 @@
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
 #include "senv/svc/settings/UIRecord.h"
+#include "senv/svc/util/FileHelpers.h"
 
 #include <QAction>
 #include <QDir>
@@ -68,6 +69,7 @@ void MaterialsMgmt::initLocalFileTab()
     connect(m_localFileView, &LocalFileView::signalItemPathChanged, this, &MaterialsMgmt::onLocalFilePreviewWithIndex);
     connect(m_localFileView, &LocalFileView::signalItemPathChanged, m_localToolBar, &LocalFileToolBar::showIndexPath);
     connect(m_localFileView, &LocalFileView::signalHideCheckedAllBox, this, &MaterialsMgmt::onSetCheckAllWidgetHide);
+    connect(m_localFileView, &LocalFileView::signalShownFolderGone, this, &MaterialsMgmt::onLocalFolderGone);
     connect(m_localFileView, &LocalFileView::signalSelNumModified, this, &MaterialsMgmt::onLocalViewSelNumModified);
     connect(m_localFileView, &LocalFileView::signalSelectionChanged, this,
             [this](int state) { SelectAllCheckBox->setCheckState(Qt::CheckState(state)); });
@@ -156,6 +158,17 @@ void MaterialsMgmt::onDirLoadFinised(QString)
     // Whatever folder came in, the states follow the selection as it is.
     if (tabWidget->currentIndex() == LocalFilesColumn)
         refreshCommandStates();
+}
+
+void MaterialsMgmt::onLocalFolderGone(const QString &path)
+{
+    if (!m_fileSystemModel || !m_localToolBar)
+        return;
+    const QString shown = nearestExistingFolder(path);
+    onLocalFilePreview(shown);
+    m_localToolBar->showIndexPath(m_fileSystemModel->index(shown));
+    showMessageTip(this, 2, tr("TheFolder%1NoLongerExists").arg(QDir::toNativeSeparators(path)));
+    refreshCommandStates();
 }
 
 void MaterialsMgmt::onEmptyPathInput(QString strEmptyPath)

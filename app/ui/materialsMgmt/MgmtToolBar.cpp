@@ -363,6 +363,12 @@ void MgmtToolBar::setMoreEnabled(bool enabled)
         MoreButton->setEnabled(enabled);
 }
 
+void MgmtToolBar::setClearEnabled(bool enabled)
+{
+    if (ClearnButton->isEnabled() != enabled)
+        ClearnButton->setEnabled(enabled);
+}
+
 void MgmtToolBar::setMoreMenu(CMenu *menu)
 {
     if (menu)

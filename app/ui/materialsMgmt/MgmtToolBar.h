@@ -47,6 +47,7 @@ public:
     void setAnalysisEnabled(bool enabled);
     void setDeleteEnabled(bool enabled);
     void setMoreEnabled(bool enabled);
+    void setClearEnabled(bool enabled);
     // A null menu is ignored.
     void setMoreMenu(TesselControl::CMenu *menu);
     void setFilterFocus(bool focus);

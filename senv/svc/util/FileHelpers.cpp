@@ -4,6 +4,7 @@
 #include "platform/win/WinNtfsPermissions.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,6 +18,16 @@ bool hasEnoughDiskSpace(const QString &path, quint64 byteCount)
     if (!winplatform::freeBytesAvailableToCaller(QFileInfo(path).path(), &freeBytes))
         return false;
     return freeBytes >= byteCount;
+}
+
+QString nearestExistingFolder(const QString &folder)
+{
+    QString path = folder.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).absolutePath();
+        path = parent == path ? QString() : parent;
+    }
+    return path.isEmpty() ? QDir::homePath() : path;
 }
 
 bool isPathWritable(const QString &path)

@@ -19,6 +19,11 @@ bool hasEnoughDiskSpace(const QString &path, quint64 byteCount);
 // writing to nobody is not writable, whoever asks.
 bool isPathWritable(const QString &path);
 
+// `folder` when it is a folder, else its nearest parent folder that exists,
+// else the home folder. A file dialog given a folder that is not there opens
+// its parent with the missing name typed in as a file name.
+QString nearestExistingFolder(const QString &folder);
+
 // Appends `rows` lines of `columns` values, each written "%.2f," with a '.'
 // decimal point whatever the locale, to the file at the UTF-8 `path`.
 // False when the arguments are invalid or the file cannot be opened or written.

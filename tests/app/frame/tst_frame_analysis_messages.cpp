@@ -38,10 +38,12 @@
 #include "app/ui/MaterialTakedAnalyze/dock/ParamSettingDock.h"
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
+#include "app/ui/materialsMgmt/ColorTagOperate.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "platform/chartkit/XYChart.h"
 #include "platform/tesselcontrol/CComboBox.h"
+#include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CPushButton.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
@@ -64,6 +66,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,6 +130,8 @@ private slots:
     void failedSaveMessage();
     void deletedFileSaveMessage();
     void readOnlyFileIsNamed();
+    void saveAsNoticeAndMatrixName();
+    void tagRefusalIsNotCovered();
     void anotherPictureStartsDockAtTop();
     void dialogsFitTheirRows();
     void modifiedOnlyByChanges_data();
@@ -513,10 +518,7 @@ void FrameAnalysisMessagesTest::deletedFileSaveMessage()
     const QString link = QStringLiteral("<a style='color: #90ee90;' href=\"%1\">%2</a>")
                              .arg(QUrl::fromLocalFile(temp.path() + "/").toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                   WorkAreaWidget::tr("OpenFolder").toHtmlEscaped());
-    verifyMessage(WorkAreaWidget::tr("SaveSuccess") + ' '
-                      + WorkAreaWidget::tr("WrittenTo%1").arg(QDir::toNativeSeparators(copy)).toHtmlEscaped() + ' '
-                      + link,
-                  0);
+    verifyMessage(WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(copy)).toHtmlEscaped() + ' ' + link, 0);
     shot(QStringLiteral("save_as_after_deleted_file"));
     QVERIFY(QFile::exists(copy));
     QVERIFY(MaterialParseFactory().parseTakedMaterialRecord(copy.toStdString()).offline);
@@ -524,7 +526,8 @@ void FrameAnalysisMessagesTest::deletedFileSaveMessage()
     QTextDocument shown;
     shown.setHtml(area()->messageTip()->msgText());
     const QString words = shown.toPlainText();
-    QVERIFY2(words.startsWith(WorkAreaWidget::tr("SaveSuccess") + ' '), qPrintable(words));
+    QVERIFY2(words.startsWith(WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(copy)) + ' '),
+             qPrintable(words));
     QVERIFY2(words.endsWith(' ' + WorkAreaWidget::tr("OpenFolder")), qPrintable(words));
     QCOMPARE(strip()->count(), 1);
 }
@@ -580,6 +583,74 @@ void FrameAnalysisMessagesTest::readOnlyFileIsNamed()
     QCOMPARE(file.readAll(), before);
     file.close();
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// Save as tells where it wrote in one sentence of English, the link after
+// it; the temperature matrix then proposes the name of the file written,
+// the name the picture's card now shows.
+void FrameAnalysisMessagesTest::saveAsNoticeAndMatrixName()
+{
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/translations/Editor_en.qm"));
+    QCoreApplication::installTranslator(&english);
+    const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString path = temp.filePath("first_site.jpg");
+    QVERIFY(analysisTab::writeOfflinePicture(path));
+    QVERIFY(openPicture(path));
+
+    const QString copy = temp.filePath("renamed_site.jpeg");
+    FileChooser::setAnswer([copy](const FileChooser::Request &) { return QStringList{copy}; });
+    QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveAsBtn"), Qt::LeftButton);
+    FileChooser::setAnswer({});
+    QTRY_VERIFY(QFile::exists(copy));
+    QTRY_VERIFY(area()->messageTip() && area()->messageTip()->state() == 0);
+    QTextDocument shown;
+    shown.setHtml(area()->messageTip()->msgText());
+    QCOMPARE(shown.toPlainText(), QStringLiteral("Saved to %1. Open folder").arg(QDir::toNativeSeparators(copy)));
+    QCOMPARE(strip()->currentItem()->text(), QStringLiteral("renamed_site.jpeg"));
+
+    QString proposed;
+    m_answerFirst = [&](QDialog *dialog) {
+        auto *matrix = qobject_cast<ExportTempMatrix *>(dialog);
+        if (!matrix)
+            return false;
+        proposed = matrix->getExportOption().fileName;
+        dialog->reject();
+        return true;
+    };
+    const auto forget = qScopeGuard([this] { m_answerFirst = {}; });
+    tab()->getAction<TabWindow::FileMenu>(19)->trigger();
+    QTRY_COMPARE(proposed, QStringLiteral("renamed_site.csv"));
+}
+
+// The tag popup closes once a tag is picked, so the refusal of a file that
+// cannot be written is not covered by it.
+void FrameAnalysisMessagesTest::tagRefusalIsNotCovered()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString path = temp.filePath("tag_site.jpg");
+    QVERIFY(analysisTab::writeOfflinePicture(path) && openPicture(path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto unlock = qScopeGuard([path] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); });
+    if (TesselControl::CNomalMessage *tip = area()->messageTip())
+        tip->close();
+
+    auto *tagButton = window()->toolBar()->findChild<QAbstractButton *>("m_pTagBtn");
+    QVERIFY(tagButton && tagButton->isEnabled());
+    ColorTagOperate *popup = window()->toolBar()->colorTagOperate();
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(-1, -1));
+    QApplication::sendEvent(tagButton, &enter);
+    QTRY_VERIFY(popup->isVisible());
+    QTest::mouseClick(popup->R_Button, Qt::LeftButton);
+    const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
+    verifyMessage(WorkAreaWidget::tr("SaveFailed%1")
+                      .arg(WorkAreaWidget::tr("NoWritePermissionForTheFile%1Use%2").arg("tag_site.jpg", saveAs)),
+                  2);
+    QVERIFY(!popup->isVisible());
+    shot(QStringLiteral("tag_refused"));
 }
 
 // The rule dock scrolled down to a picture's chart; the user picks another

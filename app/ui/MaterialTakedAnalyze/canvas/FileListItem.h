@@ -29,7 +29,9 @@ public:
         LibraryIdRole = 357,
         CurrentRole = 358,
         PathRole = 359,
-        TakedIdRole = 360
+        TakedIdRole = 360,
+        // The file name Save as last wrote the picture under; empty before.
+        SavedAsNameRole = 361
     };
 
     FileListItem();

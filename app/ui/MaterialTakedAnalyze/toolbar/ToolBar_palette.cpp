@@ -199,6 +199,9 @@ void ToolBar::initCommandEntries()
     m_pColorTagOperate = new ColorTagOperate(ui.m_pTagBtn);
     m_pColorTagOperate->setWindowFlags(Qt::Popup);
     m_pColorTagOperate->hide();
+    // A pick ends the choice: the popup goes before the result is told, so
+    // no notice of it is covered.
+    connect(m_pColorTagOperate, &ColorTagOperate::signalColorTagClicked, m_pColorTagOperate, &QWidget::hide);
     connect(m_pColorTagOperate, &ColorTagOperate::signalColorTagClicked, this, &ToolBar::signalColorTagSelected);
 
     // Palette and display-mode actions; menus hold them when there is a tab.

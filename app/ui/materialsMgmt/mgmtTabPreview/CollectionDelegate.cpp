@@ -3,6 +3,7 @@
 #include "app/control/collection/CollectionManager.h"
 #include "app/model/materialInfoListModel/CustomItemRole.h"
 #include "app/model/materialInfoListModel/MaterialDelegate.h"
+#include "app/ui/materialsMgmt/mgmtTabPreview/CollectionNameValidator.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreviewResources.h"
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
@@ -14,11 +15,11 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLineEdit>
-#include <QRegExpValidator>
 #include <QStandardItemModel>
 #include <QStyle>
 
 #include <algorithm>
+#include <memory>
 
 namespace Ovrana {
 
@@ -68,9 +69,33 @@ QLineEdit *createCollectionNameEditor(QWidget *parent)
         editor->clear();
         editor->setFocus();
     });
-    editor->setValidator(
-        new QRegExpValidator(QRegExp(MaterialDelegate::renamePattern(), Qt::CaseSensitive, QRegExp::RegExp), editor));
+    auto *validator = new CollectionNameValidator(editor);
+    editor->setValidator(validator);
+    // The rule stays; a key or a paste it refuses is not lost without a word.
+    const auto shownTip = std::make_shared<QString>();
+    QObject::connect(editor, &QLineEdit::inputRejected, editor, [editor, validator, shownTip] {
+        const QString refused = validator->refusedCharacters();
+        const QString text =
+            refused.isEmpty()
+                ? CollectionDelegate::tr("ANameHasAtMost%1Characters").arg(CollectionNameValidator::MaxLength)
+                : CollectionDelegate::tr("NotAcceptedInAName%1").arg(refused);
+        *shownTip = text;
+        TesselControl::CToolTip::showText(QPoint(), text, editor);
+    });
+    // The tip speaks of this editor only.
+    QObject::connect(editor, &QObject::destroyed, [shownTip] {
+        if (!shownTip->isEmpty() && TesselControl::CToolTip::lastText() == *shownTip)
+            TesselControl::CToolTip::hideTipImmediately();
+    });
     return editor;
+}
+
+void setFallbackName(QLineEdit *editor, const QString &name)
+{
+    auto *validator = editor ? editor->findChild<CollectionNameValidator *>(QString(), Qt::FindDirectChildrenOnly)
+                             : nullptr;
+    if (validator)
+        validator->setFallbackName(name);
 }
 
 QString uniqueCollectionName(const QString &text)
@@ -177,7 +202,9 @@ void CollectionDelegate::setEditorData(QWidget *editor, const QModelIndex &index
     // typed stays, an untouched name stays selected for typing over it.
     if (field->isModified())
         return;
-    field->setText(collectionNamePart(index.data(Qt::DisplayRole).toString()));
+    const QString name = collectionNamePart(index.data(Qt::DisplayRole).toString());
+    setFallbackName(field, name);
+    field->setText(name);
     field->selectAll();
 }
 

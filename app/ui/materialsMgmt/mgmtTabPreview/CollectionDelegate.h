@@ -28,6 +28,9 @@ TesselControl::CIconPushButton *addClearButton(QLineEdit *field, QWidget *button
 // The collection name editor: clear button and the name rule.
 QLineEdit *createCollectionNameEditor(QWidget *parent);
 
+// The name an emptied editor falls back to when Return ends the edit.
+void setFallbackName(QLineEdit *editor, const QString &name);
+
 // The text itself, else text_2, text_3 ... not used by a user collection.
 QString uniqueCollectionName(const QString &text);
 

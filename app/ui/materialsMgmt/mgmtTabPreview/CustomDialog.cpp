@@ -1,5 +1,7 @@
 #include "app/ui/materialsMgmt/mgmtTabPreview/CustomDialog.h"
 
+#include "app/control/collection/Collection.h"
+#include "app/control/collection/CollectionManager.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/CollectionDelegate.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/CustomDlgCollectionDelegate.h"
 #include "platform/tesselcontrol/CBaseDialog.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -28,6 +31,14 @@ CustomDialog::CustomDialog(QStandardItemModel *collectionModel, QWidget *parent)
     connect(ui.CusCollectionTableView, &QTableView::clicked, this, &CustomDialog::onItemClicked);
     connect(ui.YesBtn, &QPushButton::clicked, this, &CustomDialog::onYesBtnClicked);
     connect(ui.CancelBtn, &QPushButton::clicked, this, &CustomDialog::onCancelBtnClicked);
+    // Keys, a click and a new collection all move the current row.
+    connect(ui.CusCollectionTableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { showCountOfRow(current); });
+    if (collectionModel) {
+        connect(collectionModel, &QAbstractItemModel::dataChanged, this,
+                [this] { showCountOfRow(ui.CusCollectionTableView->currentIndex()); });
+    }
+    showCountOfRow(ui.CusCollectionTableView->currentIndex());
 }
 
 void CustomDialog::setupUi(QWidget *form)
@@ -148,9 +159,24 @@ void CustomDialog::onAddNewCollection()
 
 void CustomDialog::onItemClicked(const QModelIndex &index)
 {
+    showCountOfRow(index);
+}
+
+void CustomDialog::showCountOfRow(const QModelIndex &index)
+{
     if (!index.isValid())
         return;
-    const int count = index.sibling(index.row(), 0).data(collectionCountRole()).toInt();
+    const QModelIndex entry = index.sibling(index.row(), 0);
+    // The collection itself holds the pictures; the row's count only
+    // mirrors it.
+    int count = entry.data(collectionCountRole()).toInt();
+    const CollectionManager *collections = findCollectionManager();
+    const Collection *collection =
+        collections ? collections->findCollection(CollectionManager::CustomKind,
+                                                  entry.data(collectionNameRole()).toString().toStdString())
+                    : nullptr;
+    if (collection)
+        count = int(collection->getMaterialIds().size());
     ui.CheckedNumLabel->SetText(
         tr("NumberOfSelectedMatettqhtieq").replace(QStringLiteral("%1"), QString::number(count)));
 }

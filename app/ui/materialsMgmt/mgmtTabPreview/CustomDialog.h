@@ -57,6 +57,8 @@ private slots:
 private:
     void setupUi(QWidget *form);
     void initUi();
+    // The label names the picture count of the row the table marks.
+    void showCountOfRow(const QModelIndex &index);
 
     QStandardItemModel *collectionModel = nullptr;
 };

@@ -32,7 +32,9 @@ void CustomDlgCollectionDelegate::setEditorData(QWidget *editor, const QModelInd
     if (field->isModified())
         return;
     const QString name = index.sibling(index.row(), 0).data(collectionNameRole()).toString();
-    field->setText(name.isEmpty() ? index.data(Qt::DisplayRole).toString().trimmed() : name);
+    const QString shown = name.isEmpty() ? index.data(Qt::DisplayRole).toString().trimmed() : name;
+    setFallbackName(field, shown);
+    field->setText(shown);
     field->selectAll();
 }
 

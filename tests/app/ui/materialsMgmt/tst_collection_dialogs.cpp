@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -44,6 +46,8 @@ private slots:
     void clearButtonKeepsTheFocus();
     void chooseForm();
     void chooseRowsAndConfirm();
+    void countFollowsTheMarkedRow_data();
+    void countFollowsTheMarkedRow();
     void chooseWithoutRows();
     void newCollectionIsEditedInPlace();
 
@@ -213,8 +217,6 @@ void CollectionDialogsTest::chooseForm()
     QCOMPARE(dialog.ui.AddCollectionBtn->text(), CustomDialog::tr("NewMaterialSetQaqrkuOqbv"));
     QCOMPARE(dialog.ui.YesBtn->text(), CustomDialog::tr("ConfirmVRJ8P15E"));
     QCOMPARE(dialog.ui.CancelBtn->text(), CustomDialog::tr("UndoMerge"));
-    QCOMPARE(dialog.ui.CheckedNumLabel->text(),
-             CustomDialog::tr("NumberOfSelectedMatettqhtieq").replace(QStringLiteral("%1"), QStringLiteral("0")));
     QTableView *table = dialog.ui.CusCollectionTableView;
     QCOMPARE(table->model(), static_cast<QAbstractItemModel *>(m_column->collectionModel));
     QVERIFY(table->isColumnHidden(0));
@@ -259,6 +261,68 @@ void CollectionDialogsTest::chooseRowsAndConfirm()
     QTest::mouseClick(cancelled.ui.CancelBtn, Qt::LeftButton);
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
     QVERIFY(!cancelled.isVisible());
+}
+
+void CollectionDialogsTest::countFollowsTheMarkedRow_data()
+{
+    // How the marked row is reached; the label then counts the pictures
+    // the row shows, which are those of the collection itself.
+    QTest::addColumn<QString>("way");
+    QTest::newRow("as the dialog opens") << "open";
+    QTest::newRow("Down key") << "down";
+    QTest::newRow("Down and Up keys") << "down up";
+    QTest::newRow("a click on the last row") << "click";
+    QTest::newRow("a picture added to the marked collection") << "add";
+}
+
+void CollectionDialogsTest::countFollowsTheMarkedRow()
+{
+    QFETCH(QString, way);
+    // The English wording carries the number; the bare key does not.
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+    // "A" holds one picture, "B" and "C" none.
+    QVERIFY(buildColumn({QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+    CustomDialog dialog(m_column->collectionModel);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableView *table = dialog.ui.CusCollectionTableView;
+    table->setFocus();
+    if (way == QLatin1String("down")) {
+        QTest::keyClick(table, Qt::Key_Down);
+    } else if (way == QLatin1String("down up")) {
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Up);
+    } else if (way == QLatin1String("click")) {
+        const QRect last = table->visualRect(m_column->collectionModel->index(2, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, last.center());
+    } else if (way == QLatin1String("add")) {
+        // "B" marked, then given the picture of "A".
+        QTest::keyClick(table, Qt::Key_Down);
+        Ovrana::CollectionManager *collections = Ovrana::findCollectionManager();
+        Ovrana::Collection *marked = collections->findCollection(Ovrana::CollectionManager::CustomKind, "B");
+        const Ovrana::Collection *holder = collections->findCollection(Ovrana::CollectionManager::CustomKind, "A");
+        QVERIFY(marked && holder && holder->getMaterialIds().size() == 1);
+        QCOMPARE(dialog.selectedCollectionName(), QStringLiteral("B"));
+        QVERIFY(marked->addMaterials({holder->getMaterialIds().front()}));
+        // The collection takes it in a moment later.
+        QTRY_COMPARE(int(marked->getMaterialIds().size()), 1);
+    }
+    const QModelIndex current = table->currentIndex();
+    QVERIFY(current.isValid());
+    const Ovrana::Collection *collection = Ovrana::findCollectionManager()->findCollection(
+        Ovrana::CollectionManager::CustomKind, dialog.selectedCollectionName().toStdString());
+    QVERIFY(collection);
+    const int count = int(collection->getMaterialIds().size());
+    // The row's own count cell, "n/256", says the same.
+    QTRY_COMPARE(m_column->collectionModel->index(current.row(), 2).data().toString(),
+                 QStringLiteral("%1/256").arg(count));
+    QTRY_COMPARE(dialog.ui.CheckedNumLabel->text(), QStringLiteral("Pictures in the chosen collection: %1").arg(count));
+    // Not all of them the empty count the label used to start with.
+    if (way != QLatin1String("down") && way != QLatin1String("click"))
+        QCOMPARE(count, 1);
 }
 
 void CollectionDialogsTest::chooseWithoutRows()

@@ -11,10 +11,12 @@
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/CollectionDelegate.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
+#include "platform/tesselcontrol/CToolTip.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -38,6 +40,8 @@ private slots:
     void cleanupTestCase();
     void typedNameTakesOneReturn_data();
     void typedNameTakesOneReturn();
+    void refusedOrEmptiedNameIsTold_data();
+    void refusedOrEmptiedNameIsTold();
 
 private:
     MaterialsMgmt *tab() const { return m_frame->findChild<MaterialsMgmt *>(); }
@@ -183,6 +187,99 @@ void CollectionNameEditingTest::typedNameTakesOneReturn()
     QVERIFY(current);
     QCOMPARE(QString::fromStdString(current->getName()), typed);
     QCOMPARE(collectionNamePart(view->currentIndex().data().toString()), typed);
+}
+
+void CollectionNameEditingTest::refusedOrEmptiedNameIsTold_data()
+{
+    // The entry double-clicked, how its selected name is replaced ("clear
+    // button", "backspace", "keys" typed, "paste"), what the field then holds, the
+    // characters the tip names (none: no tip; "length": the 64 limit) and
+    // the name after one Return. Each case goes on from the names the
+    // cases before it left.
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("kept");
+    const QString longName(64, QLatin1Char('k'));
+    QTest::newRow("emptied by the clear button: Return keeps the name")
+        << "Loft" << "clear button" << QString() << QString() << QString() << "Loft";
+    QTest::newRow("emptied with Backspace") << "Cellar" << "backspace" << QString() << QString() << QString() << "Cellar";
+    QTest::newRow("only blanks") << "Cellar" << "keys" << "   " << "   " << QString() << "Cellar";
+    QTest::newRow("an accented letter is refused and named")
+        << "Cellar" << "keys" << QString::fromUtf8("Café") << "Caf" << QString::fromUtf8("é") << "Caf";
+    QTest::newRow("an umlaut is refused and named")
+        << "Caf" << "keys" << QString::fromUtf8("Übung") << "bung" << QString::fromUtf8("Ü") << "bung";
+    QTest::newRow("the 65th character is refused") << "bung" << "keys" << QString(70, QLatin1Char('k')) << longName
+                                                   << "length" << longName;
+    QTest::newRow("a pasted name with a refused letter")
+        << "Loft" << "paste" << QString::fromUtf8("Straße 5") << "Loft" << QString::fromUtf8("ß") << "Loft";
+}
+
+void CollectionNameEditingTest::refusedOrEmptiedNameIsTold()
+{
+    QFETCH(QString, oldName);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, field);
+    QFETCH(QString, refused);
+    QFETCH(QString, kept);
+
+    TesselControl::CToolTip::hideTipImmediately();
+    QListView *view = list();
+    const QModelIndex entry = entryOf(oldName);
+    QVERIFY2(entry.isValid(), qPrintable(entryTexts().join('|')));
+    const QPoint at = view->visualRect(entry).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QLineEdit *editor = nullptr;
+    QTRY_VERIFY((editor = qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex()))));
+    QTRY_COMPARE(editor->selectedText(), oldName);
+
+    if (how == QLatin1String("clear button")) {
+        QTest::mouseClick(editor->findChild<QWidget *>(QStringLiteral("ClearButton")), Qt::LeftButton);
+    } else if (how == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("backspace")) {
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    } else {
+        // Letters beyond ASCII come as a keyboard layout sends them: a key
+        // press with the letter as its text.
+        for (const QChar letter : input) {
+            if (letter.unicode() < 128)
+                QTest::keyClick(editor, letter.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        }
+    }
+    QCOMPARE(editor->text(), field);
+    // What the rule refuses is told beside the field, in words.
+    if (refused.isEmpty()) {
+        QCOMPARE(TesselControl::CToolTip::lastText(), QString());
+    } else {
+        const QString expected = refused == QLatin1String("length")
+                                     ? QStringLiteral("A name has at most 64 characters.")
+                                     : QStringLiteral("Not accepted in a name: %1.").arg(refused);
+        QVERIFY2(TesselControl::CToolTip::lastText().startsWith(expected),
+                 qPrintable(TesselControl::CToolTip::lastText()));
+        const QRect field(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+        const QPoint tip = TesselControl::CToolTip::lastPos();
+        QVERIFY2(tip.x() >= field.left() - 8 && tip.x() <= field.right() && tip.y() >= field.top()
+                     && tip.y() <= field.bottom() + field.height(),
+                 qPrintable(QStringLiteral("tip at %1,%2").arg(tip.x()).arg(tip.y())));
+    }
+    // One Return ends the edit: an emptied name keeps the old one.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!view->indexWidget(view->currentIndex()));
+    QVERIFY2(entryOf(kept).isValid(), qPrintable(entryTexts().join('|')));
+    QVERIFY(m_library.collections->findCollection(CollectionManager::CustomKind, kept.toStdString()));
+    if (kept != oldName)
+        QVERIFY(!m_library.collections->findCollection(CollectionManager::CustomKind, oldName.toStdString()));
+    QCOMPARE(collectionNamePart(view->currentIndex().data().toString()), kept);
+    // The tip leaves with the editor it spoke of.
+    QTRY_COMPARE(TesselControl::CToolTip::lastText(), QString());
 }
 
 int main(int argc, char *argv[])

@@ -7,6 +7,7 @@
 #include "app/control/database/FileMgmtDatabase.h"
 #include "app/control/picfile/ParsedPictureHandOver.h"
 #include "app/control/picfile/PictureReadCheck.h"
+#include "app/report/editor/ProgressWidget.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
@@ -32,6 +33,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTranslator>
@@ -162,6 +164,9 @@ private slots:
     void drops();
     void importCommand_data();
     void importCommand();
+    void importStartsInAFolderThatExists_data();
+    void importStartsInAFolderThatExists();
+    void barFollowsThePicturesShown();
     void clashInLibraryFolder();
     void unreadableFile();
     void filesThatAreNoGoodPictures();
@@ -528,6 +533,7 @@ void LibraryImportTest::importCommand()
     QVERIFY(loadLibrary({"kept.jpg"}));
     const QStringList chosen{source("pick/c1.jpg"), source("pick/c2.jpg")};
     const QString startFolder = m_sources->filePath("start");
+    QVERIFY(QDir().mkpath(startFolder));
     Ovrana::LocationsSetting().setLeadPath(startFolder);
     QList<Ovrana::FileChooser::Request> requests;
     Ovrana::FileChooser::setAnswer([&](const Ovrana::FileChooser::Request &request) {
@@ -566,6 +572,109 @@ void LibraryImportTest::importCommand()
     // Only a real choice moves the start folder.
     QCOMPARE(QDir(Ovrana::LocationsSetting().leadPath()),
              QDir(inLibrary > 1 ? QFileInfo(chosen.first()).absolutePath() : startFolder));
+}
+
+void LibraryImportTest::importStartsInAFolderThatExists_data()
+{
+    // The folder the import was last taken from (or the Pictures folder the
+    // program starts with), whether it is there, and where the file dialog
+    // opens: a folder, never a missing name the dialog would type into its
+    // file name box.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("the folder of the last import") << "sources/start" << true << "sources/start";
+    QTest::newRow("that folder deleted since") << "sources/start" << false << "sources";
+    QTest::newRow("a deleted folder inside a deleted one") << "sources/gone/start" << false << "sources";
+    QTest::newRow("no Pictures folder in the home folder") << "pictures" << false << "home";
+    QTest::newRow("the Pictures folder") << "pictures" << true << "pictures";
+}
+
+void LibraryImportTest::importStartsInAFolderThatExists()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, present);
+    QFETCH(QString, opened);
+    const auto place = [this](const QString &name) {
+        if (name == QLatin1String("home"))
+            return QDir::homePath();
+        if (name == QLatin1String("pictures"))
+            return Ovrana::LocationsSetting::firstPicturesLocation();
+        return m_sources->filePath(name.mid(QStringLiteral("sources/").size()));
+    };
+    const QString folder = place(stored);
+    QVERIFY(!folder.isEmpty());
+    QVERIFY(QFileInfo(folder).absolutePath() != QFileInfo(folder).absoluteFilePath());
+    if (present)
+        QVERIFY(QDir().mkpath(folder));
+    else
+        QVERIFY(!QFileInfo::exists(folder) || QDir(folder).removeRecursively());
+    const auto tidy = qScopeGuard([folder, stored] {
+        if (stored == QLatin1String("pictures"))
+            QDir(folder).removeRecursively();
+    });
+    Ovrana::LocationsSetting().setLeadPath(folder);
+    QVERIFY(loadLibrary({"kept.jpg"}));
+    QList<Ovrana::FileChooser::Request> requests;
+    Ovrana::FileChooser::setAnswer([&](const Ovrana::FileChooser::Request &request) {
+        requests.append(request);
+        return QStringList();
+    });
+    Tab t;
+    QVERIFY(t.finished());
+    auto *lead = t.tab->toolBar()->findChild<QAbstractButton *>(QStringLiteral("LeadButton"));
+    QVERIFY(lead && lead->isVisible() && lead->isEnabled());
+    QTest::mouseClick(lead, Qt::LeftButton);
+    Ovrana::FileChooser::setAnswer({});
+    QCOMPARE(requests.size(), 1);
+    QVERIFY2(QFileInfo(requests.at(0).dir).isDir(), qPrintable(requests.at(0).dir));
+    QCOMPARE(QFileInfo(requests.at(0).dir).absoluteFilePath(), QFileInfo(place(opened)).absoluteFilePath());
+    // The remembered folder stays what it was: the user's to change.
+    QCOMPARE(Ovrana::LocationsSetting().leadPath(), folder);
+}
+
+// The import's bar moves as soon as pictures come into the view, not only
+// once their copies are written.
+void LibraryImportTest::barFollowsThePicturesShown()
+{
+    QVERIFY(loadLibrary({}));
+    QStringList paths;
+    for (int i = 0; i < 6; ++i)
+        paths.append(source(QStringLiteral("bar/p%1.jpg").arg(i), QColor::fromHsv(i * 50, 200, 200)));
+    Tab t;
+    QVERIFY(t.finished());
+    struct Seen
+    {
+        int shown;
+        int progress;
+        int total;
+    };
+    QList<Seen> seen;
+    // Looked at right after each picture entered the view, before its copy
+    // can be written.
+    connect(m_library.all(), &Ovrana::Collection::signalEndMaterialInserted, this, [&] {
+        auto *bar = t.tab->findChild<Ovrana::ProgressWidget *>(QStringLiteral("ImportProgress"));
+        seen.append({t.tab->listModel()->rowCount(), bar ? bar->progress() : -1, bar ? bar->total() : -1});
+    }, Qt::QueuedConnection);
+    QVERIFY(importAndWait(t, paths));
+    QTRY_COMPARE(t.tab->listModel()->rowCount(), int(paths.size()));
+    QVERIFY(!seen.isEmpty());
+    int before = 0;
+    int looked = 0;
+    for (const Seen &moment : seen) {
+        if (moment.shown == 0)
+            continue;
+        ++looked;
+        QVERIFY2(moment.total > 0 && moment.progress > 0,
+                 qPrintable(QStringLiteral("%1 pictures shown, bar at %2 of %3")
+                                .arg(moment.shown)
+                                .arg(moment.progress)
+                                .arg(moment.total)));
+        QVERIFY(moment.progress < moment.total || moment.shown == int(paths.size()));
+        QVERIFY(moment.progress >= before);
+        before = moment.progress;
+    }
+    QVERIFY(looked > 0);
 }
 
 void LibraryImportTest::clashInLibraryFolder()

@@ -29,6 +29,7 @@
 #include <QListView>
 #include <QTabBar>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTranslator>
@@ -66,6 +67,8 @@ private slots:
     void listedByName();
     void treeListsFoldersByName();
     void typedMissingPathWithReturn();
+    void deletedFolderIsLeft_data();
+    void deletedFolderIsLeft();
 
 private:
     // The tab as the main window builds it, the local files included.
@@ -499,6 +502,71 @@ void LibraryLocalTabTest::typedMissingPathWithReturn()
     QCOMPARE(crumbPath(), shown);
     QVERIFY(edit->displayText().isEmpty());
     QCOMPARE(bar->currentPathText(), shown);
+}
+
+void LibraryLocalTabTest::deletedFolderIsLeft_data()
+{
+    // What is removed from the disk while "Survey/Bay 3" is shown, and the
+    // folder then shown (relative to the fixture folder) with a notice or
+    // without one.
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("the folder shown") << "Survey/Bay 3" << "Survey" << true;
+    QTest::newRow("the folder shown and its parent") << "Survey" << "" << true;
+    QTest::newRow("only the pictures in it") << "Survey/Bay 3/d.jpg" << "Survey/Bay 3" << false;
+}
+
+void LibraryLocalTabTest::deletedFolderIsLeft()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, shownAfter);
+    QFETCH(bool, told);
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+    QVERIFY(buildTab());
+    QVERIFY(showLocalFolder());
+    LocalFileView *view = m_tab->localFileView();
+    const QString bay = m_folder->path() + QStringLiteral("/Survey/Bay 3");
+    QVERIFY(m_tab->localToolBar()->openPath(bay));
+    QTRY_COMPARE(view->proxyModel()->rowCount(view->shownFolder()), 1);
+    QCOMPARE(crumbPath(), bay);
+    const int tipsBefore = tipCount();
+
+    const QString target = m_folder->path() + QLatin1Char('/') + removed;
+    if (QFileInfo(target).isDir())
+        QVERIFY(QDir(target).removeRecursively());
+    else
+        QVERIFY(QFile::remove(target));
+
+    const QString expected = shownAfter.isEmpty() ? m_folder->path() : m_folder->path() + QLatin1Char('/') + shownAfter;
+    // The view, the tree and the path bar all name a folder that is there.
+    QTRY_COMPARE(pathOf(view->shownFolder()), expected);
+    QTRY_COMPARE(crumbPath(), expected);
+    QTRY_COMPARE(pathOf(m_tab->localTree()->tree()->currentIndex()), expected);
+    QVERIFY(QFileInfo(expected).isDir());
+    if (told) {
+        QTRY_COMPARE(tipCount(), tipsBefore + 1);
+        TesselControl::CNomalMessage *tip = nullptr;
+        for (auto *candidate :
+             m_tab->findChildren<TesselControl::CNomalMessage *>(QString(), Qt::FindDirectChildrenOnly))
+            tip = candidate;
+        QCOMPARE(tip->msgText(), QStringLiteral("The folder %1 no longer exists.").arg(bay));
+        // What the folder shown holds: the empty page only when it is empty.
+        if (QDir(expected).isEmpty()) {
+            QTRY_COMPARE(view->currentPage(), int(LocalFileView::EmptyPage));
+        } else {
+            QTRY_VERIFY(view->proxyModel()->rowCount(view->shownFolder()) > 0);
+            QTRY_VERIFY(view->currentPage() != LocalFileView::EmptyPage);
+        }
+    } else {
+        // An emptied folder that is still there says it is empty.
+        QTRY_COMPARE(view->currentPage(), int(LocalFileView::EmptyPage));
+        QTest::qWait(200);
+        QCOMPARE(tipCount(), tipsBefore);
+    }
 }
 
 int main(int argc, char *argv[])

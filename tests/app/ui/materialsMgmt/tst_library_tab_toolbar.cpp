@@ -7,16 +7,21 @@
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/model/materialInfoListModel/ProxyModelManager.h"
 #include "app/ui/materialsMgmt/FilterStateWidget.h"
+#include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
+#include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
+#include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CLineEdit.h"
+#include "platform/tesselcontrol/CDropDownPushButton.h"
 #include "platform/tesselcontrol/CMenu.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/CPushButton.h"
+#include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
 
@@ -27,6 +32,7 @@
 #include <QLayout>
 #include <QListView>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,10 +80,15 @@ private slots:
     void filterKeptAcrossCollections();
     void selectionEnablesButtons();
     void groupingAndSortingReachView();
+    void clearFollowsTheTrash();
+    void nameSortPutsACopyAfterItsOriginal_data();
+    void nameSortPutsACopyAfterItsOriginal();
     void instrumentNames();
 
 private:
     bool finished() const { return QTest::qWaitFor([this] { return m_tab->isInitFinished(); }, 10000); }
+    // The tab as the main window builds it, over the library loaded.
+    bool buildTab();
     void chooseFixed(int id) const { m_tab->collectionColumn()->systemButtonGroup->button(id)->click(); }
     bool chooseUser(const QString &name) const;
     std::vector<int> shownIds() const
@@ -130,12 +141,17 @@ void LibraryTabToolBarTest::init()
     record.setCollection(1, QString());
     record.setCollectionId(-2);
 
+    QVERIFY(buildTab());
+}
+
+bool LibraryTabToolBarTest::buildTab()
+{
     m_tab.reset(new MaterialsMgmt);
     m_tab->initUi();
     m_tab->initPanels();
     m_tab->resize(1296, 865);
     m_tab->show();
-    QVERIFY(finished());
+    return finished();
 }
 
 void LibraryTabToolBarTest::cleanup()
@@ -270,6 +286,98 @@ void LibraryTabToolBarTest::groupingAndSortingReachView()
     QCOMPARE(view->currentDateGranularity(), 1);
     actionWithData(bar->sortMenu(), 2)->trigger();
     QCOMPARE(view->proxyModelManager()->sortMode(), 2);
+}
+
+// The trash's Clear is offered only while the trash holds pictures: it
+// follows what goes in and out, whichever way.
+void LibraryTabToolBarTest::clearFollowsTheTrash()
+{
+    Ovrana::MgmtToolBar *bar = m_tab->toolBar();
+    Ovrana::Collection *trash = m_library.collections->getTrashCollection();
+    QVERIFY(trash->isEmpty());
+    int questions = 0;
+    TesselControl::setSuppressedModalHandler([&questions](QDialog *dialog) {
+        if (auto *question = qobject_cast<Ovrana::CheckBoxDialogWithButton *>(dialog)) {
+            ++questions;
+            question->GetConfirmBtn()->click();
+        }
+    });
+    const auto answered = qScopeGuard([] { TesselControl::setSuppressedModalHandler({}); });
+
+    chooseFixed(-5);
+    QVERIFY(bar->ClearnButton->isVisible());
+    QTRY_VERIFY(!bar->ClearnButton->isEnabled());
+
+    // Two pictures deleted from all pictures go to the trash.
+    chooseFixed(-2);
+    m_tab->listModel()->setCheckStates(Qt::Checked, {m_ids[2], m_ids[3]});
+    QTRY_VERIFY(bar->DeleteButton->isEnabled());
+    QTest::mouseClick(bar->DeleteButton, Qt::LeftButton);
+    QTRY_COMPARE(int(trash->getMaterialIds().size()), 2);
+    chooseFixed(-5);
+    QTRY_VERIFY(bar->ClearnButton->isEnabled());
+
+    // Clear empties it, and has nothing left to clear.
+    const int before = questions;
+    QTest::mouseClick(bar->ClearnButton, Qt::LeftButton);
+    QCOMPARE(questions, before + 1);
+    QTRY_VERIFY(trash->isEmpty());
+    QTRY_VERIFY(!bar->ClearnButton->isEnabled());
+    QCOMPARE(m_tab->listModel()->rowCount(), 0);
+}
+
+void LibraryTabToolBarTest::nameSortPutsACopyAfterItsOriginal_data()
+{
+    // Each pick of Name in the sort menu turns the order; the first gives
+    // ascending names.
+    QTest::addColumn<int>("picks");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList names{"Boiler.jpg", "Coffee_cup.jpg", "Coffee_cup (2).jpg", "Coffee_cup (3).jpg",
+                            "Coffee_cup_lid.jpg"};
+    QStringList reversed = names;
+    std::reverse(reversed.begin(), reversed.end());
+    QTest::newRow("ascending") << 1 << names;
+    QTest::newRow("descending") << 2 << reversed;
+}
+
+// Sorted by name through the tool bar's menu, a picture comes before its
+// numbered copies, as a user reads the names.
+void LibraryTabToolBarTest::nameSortPutsACopyAfterItsOriginal()
+{
+    QFETCH(int, picks);
+    QFETCH(QStringList, expected);
+    m_tab.reset();
+    m_library.drop();
+    std::vector<PictureSpec> specs;
+    int hour = 8;
+    // Shoot times in another order than the names.
+    for (const QString &name : QStringList{"Coffee_cup (3).jpg", "Coffee_cup_lid.jpg", "Coffee_cup.jpg", "Boiler.jpg",
+                                           "Coffee_cup (2).jpg"})
+        specs.emplace_back(name, localTime(2024, 3, 10, hour++));
+    QCOMPARE(m_library.load(specs).size(), specs.size());
+    QVERIFY(buildTab());
+
+    Ovrana::MgmtToolBar *bar = m_tab->toolBar();
+    QAction *byName = actionWithData(bar->sortMenu(), Ovrana::SortByName);
+    QVERIFY(byName);
+    TesselControl::setSuppressedMenuHandler([byName](QMenu *) -> QAction * { return byName; });
+    for (int pick = 0; pick < picks; ++pick)
+        QTest::mouseClick(bar->SortComboBtn, Qt::LeftButton);
+    TesselControl::setSuppressedMenuHandler({});
+    QTRY_COMPARE(m_tab->materialView()->proxyModelManager()->sortMode(), int(Ovrana::SortByName));
+
+    QStringList shown;
+    QTRY_VERIFY([&] {
+        shown.clear();
+        const auto &groups = m_tab->materialView()->groupWidgets();
+        if (groups.size() != 1 || !groups.first()->listView()->model())
+            return false;
+        const QAbstractItemModel *model = groups.first()->listView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->index(row, 0).data().toString();
+        return shown.size() == expected.size();
+    }());
+    QCOMPARE(shown, expected);
 }
 
 void LibraryTabToolBarTest::instrumentNames()

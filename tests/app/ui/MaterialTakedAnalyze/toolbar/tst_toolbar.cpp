@@ -781,10 +781,14 @@ void ToolBarTest::colourTag()
     QList<Ovrana::ColorTag> chosen;
     connect(bar.bar, &ToolBar::signalColorTagSelected, this,
             [&chosen](Ovrana::ColorTag colorTag) { chosen << colorTag; });
+    // A pick ends the choice: the popup closes, the next hover opens it again.
     popup->R_Button->click();
+    QVERIFY(!popup->isVisible());
+    QApplication::sendEvent(tag, &enter);
+    QVERIFY(popup->isVisible());
     popup->N_Button->click();
+    QVERIFY(!popup->isVisible());
     QCOMPARE(chosen, (QList<Ovrana::ColorTag>{Ovrana::ColorTagRed, Ovrana::ColorTagNone}));
-    popup->hide();
 }
 
 void ToolBarTest::commands()

@@ -1479,11 +1479,9 @@ void TestWorkArea::saveAs()
                                       WorkAreaWidget::tr("OpenFolder"));
         QVERIFY(link.contains("href=\"file:///"));
         QCOMPARE(area.widget.messageTip()->state(), 0);
-        // The result, the file and the link, each a word group of its own.
+        // One sentence names the file written; the link follows it.
         QCOMPARE(area.widget.messageTip()->msgText(),
-                 WorkAreaWidget::tr("SaveSuccess") + ' '
-                     + WorkAreaWidget::tr("WrittenTo%1").arg(QDir::toNativeSeparators(written)).toHtmlEscaped() + ' '
-                     + link);
+                 WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(written)).toHtmlEscaped() + ' ' + link);
     }
 }
 
