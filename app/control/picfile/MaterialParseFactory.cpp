@@ -64,7 +64,7 @@ bool parseGenericPictureRecord(const std::string &path, const QByteArray &bytes,
 {
     // A plain JPEG is nothing but its image: one that cannot be decoded
     // would open as an empty picture.
-    if (!jpegImageDecodes(bytes))
+    if (!jpegImageDecodes(bytes, path))
         return false;
     MaterialParse parse;
     VexoPictureRecordPtr record = newVexoPictureRecord();

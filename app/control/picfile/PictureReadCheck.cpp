@@ -19,7 +19,7 @@ namespace Ovrana {
 
 namespace {
 
-bool decodes(QImageReader &reader)
+bool decodes(QImageReader &reader, const std::string &utf8Path)
 {
     const QSize size = reader.size();
     if (!size.isValid())
@@ -31,7 +31,8 @@ bool decodes(QImageReader &reader)
     const QImage image = reader.read();
     // The views that show the photo next take it from here when it is as
     // large as they need: a very large photo is decoded once for its open.
-    DecodedPictureCache::instance().put(utf8Path, image);
+    if (!utf8Path.empty())
+        DecodedPictureCache::instance().put(utf8Path, image);
     return !image.isNull();
 }
 
@@ -41,17 +42,17 @@ bool jpegImageDecodes(const std::string &utf8Path)
 {
     QImageReader reader(QString::fromStdString(utf8Path), "jpeg");
     PictureFileReader::noteRead(utf8Path);
-    return decodes(reader);
+    return decodes(reader, utf8Path);
 }
 
-bool jpegImageDecodes(const QByteArray &bytes)
+bool jpegImageDecodes(const QByteArray &bytes, const std::string &utf8Path)
 {
     QByteArray view = bytes;
     QBuffer buffer(&view);
     if (!buffer.open(QIODevice::ReadOnly))
         return false;
     QImageReader reader(&buffer, "jpeg");
-    return decodes(reader);
+    return decodes(reader, utf8Path);
 }
 
 PictureProblem pictureProblem(const std::string &utf8Path)

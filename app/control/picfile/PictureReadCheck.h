@@ -24,8 +24,9 @@ PictureProblem pictureProblem(const std::string &utf8Path);
 
 // Whether the JPEG image at the path decodes.
 bool jpegImageDecodes(const std::string &utf8Path);
-// The same for a JPEG file already in memory.
-bool jpegImageDecodes(const QByteArray &bytes);
+// The same for a JPEG file already in memory; the decoded image is kept
+// for the views under the file's path when one is given.
+bool jpegImageDecodes(const QByteArray &bytes, const std::string &utf8Path = std::string());
 
 } // namespace Ovrana
 
