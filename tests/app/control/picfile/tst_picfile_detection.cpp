@@ -97,7 +97,14 @@ void tst_PicfileDetection::detect()
 {
     QFETCH(QString, name);
     QFETCH(int, type);
-    QCOMPARE(detectPictureType(m_dir.filePath(name).toStdString()), type);
+    const std::string path = m_dir.filePath(name).toStdString();
+    QCOMPARE(detectPictureType(path), type);
+    // A parse judges the bytes it read the same way.
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(pictureTypeOfBytes(path, bytes.constData(), std::size_t(bytes.size())), type);
 }
 
 void tst_PicfileDetection::streamTrailer_data()
