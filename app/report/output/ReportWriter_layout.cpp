@@ -78,10 +78,6 @@ QFont layoutFont(const QFont &font)
     QFont scaled = font;
     if (font.pointSizeF() > 0)
         scaled.setPointSizeF(font.pointSizeF() * QTextOdfWriter::fontPointScale());
-    // The letters as typed: shaped, "ff", "fi" and "fl" become one ligature
-    // glyph, which a PDF reader copies and searches as U+FB00 and so on.
-    // Latin text needs no shaping to be legible; scripts that do keep it.
-    scaled.setStyleStrategy(QFont::StyleStrategy(scaled.styleStrategy() | QFont::PreferNoShaping));
     return scaled;
 }
 

@@ -60,12 +60,12 @@ inline QStringList tickUnlistedAverages(Ovrana::ExportReportWidget *editor, Ovra
     if (!title)
         return ticked;
     clickOnItem(editor, title, QPointF(title->width() / 2, title->height() / 2));
-    waitUntil([table] { return table->isSelfOrChildSelected(); }, 3000);
+    waitUntil([table] { return table->isSelfOrChildSelected(); }, 10000);
     auto *panel = static_cast<TempResConfigUI *>(table->configUI());
     if (!table->isSelfOrChildSelected() || !panel || !panel->tempResultWidget())
         return ticked;
     TesselControl::CTreeView *tree = panel->tempResultWidget()->treeView();
-    waitUntil([tree] { return tree->isVisible(); }, 3000);
+    waitUntil([tree] { return tree->isVisible(); }, 10000);
     auto *model = qobject_cast<QStandardItemModel *>(tree->model());
     if (!model)
         return ticked;

@@ -249,10 +249,11 @@ bool lastRowClosed(const QImage &page, const QList<WordBox> &words, const CellSh
     *checked = true;
     // The cell's text may wrap (the office suite sets narrow columns on
     // its own): its last line holds the lowest of its words within a row
-    // and a half under its first word and in its column.
+    // under its first word and in its column; a table right below the row
+    // (its title a row's gap further down) holds none of them.
     const int rowHeight = table.rect.height() / qMax(1, table.rows);
     const QRectF first = words.at(lowest).box;
-    const QRectF cell(first.left() - 4, first.top(), table.rect.width() / 2.0, first.height() + 1.5 * rowHeight);
+    const QRectF cell(first.left() - 4, first.top(), table.rect.width() / 2.0, first.height() + rowHeight);
     double middle = first.center().y();
     for (int k = 1; k < tokens.size(); ++k) {
         for (const WordBox &word : words) {
