@@ -1,5 +1,7 @@
 #include "app/model/materialInfoListModel/LocalEntryOrder.h"
 
+#include "app/model/materialInfoListModel/FileNameOrder.h"
+
 #include <QDateTime>
 #include <QFileSystemModel>
 
@@ -40,7 +42,8 @@ bool LocalEntryOrder::lessThan(const QFileSystemModel &files, const QModelIndex 
 
 bool LocalEntryOrder::nameLess(const QString &left, const QString &right) const
 {
-    const int order = m_names.compare(left, right);
+    const int order =
+        compareFileNames(left, right, [this](const QString &a, const QString &b) { return m_names.compare(a, b); });
     // Names equal but for case keep one order every time.
     return order != 0 ? order < 0 : left < right;
 }

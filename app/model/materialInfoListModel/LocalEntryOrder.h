@@ -10,8 +10,8 @@ namespace Ovrana {
 
 // The order of a folder's entries as the local-file views list them:
 // folders before files, then by the column: names as a user reads them
-// (case ignored, digits as numbers), sizes and dates as numbers, with the
-// name between equals.
+// (case ignored, digits as numbers, a name before its numbered copies),
+// sizes and dates as numbers, with the name between equals.
 class LocalEntryOrder
 {
 public:

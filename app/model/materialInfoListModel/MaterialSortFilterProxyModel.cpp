@@ -1,5 +1,6 @@
 #include "app/model/materialInfoListModel/MaterialSortFilterProxyModel.h"
 
+#include "app/model/materialInfoListModel/FileNameOrder.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "senv/svc/settings/UIRecord.h"
@@ -312,14 +313,9 @@ bool MaterialSortFilterProxyModel::nameLessThan(const QModelIndex &left, const Q
 
 int MaterialSortFilterProxyModel::compareFileNames(const QString &left, const QString &right)
 {
-    const int leftDot = left.lastIndexOf(QLatin1Char('.'));
-    const int rightDot = right.lastIndexOf(QLatin1Char('.'));
-    const QString leftStem = leftDot > 0 ? left.left(leftDot) : left;
-    const QString rightStem = rightDot > 0 ? right.left(rightDot) : right;
-    const int stems = QString::localeAwareCompare(leftStem, rightStem);
-    if (stems != 0)
-        return stems;
-    return QString::localeAwareCompare(left.mid(leftStem.size()), right.mid(rightStem.size()));
+    return Ovrana::compareFileNames(left, right, [](const QString &a, const QString &b) {
+        return QString::localeAwareCompare(a, b);
+    });
 }
 
 } // namespace Ovrana

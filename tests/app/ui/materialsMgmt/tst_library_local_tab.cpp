@@ -367,7 +367,8 @@ void LibraryLocalTabTest::startsWhereTheViewIs()
 }
 
 // Folders first, then files, each in the order a user reads names: case
-// ignored, digits as numbers; sizes play no part.
+// ignored, digits as numbers, a name before its numbered copy; sizes play
+// no part.
 void LibraryLocalTabTest::listedByName()
 {
     const QString folder = m_folder->path() + QStringLiteral("/Mixed");
@@ -375,7 +376,8 @@ void LibraryLocalTabTest::listedByName()
         QVERIFY(QDir().mkpath(folder + '/' + QLatin1String(sub)));
     // The larger the picture, the earlier its name.
     const std::vector<std::pair<const char *, int>> files{
-        {"a.jpg", 400}, {"B.jpg", 300}, {"c.jpg", 250}, {"img9.jpg", 200}, {"img10.jpg", 100}};
+        {"a.jpg", 400},     {"B.jpg", 300},   {"c.jpg", 250}, {"Coffee_cup (2).jpg", 240}, {"Coffee_cup.jpg", 230},
+        {"img9.jpg", 200}, {"img10.jpg", 100}};
     for (const auto &file : files) {
         QImage image(file.second, file.second, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)
@@ -388,11 +390,11 @@ void LibraryLocalTabTest::listedByName()
     QTRY_COMPARE(crumbPath(), m_folder->path());
     QVERIFY(m_tab->localToolBar()->openPath(folder));
     LocalFileView *view = m_tab->localFileView();
-    QTRY_COMPARE(view->proxyModel()->rowCount(view->shownFolder()), 9);
+    QTRY_COMPARE(view->proxyModel()->rowCount(view->shownFolder()), 11);
     QTRY_COMPARE(view->currentPage(), int(LocalFileView::BigPicturesPage));
 
-    const QStringList expected{"Alpha", "beta 2", "beta 10", "zeta", "a.jpg", "B.jpg", "c.jpg", "img9.jpg",
-                               "img10.jpg"};
+    const QStringList expected{"Alpha",          "beta 2",             "beta 10",  "zeta",     "a.jpg", "B.jpg",
+                               "c.jpg",          "Coffee_cup.jpg",     "Coffee_cup (2).jpg", "img9.jpg", "img10.jpg"};
     // As the icon list lays them out: row by row, left to right. The model
     // sorts a folder's rows a moment after they arrive.
     QListView *list = view->iconList();
@@ -416,7 +418,7 @@ void LibraryLocalTabTest::listedByName()
     QTableView *table = m_tab->localFileView()->findChild<QTableView *>();
     QVERIFY(table);
     QStringList tableRows;
-    for (int row = 0; row < 9; ++row) {
+    for (int row = 0; row < int(expected.size()); ++row) {
         const QModelIndex index = view->proxyModel()->index(row, 0, view->shownFolder());
         tableRows << QString::number(table->visualRect(index).top()) + ':'
                          + index.data(QFileSystemModel::FileNameRole).toString();

@@ -552,7 +552,9 @@ void LibraryUserFlowsTest::importShowsProgressAndCount()
     QVERIFY(overlay);
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->geometry(), m_tab->previewTabWidget->rect());
-    QCOMPARE(overlay->total(), count);
+    // Two steps a picture: in the view, then written.
+    const int steps = 2 * count;
+    QCOMPARE(overlay->total(), steps);
     QCOMPARE(overlay->progress(), 0);
     QVERIFY(overlay->progressBar()->isVisible());
     // While it runs the count grows without leaving its range.
@@ -560,14 +562,14 @@ void LibraryUserFlowsTest::importShowsProgressAndCount()
     QElapsedTimer clock;
     clock.start();
     while (done.isEmpty() && clock.elapsed() < 60000) {
-        if (overlay->isVisible() && overlay->total() == count
+        if (overlay->isVisible() && overlay->total() == steps
             && (seen.isEmpty() || seen.last() != overlay->progress()))
             seen << overlay->progress();
         QTest::qWait(2);
     }
     QCOMPARE(done.count(), 1);
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));
-    QVERIFY(std::all_of(seen.begin(), seen.end(), [count](int value) { return value >= 0 && value < count; }));
+    QVERIFY(std::all_of(seen.begin(), seen.end(), [steps](int value) { return value >= 0 && value < steps; }));
     if (count > 1)
         QVERIFY2(std::any_of(seen.begin(), seen.end(), [](int value) { return value > 0; }),
                  qPrintable(QStringLiteral("counts seen: %1").arg(seen.size())));
