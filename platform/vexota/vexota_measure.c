@@ -206,6 +206,72 @@ static bool vx_visit_float_row(vx_gather *g, vx_running *r, const float *in, flo
     g->maxMagnitude = rowMagnitude > g->maxMagnitude ? rowMagnitude : g->maxMagnitude;
     return true;
 }
+
+/* Where a grey the row holds first occurs. */
+static int32_t vx_first_gray(const uint16_t *row, uint16_t value)
+{
+    int32_t at = 0;
+    while (row[at] != value)
+        ++at;
+    return at;
+}
+
+/* One row of greys, eight at a time: copies it out, finds its extremes and
+ * adds it up in 32-bit lanes, which a row of at most 65535 greys cannot
+ * overflow. Every sum of greys is an integer below 2^53, so the double the
+ * region adds up is the one the value-by-value loop gives; the extremes'
+ * positions are the first places they occur. */
+static void vx_visit_gray_row(vx_running *r, const uint16_t *in, uint16_t *out, int32_t y, int32_t x0, int32_t x1)
+{
+    const int32_t n = x1 - x0 + 1;
+    const uint16_t *row = in + x0;
+    /* Unsigned order as signed order, the top bit flipped. */
+    const __m128i flip = _mm_set1_epi16((short)0x8000), zero = _mm_setzero_si128();
+    __m128i hi = _mm_set1_epi16((short)(row[0] ^ 0x8000)), lo = hi;
+    __m128i sumA = _mm_setzero_si128(), sumB = _mm_setzero_si128();
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128((const __m128i *)(row + i));
+        _mm_storeu_si128((__m128i *)(out + i), v);
+        const __m128i s = _mm_xor_si128(v, flip);
+        hi = _mm_max_epi16(hi, s);
+        lo = _mm_min_epi16(lo, s);
+        sumA = _mm_add_epi32(sumA, _mm_unpacklo_epi16(v, zero));
+        sumB = _mm_add_epi32(sumB, _mm_unpackhi_epi16(v, zero));
+    }
+    alignas(16) int16_t highs[8], lows[8];
+    alignas(16) uint32_t sums[4];
+    _mm_store_si128((__m128i *)highs, hi);
+    _mm_store_si128((__m128i *)lows, lo);
+    _mm_store_si128((__m128i *)sums, _mm_add_epi32(sumA, sumB));
+    uint16_t rowMax = (uint16_t)(highs[0] ^ 0x8000), rowMin = (uint16_t)(lows[0] ^ 0x8000);
+    for (int k = 1; k < 8; ++k) {
+        const uint16_t h = (uint16_t)(highs[k] ^ 0x8000), l = (uint16_t)(lows[k] ^ 0x8000);
+        rowMax = h > rowMax ? h : rowMax;
+        rowMin = l < rowMin ? l : rowMin;
+    }
+    uint64_t rowSum = (uint64_t)sums[0] + sums[1] + sums[2] + sums[3];
+    for (; i < n; ++i) {
+        const uint16_t u = row[i];
+        out[i] = u;
+        rowMax = u > rowMax ? u : rowMax;
+        rowMin = u < rowMin ? u : rowMin;
+        rowSum += u;
+    }
+    if ((double)rowMax > r->max) {
+        const int32_t at = vx_first_gray(row, rowMax);
+        r->max = rowMax;
+        r->maxX = x0 + at;
+        r->maxY = y;
+    }
+    if ((double)rowMin < r->min) {
+        const int32_t at = vx_first_gray(row, rowMin);
+        r->min = rowMin;
+        r->minX = x0 + at;
+        r->minY = y;
+    }
+    r->sum += (double)rowSum;
+}
 #endif
 
 static bool vx_gather_span(void *ctx, int32_t y, int32_t x0, int32_t x1)
@@ -241,8 +307,13 @@ static bool vx_gather_span(void *ctx, int32_t y, int32_t x0, int32_t x1)
             g->finite = false;
             vx_visit_row(&r, in, g->floatOut + g->count, true, y, x0, x1);
         }
-    } else
+    } else {
+#if defined(__SSE2__)
+        vx_visit_gray_row(&r, (const uint16_t *)g->frame->pData + row, g->grayOut + g->count, y, x0, x1);
+#else
         vx_visit_row(&r, (const uint16_t *)g->frame->pData + row, g->grayOut + g->count, false, y, x0, x1);
+#endif
+    }
     g->count += x1 - x0 + 1;
     g->sum = r.sum;
     g->max = r.max;

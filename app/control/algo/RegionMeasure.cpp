@@ -67,6 +67,27 @@ void widen(const float *values, std::size_t count, std::vector<double> &out)
         to[i] = values[i];
 }
 
+// The region's greys widened into the record, eight at a time.
+void widen(const std::uint16_t *values, std::size_t count, std::vector<double> &out)
+{
+    out.resize(count);
+    double *to = out.data();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(values + i));
+        const __m128i low = _mm_unpacklo_epi16(v, zero), high = _mm_unpackhi_epi16(v, zero);
+        _mm_storeu_pd(to + i, _mm_cvtepi32_pd(low));
+        _mm_storeu_pd(to + i + 2, _mm_cvtepi32_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2))));
+        _mm_storeu_pd(to + i + 4, _mm_cvtepi32_pd(high));
+        _mm_storeu_pd(to + i + 6, _mm_cvtepi32_pd(_mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2))));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = values[i];
+}
+
 } // namespace
 
 std::int32_t RegionMeasure::hundredths(double value, bool isFloat)
@@ -94,7 +115,7 @@ bool RegionMeasure::measure(const VEXOTA_MeasureFrame &frame, const VEXOTA_Measu
     stats = {double(result.uMax), double(result.uMin), double(result.uAvg), result.nMaxX, result.nMaxY,
              result.nMinX, result.nMinY};
     if (pixels)
-        pixels->assign(values, values + result.nCount);
+        widen(values, std::size_t(result.nCount), *pixels);
     return true;
 }
 

@@ -130,6 +130,9 @@ public:
     void computeArithmeticRules();
     // Every rule's difference (maximum minus minimum) in the display unit.
     void updateRuleDifferences();
+    // The same in a display unit the caller read once for a whole refresh.
+    void computeArithmeticRules(int unit);
+    void updateRuleDifferences(int unit);
 
     // ---- measurement range ----
     // 0 inside [low, high]; 1 outside but within 10 degrees below or 5 %

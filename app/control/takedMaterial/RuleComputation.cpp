@@ -284,7 +284,11 @@ std::map<int, RuleResultEntry> IRTakedMaterial::computeRuleResults(IRTakedMateri
 
 void IRTakedMaterial::computeArithmeticRules()
 {
-    const int unit = InternationalSetting().tempUnit();
+    computeArithmeticRules(InternationalSetting().tempUnit());
+}
+
+void IRTakedMaterial::computeArithmeticRules(int unit)
+{
     auto operandValue = [this](ArithmeticOperand &operand, int fallbackStatistic, bool &rewritten) {
         if (operand.isConstant())
             return operand.constant;
@@ -322,7 +326,11 @@ void IRTakedMaterial::computeArithmeticRules()
 
 void IRTakedMaterial::updateRuleDifferences()
 {
-    const int unit = InternationalSetting().tempUnit();
+    updateRuleDifferences(InternationalSetting().tempUnit());
+}
+
+void IRTakedMaterial::updateRuleDifferences(int unit)
+{
     for (auto &entry : m_rules) {
         // Only the difference changes: the pixels stay in the cache.
         RuleResult result;

@@ -45,8 +45,8 @@ void dropPages(void *block, std::size_t size)
 }
 
 // Runs `task` on `count` threads at once: each waits until all have
-// started (or a busy machine made it wait long enough), so that none runs
-// on a thread another one already used.
+// started, so that none runs on a thread another one already used, but no
+// longer than a moment: a pool busy with other work is not held up.
 template<class Start>
 void onSeparateThreads(int count, Start start)
 {
@@ -64,7 +64,7 @@ void onSeparateThreads(int count, Start start)
                 if (++gate->waiting == count)
                     gate->allThere.notify_all();
                 else
-                    gate->allThere.wait_for(lock, std::chrono::seconds(2), [&] { return gate->waiting >= count; });
+                    gate->allThere.wait_for(lock, std::chrono::milliseconds(250), [&] { return gate->waiting >= count; });
             }
             returnThreadsFreeTop();
         });

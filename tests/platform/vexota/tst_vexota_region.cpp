@@ -77,6 +77,8 @@ private slots:
     void firstExtremeWinsOnTies();
     void floatMapsMeasureValueByValue_data();
     void floatMapsMeasureValueByValue();
+    void grayMapsMeasureValueByValue_data();
+    void grayMapsMeasureValueByValue();
     void refusals_data();
     void refusals();
 };
@@ -245,6 +247,78 @@ void TstVexotaRegion::floatMapsMeasureValueByValue()
     QCOMPARE(bits(run.result.fAvg), bits(float(sum / double(map.size()))));
     QCOMPARE(run.result.nMaxY * mapWidth + run.result.nMaxX, maxAt);
     QCOMPARE(run.result.nMinY * mapWidth + run.result.nMinX, minAt);
+}
+
+// Grey rows are measured eight values at a time; the figures must stay those
+// of visiting the values one by one, for greys on both sides of 0x8000, ties
+// and rows of every length against the eight-value steps.
+void TstVexotaRegion::grayMapsMeasureValueByValue_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<std::vector<int>>("box"); // left, top, right, bottom
+
+    const std::vector<std::vector<int>> boxes = {{0, 0, 15, 11}, {3, 1, 14, 5}, {1, 2, 9, 3}, {2, 0, 8, 11}, {5, 4, 5, 9}};
+    for (const QString kind : {"spread", "ties at the top", "flat"}) {
+        for (const std::vector<int> &box : boxes)
+            QTest::addRow("%s, %d wide", qPrintable(kind), box[2] - box[0] + 1) << kind << box;
+    }
+}
+
+void TstVexotaRegion::grayMapsMeasureValueByValue()
+{
+    QFETCH(QString, kind);
+    QFETCH(std::vector<int>, box);
+    std::vector<uint16_t> map(mapWidth * mapHeight);
+    for (int i = 0; i < int(map.size()); ++i) {
+        if (kind == "spread")
+            map[i] = uint16_t((i * 7919) % 65536);
+        else if (kind == "ties at the top")
+            map[i] = uint16_t(i % 5 == 2 ? 65535 : (i % 7 == 3 ? 0 : 32768 - (i * 37) % 11));
+        else
+            map[i] = 40000;
+    }
+    const int capacity = (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
+    std::vector<uint16_t> values(size_t(capacity) + 1, 12345);
+    VEXOTA_RegionGrayResult result{};
+    result.pValues = values.data();
+    result.nCount = capacity;
+    VEXOTA_MeasureRegion r = region(VEXOTA_REGION_RECTANGLE, {box[0], box[1], box[2], box[3]});
+    VEXOTA_MeasureFrame frame{map.data(), uint32_t(map.size() * 2), mapWidth, mapHeight, 2.0f};
+    VEXOTA_GrayResultList results{1, &result};
+    VEXOTA_RegionList regions{1, &r};
+    QVERIFY(VEXOTA_REGIONAL_GRAY_MEASUREMENT(&results, &frame, &regions));
+
+    std::vector<uint16_t> expected;
+    double max = 0, min = 0, sum = 0;
+    int maxX = 0, maxY = 0, minX = 0, minY = 0;
+    for (int y = box[1]; y <= box[3]; ++y) {
+        for (int x = box[0]; x <= box[2]; ++x) {
+            const double v = map[size_t(y * mapWidth + x)];
+            if (expected.empty() || v > max) {
+                max = v;
+                maxX = x;
+                maxY = y;
+            }
+            if (expected.empty() || v < min) {
+                min = v;
+                minX = x;
+                minY = y;
+            }
+            sum += v;
+            expected.push_back(map[size_t(y * mapWidth + x)]);
+        }
+    }
+    QCOMPARE(result.nCount, capacity);
+    QCOMPARE(int(values[size_t(capacity)]), 12345); // nothing written past the region
+    values.resize(size_t(capacity));
+    QVERIFY(values == expected);
+    QCOMPARE(int(result.uMax), int(max));
+    QCOMPARE(int(result.uMin), int(min));
+    QCOMPARE(int(result.uAvg), int(std::floor(sum / capacity + 0.5)));
+    QCOMPARE(result.nMaxX, maxX);
+    QCOMPARE(result.nMaxY, maxY);
+    QCOMPARE(result.nMinX, minX);
+    QCOMPARE(result.nMinY, minY);
 }
 
 void TstVexotaRegion::refusals_data()

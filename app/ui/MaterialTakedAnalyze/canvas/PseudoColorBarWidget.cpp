@@ -84,7 +84,11 @@ void PseudoColorBarWidget::retranslateUi()
 
 QString PseudoColorBarWidget::temperatureText(float celsius, int condition)
 {
-    const int unit = InternationalSetting().tempUnit();
+    return temperatureText(celsius, condition, InternationalSetting().tempUnit());
+}
+
+QString PseudoColorBarWidget::temperatureText(float celsius, int condition, int unit)
+{
     const double value = convertTemperature(celsius, 0, unit, false);
     return QString::fromStdString(conditionSymbol(condition)) + localeDoubleText(value, 'f', 1) +
            temperatureUnitText(unit);
@@ -100,6 +104,14 @@ void PseudoColorBarWidget::setMinTemperature(float celsius, int condition)
 {
     m_pMinTempLabel->setText(temperatureText(celsius, condition));
     m_minTemperature = celsius;
+}
+
+void PseudoColorBarWidget::setTemperatures(float high, int highCondition, float low, int lowCondition, int unit)
+{
+    m_pMaxTempLabel->setText(temperatureText(high, highCondition, unit));
+    m_maxTemperature = high;
+    m_pMinTempLabel->setText(temperatureText(low, lowCondition, unit));
+    m_minTemperature = low;
 }
 
 QString PseudoColorBarWidget::paletteImagePath(int mode)

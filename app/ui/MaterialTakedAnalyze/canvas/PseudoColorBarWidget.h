@@ -23,6 +23,8 @@ public:
 
     void setMaxTemperature(float celsius, int condition);
     void setMinTemperature(float celsius, int condition);
+    // Both ends in a display unit the caller read once.
+    void setTemperatures(float high, int highCondition, float low, int lowCondition, int unit);
     // Palette numbers: 0 to 14 built-in palettes, 19 to 21 custom ones.
     void setPseudoColorMode(int mode);
     void setPalettePixmap(const QPixmap &pixmap);
@@ -36,6 +38,7 @@ public:
     // The resource image of a palette number; white hot for unknown ones.
     static QString paletteImagePath(int mode);
     static QString temperatureText(float celsius, int condition);
+    static QString temperatureText(float celsius, int condition, int unit);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

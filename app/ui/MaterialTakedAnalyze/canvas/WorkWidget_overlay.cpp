@@ -264,8 +264,9 @@ void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
     values.unit = InternationalSetting().tempUnit();
     values.width = geometry.word(10);
     values.height = geometry.word(11);
-    picture->updateRuleDifferences();
-    picture->computeArithmeticRules();
+    // The settings store is read once per refresh, not once per use.
+    picture->updateRuleDifferences(values.unit);
+    picture->computeArithmeticRules(values.unit);
     Rule *whole = picture->rule(0);
     RuleResult wholeResult;
     RuleSettings wholeSettings;

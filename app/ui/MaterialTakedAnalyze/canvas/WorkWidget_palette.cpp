@@ -7,6 +7,7 @@
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
+#include "senv/svc/settings/InternationalSetting.h"
 
 #include <QDebug>
 
@@ -112,8 +113,7 @@ void WorkWidget::updatePseudoColorBar(int takedId)
     // No temperatures to show: the labels read "--".
     const float none = std::numeric_limits<float>::quiet_NaN();
     auto labels = [bar](float high, int highCondition, float low, int lowCondition) {
-        bar->setMaxTemperature(high, highCondition);
-        bar->setMinTemperature(low, lowCondition);
+        bar->setTemperatures(high, highCondition, low, lowCondition, InternationalSetting().tempUnit());
     };
 
     if (entry.pictureType == 3) {

@@ -345,6 +345,9 @@ void TstAlgoTemperature::offlineRulesAndPoints()
     QCOMPARE(record.minNumerator, 800 * 100);
     QCOMPARE(record.differenceNumerator, 1999 * 100);
     QCOMPARE(record.pixelValues[5], 805.0);
+    // Every pixel is its grey, in the map's order.
+    for (std::size_t i = 0; i < record.pixelValues.size(); ++i)
+        QCOMPARE(record.pixelValues[i], double((*data.grays)[i]));
 
     // View coordinates: the 640 x 480 view is ten times the grey map.
     std::pair<int, int> out;
