@@ -6,15 +6,25 @@
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportScene.h"
+#include "app/report/model/AbstractTableItem.h"
+#include "app/report/model/TableGrid.h"
+#include "app/report/model/TableTextCellItem.h"
+#include "app/report/model/TableUnitItem.h"
+#include "app/report/model/TextUnitItem.h"
 #include "app/report/output/DocContentGenerator.h"
 #include "app/report/output/ReportWriter.h"
 #include "senv/svc/model/graphicsItem/GraphicsItem.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QGraphicsLinearLayout>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace Ovrana {
 
@@ -22,6 +32,64 @@ namespace {
 
 constexpr qint32 StructureEnd = qint32(0x7ffffffe);
 constexpr qint32 PageEnd = qint32(0x7fffffff);
+// Page units a row may reach past a sheet's foot and still count as on it:
+// what the row's layout leaves of whole units.
+constexpr qreal SheetSlack = 0.01;
+
+// The ends of the lines of a text cell's text, in page coordinates.
+QList<qreal> textLineEnds(const ReportPageItemObj *page, TextUnitItem *cell)
+{
+    QList<qreal> ends;
+    QGraphicsTextItem *item = cell->textItem();
+    if (!item)
+        return ends;
+    const qreal top = item->mapToItem(page, QPointF(0, 0)).y();
+    const QTextDocument *document = item->document();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qreal blockTop = layout->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine text = block.layout()->lineAt(i);
+            ends.append(top + blockTop + text.y() + text.height());
+        }
+    }
+    return ends;
+}
+
+// The lowest end of a table row or a text line of `line`'s cells that lies
+// above `limit` and below `above`, in page coordinates; `above` when there
+// is none.
+qreal lastTableRowEnd(const ReportPageItemObj *page, ReportLineItemObj *line, qreal above, qreal limit)
+{
+    qreal best = above;
+    for (ReportCellItem *cell : line->cells()) {
+        if (cell->type() == TextUnitItem::Type) {
+            for (qreal end : textLineEnds(page, static_cast<TextUnitItem *>(cell))) {
+                if (end > best && end <= limit + SheetSlack)
+                    best = end;
+            }
+            continue;
+        }
+        if (!cell->isTypeOf(ReportItemType::Table))
+            continue;
+        TableGrid *grid = static_cast<TableUnitItem *>(cell)->grid();
+        if (!grid)
+            continue;
+        QList<QGraphicsItem *> rows;
+        if (grid->titleCell())
+            rows.append(grid->titleCell());
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (AbstractTableItem *first = grid->cellAt(r, 0))
+                rows.append(first);
+        }
+        for (QGraphicsItem *row : qAsConst(rows)) {
+            const qreal end = row->mapRectToItem(page, row->boundingRect()).bottom();
+            if (end > best && end <= limit + SheetSlack)
+                best = end;
+        }
+    }
+    return best;
+}
 
 // How far below the page's top margin its lowest cell ends, in page units,
 // once `cells` went into `row` at `index`.
@@ -180,12 +248,48 @@ QPixmap ReportPageItemObj::render()
     return renderScene(QRectF(QPointF(0, 0), size), QSize(int(size.width()), int(size.height())));
 }
 
+QList<ReportPageItemObj::SheetBreak> ReportPageItemObj::sheetBreaks() const
+{
+    QList<SheetBreak> breaks;
+    // The page's height that the current sheet prints at its top margin.
+    qreal sheetTop = Margin;
+    const qreal room = SheetFoot - Margin;
+    bool sheetHoldsRows = false;
+    for (ReportLineItemObj *line : lines()) {
+        // Rows without cells are not exported.
+        if (line->cells().isEmpty())
+            continue;
+        const QRectF area = line->geometry();
+        if (sheetHoldsRows && area.bottom() - sheetTop > room + SheetSlack) {
+            breaks.append({line, area.top(), false});
+            sheetTop = area.top();
+        }
+        sheetHoldsRows = true;
+        // A row taller than a whole sheet goes on between its table rows or
+        // its text's lines.
+        while (area.bottom() - sheetTop > room + SheetSlack) {
+            const qreal end = lastTableRowEnd(this, line, sheetTop, sheetTop + room);
+            if (end <= sheetTop + SheetSlack)
+                break;
+            breaks.append({line, end, true});
+            sheetTop = end;
+        }
+    }
+    return breaks;
+}
+
 bool ReportPageItemObj::exportLines(ReportWriter *writer)
 {
     if (!writer)
         return false;
     layOutAsShown(this, m_layout);
     writer->newPage();
+    // The files break the sheets where the editor shows it.
+    QList<ReportLineItemObj *> sheetStarts;
+    for (const SheetBreak &sheetBreak : sheetBreaks()) {
+        if (!sheetBreak.insideLine)
+            sheetStarts.append(sheetBreak.line);
+    }
     const QList<ReportLineItemObj *> rows = lines();
     for (ReportLineItemObj *line : rows) {
         const QList<ReportCellItem *> cells = line->cells();
@@ -195,6 +299,7 @@ bool ReportPageItemObj::exportLines(ReportWriter *writer)
         // to whole grid units, and the next row starts below that.
         ReportWriter::LineFormat format;
         format.height = line->cellAreaHeight() / 100;
+        format.startsSheet = sheetStarts.contains(line);
         writer->newLine(format);
         for (ReportCellItem *cell : cells) {
             if (DocContentGenerator *generator = cell->contentGenerator())
@@ -426,6 +531,8 @@ void ReportPageItemObj::updateGeometry()
         if (auto *view = qobject_cast<ReportEditView *>(graphicsScene->views().first())) {
             setGeometry(view->adjustSceneRect(this));
             QGraphicsWidget::updateGeometry();
+            // The rows moved: the sheet-end marks may move with them.
+            update();
             return;
         }
     }
@@ -452,6 +559,21 @@ void ReportPageItemObj::paint(QPainter *painter, const QStyleOptionGraphicsItem 
 {
     painter->setBrush(Qt::white);
     painter->drawRect(QRectF(QPointF(0, 0), geometry().size()));
+    // Where a sheet of the exported files ends: a dashed rule across the
+    // page, with a bar in each margin that the cells leave free.
+    const QList<SheetBreak> breaks = sheetBreaks();
+    if (breaks.isEmpty())
+        return;
+    painter->save();
+    const QColor mark(SheetBreakColor);
+    QPen dashed(mark, 4, Qt::DashLine);
+    painter->setPen(dashed);
+    for (const SheetBreak &sheetBreak : breaks) {
+        painter->drawLine(QPointF(0, sheetBreak.y), QPointF(PageWidth, sheetBreak.y));
+        painter->fillRect(QRectF(0, sheetBreak.y - 6, Margin * 0.6, 12), mark);
+        painter->fillRect(QRectF(PageWidth - Margin * 0.6, sheetBreak.y - 6, Margin * 0.6, 12), mark);
+    }
+    painter->restore();
 }
 
 } // namespace Ovrana

@@ -4,6 +4,7 @@
 #include "app/report/model/ReportItemTypes.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
+#include <QColor>
 #include <QGraphicsWidget>
 #include <QList>
 #include <QPixmap>
@@ -31,6 +32,22 @@ public:
     static constexpr int PageWidth = 2100;
     static constexpr int PageHeight = 2970;
     static constexpr int Margin = 200;
+    // The files print a page's rows from the sheet's top margin down to
+    // its bottom edge.
+    static constexpr int SheetFoot = PageHeight;
+    // The colour of the editor's mark where a sheet ends.
+    static constexpr QRgb SheetBreakColor = 0xFF2F80ED;
+
+    // Where the exported files end a sheet of this page and start the next:
+    // before `line`, at `y` page units from the page's top; `insideLine`
+    // when a row taller than a whole sheet goes on between its table rows
+    // or its text's lines.
+    struct SheetBreak
+    {
+        ReportLineItemObj *line = nullptr;
+        qreal y = 0;
+        bool insideLine = false;
+    };
 
     explicit ReportPageItemObj(QGraphicsItem *parent = nullptr);
     ~ReportPageItemObj() override;
@@ -50,6 +67,11 @@ public:
     // Starts bringing missing data in before the page is asked whether it
     // is ready; nothing here.
     virtual void preload() {}
+
+    // The sheets the page's rows take, decided from the rows as laid out:
+    // the first row that would cross a sheet's foot starts the next sheet.
+    // The editor marks the breaks and the export follows them.
+    QList<SheetBreak> sheetBreaks() const;
 
     QList<ReportLineItemObj *> lines() const;
     ReportLineItemObj *lineAt(int index) const;

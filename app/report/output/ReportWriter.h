@@ -57,6 +57,9 @@ public:
     struct LineFormat
     {
         double height = 0; // cm; above 0 fixes the line's height
+        // The line begins a new sheet: its page decided where its rows go
+        // onto sheets.
+        bool startsSheet = false;
     };
 
     struct Content
@@ -172,6 +175,13 @@ public:
     static int pdfPartCount(int pages);
 
 private:
+    // What a line needs to end where its editor row ends: the height missing
+    // under it, and (PDF) how many whole pixels higher its cells start.
+    struct LineFill
+    {
+        double below = 0;
+        double raised = 0;
+    };
     class PrintProgress;
     struct PrintedRun
     {
@@ -204,17 +214,16 @@ private:
     // On the GUI thread as a page begins: the finished pages not yet printed
     // go to the pool as one run once they hold picturesPerRun pictures.
     void printFinishedPages();
-    PrintedRun printRun(const std::vector<QList<Line>> &lines, const std::vector<QFuture<QList<double>>> &measured,
+    PrintedRun printRun(const std::vector<QList<Line>> &lines, const std::vector<QFuture<QList<LineFill>>> &measured,
                         const std::vector<QUrl> &pictures);
     // Lays pages [first, last) out in a document of their own and prints
     // it as one PDF; `sheets` gets its sheet count.
-    QByteArray printPages(const std::vector<const QList<Line> *> &lines, const std::vector<QList<double>> &missing,
+    QByteArray printPages(const std::vector<const QList<Line> *> &lines, const std::vector<QList<LineFill>> &missing,
                           size_t first, size_t last, PrintProgress *progress, int *sheets);
 
-    // How much lower than its editor row each line with a held height
-    // comes out, in order, when the page's lines are laid out on a sheet,
-    // less what the lines above it came out too high.
-    QList<double> missingLineHeights(const QList<Line> &lines);
+    // What each line with a held height needs, in order, to end where its
+    // editor row ends when the page's lines are laid out on a sheet.
+    QList<LineFill> missingLineHeights(const QList<Line> &lines);
     // Starts missingLineHeights of a finished page on the pool, so that the
     // write finds it done.
     void measureFinishedPage(int page);
@@ -224,15 +233,15 @@ private:
     double printWeight(const QList<Line> &lines) const;
     // missingLineHeights of every page, those measured while the model grew
     // taken as they are.
-    std::vector<QList<double>> missingLineHeightsOfPages(const std::vector<const QList<Line> *> &lines);
+    std::vector<QList<LineFill>> missingLineHeightsOfPages(const std::vector<const QList<Line> *> &lines);
     // Sets up the sheet and adds pages [first, last), each on a sheet of its
     // own; `unshared` gives them fonts of their own, for a build on the pool.
     void insertPages(QTextDocument *document, const std::vector<const QList<Line> *> &lines,
-                     const std::vector<QList<double>> &missing, size_t first, size_t last, bool unshared);
+                     const std::vector<QList<LineFill>> &missing, size_t first, size_t last, bool unshared);
     // Adds a page's lines at the cursor; the i-th line with a held height
     // gets missing[i] under it and goes into heldLines when given.
     void insertLines(QTextDocument *document, QTextCursor &cursor, const QList<Line> &lines,
-                     const QList<double> &missing, QList<QPair<QTextTable *, double>> *heldLines);
+                     const QList<LineFill> &missing, QList<QPair<QTextTable *, double>> *heldLines);
     // `column` is the cell's column of the line's table `line`.
     void insertTextCell(const Cell &cell, QTextCursor &cursor, int position, QTextTable *line, int column);
     void insertTableCell(const Cell &cell, QTextCursor &cursor, int position);
@@ -251,7 +260,7 @@ private:
     QTextOdfWriter odtWriter;
     std::map<int, QList<Line>> pages;
     // missingLineHeights of the pages measured while the model grew.
-    std::map<int, QFuture<QList<double>>> measuredPages;
+    std::map<int, QFuture<QList<LineFill>>> measuredPages;
     std::atomic<int> pendingWrites{0};
     std::mutex pendingMutex;
     std::condition_variable pendingChanged;

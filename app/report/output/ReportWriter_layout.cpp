@@ -109,8 +109,10 @@ constexpr double kTableTextMarginCm = 0.04;
 // A row's cell at the editor's row height, its text where the editor sets
 // it: at the top, the middle or the foot of the row by its alignment, the
 // editor's text margin from the rule it stands at.
+// `lead` and `trail` are what the table's outer rules take of the row's
+// height above and below its cell.
 void setRowCell(QTextTable *table, int row, int column, double heightPx, double widthPx, const QFont &font,
-                double border, int alignment)
+                double border, int alignment, double lead = 0, double trail = 0)
 {
     const QFont laid = layoutFont(font);
     const double lineHeight = QFontMetricsF(laid).height();
@@ -135,8 +137,8 @@ void setRowCell(QTextTable *table, int row, int column, double heightPx, double 
         top = qMin(free, margin);
         format.setVerticalAlignment(QTextCharFormat::AlignTop);
     }
-    format.setTopPadding(top);
-    format.setBottomPadding(free - top);
+    format.setTopPadding(qMax(0.0, top - lead));
+    format.setBottomPadding(qMax(0.0, free - top - trail));
     cell.setFormat(format);
     QTextBlockFormat block = cursor.blockFormat();
     block.setLineHeight(qMin(lineHeight, heightPx), QTextBlockFormat::FixedHeight);
@@ -339,9 +341,9 @@ std::vector<const QList<ReportWriter::Line> *> ReportWriter::pageLines() const
     return lines;
 }
 
-std::vector<QList<double>> ReportWriter::missingLineHeightsOfPages(const std::vector<const QList<Line> *> &lines)
+std::vector<QList<ReportWriter::LineFill>> ReportWriter::missingLineHeightsOfPages(const std::vector<const QList<Line> *> &lines)
 {
-    std::vector<QList<double>> missing(lines.size());
+    std::vector<QList<LineFill>> missing(lines.size());
     QVector<int> order;
     for (int i = 0; i < int(lines.size()); ++i) {
         if (measuredPages.find(i) == measuredPages.end())
@@ -358,7 +360,7 @@ std::vector<QList<double>> ReportWriter::missingLineHeightsOfPages(const std::ve
 }
 
 void ReportWriter::insertPages(QTextDocument *document, const std::vector<const QList<Line> *> &lines,
-                               const std::vector<QList<double>> &missing, size_t first, size_t last, bool unshared)
+                               const std::vector<QList<LineFill>> &missing, size_t first, size_t last, bool unshared)
 {
     setUpPage(document);
     // Every format's font is resolved against the default font: a copy of
@@ -399,7 +401,7 @@ void ReportWriter::measureFinishedPage(int page)
     measuredPages[page] = QtConcurrent::run([this, lines] { return missingLineHeights(lines); });
 }
 
-QList<double> ReportWriter::missingLineHeights(const QList<Line> &lines)
+QList<ReportWriter::LineFill> ReportWriter::missingLineHeights(const QList<Line> &lines)
 {
     const QList<Line> unshared = unsharedLines(lines);
     QTextDocument document;
@@ -409,26 +411,47 @@ QList<double> ReportWriter::missingLineHeights(const QList<Line> &lines)
     cursor.beginEditBlock();
     flattenBlock(cursor);
     QList<QPair<QTextTable *, double>> heldLines;
-    insertLines(&document, cursor, unshared, QList<double>(), &heldLines);
+    insertLines(&document, cursor, unshared, QList<LineFill>(), &heldLines);
     cursor.endEditBlock();
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     // A line that comes out higher than its row (the text engine rounds
-    // each line up to whole pixels, and a table's rules add their width)
-    // is made up under the next lines that have room, so that each line
-    // ends where the editor's row ends instead of the excess adding up
-    // down the page.
-    QList<double> missing;
+    // each line up to whole pixels) is made up under the next line that
+    // has room. In the PDF a line that would end half a pixel or more
+    // below its row starts by whole pixels higher, inside the space the
+    // editor leaves above its cells, instead of the excess adding up down
+    // the page.
+    // A line that starts a sheet owes nothing to the lines above it.
+    QList<bool> startsSheet;
+    for (const Line &line : lines) {
+        if (!line.cells.isEmpty() && line.format && line.format->height > 0)
+            startsSheet.append(line.format->startsSheet);
+    }
+    const double mostRaised = format == Pdf ? std::floor(cmToPixels(kRowMarginCm)) : 0.0;
+    QList<LineFill> missing;
     double excess = 0;
-    for (const auto &line : heldLines) {
-        const double lacking = line.second - layout->frameBoundingRect(line.first).height() - excess;
-        missing.append(lacking);
-        excess = lacking > 0 ? 0.0 : -lacking;
+    for (int i = 0; i < heldLines.size(); ++i) {
+        const auto &line = heldLines.at(i);
+        if (startsSheet.value(i))
+            excess = 0;
+        const double over = layout->frameBoundingRect(line.first).height() - line.second;
+        LineFill fill;
+        const double lacking = -over - excess;
+        if (lacking >= 0) {
+            fill.below = lacking;
+            excess = 0;
+        } else {
+            // It would end half a pixel or more low: it starts by those
+            // whole pixels higher.
+            fill.raised = qMin(std::floor(-lacking + 0.5), mostRaised);
+            excess = -lacking - fill.raised;
+        }
+        missing.append(fill);
     }
     return missing;
 }
 
 void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, const QList<Line> &lines,
-                               const QList<double> &missing, QList<QPair<QTextTable *, double>> *heldLines)
+                               const QList<LineFill> &missing, QList<QPair<QTextTable *, double>> *heldLines)
 {
     int held = 0;
     for (const Line &line : lines) {
@@ -466,6 +489,8 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
         tableFormat.setMargin(0);
         tableFormat.setColumnWidthConstraints(widths);
         const double rowMargin = cmToPixels(kRowMarginCm);
+        // How much higher than the editor's the line's cells start (PDF).
+        double raised = 0;
         if (lineHeight > 0) {
             // The PDF's line grows with what it holds: a table that runs on
             // over a sheet's end pushes the next line down instead of being
@@ -473,17 +498,24 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
             // its row. The office suite takes the row's height as it is.
             if (format == Odt)
                 tableFormat.setHeight(cmToPixels(lineHeight) + 2 * rowMargin);
-            const double lacking = held < missing.size() ? missing.at(held) : 0.0;
+            const LineFill fill = held < missing.size() ? missing.at(held) : LineFill();
             ++held;
-            if (lacking > 0.01)
-                tableFormat.setBottomMargin(lacking);
+            if (fill.below > 0.01)
+                tableFormat.setBottomMargin(fill.below);
+            raised = fill.raised;
         }
 
+        if (line.format && line.format->startsSheet) {
+            QTextBlockFormat sheetBreak;
+            sheetBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            cursor.insertBlock(sheetBreak);
+            flattenBlock(cursor);
+        }
         QTextTable *table = cursor.insertTable(1, line.cells.size(), tableFormat);
         for (int i = 0; i < line.cells.size(); ++i) {
             QTextTableCell padded = table->cellAt(0, i);
             QTextTableCellFormat cellFormat = padded.format().toTableCellFormat();
-            cellFormat.setTopPadding(rowMargin);
+            cellFormat.setTopPadding(qMax(0.0, rowMargin - raised));
             cellFormat.setBottomPadding(rowMargin);
             padded.setFormat(cellFormat);
         }
@@ -578,7 +610,7 @@ int ReportWriter::pdfPartCount(int pages)
 bool ReportWriter::printPdf()
 {
     const std::vector<const QList<Line> *> lines = pageLines();
-    const std::vector<QList<double>> missing = missingLineHeightsOfPages(lines);
+    const std::vector<QList<LineFill>> missing = missingLineHeightsOfPages(lines);
 
     // The pages printed in runs while the model grew come first; the rest
     // are printed here.
@@ -627,7 +659,7 @@ bool ReportWriter::printPdf()
 }
 
 QByteArray ReportWriter::printPages(const std::vector<const QList<Line> *> &lines,
-                                      const std::vector<QList<double>> &missing, size_t first, size_t last,
+                                      const std::vector<QList<LineFill>> &missing, size_t first, size_t last,
                                       PrintProgress *progress, int *sheets)
 {
     const PdfSheet &sheet = pdfSheet();
@@ -713,7 +745,10 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
         alignments.append(kLeftVCenter);
 
     QTextTableFormat tableFormat;
-    tableFormat.setHeaderRowCount(1);
+    // A table that runs on over a sheet's end goes on with its next row, as
+    // the editor's rows and the office suite's file do, without its title
+    // again.
+    tableFormat.setHeaderRowCount(0);
     tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tableFormat.setBorder(kTableBorder);
     tableFormat.setBorderCollapse(true);
@@ -765,6 +800,11 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
     // pixels that keep its bottom rule within half a pixel of the editor's,
     // so that the rounding does not add up down a long table.
     if (content.rowHeights.size() == rowCount) {
+        // The text engine draws a table's frame border and its cells' outer
+        // border outside the rows, above the first and under the last: the
+        // PDF's rows give that room back, so that the table covers its
+        // editor row, no more (the office suite draws the rules inside).
+        const double outer = format == Pdf ? 2 * kTableBorder : 0.0;
         double editorBottom = 0;
         double roundedBottom = 0;
         for (int r = 0; r < rowCount; ++r) {
@@ -781,7 +821,8 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
                 for (int k = titleRow ? 0 : c; k <= (titleRow ? widths.size() - 1 : c) && k < widths.size(); ++k)
                     width += widths.at(k).rawValue();
                 const int alignment = titleRow ? alignments.at(0) : alignmentOf((r - row) * tableColumns + c);
-                setRowCell(table, r, c, height, width, font, kTableBorder, alignment);
+                setRowCell(table, r, c, height, width, font, kTableBorder, alignment, r == 0 ? outer : 0.0,
+                           r == rowCount - 1 ? outer : 0.0);
             }
         }
     }

@@ -54,7 +54,7 @@ void ReportWriter::printFinishedPages()
         return;
     const size_t finished = pages.size();
     std::vector<QList<Line>> lines;
-    std::vector<QFuture<QList<double>>> measured;
+    std::vector<QFuture<QList<LineFill>>> measured;
     std::vector<QUrl> pictures;
     for (size_t page = printedPages; page < finished; ++page) {
         const auto heights = measuredPages.find(int(page));
@@ -87,7 +87,7 @@ void ReportWriter::printFinishedPages()
 }
 
 ReportWriter::PrintedRun ReportWriter::printRun(const std::vector<QList<Line>> &lines,
-                                                const std::vector<QFuture<QList<double>>> &measured,
+                                                const std::vector<QFuture<QList<LineFill>>> &measured,
                                                 const std::vector<QUrl> &pictures)
 {
     {
@@ -101,7 +101,7 @@ ReportWriter::PrintedRun ReportWriter::printRun(const std::vector<QList<Line>> &
         });
     }
     std::vector<const QList<Line> *> pointers;
-    std::vector<QList<double>> missing;
+    std::vector<QList<LineFill>> missing;
     for (size_t page = 0; page < lines.size(); ++page) {
         pointers.push_back(&lines[page]);
         missing.push_back(measured[page].result());

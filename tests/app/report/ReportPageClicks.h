@@ -158,9 +158,23 @@ inline Ovrana::TextUnitItem *addBlankPageWithTextUnit(Ovrana::ExportReportWidget
     return static_cast<Ovrana::TextUnitItem *>(page->cellsOfType(Ovrana::TextUnitItem::Type).first());
 }
 
-// The user chooses a text cell of the shown page, types `text` into its
-// panel's text box over what it held, and clicks the page's free foot to
-// end the typing. Fails the running test when a step does not come.
+// Types `text` over what the panel's text box `edit` held, then clicks the
+// page's left margin, which holds no cell even on a page that runs past its
+// sheet, to end the typing.
+inline void typeIntoPanel(Ovrana::ExportReportWidget *editor, QWidget *window, Ovrana::ReportPageItemObj *page,
+                          TesselControl::CFieldTextEdit *edit, const QString &text)
+{
+    QApplication::setActiveWindow(window);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    QVERIFY(waitUntil([&] { return edit->hasFocus(); }, 3000));
+    QTest::keyClick(edit->viewport(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit->viewport(), text);
+    clickOnItem(editor, page, QPointF(60, 60));
+}
+
+// The user chooses a text cell of the shown page and types `text` into its
+// panel's text box over what it held. Fails the running test when a step
+// does not come.
 inline void typeIntoTextCell(Ovrana::ExportReportWidget *editor, QWidget *window, Ovrana::TextUnitItem *cell,
                              const QString &text)
 {
@@ -172,13 +186,9 @@ inline void typeIntoTextCell(Ovrana::ExportReportWidget *editor, QWidget *window
     QVERIFY(panel);
     QVERIFY2(waitUntil([&] { return panel->textEditWidget() && panel->textEditWidget()->isVisible(); }, 3000),
              "the text cell's panel did not open");
-    TesselControl::CFieldTextEdit *edit = panel->textEditWidget()->textEdit();
-    QApplication::setActiveWindow(window);
-    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-    QVERIFY(waitUntil([&] { return edit->hasFocus(); }, 3000));
-    QTest::keyClick(edit->viewport(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit->viewport(), text);
-    clickOnItem(editor, page, QPointF(1050, Ovrana::ReportPageItemObj::PageHeight - 60));
+    typeIntoPanel(editor, window, page, panel->textEditWidget()->textEdit(), text);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(waitUntil([&] { return cell->text() == text; }, 3000),
              qPrintable(QStringLiteral("the cell holds \"%1\"").arg(cell->text())));
 }

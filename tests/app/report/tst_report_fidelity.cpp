@@ -17,7 +17,12 @@
 #include "app/report/editor/TextUnitConfigUI.h"
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ChartCellItem.h"
+#include "app/report/editor/NoteItemConfigUI.h"
+#include "app/report/model/AbstractTableItem.h"
 #include "app/report/model/ContentPageItemObj.h"
+#include "app/report/model/NoteItem.h"
+#include "app/report/model/TableGrid.h"
+#include "app/report/model/TableTextCellItem.h"
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
@@ -342,6 +347,49 @@ QString normalised(const QString &text)
 }
 
 // Per cell kind: the worst figure seen and how many cells.
+// The row of `image` nearest to `around`, at most `range` away, whose
+// pixels between `left` and `right` are mostly dark and not the editor's
+// blue sheet-end mark: a table's top rule; -1 when there is none.
+int ruleRow(const QImage &image, int left, int right, int around, int range)
+{
+    left = qMax(0, left);
+    right = qMin(image.width() - 1, right);
+    for (int distance = 0; distance <= range; ++distance) {
+        for (int y : {around - distance, around + distance}) {
+            if (y < 0 || y >= image.height())
+                continue;
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            int dark = 0;
+            for (int x = left; x <= right; ++x)
+                dark += qGray(line[x]) < 160 && qBlue(line[x]) - qRed(line[x]) < 60;
+            if (right > left && dark >= 0.7 * (right - left + 1))
+                return y;
+        }
+    }
+    return -1;
+}
+
+// Whether a word starting like `word` stands on the page between the
+// horizontal pixels `left` and `right`.
+bool hasWordBetween(const QList<WordBox> &words, const QString &word, double left, double right)
+{
+    for (const WordBox &box : words) {
+        if (box.text.startsWith(word) && box.box.center().x() >= left && box.box.center().x() <= right)
+            return true;
+    }
+    return false;
+}
+
+QString firstWordOf(const QString &text)
+{
+    return text.simplified().section(QLatin1Char(' '), 0, 0);
+}
+
+QString lastWordOf(const QString &text)
+{
+    return text.simplified().section(QLatin1Char(' '), -1).remove(QRegularExpression(QStringLiteral("[.,:;]$")));
+}
+
 struct Figures
 {
     double worstDifference = 0;
@@ -376,6 +424,8 @@ private slots:
     void unshownPagesExported();
     void typedTextKeepsItsLines_data();
     void typedTextKeepsItsLines();
+    void sheetsBreakWhereTheEditorShows_data();
+    void sheetsBreakWhereTheEditorShows();
 
 private:
     struct TextLineShot
@@ -396,6 +446,8 @@ private:
     void comparePages(const QString &road, const QString &pdf, bool exactPlacement);
     void compareImageList(const QString &pdf);
     QString convertOdt(const QString &odt, const QString &folder);
+    // Chooses the note on its page, presses its text and types into the panel.
+    void typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text);
     QString exportTo(bool pdf, const QString &name);
     // The open report exported as a PDF and as an ODT of that name.
     void exportBoth(const QString &name, QString *pdf, QString *odt);
@@ -1001,7 +1053,7 @@ void ReportFidelityTest::typedTextKeepsItsLines()
     }
 
     // The user chooses the cell on the page and types into its panel's
-    // text box; clicking the page's free foot ends the typing.
+    // text box.
     reportRoad::typeIntoTextCell(editor, m_frame.get(), cell, text);
     if (QTest::currentTestFailed())
         return;
@@ -1054,6 +1106,242 @@ void ReportFidelityTest::typedTextKeepsItsLines()
                                 .arg(QFileInfo(exported).fileName()).arg(shift.x()).arg(shift.y()).arg(difference);
             for (const QFileInfo &file : QDir(work.path()).entryInfoList({QStringLiteral("following-*.png")}))
                 QFile::remove(file.filePath());
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void ReportFidelityTest::typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text)
+{
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    AbstractTableItem *body = note->grid() ? note->grid()->cellAt(0, 0) : nullptr;
+    QVERIFY(body);
+    const QPointF bodyMiddle = body->mapRectToItem(page, body->boundingRect()).center();
+    // The first click chooses the note, the second its text.
+    reportRoad::clickOnItem(editor, page, bodyMiddle);
+    QVERIFY2(reportRoad::waitUntil([&] { return note->isSelected(); }, 3000), "the note was not chosen");
+    auto *panel = static_cast<NoteItemConfigUI *>(note->configUI());
+    QVERIFY(panel);
+    reportRoad::clickOnItem(editor, page, bodyMiddle);
+    QVERIFY2(reportRoad::waitUntil([&] { return panel->textEditWidget() && panel->textEditWidget()->isVisible(); }, 3000),
+             "the note's text box did not open");
+    reportRoad::typeIntoPanel(editor, m_frame.get(), page, panel->textEditWidget()->textEdit(), text);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(reportRoad::waitUntil([&] { return note->note() == text; }, 3000),
+             qPrintable(QStringLiteral("the note holds \"%1\"").arg(note->note())));
+}
+
+void ReportFidelityTest::sheetsBreakWhereTheEditorShows_data()
+{
+    QTest::addColumn<QString>("templateName"); // shipped template, by its stored name
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("note");         // typed into the note, or the comment under the picture
+    QTest::addColumn<bool>("breaks");          // whether the content page runs past its sheet
+
+    const QString title = QStringLiteral(
+        "Distribution board 3 in the basement plant room: terminal block X4 of the feeder to the ventilation "
+        "plant, phase L2 and its neutral, seen under full load during the afternoon shift of the second day");
+    const QString note = QStringLiteral(
+        "Terminal X4.2 runs about twenty degrees warmer than its neighbours at a load of sixty percent. The "
+        "screw was found loose and the insulation of the conductor is discoloured over two centimetres. Tighten "
+        "the terminal to the torque the maker gives, renew the discoloured part of the conductor and check the "
+        "other terminals of the block. Measure again under full load once the work is done and compare with this "
+        "picture. Until then the feeder should not carry more than half of its rated current. Nachmessung bei "
+        "Volllast.");
+    QTest::newRow("Electrical") << QStringLiteral("Electricity") << title << note << true;
+    QTest::newRow("Large picture") << QStringLiteral("LargeCommon") << title << note + QLatin1Char(' ') + note << true;
+    QTest::newRow("Thermal and visible") << QStringLiteral("DoubleRadioAndCommon") << title
+                                         << note + QLatin1Char(' ') + note + QLatin1Char(' ') + note << true;
+    // A short title and note: the page fits its sheet.
+    QTest::newRow("Electrical fitting") << QStringLiteral("Electricity") << QStringLiteral("Board 3, X4")
+                                        << QStringLiteral("Loose screw. Nachmessung bei Volllast.") << false;
+}
+
+// A content page whose typed title and note make its rows run past its
+// sheet: the editor marks where the sheet ends, and the PDF and the ODT
+// (read back through the office suite) start the next sheet with the same
+// row. Each table's title and the note's first and last words stand on the
+// sheet the editor's marks give, each table at its row's place.
+void ReportFidelityTest::sheetsBreakWhereTheEditorShows()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QString, title);
+    QFETCH(QString, note);
+    QFETCH(bool, breaks);
+    const QString row = dataRowName(QStringLiteral("sheets_"));
+    openTemplateReport(templateName, {QStringLiteral("Boiler.jpg")}, row);
+    if (QTest::currentTestFailed())
+        return;
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    EntryContainer *container = editor->entryContainer();
+    int pageIndex = -1;
+    for (int i = 0; i < container->count() && pageIndex < 0; ++i) {
+        if (qobject_cast<ContentPageItemObj *>(container->entryAt(i)->page()))
+            pageIndex = i;
+    }
+    QVERIFY(pageIndex >= 0);
+    if (QGraphicsScene *list = container->entryAt(pageIndex)->scene())
+        list->clearSelection();
+    container->selectEntry(container->entryAt(pageIndex), true);
+    ReportPageItemObj *page = container->entryAt(pageIndex)->page();
+    QVERIFY(reportRoad::waitUntil([&] { return editor->currentPage() == page; }));
+
+    const QList<ReportCellItem *> texts = page->cellsOfType(TextUnitItem::Type);
+    QVERIFY(!texts.isEmpty());
+    reportRoad::typeIntoTextCell(editor, m_frame.get(), static_cast<TextUnitItem *>(texts.first()), title);
+    if (QTest::currentTestFailed())
+        return;
+    // The note, or the comment under a picture where the page has no note.
+    ReportCellItem *noteCell = nullptr;
+    for (ReportCellItem *cell : page->cellsOfType(-1)) {
+        if (!noteCell && dynamic_cast<NoteItem *>(cell))
+            noteCell = cell;
+    }
+    if (auto *noteItem = dynamic_cast<NoteItem *>(noteCell)) {
+        typeIntoNote(page, noteItem, note);
+    } else {
+        QVERIFY(texts.size() > 1);
+        noteCell = texts.at(1);
+        reportRoad::typeIntoTextCell(editor, m_frame.get(), static_cast<TextUnitItem *>(noteCell), note);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    reportRoad::waitUntil([] { return false; }, 300);
+
+    // The editor marks where the sheet ends, on the page itself.
+    const QList<ReportPageItemObj::SheetBreak> marks = page->sheetBreaks();
+    QCOMPARE(!marks.isEmpty(), breaks);
+    const QSizeF pageSize = page->geometry().size();
+    QImage shown(int(pageSize.width()), int(std::ceil(pageSize.height())), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        page->scene()->render(&painter, QRectF(shown.rect()), QRectF(page->mapToScene(QPointF(0, 0)), QSizeF(shown.size())),
+                              Qt::KeepAspectRatio);
+    }
+    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
+    if (!keep.isEmpty())
+        shown.save(QStringLiteral("%1/%2_editor.png").arg(keep, row));
+    auto markAt = [&shown](int y) {
+        for (int dy = -3; dy <= 3; ++dy) {
+            if (y + dy >= 0 && y + dy < shown.height() && shown.pixel(40, y + dy) == ReportPageItemObj::SheetBreakColor)
+                return true;
+        }
+        return false;
+    };
+    int markedRows = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        markedRows += shown.pixel(40, y) == ReportPageItemObj::SheetBreakColor;
+    qreal sheetTop = ReportPageItemObj::Margin;
+    for (const ReportPageItemObj::SheetBreak &mark : marks) {
+        QVERIFY2(markAt(int(mark.y)), qPrintable(QStringLiteral("no mark at %1").arg(mark.y)));
+        // The row after the mark does not fit on the sheet above it, the
+        // rows before it do.
+        if (!mark.insideLine) {
+            QVERIFY(mark.line->geometry().bottom() - sheetTop > ReportPageItemObj::SheetFoot - ReportPageItemObj::Margin);
+            QVERIFY(mark.y - sheetTop <= ReportPageItemObj::SheetFoot - ReportPageItemObj::Margin);
+        }
+        sheetTop = mark.y;
+    }
+    if (marks.isEmpty())
+        QCOMPARE(markedRows, 0);
+    qInfo("%s: the content page is %.0f units high, %d sheet end(s) marked", qPrintable(row), pageSize.height(),
+          int(marks.size()));
+
+    // The sheets the editor's marks give: every page its own, and one more
+    // per mark.
+    m_pages = editorPages();
+    int sheetCount = 0;
+    int firstSheet = 0;
+    for (int i = 0; i < container->count(); ++i) {
+        if (i == pageIndex)
+            firstSheet = sheetCount;
+        sheetCount += 1 + int(container->entryAt(i)->page()->sheetBreaks().size());
+    }
+    // The sheet a height of the content page prints on, and that height on it.
+    auto sheetOf = [&marks, firstSheet](qreal y) {
+        int sheet = firstSheet;
+        for (const ReportPageItemObj::SheetBreak &mark : marks)
+            sheet += y >= mark.y - 0.5;
+        return sheet;
+    };
+    auto onSheet = [&marks](qreal y) {
+        qreal offset = 0;
+        for (const ReportPageItemObj::SheetBreak &mark : marks) {
+            if (y >= mark.y - 0.5)
+                offset = mark.y - ReportPageItemObj::Margin;
+        }
+        return y - offset;
+    };
+
+    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
+        QSKIP("pdftoppm or pdftotext is not installed (poppler-utils)");
+    QString pdf;
+    QString odt;
+    exportBoth(row, &pdf, &odt);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir work;
+    const QString converted = convertOdt(odt, work.path());
+    if (converted.isEmpty())
+        QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
+    if (!keep.isEmpty()) {
+        QFile::copy(pdf, QStringLiteral("%1/%2.pdf").arg(keep, row));
+        QFile::copy(converted, QStringLiteral("%1/%2_odt.pdf").arg(keep, row));
+    }
+
+    QStringList failures;
+    const QRectF noteArea = noteCell->mapRectToItem(page, noteCell->shapeEntity()->boundingRect());
+    for (const QString &file : {pdf, converted}) {
+        const QString name = file == pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
+        const int sheets = pdfPageCount(file);
+        if (sheets != sheetCount)
+            failures << QStringLiteral("%1: %2 sheets, the editor shows %3").arg(name).arg(sheets).arg(sheetCount);
+        // The note's first and last words on the sheets of its first and last lines.
+        const QString first = firstWordOf(note);
+        const QString last = lastWordOf(note);
+        const double left = noteArea.left() * PxPerUnit - 8;
+        const double right = noteArea.right() * PxPerUnit + 8;
+        if (!hasWordBetween(pdfWords(file, sheetOf(noteArea.top()) + 1), first, left, right))
+            failures << QStringLiteral("%1: \"%2\" is not on sheet %3").arg(name, first).arg(sheetOf(noteArea.top()) + 1);
+        if (!hasWordBetween(pdfWords(file, sheetOf(noteArea.bottom() - 1) + 1), last, left, right))
+            failures << QStringLiteral("%1: \"%2\" is not on sheet %3").arg(name, last).arg(sheetOf(noteArea.bottom() - 1) + 1);
+        // Each table's title on its sheet, its top rule where the editor has it.
+        QHash<int, QImage> rendered;
+        for (ReportCellItem *cell : page->cellsOfType(-1)) {
+            auto *table = dynamic_cast<TableUnitItem *>(cell);
+            if (!table || !table->isTitleVisible())
+                continue;
+            const QRectF area = table->mapRectToItem(page, table->shapeEntity()->boundingRect());
+            const int sheet = sheetOf(area.top());
+            const QString word = firstWordOf(table->titleText());
+            if (!hasWordBetween(pdfWords(file, sheet + 1), word, area.left() * PxPerUnit - 8, area.right() * PxPerUnit + 8))
+                failures << QStringLiteral("%1: the title \"%2\" is not on sheet %3").arg(name, table->titleText()).arg(sheet + 1);
+            if (!rendered.contains(sheet)) {
+                // 254 dots per inch: one pixel per page unit of 0.1 mm.
+                const QString prefix = work.path() + QStringLiteral("/%1_%2").arg(name).arg(sheet);
+                runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("254"),
+                                                     QStringLiteral("-f"), QString::number(sheet + 1), QStringLiteral("-l"),
+                                                     QString::number(sheet + 1), QStringLiteral("-singlefile"), file, prefix});
+                rendered.insert(sheet, QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32));
+            }
+            const int left = int(area.left()) + 20;
+            const int right = int(area.right()) - 20;
+            const int editorRule = ruleRow(shown, left, right, int(area.top()), 6);
+            const int expected = int(std::lround(onSheet(editorRule)));
+            const int exportedRule = ruleRow(rendered.value(sheet), left, right, expected, 30);
+            qInfo("%s %s: \"%s\" on sheet %d, its top rule at %d units, the editor's at %d", qPrintable(row),
+                  qPrintable(name), qPrintable(table->titleText()), sheet + 1, exportedRule, expected);
+            // 0.3 mm; the PDF sets its lines in whole pixels of 0.26 mm,
+            // and the first line of every sheet, a page's first sheet too,
+            // a little lower than the sheet's top margin.
+            int tolerance = 3;
+            if (name == QLatin1String("pdf"))
+                tolerance = expected < ReportPageItemObj::Margin + 30 ? 5 : 4;
+            if (editorRule < 0 || exportedRule < 0 || std::abs(exportedRule - expected) > tolerance)
+                failures << QStringLiteral("%1: the table \"%2\" starts at %3 units on sheet %4, the editor's row at %5")
+                                .arg(name, table->titleText()).arg(exportedRule).arg(sheet + 1).arg(expected);
         }
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));

@@ -342,6 +342,53 @@ private slots:
         QCOMPARE(texts, QStringList({"10,20", "30"}));
     }
 
+    void sheetBreaksFollowTheRows_data()
+    {
+        QTest::addColumn<int>("rows");          // full-width rows of 9 grid units: 540 page units each
+        QTest::addColumn<QList<int>>("starts"); // the rows that start a sheet
+
+        // A sheet holds its rows from the top margin (200) down to its foot
+        // (2970): five rows end at 2900.
+        QTest::newRow("down to the sheet's foot") << 5 << QList<int>();
+        QTest::newRow("one row over") << 6 << QList<int>{5};
+        QTest::newRow("three sheets") << 12 << QList<int>{5, 10};
+    }
+
+    // The page decides where its sheets end from its rows as laid out, and
+    // its export starts a sheet with each of those rows.
+    void sheetBreaksFollowTheRows()
+    {
+        QFETCH(int, rows);
+        QFETCH(QList<int>, starts);
+        QTemporaryDir dir;
+        auto writer = newWriter(dir);
+        ContentPageItemObj page;
+        for (int r = 0; r < rows; ++r)
+            QVERIFY(page.lineAt(r)->appendCell(new UnitCell(64, 9)));
+        QVERIFY(page.exportTo(writer.get()));
+        QList<int> marked;
+        qreal sheetTop = ReportPageItemObj::Margin;
+        for (const ReportPageItemObj::SheetBreak &sheetBreak : page.sheetBreaks()) {
+            QVERIFY(!sheetBreak.insideLine);
+            marked << sheetBreak.line->lineIndex();
+            // The row before the break ends on its sheet, the row after it
+            // would not.
+            QCOMPARE(sheetBreak.y, sheetBreak.line->geometry().top());
+            QVERIFY(sheetBreak.y - sheetTop <= ReportPageItemObj::SheetFoot - ReportPageItemObj::Margin);
+            QVERIFY(sheetBreak.line->geometry().bottom() - sheetTop > ReportPageItemObj::SheetFoot - ReportPageItemObj::Margin);
+            sheetTop = sheetBreak.y;
+        }
+        QCOMPARE(marked, starts);
+        const QList<ReportWriter::Line> &lines = writer->documentPages().begin()->second;
+        QCOMPARE(lines.size(), rows);
+        QList<int> exported;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).format->startsSheet)
+                exported << i;
+        }
+        QCOMPARE(exported, starts);
+    }
+
     void coverExportLineHeights()
     {
         QTemporaryDir dir;

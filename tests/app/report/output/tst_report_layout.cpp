@@ -120,6 +120,8 @@ private slots:
     void stackedLinesKeepTheEditorsBottoms();
     void rowsInTheBottomMarginStayOnTheirSheet();
     void tableOverASheetEndPushesTheNextLine();
+    void linesHoldingTablesKeepTheirRowHeights();
+    void lineStartingASheetBeginsIt();
 
 private:
     ReportTestEnvironment *m_env = nullptr;
@@ -532,7 +534,9 @@ void ReportLayoutTest::longTableKeepsTheEditorsRows()
         return layout->blockBoundingRect(cell.firstCursorPosition().block()).top()
                - cell.format().toTableCellFormat().topPadding();
     };
-    const double first = rowTop(0);
+    // From the table's top: its frame's and its first cell's borders are
+    // drawn above the first cell, within the first row's height.
+    const double first = rowTop(0) - 2 * nested->format().border();
     double editorTop = 0;
     for (int r = 1; r < nested->rows(); ++r) {
         editorTop += table.rowHeights.at(r - 1) * cm;
@@ -668,6 +672,90 @@ void ReportLayoutTest::tableOverASheetEndPushesTheNextLine()
     QVERIFY2(nextTop >= lastBottom, qPrintable(QStringLiteral("the next line's text at %1, the last row's at %2")
                                                     .arg(nextTop)
                                                     .arg(lastBottom)));
+    writer.close(false);
+}
+
+// Lines whose tables fill their rows, as a content page stacks its
+// conditions, results and note: every line as high as its editor row, so
+// that each starts where the editor's row starts (within 0.3 mm), not the
+// excess of the lines above added up.
+void ReportLayoutTest::linesHoldingTablesKeepTheirRowHeights()
+{
+    const double cm = 37.7952;
+    const double rowMargin = 0.09 * cm;
+    ReportWriter writer(m_dir.filePath(QStringLiteral("held.pdf")));
+    QVERIFY(writer.write());
+    writer.newPage();
+    QList<double> editorHeights;
+    for (int n = 0; n < 8; ++n) {
+        ReportWriter::TableContent table;
+        table.rows = 1 + n % 3;
+        table.columns = 2;
+        table.title = QStringLiteral("Table %1").arg(n);
+        table.rowHeights << 0.58;
+        for (int r = 0; r < table.rows; ++r) {
+            table.cells << QStringLiteral("Label %1").arg(r) << QStringLiteral("Value %1").arg(r);
+            table.rowHeights << 0.52;
+        }
+        table.columnWidths = {8.5, 8.5};
+        ReportWriter::LineFormat lineFormat;
+        lineFormat.height = 0.58 + 0.52 * table.rows;
+        writer.newLine(lineFormat);
+        QVERIFY(writer.addTable(table, sized(17, lineFormat.height)));
+        editorHeights << lineFormat.height * cm + 2 * rowMargin;
+    }
+    QVERIFY(addClosingLine(writer));
+
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QList<QTextTable *> lines = lineTables(document.get());
+    QCOMPARE(lines.size(), editorHeights.size() + 1);
+    const double first = layout->frameBoundingRect(lines.first()).top();
+    double editorTop = 0;
+    double worst = 0;
+    for (int n = 0; n < editorHeights.size(); ++n) {
+        editorTop += editorHeights.at(n);
+        const double off = layout->frameBoundingRect(lines.at(n + 1)).top() - first - editorTop;
+        worst = qMax(worst, qAbs(off));
+        QVERIFY2(qAbs(off) <= 0.03 * cm,
+                 qPrintable(QStringLiteral("line %1 starts %2 mm off").arg(n + 1).arg(off / cm * 10, 0, 'f', 2)));
+    }
+    qInfo("a line started at most %.2f mm from the editor's row", worst / cm * 10);
+    writer.close(false);
+}
+
+// A line the page starts a sheet with begins the next sheet under its top
+// margin, the lines before it staying on theirs.
+void ReportLayoutTest::lineStartingASheetBeginsIt()
+{
+    const double cm = 37.7952;
+    ReportWriter writer(m_dir.filePath(QStringLiteral("sheets.pdf")));
+    QVERIFY(writer.write());
+    writer.newPage();
+    for (int n = 0; n < 3; ++n) {
+        ReportWriter::LineFormat lineFormat;
+        lineFormat.height = 0.58;
+        lineFormat.startsSheet = n == 2;
+        QVERIFY(writer.newLine(lineFormat));
+        QVERIFY(writer.addText(text(QStringLiteral("Line %1").arg(n)), sized(17, 0.58)));
+    }
+    writer.newPage();
+    QVERIFY(addClosingLine(writer));
+
+    std::unique_ptr<QTextDocument> document(writer.layoutDocument());
+    QCOMPARE(document->pageCount(), 3);
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const QList<QTextTable *> lines = lineTables(document.get());
+    QCOMPARE(lines.size(), 4);
+    const double sheet = document->pageSize().height();
+    const QList<int> sheets{0, 0, 1, 2};
+    for (int n = 0; n < lines.size(); ++n) {
+        const double top = layout->frameBoundingRect(lines.at(n)).top();
+        QCOMPARE(int(top / sheet), sheets.at(n));
+    }
+    // Under the sheet's top margin, as the page's first line.
+    const double top = layout->frameBoundingRect(lines.at(2)).top() - sheet;
+    QVERIFY2(qAbs(top - layout->frameBoundingRect(lines.at(0)).top()) <= 0.01 * cm, qPrintable(QString::number(top)));
     writer.close(false);
 }
 
