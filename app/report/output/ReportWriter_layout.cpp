@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -294,6 +295,26 @@ const PdfSheet &pdfSheet()
         return made;
     }();
     return sheet;
+}
+
+// A zero-width non-joiner after an "f" that meets "f", "i" or "l": the text
+// engine would set the pair as one ligature glyph, which the PDF's text gives
+// back as U+FB00 and the like, so that copying or searching the PDF no longer
+// finds what the user typed. The pair keeps its kerning and all but its width.
+void keepLigatureLettersApart(QTextDocument *document)
+{
+    static const QRegularExpression joined(QStringLiteral("f(?=[fil])"));
+    const QString nonJoiner(QChar(0x200C));
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    QTextCursor found = document->find(joined, 0);
+    while (!found.isNull()) {
+        QTextCursor after(document);
+        after.setPosition(found.selectionEnd());
+        after.insertText(nonJoiner, found.charFormat());
+        found = document->find(joined, after.position());
+    }
+    edit.endEditBlock();
 }
 
 void setUpPage(QTextDocument *document)
@@ -665,6 +686,7 @@ QByteArray ReportWriter::printPages(const std::vector<const QList<Line> *> &line
     const PdfSheet &sheet = pdfSheet();
     QTextDocument document;
     insertPages(&document, lines, missing, first, last, true);
+    keepLigatureLettersApart(&document);
     *sheets = document.pageCount();
     if (progress)
         progress->addSheets(*sheets - int(last - first));

@@ -380,13 +380,8 @@ void ReportTemplatePagesTest::pdfTextReadsAsTyped()
     QVERIFY2(!pdf.isEmpty(), "the PDF export failed");
     const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}));
     QVERIFY(!text.isEmpty());
-    // The title wraps over lines; the words are what counts. The text
-    // engine still sets "ff", "fi" and "fl" as ligature glyphs, which the
-    // PDF's text reads as U+FB00 and so on: setting Latin text unshaped
-    // mends that but drops the font's kerning ("Testing" 3 % wider than on
-    // the editor's page), and letter spacing is lost when the document is
-    // printed.
-    QEXPECT_FAIL("", "the PDF's text still carries ligature characters", Abort);
+    // The title wraps over lines; the words are what counts. A ligature
+    // glyph would read back as U+FB00 and the like.
     QVERIFY2(text.simplified().contains(typed), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Coffee_cup.jpg")), qPrintable(text));
 }
