@@ -142,7 +142,10 @@ bool CommonFreeCache::replaceWithCopy(int id, const char *bytes, size_t size)
     if (resident != m_memory.end()) {
         std::vector<char> &slot = resident->second;
         if (size <= slot.size() || fitsInMemory(size - slot.size())) {
-            slot.assign(bytes, bytes + size);
+            // Bytes that are already there are only read: a re-measure
+            // mostly hands back the pixels the slot holds.
+            if (size != slot.size() || (size != 0 && std::memcmp(slot.data(), bytes, size) != 0))
+                slot.assign(bytes, bytes + size);
             m_memoryOrder.removeOne(id);
             m_memoryOrder.append(id);
             return true;

@@ -242,15 +242,19 @@ void TestCacheBytes::replaceWithCopy_data()
     QTest::addColumn<int>("size");           // bytes copied in
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("spills"); // spill files afterwards
+    QTest::addColumn<QString>("fill");       // the byte copied in; the first block holds 'a'
 
-    QTest::newRow("same size in place") << 30 << false << 1 << 40 << true << QStringList();
-    QTest::newRow("smaller in place") << 30 << false << 1 << 10 << true << QStringList();
-    QTest::newRow("larger, room left") << 30 << false << 1 << 70 << true << QStringList();
-    QTest::newRow("larger, the other spilled") << 50 << false << 1 << 80 << true << QStringList{"2.dat"};
-    QTest::newRow("spilled block comes back") << 0 << true << 1 << 40 << true << QStringList{"2.dat"};
-    QTest::newRow("empty bytes") << 0 << false << 1 << 0 << true << QStringList();
-    QTest::newRow("unknown id") << 30 << false << 9 << 40 << false << QStringList();
-    QTest::newRow("larger than the budget") << 0 << false << 1 << 101 << false << QStringList();
+    QTest::newRow("same size in place") << 30 << false << 1 << 40 << true << QStringList() << QStringLiteral("n");
+    QTest::newRow("same bytes again") << 30 << false << 1 << 40 << true << QStringList() << QStringLiteral("a");
+    QTest::newRow("same size, one byte differs") << 30 << false << 1 << 40 << true << QStringList()
+                                                 << QStringLiteral("a, last b");
+    QTest::newRow("smaller in place") << 30 << false << 1 << 10 << true << QStringList() << QStringLiteral("n");
+    QTest::newRow("larger, room left") << 30 << false << 1 << 70 << true << QStringList() << QStringLiteral("n");
+    QTest::newRow("larger, the other spilled") << 50 << false << 1 << 80 << true << QStringList{"2.dat"} << QStringLiteral("n");
+    QTest::newRow("spilled block comes back") << 0 << true << 1 << 40 << true << QStringList{"2.dat"} << QStringLiteral("n");
+    QTest::newRow("empty bytes") << 0 << false << 1 << 0 << true << QStringList() << QStringLiteral("n");
+    QTest::newRow("unknown id") << 30 << false << 9 << 40 << false << QStringList() << QStringLiteral("n");
+    QTest::newRow("larger than the budget") << 0 << false << 1 << 101 << false << QStringList() << QStringLiteral("n");
 }
 
 void TestCacheBytes::replaceWithCopy()
@@ -261,6 +265,7 @@ void TestCacheBytes::replaceWithCopy()
     QFETCH(int, size);
     QFETCH(bool, accepted);
     QFETCH(QStringList, spills);
+    QFETCH(QString, fill);
 
     CommonFreeCache cache(100, 1000);
     cache.setStoragePath(m_folder);
@@ -273,7 +278,9 @@ void TestCacheBytes::replaceWithCopy()
         QCOMPARE(spillFiles(m_folder), QStringList{"1.dat"});
     }
 
-    const std::vector<char> bytes = block(size, 'n');
+    std::vector<char> bytes = block(size, fill.at(0).toLatin1());
+    if (fill.endsWith(QLatin1String("last b")))
+        bytes.back() = 'b';
     QCOMPARE(cache.replaceWithCopy(id, bytes.data(), bytes.size()), accepted);
     QCOMPARE(spillFiles(m_folder).filter(QRegularExpression(QStringLiteral("\\.dat$"))), spills);
     QVERIFY(!cache.contains(9));
