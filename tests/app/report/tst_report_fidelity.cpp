@@ -254,16 +254,25 @@ bool lastRowClosed(const QImage &page, const QList<WordBox> &words, const CellSh
     *checked = true;
     // The cell's text may wrap (the office suite sets narrow columns on
     // its own): its last line holds the lowest of its words within a row
-    // under its first word and in its column; a table right below the row
-    // (its title a row's gap further down) holds none of them.
+    // under its first word and in its column. A wrapped line starts right
+    // under the line before it; a table close below the row (its title
+    // is the cells' paddings and a gap further down) holds none of them.
     const int rowHeight = table.rect.height() / qMax(1, table.rows);
     const QRectF first = words.at(lowest).box;
     const QRectF cell(first.left() - 4, first.top(), table.rect.width() / 2.0, first.height() + rowHeight);
     double middle = first.center().y();
-    for (int k = 1; k < tokens.size(); ++k) {
-        for (const WordBox &word : words) {
-            if (word.text.startsWith(tokens.at(k).left(6)) && cell.contains(word.box.topLeft()))
-                middle = qMax(middle, word.box.center().y());
+    double lineBottom = first.bottom();
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int k = 1; k < tokens.size(); ++k) {
+            for (const WordBox &word : words) {
+                if (word.text.startsWith(tokens.at(k).left(6)) && cell.contains(word.box.topLeft())
+                    && word.box.top() <= lineBottom + first.height() / 4 && word.box.bottom() > lineBottom) {
+                    lineBottom = word.box.bottom();
+                    middle = qMax(middle, word.box.center().y());
+                    grew = true;
+                }
+            }
         }
     }
     // From the middle of that line (a row as high as its text has its
@@ -446,6 +455,9 @@ private:
     void comparePages(const QString &road, const QString &pdf, bool exactPlacement);
     void compareImageList(const QString &pdf);
     QString convertOdt(const QString &odt, const QString &folder);
+    // Chooses the report's first content page in the page list and waits
+    // until the editor shows it; its entry's index in `index`.
+    ReportPageItemObj *showFirstContentPage(int *index);
     // Chooses the note on its page, presses its text and types into the panel.
     void typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text);
     QString exportTo(bool pdf, const QString &name);
@@ -909,7 +921,6 @@ void ReportFidelityTest::unshownPagesExported()
     openTemplateReport(templateName, examples, row);
     if (QTest::currentTestFailed())
         return;
-    ExportReportWidget *editor = m_frame->exportReportWidget();
     const int pageCount = examples.size() + 3;
 
     if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
@@ -1025,16 +1036,8 @@ void ReportFidelityTest::typedTextKeepsItsLines()
     ExportReportWidget *editor = m_frame->exportReportWidget();
     EntryContainer *container = editor->entryContainer();
     int pageIndex = -1;
-    for (int i = 0; i < container->count() && pageIndex < 0; ++i) {
-        if (qobject_cast<ContentPageItemObj *>(container->entryAt(i)->page()))
-            pageIndex = i;
-    }
-    QVERIFY(pageIndex >= 0);
-    if (QGraphicsScene *list = container->entryAt(pageIndex)->scene())
-        list->clearSelection();
-    container->selectEntry(container->entryAt(pageIndex), true);
-    ReportPageItemObj *page = container->entryAt(pageIndex)->page();
-    QVERIFY(reportRoad::waitUntil([&] { return editor->currentPage() == page; }));
+    ReportPageItemObj *page = showFirstContentPage(&pageIndex);
+    QVERIFY2(page, "the report's first content page was not shown");
 
     TextUnitItem *cell = nullptr;
     if (textCell < 0) {
@@ -1111,6 +1114,24 @@ void ReportFidelityTest::typedTextKeepsItsLines()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
+ReportPageItemObj *ReportFidelityTest::showFirstContentPage(int *index)
+{
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    EntryContainer *container = editor->entryContainer();
+    *index = -1;
+    for (int i = 0; i < container->count() && *index < 0; ++i) {
+        if (qobject_cast<ContentPageItemObj *>(container->entryAt(i)->page()))
+            *index = i;
+    }
+    if (*index < 0)
+        return nullptr;
+    if (QGraphicsScene *list = container->entryAt(*index)->scene())
+        list->clearSelection();
+    container->selectEntry(container->entryAt(*index), true);
+    ReportPageItemObj *page = container->entryAt(*index)->page();
+    return reportRoad::waitUntil([&] { return editor->currentPage() == page; }) ? page : nullptr;
+}
+
 void ReportFidelityTest::typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text)
 {
     ExportReportWidget *editor = m_frame->exportReportWidget();
@@ -1176,16 +1197,8 @@ void ReportFidelityTest::sheetsBreakWhereTheEditorShows()
     ExportReportWidget *editor = m_frame->exportReportWidget();
     EntryContainer *container = editor->entryContainer();
     int pageIndex = -1;
-    for (int i = 0; i < container->count() && pageIndex < 0; ++i) {
-        if (qobject_cast<ContentPageItemObj *>(container->entryAt(i)->page()))
-            pageIndex = i;
-    }
-    QVERIFY(pageIndex >= 0);
-    if (QGraphicsScene *list = container->entryAt(pageIndex)->scene())
-        list->clearSelection();
-    container->selectEntry(container->entryAt(pageIndex), true);
-    ReportPageItemObj *page = container->entryAt(pageIndex)->page();
-    QVERIFY(reportRoad::waitUntil([&] { return editor->currentPage() == page; }));
+    ReportPageItemObj *page = showFirstContentPage(&pageIndex);
+    QVERIFY2(page, "the report's first content page was not shown");
 
     const QList<ReportCellItem *> texts = page->cellsOfType(TextUnitItem::Type);
     QVERIFY(!texts.isEmpty());
