@@ -233,8 +233,14 @@ void FileListItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
             at = QPointF((area.width() - size.width()) * 0.5 + 4, 4);
         }
         const QSize whole = size.toSize();
-        const QPixmap scaled = pixmap.scaled(whole, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        painter->drawPixmap(QRect(at.toPoint(), whole), scaled);
+        // Scaled once per thumbnail and card size: the strip repaints its
+        // cards for every picture that arrives during an open.
+        if (pixmap.cacheKey() != m_shownSourceKey || whole != m_shownSize) {
+            m_shownThumbnail = pixmap.scaled(whole, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            m_shownSourceKey = pixmap.cacheKey();
+            m_shownSize = whole;
+        }
+        painter->drawPixmap(QRect(at.toPoint(), whole), m_shownThumbnail);
     }
     QFont font(QStringLiteral("Segoe UI"));
     font.setPointSize(10);

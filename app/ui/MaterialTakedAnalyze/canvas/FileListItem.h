@@ -83,6 +83,11 @@ private:
     QSize m_itemSize;
     QSizeF m_itemSizeF;
     QSizeF m_thumbnailSize;
+    // The thumbnail as painted, the cache key of the pixmap it was scaled
+    // from and the size it was scaled to.
+    QPixmap m_shownThumbnail;
+    qint64 m_shownSourceKey = 0;
+    QSize m_shownSize;
 };
 
 } // namespace Ovrana

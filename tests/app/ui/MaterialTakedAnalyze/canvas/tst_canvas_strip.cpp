@@ -80,6 +80,7 @@ private slots:
     void thumbnailKeys();
     void cachedThumbnailIsNotDecodedAgain();
     void cardsWithoutAThumbnail();
+    void cardShowsItsCurrentThumbnail();
     void captionArea();
     void emptyStripShowsTheHint();
 
@@ -476,6 +477,39 @@ void TestCanvasStrip::cardsWithoutAThumbnail()
         QStyleOptionGraphicsItem option;
         item->paint(&painter, &option, nullptr);
     }
+}
+
+void TestCanvasStrip::cardShowsItsCurrentThumbnail()
+{
+    FileListItem *item = addCard(m_ids[2]);
+    TakedMaterial *picture = m_pictures->manager->materialTaked(m_ids[2]);
+    picture->setModified(false, false);
+    const auto shownAt = [this, item](QPointF local) {
+        m_strip->view()->viewport()->update();
+        QCoreApplication::processEvents();
+        const QImage shot = m_strip->view()->viewport()->grab().toImage();
+        return shot.pixelColor(at(item, local));
+    };
+    QPixmap red(180, 136);
+    red.fill(Qt::red);
+    cache().insert(item->unmodifiedKey(), red);
+    QCOMPARE(shownAt(QPointF(60, 40)), QColor(Qt::red));
+
+    // The picture changed: its card shows the new thumbnail, not the one
+    // it painted before.
+    picture->setModified(true, true);
+    QPixmap blue(180, 136);
+    blue.fill(Qt::blue);
+    cache().insert(item->modifiedKey(), blue);
+    QCOMPARE(shownAt(QPointF(60, 40)), QColor(Qt::blue));
+    QPixmap green(180, 136);
+    green.fill(Qt::green);
+    QVERIFY(cache().update(item->modifiedKey(), green));
+    QCOMPARE(shownAt(QPointF(60, 40)), QColor(Qt::green));
+
+    // A larger card shows the thumbnail over its larger area.
+    item->setItemSize(QSize(200, 180));
+    QCOMPARE(shownAt(QPointF(150, 100)), QColor(Qt::green));
 }
 
 void TestCanvasStrip::captionArea()
