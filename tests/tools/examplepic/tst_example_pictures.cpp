@@ -178,6 +178,22 @@ RuleResult resultOf(Rule *rule)
     return result;
 }
 
+// The point conversion of one grey with the picture's other values.
+PointTempRecord pointRecord(const MeasureParameters &p, std::uint16_t grey, float emissivity, float distance,
+                            float reflected)
+{
+    PointTempRecord record;
+    record.grayValue = grey;
+    record.p1 = p.ambientTemperature;
+    record.p2 = reflected;
+    record.p3 = p.humidity;
+    record.p4 = distance;
+    record.p5 = emissivity;
+    record.flag = p.conversionFlag;
+    record.p6 = p.conversionValue;
+    return record;
+}
+
 } // namespace
 
 class TstExamplePictures : public QObject
@@ -274,15 +290,8 @@ void TstExamplePictures::rulesReadTheScene()
             double celsius = double(fraction.first) / fraction.second;
             if (PicTempAnlyzAlgo *convert = picture.tempConvertAlgo()) {
                 const MeasureParameters p = picture.getMeasureParameters();
-                PointTempRecord record;
-                record.grayValue = std::uint16_t(fraction.first / fraction.second);
-                record.p1 = p.ambientTemperature;
-                record.p2 = p.reflectedTemperature;
-                record.p3 = p.humidity;
-                record.p4 = p.distance;
-                record.p5 = p.emissivity;
-                record.flag = p.conversionFlag;
-                record.p6 = p.conversionValue;
+                PointTempRecord record = pointRecord(p, std::uint16_t(fraction.first / fraction.second),
+                                                     p.emissivity, p.distance, p.reflectedTemperature);
                 QVERIFY(convert->pointTemperature(record));
                 celsius = record.temperature;
             }
@@ -313,6 +322,29 @@ void TstExamplePictures::rulesReadTheScene()
         const int expectedCount = row.shape == QLatin1String("point") ? 1
                                                                        : (row.x1 - row.x0 + 1) * (row.y1 - row.y0 + 1);
         QCOMPARE(int(samples.size()), expectedCount);
+        // Each pixel's histogram value is its own grey's temperature, in
+        // the region's pixel order.
+        PicTempAnlyzAlgo *convert = picture.tempConvertAlgo();
+        if (!convert)
+            continue;
+        const MeasureParameters p = picture.getMeasureParameters();
+        const RuleSettings settings = rule->getSettings();
+        std::map<std::uint16_t, double> celsiusOfGrey;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const std::uint16_t grey = std::uint16_t(std::int64_t(result.pixels[i]) & 0xFFFF);
+            auto known = celsiusOfGrey.find(grey);
+            if (known == celsiusOfGrey.end()) {
+                PointTempRecord record = pointRecord(p, grey, settings.emissivity, settings.distance,
+                                                     settings.reflectedTemperature);
+                QVERIFY(convert->pointTemperature(record));
+                known = celsiusOfGrey.emplace(grey, double(record.temperature)).first;
+            }
+            QVERIFY2(samples[i] == known->second, qPrintable(QStringLiteral("%1 pixel %2: %3, expected %4")
+                                                                 .arg(row.region)
+                                                                 .arg(i)
+                                                                 .arg(samples[i])
+                                                                 .arg(known->second)));
+        }
     }
 }
 

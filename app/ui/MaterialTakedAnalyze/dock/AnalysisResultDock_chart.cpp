@@ -58,15 +58,29 @@ std::vector<double> AnalysisResultDock::rulePixelTemperatures(IRTakedMaterial *p
     PicTempAnlyzAlgo *algo = picture->tempConvertAlgo();
     if (!algo)
         return result.pixels; // already Celsius
+    // Each grey is converted once: a whole picture has a few thousand
+    // different greys among its hundreds of thousands of pixels.
+    std::vector<std::int32_t> slotOfGrey(std::size_t(1) << 16, -1);
+    std::vector<std::uint16_t> greys;
+    greys.reserve(result.pixels.size());
     BatchConvertRecord record = conversionRecord(picture->getMeasureParameters(), rule->getSettings());
-    record.grayValues.reserve(result.pixels.size());
-    for (double grey : result.pixels)
-        record.grayValues.push_back(std::uint16_t(std::int64_t(grey) & 0xFFFF));
-    if (!algo->batchPointTemperature(record)) {
+    for (double value : result.pixels) {
+        const std::uint16_t grey = std::uint16_t(std::int64_t(value) & 0xFFFF);
+        greys.push_back(grey);
+        if (slotOfGrey[grey] < 0) {
+            slotOfGrey[grey] = std::int32_t(record.grayValues.size());
+            record.grayValues.push_back(grey);
+        }
+    }
+    if (!algo->batchPointTemperature(record) || record.temperatures.size() != record.grayValues.size()) {
         ok = false;
         return {};
     }
-    return std::vector<double>(record.temperatures.begin(), record.temperatures.end());
+    std::vector<double> temperatures;
+    temperatures.reserve(greys.size());
+    for (std::uint16_t grey : greys)
+        temperatures.push_back(record.temperatures[std::size_t(slotOfGrey[grey])]);
+    return temperatures;
 }
 
 void AnalysisResultDock::updateHistogramColours(IRTakedMaterial *picture, int pictureType, float minimum,
