@@ -4,7 +4,8 @@
 // were open, beside the peer measured in the same run: every file read and
 // parsed once, on one thread and spread over the threads the program's
 // check uses. Goals: all open within 1.5x the time of parsing each file once
-// (on one thread), the first shown within 1 s.
+// (on one thread), the first shown within 1 s. Beside them, what the parse
+// alone takes when every picture is kept, as an open keeps them.
 // Usage: bench_library_open [pictures] (default 228, at most 256).
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportRoadFixture.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -66,6 +68,54 @@ qint64 parseEachOnce(const std::vector<std::string> &paths, bool spread)
     else
         std::for_each(paths.begin(), paths.end(), parse);
     return clock.elapsed();
+}
+
+// Every file parsed and every picture kept, as the check before an open
+// keeps them for the open, in a process of its own, so that the memory the
+// pictures take is touched for the first time as in an open.
+qint64 parseAndKeepAll(const std::vector<std::string> &paths, bool spread)
+{
+    std::vector<std::unique_ptr<Ovrana::TakedMaterial>> kept(paths.size());
+    std::vector<std::size_t> indices(paths.size());
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = i;
+    QElapsedTimer clock;
+    clock.start();
+    auto parse = [&](std::size_t i) { kept[i].reset(Ovrana::MaterialParseFactory().parseTakedMaterial(paths[i])); };
+    if (spread)
+        QtConcurrent::blockingMap(indices, parse);
+    else
+        std::for_each(indices.begin(), indices.end(), parse);
+    const qint64 elapsed = clock.elapsed();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!kept[i])
+            std::fprintf(stderr, "cannot parse %s\n", paths[i].c_str());
+    }
+    return elapsed;
+}
+
+// parseAndKeepAll in a fresh process; -1 when it failed.
+qint64 parseAndKeepAllAfresh(const char *program, const QStringList &files, bool spread)
+{
+    // A home of its own: the bench's program holds the one-program guard.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return -1;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QString::fromLocal8Bit(program),
+                QStringList{QStringLiteral("--keep-all"), spread ? QStringLiteral("spread") : QStringLiteral("alone")}
+                    + files);
+    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    bool ok = false;
+    const qint64 elapsed = lines.isEmpty() ? -1 : lines.last().trimmed().toLongLong(&ok);
+    return ok ? elapsed : -1;
 }
 
 qint64 medianOf(std::vector<qint64> values)
@@ -148,6 +198,14 @@ int runBench(const QString &folder, int count, const char *program)
                 "(median of %d)\n",
                 count, static_cast<long long>(peerAlone), static_cast<long long>(peerSpread),
                 QThreadPool::globalInstance()->maxThreadCount(), kPeerRounds);
+    const qint64 keptAlone = parseAndKeepAllAfresh(program, files, false);
+    const qint64 keptSpread = parseAndKeepAllAfresh(program, files, true);
+    std::printf("%d pictures: each file parsed and every picture kept, as an open keeps them, in a fresh process: "
+                "%lld ms on one thread, %lld ms spread over %d threads; all open in %.2fx the one-thread parse that "
+                "keeps them\n",
+                count, static_cast<long long>(keptAlone), static_cast<long long>(keptSpread),
+                QThreadPool::globalInstance()->maxThreadCount(),
+                double(allOpen) / double(qMax<qint64>(1, keptAlone)));
     std::printf("%d pictures: checked in %lld ms; all open in %lld ms: %.2fx the one-thread parse (goal <= %.1fx): %s; "
                 "%.2fx the spread parse\n",
                 count, static_cast<long long>(batchBegin), static_cast<long long>(allOpen),
@@ -166,10 +224,29 @@ int runBench(const QString &folder, int count, const char *program)
 
 } // namespace
 
+// The peer that keeps every picture: bench_library_open --keep-all
+// spread|alone <files>, run by the bench in the home it made; prints the
+// milliseconds.
+int keepAll(int argc, char *argv[])
+{
+    if (argc < 4)
+        return 2;
+    const bool spread = std::string(argv[2]) == "spread";
+    std::vector<std::string> paths(argv + 3, argv + argc);
+    char *args[] = {argv[0], nullptr};
+    return runUnderApplication(1, args, QStringList{QStringLiteral("Korvessa")}, [spread, paths](int, char **) {
+        reportRoad::waitUntil([] { return false; }, 1000);
+        std::printf("%lld\n", static_cast<long long>(parseAndKeepAll(paths, spread)));
+        return 0;
+    });
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::string(argv[1]) == "--keep-all")
+        return keepAll(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : kDefaultPictures;
     if (count <= 0 || count > 256) {
         std::fprintf(stderr, "the analysis opens 1 to 256 pictures\n");
