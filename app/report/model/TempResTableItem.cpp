@@ -114,8 +114,10 @@ void TempResTableItem::refreshFromPicture()
             if (!rule)
                 continue;
             const RuleSettings settings = rule->getSettings();
+            // The values only: the rule's pixels are picture-sized and the
+            // table shows none of them.
             RuleResult result;
-            rule->getResult(result);
+            rule->getResultValues(result);
             TempResRuleEntry entry;
             entry.name = QString::fromStdString(settings.name);
             entry.id = pair.first;

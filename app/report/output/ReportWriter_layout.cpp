@@ -2,6 +2,7 @@
 #include "app/report/output/ReportWriter.h"
 
 #include "app/report/output/PdfJoiner.h"
+#include "app/report/output/ReportWorkPool.h"
 #include "senv/svc/util/WrappedText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -370,7 +371,8 @@ std::vector<QList<ReportWriter::LineFill>> ReportWriter::missingLineHeightsOfPag
         if (measuredPages.find(i) == measuredPages.end())
             order.append(i);
     }
-    QtConcurrent::blockingMap(order, [this, &lines, &missing](int page) {
+    ReportWorkPool::runEach(order.size(), [this, &lines, &missing, &order](int i) {
+        const int page = order.at(i);
         missing[size_t(page)] = missingLineHeights(*lines[size_t(page)]);
     });
     for (auto &measured : measuredPages) {
@@ -419,7 +421,7 @@ void ReportWriter::measureFinishedPage(int page)
         }
     }
     const QList<Line> lines = found->second;
-    measuredPages[page] = QtConcurrent::run([this, lines] { return missingLineHeights(lines); });
+    measuredPages[page] = QtConcurrent::run(ReportWorkPool::instance(), [this, lines] { return missingLineHeights(lines); });
 }
 
 QList<ReportWriter::LineFill> ReportWriter::missingLineHeights(const QList<Line> &lines)
@@ -650,14 +652,11 @@ bool ReportWriter::printPdf()
     }
     const size_t runs = printed.size();
     printed.resize(runs + size_t(parts));
-    QVector<int> order;
-    for (int part = 0; part < parts; ++part)
-        order.append(part);
     std::vector<double> weights;
     for (size_t page = rest; page < lines.size(); ++page)
         weights.push_back(printWeight(*lines[page]));
     const std::vector<size_t> starts = balancedStarts(weights, parts);
-    QtConcurrent::blockingMap(order, [&](int part) {
+    ReportWorkPool::runEach(parts, [&](int part) {
         int sheets = 0;
         printed[runs + size_t(part)] = printPages(lines, missing, rest + starts[size_t(part)],
                                                   rest + starts[size_t(part) + 1], &progress, &sheets);

@@ -2,6 +2,8 @@
 // writer holds the pictures of a few pages at a time, not of the whole report.
 #include "app/report/output/ReportWriter.h"
 
+#include "app/report/output/ReportWorkPool.h"
+
 #include <QtConcurrent>
 
 namespace Ovrana {
@@ -83,7 +85,8 @@ void ReportWriter::printFinishedPages()
         ++runsInPrint;
     }
     printedRuns.push_back(
-        QtConcurrent::run([this, lines, measured, pictures] { return printRun(lines, measured, pictures); }));
+        QtConcurrent::run(ReportWorkPool::instance(),
+                          [this, lines, measured, pictures] { return printRun(lines, measured, pictures); }));
 }
 
 ReportWriter::PrintedRun ReportWriter::printRun(const std::vector<QList<Line>> &lines,

@@ -5,6 +5,7 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -89,15 +90,17 @@ void returnEndedThreadsTops()
         thread.join();
 }
 
-// The global pool's threads (the export lays out and prints its pages on
-// them) each give back their top; its tasks cannot be sent to a given thread.
-void returnGlobalPoolTops()
+// A Qt pool's threads each give back their top; its tasks cannot be sent
+// to a given thread.
+void returnPoolTops(QThreadPool *pool)
 {
-    QThreadPool *pool = QThreadPool::globalInstance();
     if (pool && pool->maxThreadCount() > 0)
         onSeparateThreads(pool->maxThreadCount(), [pool](std::function<void()> task) { pool->start(std::move(task)); });
 }
 #endif
+
+std::mutex ownPoolsMutex;
+std::vector<QThreadPool *> ownPools;
 
 } // namespace
 
@@ -139,9 +142,23 @@ void returnFreedMemory()
     returnThreadsFreeTop();
     if (cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance())
         pool->runOnEveryWorker([] { returnThreadsFreeTop(); });
-    returnGlobalPoolTops();
+    returnPoolTops(QThreadPool::globalInstance());
+    std::vector<QThreadPool *> pools;
+    {
+        std::lock_guard<std::mutex> lock(ownPoolsMutex);
+        pools = ownPools;
+    }
+    for (QThreadPool *pool : pools)
+        returnPoolTops(pool);
     returnEndedThreadsTops();
 #endif
+}
+
+void returnFreedMemoryAlsoOn(QThreadPool *pool)
+{
+    std::lock_guard<std::mutex> lock(ownPoolsMutex);
+    if (pool && std::find(ownPools.begin(), ownPools.end(), pool) == ownPools.end())
+        ownPools.push_back(pool);
 }
 
 void returnFreedMemoryLater()

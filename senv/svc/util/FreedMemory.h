@@ -1,6 +1,8 @@
 #ifndef OVRANA_FREEDMEMORY_H
 #define OVRANA_FREEDMEMORY_H
 
+class QThreadPool;
+
 namespace Ovrana {
 
 // Gives the pages that the allocator keeps free in its arenas back to the
@@ -8,6 +10,11 @@ namespace Ovrana {
 // and counts as the program's for as long as it runs. Each pool worker gives
 // back the free top of its own arena when it is next free.
 void returnFreedMemory();
+
+// From now on returnFreedMemory reaches the threads of `pool` too, a Qt pool
+// of the program's own that is never deleted, as it reaches those of Qt's
+// global pool.
+void returnFreedMemoryAlsoOn(QThreadPool *pool);
 
 // The same on thread A, so that the GUI thread does not wait for the walk
 // over the arenas; at once on the calling thread when thread A is gone.

@@ -12,9 +12,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 using Ovrana::ReportWriter;
@@ -59,9 +63,13 @@ private slots:
     void pdfPicturesStayInMemory();
     void pdfInPartsLooksAsOneDocument();
     void pdfPrintsRunsAndLetsTheirPicturesGo();
+    void pdfRunsPrintWhileQtsPoolIsHeld();
     void nullPictureReleasesItsWrite();
 
 private:
+    int addNumberedPages(ReportWriter &writer, int pages);
+    void compareNumberedPages(const QString &target, int pages);
+
     ReportTestEnvironment *m_env = nullptr;
     QTemporaryDir m_dir;
 };
@@ -461,6 +469,48 @@ void ReportWriterTest::pdfInPartsLooksAsOneDocument()
     }
 }
 
+// A long PDF report's pages: each with its number as text and a picture
+// of a width of its own, to find it in the file. Answers the most pictures
+// the writer held while they came in.
+int ReportWriterTest::addNumberedPages(ReportWriter &writer, int pages)
+{
+    int mostHeld = 0;
+    for (int page = 0; page < pages; ++page) {
+        if (!writer.newPage() || !writer.newLine(ReportWriter::LineFormat()))
+            return -1;
+        ReportWriter::TextContent text;
+        text.text = QStringLiteral("Page%1").arg(page + 1);
+        if (!writer.addText(text, cellFormat(8, 1)) || !writer.newLine(ReportWriter::LineFormat()))
+            return -1;
+        const QSize size(100 + page, 60);
+        ReportWriter::ImageContent image;
+        image.url = writer.addRenderedResource(QSizeF(6, 3.6), [size, page] {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(page * 7 % 360, 180, 200));
+            return picture;
+        });
+        if (!writer.addImage(image, cellFormat(6, 3.6)))
+            return -1;
+        mostHeld = qMax(mostHeld, writer.heldPictureCount());
+    }
+    return mostHeld;
+}
+
+// Every page of the file holds the text and the picture it was given.
+void ReportWriterTest::compareNumberedPages(const QString &target, int pages)
+{
+    QCOMPARE(pdfPageCount(target), pages);
+    const std::multimap<int, QSize> images = pdfImagesPerPage(target);
+    QCOMPARE(int(images.size()), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QList<PdfWord> words = pdfPageWords(target, page + 1);
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words.first().text, QStringLiteral("Page%1").arg(page + 1));
+        QCOMPARE(int(images.count(page + 1)), 1);
+        QCOMPARE(images.find(page + 1)->second, QSize(100 + page, 60));
+    }
+}
+
 // A long PDF report is printed in runs of pages while its pages come in:
 // the writer never holds more than its limit of pictures, and every page
 // still comes out with its own text and its own picture at full size.
@@ -475,25 +525,8 @@ void ReportWriterTest::pdfPrintsRunsAndLetsTheirPicturesGo()
     const QString target = m_dir.filePath(QStringLiteral("runs.pdf"));
     ReportWriter writer(target);
     QVERIFY(writer.write());
-    int mostHeld = 0;
-    for (int page = 0; page < pages; ++page) {
-        QVERIFY(writer.newPage());
-        QVERIFY(writer.newLine(ReportWriter::LineFormat()));
-        ReportWriter::TextContent text;
-        text.text = QStringLiteral("Page%1").arg(page + 1);
-        QVERIFY(writer.addText(text, cellFormat(8, 1)));
-        QVERIFY(writer.newLine(ReportWriter::LineFormat()));
-        // Each page's picture has a width of its own, to find it in the file.
-        const QSize size(100 + page, 60);
-        ReportWriter::ImageContent image;
-        image.url = writer.addRenderedResource(QSizeF(6, 3.6), [size, page] {
-            QImage picture(size, QImage::Format_RGB32);
-            picture.fill(QColor::fromHsv(page * 7 % 360, 180, 200));
-            return picture;
-        });
-        QVERIFY(writer.addImage(image, cellFormat(6, 3.6)));
-        mostHeld = qMax(mostHeld, writer.heldPictureCount());
-    }
+    const int mostHeld = addNumberedPages(writer, pages);
+    QVERIFY(mostHeld >= 0);
     QVERIFY2(mostHeld <= ReportWriter::maxHeldPictures(), qPrintable(QString::number(mostHeld)));
     // The runs printed so far let their pictures go: what is left is the
     // pages no run has taken yet.
@@ -501,17 +534,68 @@ void ReportWriterTest::pdfPrintsRunsAndLetsTheirPicturesGo()
     QTRY_VERIFY_WITH_TIMEOUT(writer.heldPictureCount() <= ReportWriter::picturesPerRun(), 60000);
     QVERIFY(writer.writeDocument());
     QVERIFY(writer.close(true));
+    compareNumberedPages(target, pages);
+}
 
-    QCOMPARE(pdfPageCount(target), pages);
-    const std::multimap<int, QSize> images = pdfImagesPerPage(target);
-    QCOMPARE(int(images.size()), pages);
-    for (int page = 0; page < pages; ++page) {
-        const QList<PdfWord> words = pdfPageWords(target, page + 1);
-        QCOMPARE(words.size(), 1);
-        QCOMPARE(words.first().text, QStringLiteral("Page%1").arg(page + 1));
-        QCOMPARE(int(images.count(page + 1)), 1);
-        QCOMPARE(images.find(page + 1)->second, QSize(100 + page, 60));
+// The GUI thread waits on Qt's global pool for the slices of an image
+// conversion while it paints: the writer's runs must not wait in that
+// queue, nor hold it. With every thread of the global pool held, the runs
+// are printed all the same and let their pictures go, and the file is whole.
+void ReportWriterTest::pdfRunsPrintWhileQtsPoolIsHeld()
+{
+    for (const char *tool : {"pdfinfo", "pdftotext", "pdfimages"}) {
+        if (!haveTool(QString::fromLatin1(tool)))
+            QSKIP("poppler-utils is not installed");
     }
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        bool timedOut = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    const auto openGate = [gate] {
+        {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+    };
+    QThreadPool *global = QThreadPool::globalInstance();
+    global->waitForDone();
+    for (int i = 0; i < global->maxThreadCount(); ++i) {
+        global->start([gate] {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            // Opened by the test; a writer that waits for the pool would
+            // otherwise wait for ever.
+            if (!gate->opened.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; }))
+                gate->timedOut = true;
+        });
+    }
+    QTRY_COMPARE(global->activeThreadCount(), global->maxThreadCount());
+
+    const int pages = 3 * ReportWriter::picturesPerRun() + 5;
+    const QString target = m_dir.filePath(QStringLiteral("held.pdf"));
+    ReportWriter writer(target);
+    QVERIFY(writer.write());
+    const int mostHeld = addNumberedPages(writer, pages);
+    writer.waitForGenerateFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(writer.heldPictureCount() <= ReportWriter::picturesPerRun(), 60000);
+    const bool written = writer.writeDocument();
+    bool timedOut = false;
+    {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        timedOut = gate->timedOut;
+    }
+    openGate();
+    global->waitForDone();
+    QVERIFY2(!timedOut, "the writer waited for Qt's global pool");
+    QVERIFY(mostHeld >= 0);
+    QVERIFY2(mostHeld <= ReportWriter::maxHeldPictures(), qPrintable(QString::number(mostHeld)));
+    QVERIFY(written);
+    QVERIFY(writer.close(true));
+    compareNumberedPages(target, pages);
 }
 
 void ReportWriterTest::nullPictureReleasesItsWrite()

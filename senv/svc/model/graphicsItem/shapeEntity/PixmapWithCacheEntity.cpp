@@ -7,8 +7,11 @@
 #include "senv/svc/task/MainThreadRunner.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QThread>
 
 #include <mutex>
 
@@ -39,6 +42,7 @@ PixmapWithCacheEntity::PixmapWithCacheEntity(OutputPixmap *provider)
 PixmapWithCacheEntity::~PixmapWithCacheEntity()
 {
     m_lifeGuard.release();
+    forgetDecoded();
     if (CommonFreeCache *cache = reportCache()) {
         if (m_cacheId != 0 && cache->contains(m_cacheId))
             cache->remove(m_cacheId);
@@ -95,20 +99,45 @@ QPixmap PixmapWithCacheEntity::cachedPixmap()
 {
     CommonFreeCache *cache = reportCache();
     if (cache && hasCachedPixmap()) {
+        // A repaint under the translucent progress cover, once per step of
+        // an export, would decode the PNG and convert it for the screen each
+        // time, the conversion waiting for Qt's pool behind the export's
+        // pictures: the last decoded copy is kept while it fits.
+        const bool onGuiThread = QCoreApplication::instance()
+                                 && QThread::currentThread() == QCoreApplication::instance()->thread();
+        QPixmap pixmap;
+        if (onGuiThread && QPixmapCache::find(decodedKey(), &pixmap))
+            return pixmap;
         std::vector<char> bytes;
         if (cache->getResource(m_cacheId, bytes)) {
-            QPixmap pixmap;
             pixmap.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), uint(bytes.size()), "PNG");
             cache->replace(m_cacheId, bytes);
-            if (!pixmap.isNull())
+            if (!pixmap.isNull()) {
+                if (onGuiThread)
+                    QPixmapCache::insert(decodedKey(), pixmap);
                 return pixmap;
+            }
         }
     }
     return sourcePixmap();
 }
 
+QString PixmapWithCacheEntity::decodedKey() const
+{
+    // The painter's own: after the cache is cleared its ids start again.
+    return QStringLiteral("Ovrana.reportPixmap.%1.%2").arg(quintptr(this), 0, 16).arg(m_cacheId);
+}
+
+void PixmapWithCacheEntity::forgetDecoded()
+{
+    if (m_cacheId != 0 && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QPixmapCache::remove(decodedKey());
+}
+
 int PixmapWithCacheEntity::setPixmap(const QPixmap &pixmap)
 {
+    forgetDecoded();
     if (hasCachedPixmap()) {
         updateCachedPixmap(pixmap);
         return m_cacheId;
@@ -125,6 +154,7 @@ int PixmapWithCacheEntity::setPixmap(const QPixmap &pixmap)
 
 bool PixmapWithCacheEntity::updateCachedPixmap(const QPixmap &pixmap)
 {
+    forgetDecoded();
     CommonFreeCache *cache = reportCache();
     if (!cache || !hasCachedPixmap())
         return false;
@@ -136,6 +166,7 @@ bool PixmapWithCacheEntity::updateCachedPixmap(const QPixmap &pixmap)
 
 bool PixmapWithCacheEntity::releaseCachedPixmap()
 {
+    forgetDecoded();
     CommonFreeCache *cache = reportCache();
     if (!cache || !hasCachedPixmap())
         return true;

@@ -45,7 +45,11 @@ public:
     bool releaseCachedPixmap();
     bool hasCachedPixmap() const;
     int cacheId() const { return m_cacheId; }
-    void setCacheId(int id) { m_cacheId = id; }
+    void setCacheId(int id)
+    {
+        forgetDecoded();
+        m_cacheId = id;
+    }
     // Asks the pool for a smooth copy of the provider's picture at that size.
     void scaleSourceInBackground(const QSize &size);
     PixmapEntityScaledPixmapHelper *scaleHelper() const { return m_scaleHelper; }
@@ -74,6 +78,11 @@ protected:
 
 private:
     static bool encodePng(const QPixmap &pixmap, std::vector<char> &bytes);
+    // The display copy decoded last, kept in QPixmapCache (GUI thread only)
+    // under a key of this painter and its cache id, until the copy changes
+    // or goes.
+    QString decodedKey() const;
+    void forgetDecoded();
 
     OutputPixmap *m_provider = nullptr;
     PixmapEntityScaledPixmapHelper *m_scaleHelper = nullptr;
