@@ -170,8 +170,12 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
     context.conversionValue = parameters.conversionValue;
 
     const std::map<int, Rule *> rules = picture->rules();
+    m_ruleMeasures.begin(picture, statistic);
     std::vector<RuleMeasureRecord> records;
+    // Whether records[i] is a kept measurement, whose rule holds its pixels.
+    std::vector<bool> kept;
     records.reserve(rules.size());
+    kept.reserve(rules.size());
     for (const auto &entry : rules) {
         if (!entry.second)
             continue;
@@ -180,9 +184,10 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
         // A successful measurement writes exactly the region's values.
         if (m_pixelBuffers.size() >= records.size())
             records.back().pixelValues.swap(m_pixelBuffers[records.size() - 1]);
+        kept.push_back(m_ruleMeasures.take(entry.second, records.back()));
     }
     m_pixelBuffers.resize(records.size());
-    if (records.empty() || !statistic->measureRules(records))
+    if (records.empty() || !measureUnkept(statistic, records, kept))
         return;
 
     auto ruleOf = [picture](const RuleMeasureRecord &record) {
@@ -211,14 +216,36 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
         failed = failed || !fillRuleResult(record, context, rule->getSettings(), rule->type(), result);
         if (failed) {
             rule->setResult(uncomputedRuleResult(rule->getSettings().name));
+        } else if (kept[i]) {
+            storeRuleValues(picture, rule, record, result);
         } else {
             storeRuleResult(picture, rule, record, result);
             // The rule keeps its own copy.
             record.pixelValues.swap(result.pixels);
+            m_ruleMeasures.remember(rule, record);
         }
     }
     for (std::size_t i = 0; i < records.size(); ++i)
         m_pixelBuffers[i].swap(records[i].pixelValues);
+}
+
+// The records not kept, measured in one call; the kept ones need none.
+bool WorkAreaWidget::measureUnkept(PicTempStatisticAlgo *statistic, std::vector<RuleMeasureRecord> &records,
+                                   const std::vector<bool> &kept)
+{
+    if (std::find(kept.begin(), kept.end(), true) == kept.end())
+        return statistic->measureRules(records);
+    std::vector<RuleMeasureRecord> unkept;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!kept[i])
+            unkept.push_back(std::move(records[i]));
+    }
+    const bool measured = unkept.empty() || statistic->measureRules(unkept);
+    for (std::size_t i = 0, next = 0; i < records.size(); ++i) {
+        if (!kept[i])
+            records[i] = std::move(unkept[next++]);
+    }
+    return measured;
 }
 
 QString WorkAreaWidget::temperatureFailureText(IRTakedMaterial *picture)
@@ -250,6 +277,16 @@ std::int32_t perMilleOf(int pixel, int size)
 {
     const double value = (pixel + 0.5) / size * 1000.0;
     return std::int32_t(unsigned(std::clamp(value, 0.0, 1000.0)));
+}
+
+// Each value held to the picture's range, with its status beside it.
+void checkRanges(IRTakedMaterial *picture, RuleResult &result)
+{
+    result.maxCondition = picture->clampToRange(result.maxTemperature, result.maxTemperature);
+    result.minCondition = picture->clampToRange(result.minTemperature, result.minTemperature);
+    result.averageCondition = picture->clampToRange(result.averageTemperature, result.averageTemperature);
+    result.centreCondition = picture->clampToRange(result.centreTemperature, result.centreTemperature);
+    result.differenceCondition = picture->clampToRange(result.difference, result.difference);
 }
 
 } // namespace
@@ -317,13 +354,19 @@ void WorkAreaWidget::storeRuleResult(IRTakedMaterial *picture, Rule *rule, RuleM
 {
     takeRecordPositions(record, result);
     result.pixelCacheId = 0;
-    result.maxCondition = picture->clampToRange(result.maxTemperature, result.maxTemperature);
-    result.minCondition = picture->clampToRange(result.minTemperature, result.minTemperature);
-    result.averageCondition = picture->clampToRange(result.averageTemperature, result.averageTemperature);
-    result.centreCondition = picture->clampToRange(result.centreTemperature, result.centreTemperature);
-    result.differenceCondition = picture->clampToRange(result.difference, result.difference);
+    checkRanges(picture, result);
     rule->setResult(result);
     rule->cachePixels();
+}
+
+// A kept measurement's values: the rule holds its pixels already.
+void WorkAreaWidget::storeRuleValues(IRTakedMaterial *picture, Rule *rule, RuleMeasureRecord &record,
+                                     RuleResult &result)
+{
+    takeRecordPositions(record, result);
+    checkRanges(picture, result);
+    rule->setResultValues(result);
+    record.pixelValues.swap(result.pixels);
 }
 
 std::int32_t WorkAreaWidget::temperatureGrey(IRTakedMaterial *picture, float temperature, const char *failure)
