@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -47,8 +48,10 @@ void WorkAreaWidget::onChangeTAParam()
     remeasureAllRules(picture);
     rebuildImages(picture);
     if (ui.m_pThumbnailWidget->currentItem()) {
-        ui.m_pWorkWidget->updateInfoOverlay(takedId);
-        ui.m_pWorkWidget->updatePseudoColorBar(takedId);
+        // The settings store is read once for both refreshes, not once per use.
+        const int unit = InternationalSetting().tempUnit();
+        ui.m_pWorkWidget->updateInfoOverlay(takedId, unit);
+        ui.m_pWorkWidget->updatePseudoColorBar(takedId, unit);
         emit signalUpdate(takedId, selectedRuleId());
     }
 }
@@ -391,6 +394,19 @@ std::int32_t WorkAreaWidget::temperatureGrey(IRTakedMaterial *picture, float tem
     return request.grayValue;
 }
 
+namespace {
+
+// Picture-sized bytes copied at once: assigned between the two element
+// types they were copied sixteen bytes at a time.
+void copyBytes(const std::vector<std::uint8_t> &from, std::vector<char> &to)
+{
+    to.resize(from.size());
+    if (!from.empty())
+        std::memcpy(to.data(), from.data(), from.size());
+}
+
+} // namespace
+
 // value8/value16 hold the greys of the active range (the processing stage
 // writes back the limits it used), value104/value112 those of the band.
 void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
@@ -429,7 +445,7 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     grey.kind = 2;
     grey.width = std::uint16_t(run.width);
     grey.height = std::uint16_t(run.height);
-    grey.bytes.assign(run.grayImage.begin(), run.grayImage.end());
+    copyBytes(run.grayImage, grey.bytes);
     picture->setGrayImageBlock(grey);
     settings.value8 = run.ispOut2;
     settings.value16 = run.ispOut1;
@@ -457,7 +473,7 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
         block.width = made.outWidth;
         block.height = made.outHeight;
         block.formatBytes[0] = made.bytesPerPixel;
-        block.bytes.assign(made.colorImage.begin(), made.colorImage.end());
+        copyBytes(made.colorImage, block.bytes);
         picture->setColorImageBlock(block);
     }
     picture->cacheMemory();
