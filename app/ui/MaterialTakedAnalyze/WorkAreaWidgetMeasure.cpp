@@ -439,13 +439,14 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
         showImageAnalysisFailure();
         return;
     }
+    const std::vector<std::uint8_t> &greyImage = sameRun ? m_rebuiltImage.greyImage() : run.grayImage;
     // The block keeps its cache id: the new greys are written over the
     // cached ones instead of into a block made anew.
-    TakedDataBlock grey = picture->getGrayImageBlock();
+    TakedDataBlock grey = picture->grayImageBlockValues();
     grey.kind = 2;
     grey.width = std::uint16_t(run.width);
     grey.height = std::uint16_t(run.height);
-    copyBytes(run.grayImage, grey.bytes);
+    copyBytes(greyImage, grey.bytes);
     picture->setGrayImageBlock(grey);
     settings.value8 = run.ispOut2;
     settings.value16 = run.ispOut1;
@@ -459,7 +460,7 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     QImage image;
     const bool sameColouring = sameRun && m_rebuiltImage.takeColouring(colour, image);
     if (!sameColouring) {
-        colour.grayImage = run.grayImage;
+        colour.grayImage = greyImage;
         if (!algo->colorize(colour)) {
             showImageAnalysisFailure();
             return;
@@ -484,6 +485,9 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
             showImageAnalysisFailure();
             return;
         }
+        // The kept grey image goes with the run the memo keeps anew.
+        if (sameRun)
+            run.grayImage = std::move(colour.grayImage);
         m_rebuiltImage.remember(picture, algo, std::move(run), std::move(colour), image);
     }
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())

@@ -1458,6 +1458,15 @@ void TestWorkArea::rebuiltImageFollowsItsInputs()
     const QImage stored(reinterpret_cast<const uchar *>(colour.bytes.data()), colour.width, colour.height,
                         int(colour.width) * 3, QImage::Format_RGB888);
     QCOMPARE(stored.convertToFormat(after.format()), after);
+
+    // Rebuilt again with nothing changed, from what the last rebuild kept:
+    // the same grey image and picture.
+    const TakedDataBlock grey = picture->getGrayImageBlock();
+    QVERIFY(!grey.bytes.empty());
+    QCOMPARE(grey.bytes.size(), std::size_t(grey.width) * grey.height);
+    area.widget.rebuildImages(picture);
+    QVERIFY(picture->getGrayImageBlock().bytes == grey.bytes);
+    QCOMPARE(shown(), after);
 }
 
 void TestWorkArea::leavingPictureKeepsRendering_data()
