@@ -197,6 +197,9 @@ private:
     // The colour image block handed to the picture at each rebuild, its
     // storage kept for the next one.
     TakedDataBlock m_colourBlock;
+    // The grey image bytes handed to the picture at each rebuild, their
+    // storage kept for the next one.
+    std::vector<char> m_greyBytes;
 
     // The canvas rendering with its rules as the picture's JPEG bytes, scaled
     // to `size` (empty: the size of its current JPEG); false when nothing

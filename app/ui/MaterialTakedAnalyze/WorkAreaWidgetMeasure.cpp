@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -396,13 +395,13 @@ std::int32_t WorkAreaWidget::temperatureGrey(IRTakedMaterial *picture, float tem
 
 namespace {
 
-// Picture-sized bytes copied at once: assigned between the two element
-// types they were copied sixteen bytes at a time.
+// Picture-sized bytes copied at once (assigned between the two element
+// types they were copied sixteen bytes at a time), into storage that is not
+// zeroed first.
 void copyBytes(const std::vector<std::uint8_t> &from, std::vector<char> &to)
 {
-    to.resize(from.size());
-    if (!from.empty())
-        std::memcpy(to.data(), from.data(), from.size());
+    const char *first = reinterpret_cast<const char *>(from.data());
+    to.assign(first, first + from.size());
 }
 
 } // namespace
@@ -446,8 +445,10 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     grey.kind = 2;
     grey.width = std::uint16_t(run.width);
     grey.height = std::uint16_t(run.height);
+    grey.bytes.swap(m_greyBytes);
     copyBytes(greyImage, grey.bytes);
     picture->setGrayImageBlock(grey);
+    m_greyBytes.swap(grey.bytes);
     settings.value8 = run.ispOut2;
     settings.value16 = run.ispOut1;
     settings.grayToLevel = run.grayToLevel;
