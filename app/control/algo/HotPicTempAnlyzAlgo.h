@@ -24,11 +24,17 @@ public:
     // x, y in map pixels; the map's width and height count as the last column and row.
     bool temperatureAt(std::pair<int, int> &out, int x, int y) override;
     void cacheInput() override;
+    // The map, stored once when the algorithm is made.
+    Frame measuredFrame() const override { return {m_mapIdentity, m_width, m_height}; }
 
     // A copy of the map (width x height values); false when it is lost.
     bool input(std::vector<float> &map);
     int cacheId() const { return m_map.cacheId(); }
-    void setCacheId(int id) { m_map.setCacheId(id); }
+    void setCacheId(int id)
+    {
+        m_map.setCacheId(id);
+        m_mapIdentity = std::make_shared<const int>(0);
+    }
     const std::string &spillPath() const { return m_map.spillPath(); }
 
 private:
@@ -37,6 +43,8 @@ private:
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
     SpilledArray m_map;
+    // Stands for the map's values: made anew whenever they may change.
+    std::shared_ptr<const int> m_mapIdentity = std::make_shared<const int>(0);
 };
 
 } // namespace Ovrana

@@ -39,6 +39,11 @@ bool OfflinePicTempAnlyzAlgo::measureRules(std::vector<RuleMeasureRecord> &recor
     return measureEach(records);
 }
 
+PicTempStatisticAlgo::Frame OfflinePicTempAnlyzAlgo::measuredFrame() const
+{
+    return {m_input.grayMap.lock(), m_input.width, m_input.height};
+}
+
 bool OfflinePicTempAnlyzAlgo::temperatureAt(std::pair<int, int> &out, int x, int y)
 {
     const auto locked = m_input.grayMap.lock();

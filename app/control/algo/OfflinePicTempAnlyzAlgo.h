@@ -24,6 +24,8 @@ public:
     // x, y in the view's coordinates (viewWidth x viewHeight).
     bool temperatureAt(std::pair<int, int> &out, int x, int y) override;
     void cacheInput() override {}
+    // The grey map, which its picture never changes once made.
+    Frame measuredFrame() const override;
 
     bool pointTemperature(PointTempRecord &record) override;
     bool temperatureToGray(TempGrayRecord &record) override;

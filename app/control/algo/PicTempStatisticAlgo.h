@@ -3,6 +3,8 @@
 
 #include "app/control/algo/RuleMeasureRecord.h"
 
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,18 @@ public:
     virtual bool temperatureAt(std::pair<int, int> &out, int x, int y) = 0;
     // Hands the input to the common free cache where it is still held by the object.
     virtual void cacheInput() = 0;
+
+    // What every measurement reads, for a caller that keeps results while it
+    // stays the same: `values` stands for the frame's values and is the same
+    // object only as long as they are; null when the algorithm cannot tell.
+    // Such a caller holds it weakly.
+    struct Frame
+    {
+        std::shared_ptr<const void> values;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+    };
+    virtual Frame measuredFrame() const { return {}; }
 
 protected:
     bool measureEach(std::vector<RuleMeasureRecord> &records);

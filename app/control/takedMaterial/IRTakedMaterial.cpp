@@ -278,6 +278,17 @@ TakedDataBlock IRTakedMaterial::getGrayImageBlock()
     });
 }
 
+TakedDataBlock IRTakedMaterial::grayImageBlockValues() const
+{
+    TakedDataBlock values;
+    values.kind = m_grayImage.kind;
+    values.cacheId = m_grayImage.cacheId;
+    values.width = m_grayImage.width;
+    values.height = m_grayImage.height;
+    std::copy(std::begin(m_grayImage.formatBytes), std::end(m_grayImage.formatBytes), std::begin(values.formatBytes));
+    return values;
+}
+
 TakedDataBlock IRTakedMaterial::getVisibleJpegBlock()
 {
     return fetchBlock(m_visibleJpeg, [this] { reloadData(1); });

@@ -81,6 +81,9 @@ public:
 
     // ---- image blocks ----
     TakedDataBlock getGrayImageBlock();
+    // The grey image block without its bytes, for a caller that replaces
+    // them all: fetched from the cache they would only be thrown away.
+    TakedDataBlock grayImageBlockValues() const;
     TakedDataBlock getVisibleJpegBlock();
     TakedDataBlock getVisibleYuvBlock();
     TakedDataBlock getColorImageBlock();

@@ -72,7 +72,8 @@ private:
     OfflineContainerHeader m_containerHeader;
     std::int32_t m_spare = 0;
     // The raw frame as 16-bit grey values, made with the statistic algorithm,
-    // which refers to it; it moves with that algorithm.
+    // which refers to it; it moves with that algorithm. Never written once
+    // made: measurements kept over it stay true while it lives.
     std::shared_ptr<std::vector<std::uint16_t>> m_grayMap;
     // What the worker part of a refresh prepared for the GUI-thread swap.
     bool m_refreshed = false;

@@ -5,6 +5,7 @@
 #include "app/control/takedMaterial/ThreadARelease.h"
 #include "senv/svc/cache/CommonFreeCache.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace Ovrana {
@@ -64,6 +65,13 @@ bool isLineType(int type)
     return type == Rule::Line || type == Rule::Polyline;
 }
 
+// Rules are made on pool threads too.
+std::uint64_t nextPixelStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
 Rule::Rule(int id, int type, const RuleSettings &settings)
@@ -71,6 +79,7 @@ Rule::Rule(int id, int type, const RuleSettings &settings)
     , m_type(type)
     , m_settings(settings)
     , m_lineRule(isLineType(type) ? 1 : 0)
+    , m_pixelStamp(nextPixelStamp())
 {
     m_result.name = settings.name;
 }
@@ -80,6 +89,7 @@ Rule::Rule(const Rule &other)
     , m_type(other.m_type)
     , m_settings(other.m_settings)
     , m_lineRule(other.m_lineRule)
+    , m_pixelStamp(nextPixelStamp())
 {
     m_result.name = m_settings.name;
 }
@@ -102,7 +112,7 @@ void Rule::usePixelBytes(Use use)
     }
     use(static_cast<const std::vector<char> &>(bytes));
     if (store && !bytes.empty() && !store->replace(m_result.pixelCacheId, bytes))
-        m_result.pixelCacheId = store->insert(bytes);
+        setPixelCacheId(store->insert(bytes));
 }
 
 void Rule::getResult(RuleResult &out)
@@ -134,6 +144,7 @@ bool Rule::hasPixels()
 
 void Rule::setResult(const RuleResult &result)
 {
+    m_pixelStamp = nextPixelStamp();
     if (m_result.pixelCacheId != 0) {
         CommonFreeCache *store = cache();
         const char *pixels = reinterpret_cast<const char *>(result.pixels.data());
@@ -153,6 +164,14 @@ void Rule::setResult(const RuleResult &result)
         m_result = result;
         releaseVector(old);
     }
+    m_result.alarm = evaluateAlarm(m_settings.alarmMode, m_settings.alarmThreshold, m_result) ? 1 : 0;
+}
+
+void Rule::setResultValues(const RuleResult &result)
+{
+    const int keptId = m_result.pixelCacheId;
+    assignValues(m_result, result);
+    m_result.pixelCacheId = keptId;
     m_result.alarm = evaluateAlarm(m_settings.alarmMode, m_settings.alarmThreshold, m_result) ? 1 : 0;
 }
 
@@ -184,10 +203,17 @@ bool Rule::evaluateAlarm(int mode, float threshold, const RuleResult &result)
     return mode % 2 == 1 ? hundredths(value) > limit : hundredths(value) < limit;
 }
 
+void Rule::setPixelCacheId(int id)
+{
+    m_pixelStamp = nextPixelStamp();
+    m_result.pixelCacheId = id;
+}
+
 void Rule::releasePixels(bool release)
 {
     if (!release)
         return;
+    m_pixelStamp = nextPixelStamp();
     if (m_result.pixelCacheId != 0) {
         if (CommonFreeCache *store = cache())
             store->remove(m_result.pixelCacheId);

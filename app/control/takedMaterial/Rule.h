@@ -4,6 +4,7 @@
 #include "app/control/takedMaterial/RuleResult.h"
 #include "app/control/takedMaterial/RuleSettings.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Ovrana {
@@ -45,6 +46,13 @@ public:
     void getResult(RuleResult &out);
     // Stores a result and evaluates the alarm.
     void setResult(const RuleResult &result);
+    // Stores a result's values and evaluates the alarm; the pixels stay as
+    // they are, for a caller that knows they would be the same.
+    void setResultValues(const RuleResult &result);
+    // Changes whenever the pixels may have changed, and is never the same for
+    // two rules of the process, so that a caller can tell its pixels are the
+    // ones it stored.
+    std::uint64_t pixelStamp() const { return m_pixelStamp; }
     // The last result's values without its pixels, which may be large and
     // stay where they are; untouched without an owner.
     void getResultValues(RuleResult &out);
@@ -58,7 +66,7 @@ public:
     IRTakedMaterial *owner() const { return m_owner; }
     void setOwner(IRTakedMaterial *owner) { m_owner = owner; }
     int pixelCacheId() const { return m_result.pixelCacheId; }
-    void setPixelCacheId(int id) { m_result.pixelCacheId = id; }
+    void setPixelCacheId(int id);
     // With true, drops the pixels from memory and from the cache.
     void releasePixels(bool release);
     // Moves in-memory pixels into the common free cache.
@@ -80,6 +88,7 @@ private:
     RuleResult m_result;
     int m_lineRule;
     IRTakedMaterial *m_owner = nullptr;
+    std::uint64_t m_pixelStamp;
 };
 
 // Label prefix of a rule type ("P" point, "L" line, ...); empty for the

@@ -89,7 +89,9 @@ void RebuiltImageMemo::remember(const IRTakedMaterial *picture, const std::share
     m_algo = algo;
     m_processorFile = IspParamFile::bytes();
     m_processorPath = IspParamFile::path();
+    m_greyImage = std::move(run.grayImage);
     m_run = std::move(run);
+    m_run.grayImage.clear();
     m_colour = std::move(colour);
     m_colour.grayImage.clear();
     m_colour.grayImage.shrink_to_fit();
@@ -107,6 +109,7 @@ void RebuiltImageMemo::clear()
     m_rawFrame.clear();
     m_rawWidth = m_rawHeight = 0;
     m_run = IspRunRecord();
+    m_greyImage.clear();
     m_colour = ColorizeRecord();
     m_image = QImage();
 }

@@ -26,9 +26,11 @@ class RebuiltImageMemo
 {
 public:
     // True when the processor would see the same inputs as last time for
-    // the same picture and processor; `run` then takes the last outputs.
+    // the same picture and processor; `run` then takes the last outputs but
+    // the grey image, which is read in greyImage() (it is picture-sized).
     bool takeRun(const IRTakedMaterial *picture, const std::shared_ptr<PicImgAnlyzAlgo> &algo,
                  IspRunRecord &run) const;
+    const std::vector<std::uint8_t> &greyImage() const { return m_greyImage; }
     // After takeRun: true when the colouring inputs are the same as last
     // time too; `image` then takes the image, and colouring() holds the
     // last outputs (read there, not copied: the colour image is picture-sized).
@@ -49,7 +51,8 @@ private:
     std::vector<char> m_rawFrame; // what an offline processor read
     std::uint32_t m_rawWidth = 0;
     std::uint32_t m_rawHeight = 0;
-    IspRunRecord m_run;
+    IspRunRecord m_run; // without its grey image
+    std::vector<std::uint8_t> m_greyImage;
     ColorizeRecord m_colour;
     QImage m_image;
 };

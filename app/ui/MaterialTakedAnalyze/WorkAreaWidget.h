@@ -6,6 +6,7 @@
 #include "app/control/takedMaterial/TakedDataBlock.h"
 #include "app/ui/MaterialTakedAnalyze/AnalysisTypes.h"
 #include "app/ui/MaterialTakedAnalyze/RebuiltImageMemo.h"
+#include "app/ui/MaterialTakedAnalyze/RuleMeasureMemo.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
@@ -31,6 +32,7 @@ struct ColorizeRecord;
 class IRTakedMaterial;
 class MaterialTakedManager;
 class MeasureItem;
+class PicTempStatisticAlgo;
 class ProgressWidget;
 class Rule;
 struct RuleMeasureRecord;
@@ -190,9 +192,14 @@ private:
     std::vector<std::vector<double>> m_pixelBuffers;
     // The last rebuilt camera image and its inputs.
     RebuiltImageMemo m_rebuiltImage;
+    // The last measurement of each rule of the picture re-measured last.
+    RuleMeasureMemo m_ruleMeasures;
     // The colour image block handed to the picture at each rebuild, its
     // storage kept for the next one.
     TakedDataBlock m_colourBlock;
+    // The grey image bytes handed to the picture at each rebuild, their
+    // storage kept for the next one.
+    std::vector<char> m_greyBytes;
 
     // The canvas rendering with its rules as the picture's JPEG bytes, scaled
     // to `size` (empty: the size of its current JPEG); false when nothing
@@ -212,6 +219,12 @@ private:
     // The record's pixels move into the rule.
     static void storeRuleResult(IRTakedMaterial *picture, Rule *rule, RuleMeasureRecord &record,
                                 RuleResult &result);
+    // The same for a kept measurement: the rule keeps its pixels.
+    static void storeRuleValues(IRTakedMaterial *picture, Rule *rule, RuleMeasureRecord &record,
+                                RuleResult &result);
+    // Measures the records that are not `kept` in one call of the algorithm.
+    static bool measureUnkept(PicTempStatisticAlgo *statistic, std::vector<RuleMeasureRecord> &records,
+                              const std::vector<bool> &kept);
     // Colours the picture's grey image again and shows it; the palette's
     // own colour bar, where it makes one, goes to `paletteBar`.
     bool recolourPicture(IRTakedMaterial *picture, QImage *paletteBar = nullptr);

@@ -47,8 +47,10 @@ void WorkAreaWidget::onChangeTAParam()
     remeasureAllRules(picture);
     rebuildImages(picture);
     if (ui.m_pThumbnailWidget->currentItem()) {
-        ui.m_pWorkWidget->updateInfoOverlay(takedId);
-        ui.m_pWorkWidget->updatePseudoColorBar(takedId);
+        // The settings store is read once for both refreshes, not once per use.
+        const int unit = InternationalSetting().tempUnit();
+        ui.m_pWorkWidget->updateInfoOverlay(takedId, unit);
+        ui.m_pWorkWidget->updatePseudoColorBar(takedId, unit);
         emit signalUpdate(takedId, selectedRuleId());
     }
 }
@@ -170,8 +172,12 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
     context.conversionValue = parameters.conversionValue;
 
     const std::map<int, Rule *> rules = picture->rules();
+    m_ruleMeasures.begin(picture, statistic);
     std::vector<RuleMeasureRecord> records;
+    // Whether records[i] is a kept measurement, whose rule holds its pixels.
+    std::vector<bool> kept;
     records.reserve(rules.size());
+    kept.reserve(rules.size());
     for (const auto &entry : rules) {
         if (!entry.second)
             continue;
@@ -180,9 +186,10 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
         // A successful measurement writes exactly the region's values.
         if (m_pixelBuffers.size() >= records.size())
             records.back().pixelValues.swap(m_pixelBuffers[records.size() - 1]);
+        kept.push_back(m_ruleMeasures.take(entry.second, records.back()));
     }
     m_pixelBuffers.resize(records.size());
-    if (records.empty() || !statistic->measureRules(records))
+    if (records.empty() || !measureUnkept(statistic, records, kept))
         return;
 
     auto ruleOf = [picture](const RuleMeasureRecord &record) {
@@ -211,14 +218,36 @@ void WorkAreaWidget::remeasureAllRules(IRTakedMaterial *picture)
         failed = failed || !fillRuleResult(record, context, rule->getSettings(), rule->type(), result);
         if (failed) {
             rule->setResult(uncomputedRuleResult(rule->getSettings().name));
+        } else if (kept[i]) {
+            storeRuleValues(picture, rule, record, result);
         } else {
             storeRuleResult(picture, rule, record, result);
             // The rule keeps its own copy.
             record.pixelValues.swap(result.pixels);
+            m_ruleMeasures.remember(rule, record);
         }
     }
     for (std::size_t i = 0; i < records.size(); ++i)
         m_pixelBuffers[i].swap(records[i].pixelValues);
+}
+
+// The records not kept, measured in one call; the kept ones need none.
+bool WorkAreaWidget::measureUnkept(PicTempStatisticAlgo *statistic, std::vector<RuleMeasureRecord> &records,
+                                   const std::vector<bool> &kept)
+{
+    if (std::find(kept.begin(), kept.end(), true) == kept.end())
+        return statistic->measureRules(records);
+    std::vector<RuleMeasureRecord> unkept;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!kept[i])
+            unkept.push_back(std::move(records[i]));
+    }
+    const bool measured = unkept.empty() || statistic->measureRules(unkept);
+    for (std::size_t i = 0, next = 0; i < records.size(); ++i) {
+        if (!kept[i])
+            records[i] = std::move(unkept[next++]);
+    }
+    return measured;
 }
 
 QString WorkAreaWidget::temperatureFailureText(IRTakedMaterial *picture)
@@ -250,6 +279,16 @@ std::int32_t perMilleOf(int pixel, int size)
 {
     const double value = (pixel + 0.5) / size * 1000.0;
     return std::int32_t(unsigned(std::clamp(value, 0.0, 1000.0)));
+}
+
+// Each value held to the picture's range, with its status beside it.
+void checkRanges(IRTakedMaterial *picture, RuleResult &result)
+{
+    result.maxCondition = picture->clampToRange(result.maxTemperature, result.maxTemperature);
+    result.minCondition = picture->clampToRange(result.minTemperature, result.minTemperature);
+    result.averageCondition = picture->clampToRange(result.averageTemperature, result.averageTemperature);
+    result.centreCondition = picture->clampToRange(result.centreTemperature, result.centreTemperature);
+    result.differenceCondition = picture->clampToRange(result.difference, result.difference);
 }
 
 } // namespace
@@ -317,13 +356,19 @@ void WorkAreaWidget::storeRuleResult(IRTakedMaterial *picture, Rule *rule, RuleM
 {
     takeRecordPositions(record, result);
     result.pixelCacheId = 0;
-    result.maxCondition = picture->clampToRange(result.maxTemperature, result.maxTemperature);
-    result.minCondition = picture->clampToRange(result.minTemperature, result.minTemperature);
-    result.averageCondition = picture->clampToRange(result.averageTemperature, result.averageTemperature);
-    result.centreCondition = picture->clampToRange(result.centreTemperature, result.centreTemperature);
-    result.differenceCondition = picture->clampToRange(result.difference, result.difference);
+    checkRanges(picture, result);
     rule->setResult(result);
     rule->cachePixels();
+}
+
+// A kept measurement's values: the rule holds its pixels already.
+void WorkAreaWidget::storeRuleValues(IRTakedMaterial *picture, Rule *rule, RuleMeasureRecord &record,
+                                     RuleResult &result)
+{
+    takeRecordPositions(record, result);
+    checkRanges(picture, result);
+    rule->setResultValues(result);
+    record.pixelValues.swap(result.pixels);
 }
 
 std::int32_t WorkAreaWidget::temperatureGrey(IRTakedMaterial *picture, float temperature, const char *failure)
@@ -347,6 +392,19 @@ std::int32_t WorkAreaWidget::temperatureGrey(IRTakedMaterial *picture, float tem
         qDebug("%s", failure);
     return request.grayValue;
 }
+
+namespace {
+
+// Picture-sized bytes copied at once (assigned between the two element
+// types they were copied sixteen bytes at a time), into storage that is not
+// zeroed first.
+void copyBytes(const std::vector<std::uint8_t> &from, std::vector<char> &to)
+{
+    const char *first = reinterpret_cast<const char *>(from.data());
+    to.assign(first, first + from.size());
+}
+
+} // namespace
 
 // value8/value16 hold the greys of the active range (the processing stage
 // writes back the limits it used), value104/value112 those of the band.
@@ -380,14 +438,17 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
         showImageAnalysisFailure();
         return;
     }
+    const std::vector<std::uint8_t> &greyImage = sameRun ? m_rebuiltImage.greyImage() : run.grayImage;
     // The block keeps its cache id: the new greys are written over the
     // cached ones instead of into a block made anew.
-    TakedDataBlock grey = picture->getGrayImageBlock();
+    TakedDataBlock grey = picture->grayImageBlockValues();
     grey.kind = 2;
     grey.width = std::uint16_t(run.width);
     grey.height = std::uint16_t(run.height);
-    grey.bytes.assign(run.grayImage.begin(), run.grayImage.end());
+    grey.bytes.swap(m_greyBytes);
+    copyBytes(greyImage, grey.bytes);
     picture->setGrayImageBlock(grey);
+    m_greyBytes.swap(grey.bytes);
     settings.value8 = run.ispOut2;
     settings.value16 = run.ispOut1;
     settings.grayToLevel = run.grayToLevel;
@@ -400,7 +461,7 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     QImage image;
     const bool sameColouring = sameRun && m_rebuiltImage.takeColouring(colour, image);
     if (!sameColouring) {
-        colour.grayImage = run.grayImage;
+        colour.grayImage = greyImage;
         if (!algo->colorize(colour)) {
             showImageAnalysisFailure();
             return;
@@ -414,7 +475,7 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
         block.width = made.outWidth;
         block.height = made.outHeight;
         block.formatBytes[0] = made.bytesPerPixel;
-        block.bytes.assign(made.colorImage.begin(), made.colorImage.end());
+        copyBytes(made.colorImage, block.bytes);
         picture->setColorImageBlock(block);
     }
     picture->cacheMemory();
@@ -425,6 +486,9 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
             showImageAnalysisFailure();
             return;
         }
+        // The kept grey image goes with the run the memo keeps anew.
+        if (sameRun)
+            run.grayImage = std::move(colour.grayImage);
         m_rebuiltImage.remember(picture, algo, std::move(run), std::move(colour), image);
     }
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())

@@ -124,14 +124,24 @@ QString PseudoColorBarWidget::paletteImagePath(int mode)
 void PseudoColorBarWidget::setPseudoColorMode(int mode)
 {
     m_pPseudoColorLabel->setScaledContents(true);
+    const bool custom = mode >= 19 && mode <= 21;
+    const qint64 shownKey = m_pPseudoColorLabel->pixmap(Qt::ReturnByValue).cacheKey();
+    // A built-in palette still shown is not loaded again: its image is a
+    // resource that cannot change, and loading looks it up on every
+    // parameter change.
+    if (!custom && mode == m_shownPalette && shownKey != 0 && shownKey == m_shownPaletteKey)
+        return;
     QPixmap pixmap;
-    if (mode >= 19 && mode <= 21)
+    if (custom)
         pixmap.load(LocationsSetting::tempFolder() + QStringLiteral("colorBar.png"));
-    if (pixmap.isNull())
+    const bool builtIn = pixmap.isNull();
+    if (builtIn)
         pixmap.load(paletteImagePath(mode));
+    m_shownPalette = builtIn ? mode : -1;
+    m_shownPaletteKey = pixmap.cacheKey();
     // Loaded images come from the pixmap cache: setting the one shown again
-    // would only repaint the bar (every parameter change sets it).
-    if (!pixmap.isNull() && m_pPseudoColorLabel->pixmap(Qt::ReturnByValue).cacheKey() == pixmap.cacheKey())
+    // would only repaint the bar.
+    if (!pixmap.isNull() && shownKey == pixmap.cacheKey())
         return;
     m_pPseudoColorLabel->setPixmap(pixmap);
 }

@@ -61,6 +61,9 @@ private:
     QLabel *m_pMinTempLabel = nullptr;
     float m_maxTemperature = 0;
     float m_minTemperature = 0;
+    // The built-in palette last shown and the pixmap it was shown as.
+    int m_shownPalette = -1;
+    qint64 m_shownPaletteKey = 0;
 };
 
 } // namespace Ovrana

@@ -54,6 +54,10 @@ public:
     void updatePseudoColorBar(int takedId);
     void refreshRuleItemColors(int takedId);
     void updateInfoOverlay(int takedId);
+    // The same in the display unit `unit`, for a caller that refreshes both
+    // and reads the settings store once.
+    void updatePseudoColorBar(int takedId, int unit);
+    void updateInfoOverlay(int takedId, int unit);
     void reset();
 
     InfraredDiagram *infraredDiagram() const { return ui.m_pInfraredDiagram; }
@@ -113,7 +117,7 @@ private:
     QColor itemColorOf(Rule *rule) const;
 
     // The overlay of a radiometric picture, by position (WorkWidget_overlay.cpp).
-    void buildInfoOverlay(IRTakedMaterial *picture);
+    void buildInfoOverlay(IRTakedMaterial *picture, int unit);
 
     Form ui;
     int m_iCurrentTakedId = -1;

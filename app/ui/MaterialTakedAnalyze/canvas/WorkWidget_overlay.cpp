@@ -230,6 +230,11 @@ void setMarker(MeasureItem *item, int key, const QVariant &value, const QString 
 
 void WorkWidget::updateInfoOverlay(int takedId)
 {
+    updateInfoOverlay(takedId, InternationalSetting().tempUnit());
+}
+
+void WorkWidget::updateInfoOverlay(int takedId, int unit)
+{
     MaterialTakedManager *manager = findMaterialTakedManager();
     if (!manager)
         return;
@@ -251,20 +256,19 @@ void WorkWidget::updateInfoOverlay(int takedId)
         }
     }
     if (radiometric)
-        buildInfoOverlay(picture);
+        buildInfoOverlay(picture, unit);
 }
 
-void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture)
+void WorkWidget::buildInfoOverlay(IRTakedMaterial *picture, int unit)
 {
     InfraredDiagram *diagram = ui.m_pInfraredDiagram;
     const int position = picture->getOverlayPosition();
     const Shown switches = switchesOf(picture->getOverlaySettings());
     const FrameGeometry geometry = picture->getFrameGeometry();
     OverlayValues values;
-    values.unit = InternationalSetting().tempUnit();
+    values.unit = unit;
     values.width = geometry.word(10);
     values.height = geometry.word(11);
-    // The settings store is read once per refresh, not once per use.
     picture->updateRuleDifferences(values.unit);
     picture->computeArithmeticRules(values.unit);
     Rule *whole = picture->rule(0);

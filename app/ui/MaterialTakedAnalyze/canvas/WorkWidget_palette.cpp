@@ -104,6 +104,11 @@ int conditionOf(IRTakedMaterial *picture, float temperature)
 
 void WorkWidget::updatePseudoColorBar(int takedId)
 {
+    updatePseudoColorBar(takedId, InternationalSetting().tempUnit());
+}
+
+void WorkWidget::updatePseudoColorBar(int takedId, int unit)
+{
     MaterialTakedManager *manager = findMaterialTakedManager();
     if (!manager)
         return;
@@ -112,8 +117,8 @@ void WorkWidget::updatePseudoColorBar(int takedId)
     auto *picture = dynamic_cast<IRTakedMaterial *>(entry.picture);
     // No temperatures to show: the labels read "--".
     const float none = std::numeric_limits<float>::quiet_NaN();
-    auto labels = [bar](float high, int highCondition, float low, int lowCondition) {
-        bar->setTemperatures(high, highCondition, low, lowCondition, InternationalSetting().tempUnit());
+    auto labels = [bar, unit](float high, int highCondition, float low, int lowCondition) {
+        bar->setTemperatures(high, highCondition, low, lowCondition, unit);
     };
 
     if (entry.pictureType == 3) {

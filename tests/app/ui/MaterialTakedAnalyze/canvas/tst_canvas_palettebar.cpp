@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace Ovrana;
@@ -29,6 +30,8 @@ private slots:
     void paletteImages_data();
     void paletteImages();
     void customPaletteFromTheTemporaryFolder();
+    void paletteShownAgain_data();
+    void paletteShownAgain();
     void samePaletteRepaintsNothing_data();
     void samePaletteRepaintsNothing();
     void paletteImageFormat_data();
@@ -137,6 +140,49 @@ void TestCanvasPaletteBar::customPaletteFromTheTemporaryFolder()
     given.fill(Qt::green);
     bar.setPalettePixmap(given);
     QCOMPARE(bar.pseudoColorLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(Qt::green));
+}
+
+void TestCanvasPaletteBar::paletteShownAgain_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("between");
+    QTest::newRow("built-in, after another image") << 12 << "image";
+    QTest::newRow("custom, after its file changed") << 21 << "changed";
+    QTest::newRow("custom, after its file appeared") << 21 << "appeared";
+}
+
+// Setting the palette shown again shows its image as it is now, whatever
+// the bar showed in between or the custom palette's file became.
+void TestCanvasPaletteBar::paletteShownAgain()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, between);
+    const QString file = LocationsSetting::tempFolder() + QStringLiteral("colorBar.png");
+    QDir().mkpath(LocationsSetting::tempFolder());
+    QFile::remove(file);
+    const auto removeFile = qScopeGuard([file] { QFile::remove(file); });
+    QImage custom(24, 418, QImage::Format_ARGB32);
+    custom.fill(Qt::magenta);
+    QVERIFY(between == "appeared" || custom.save(file));
+    PseudoColorBarWidget bar;
+    bar.setPseudoColorMode(mode);
+    if (between == "image") {
+        QPixmap given(10, 10);
+        given.fill(Qt::green);
+        bar.setPalettePixmap(given);
+    } else {
+        // Of another size: the pixmap cache tells a file apart by its size
+        // and modification second.
+        custom = QImage(24, 420, QImage::Format_ARGB32);
+        custom.fill(Qt::cyan);
+        QVERIFY(custom.save(file));
+    }
+    bar.setPseudoColorMode(mode);
+    const QImage expected = between == "image" ? QImage(PseudoColorBarWidget::paletteImagePath(mode)) : custom;
+    const QImage shown = bar.pseudoColorLabel()->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(shown.size(), expected.size());
+    for (int y : {1, 100, 208, 300, 416})
+        QCOMPARE(shown.pixelColor(10, y), expected.pixelColor(10, y));
 }
 
 void TestCanvasPaletteBar::samePaletteRepaintsNothing_data()

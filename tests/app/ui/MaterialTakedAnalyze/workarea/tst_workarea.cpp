@@ -5,7 +5,10 @@
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/material/MaterialRefreshParam.h"
+#include "app/control/algo/OfflinePicTempAnlyzAlgo.h"
+#include "app/control/takedMaterial/OfflinePicTakedMaterial.h"
 #include "app/control/takedMaterial/RawDataInfo.h"
+#include "app/control/takedMaterial/RuleComputation.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/algo/IspParamFile.h"
 #include "app/control/algo/PicImgAnlyzAlgo.h"
@@ -351,6 +354,8 @@ private slots:
     void ruleGeometry();
     void cameraResultsAreFractions();
     void failedStatisticKeepsResults();
+    void keptMeasurementsFollowTheirSources_data();
+    void keptMeasurementsFollowTheirSources();
     void save_data();
     void save();
     void selectTag();
@@ -968,6 +973,117 @@ void TestWorkArea::failedStatisticKeepsResults()
     area.widget.rebuildImages(nullptr);
 }
 
+void TestWorkArea::keptMeasurementsFollowTheirSources_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("emissivity") << "emissivity";
+    QTest::newRow("rule moved") << "moved";
+    QTest::newRow("result stored elsewhere") << "stored";
+    QTest::newRow("grey frame") << "frame";
+}
+
+// A re-measure may keep a rule's last measurement, but whatever changed,
+// every rule ends with the values and pixels of a fresh measurement of all.
+void TestWorkArea::keptMeasurementsFollowTheirSources()
+{
+    QFETCH(QString, change);
+    ShownFile file("real.jpg");
+    QVERIFY(file.ok);
+    auto *picture = dynamic_cast<OfflinePicTakedMaterial *>(file.managers.pictures->materialTaked(file.id));
+    QVERIFY(picture);
+    // Beside the whole picture and the rectangle around the hot spot, a line
+    // through the hot and the cold spot.
+    QVERIFY(picture->addRule(new Rule(
+        3, Rule::Line, offlineIrFixtures::thermal(canvasFixture::ruleSettings("L1", {{94, 646}, {641, 229}})))));
+    WorkAreaWidget &area = file.area.widget;
+    area.remeasureAllRules(picture);
+    // A second time with nothing changed, so that the change below meets
+    // measurements kept from a re-measure.
+    area.remeasureAllRules(picture);
+    auto resultsOf = [picture] {
+        std::map<int, RuleResult> results;
+        for (const auto &entry : picture->rules())
+            entry.second->getResult(results[entry.first]);
+        return results;
+    };
+    const std::map<int, RuleResult> before = resultsOf();
+
+    // Outlives the algorithm that reads it.
+    std::shared_ptr<std::vector<std::uint16_t>> cooler;
+    if (change == "emissivity") {
+        for (const auto &entry : picture->rules()) {
+            RuleSettings settings = entry.second->getSettings();
+            settings.emissivity = 0.9f;
+            entry.second->setSettings(settings);
+        }
+        MeasureParameters parameters = picture->getMeasureParameters();
+        parameters.emissivity = 0.9f;
+        picture->setMeasureParameters(parameters);
+    } else if (change == "moved") {
+        // Away from the hot spot.
+        Rule *rectangle = picture->rule(1);
+        rectangle->setSettings(offlineIrFixtures::thermal(
+            canvasFixture::ruleSettings("R1", {{100, 500}, {300, 500}, {300, 800}, {100, 800}})));
+    } else if (change == "stored") {
+        // Values and pixels of another measurement stored into the rule.
+        RuleResult other;
+        other.maxTemperature = 99;
+        other.pixels = {1.0, 2.0, 3.0};
+        picture->rule(1)->setResult(other);
+    } else if (change == "frame") {
+        // The statistic now reads a frame whose upper half is cooler.
+        const std::shared_ptr<RawDataInfo> raw = picture->rawDataInfo();
+        QVERIFY(raw && raw->frame);
+        cooler = std::make_shared<std::vector<std::uint16_t>>(std::size_t(raw->width) * raw->height);
+        std::memcpy(cooler->data(), raw->frame->data(), cooler->size() * 2);
+        std::fill(cooler->begin(), cooler->begin() + cooler->size() / 2,
+                  std::uint16_t(offlineIrFixtures::grayOf(18.0f)));
+        const FrameGeometry geometry = picture->getFrameGeometry();
+        OfflineTempInput input;
+        input.grayMap = cooler;
+        input.width = std::uint32_t(raw->width);
+        input.height = std::uint32_t(raw->height);
+        input.viewWidth = std::uint32_t(geometry.word(10));
+        input.viewHeight = std::uint32_t(geometry.word(11));
+        input.calibration = picture->calibrationData();
+        input.parameters = picture->parameterData();
+        picture->setTempStatisticAlgo(new OfflinePicTempAnlyzAlgo(std::move(input)));
+    }
+    area.remeasureAllRules(picture);
+    const std::map<int, RuleResult> after = resultsOf();
+
+    const std::map<int, RuleResultEntry> fresh = IRTakedMaterial::computeRuleResults(picture);
+    QCOMPARE(fresh.size(), after.size());
+    bool changed = false;
+    for (const auto &entry : after) {
+        const int id = entry.first;
+        const RuleResult &shown = entry.second;
+        const RuleResult &expected = fresh.at(id).result;
+        QVERIFY2(isComputed(expected.maxTemperature), qPrintable(QString::number(id)));
+        QCOMPARE(shown.maxTemperature, expected.maxTemperature);
+        QCOMPARE(shown.minTemperature, expected.minTemperature);
+        QCOMPARE(shown.averageTemperature, expected.averageTemperature);
+        QCOMPARE(shown.difference, expected.difference);
+        QCOMPARE(shown.maxX, expected.maxX);
+        QCOMPARE(shown.maxY, expected.maxY);
+        QCOMPARE(shown.minX, expected.minX);
+        QCOMPARE(shown.minY, expected.minY);
+        if (id == 0) {
+            QCOMPARE(shown.centreTemperature, expected.centreTemperature);
+            QCOMPARE(shown.centreX, expected.centreX);
+            QCOMPARE(shown.centreY, expected.centreY);
+        }
+        QVERIFY(!expected.pixels.empty());
+        QVERIFY2(shown.pixels == expected.pixels, qPrintable(QStringLiteral("pixels of rule %1").arg(id)));
+        const RuleResult &old = before.at(id);
+        changed = changed || shown.maxTemperature != old.maxTemperature
+                  || shown.averageTemperature != old.averageTemperature || shown.pixels != old.pixels;
+    }
+    // The change reached the results: a kept measurement would not show it.
+    QCOMPARE(changed, change != "nothing" && change != "stored");
+}
+
 void TestWorkArea::save_data()
 {
     QTest::addColumn<QString>("path");
@@ -1342,6 +1458,15 @@ void TestWorkArea::rebuiltImageFollowsItsInputs()
     const QImage stored(reinterpret_cast<const uchar *>(colour.bytes.data()), colour.width, colour.height,
                         int(colour.width) * 3, QImage::Format_RGB888);
     QCOMPARE(stored.convertToFormat(after.format()), after);
+
+    // Rebuilt again with nothing changed, from what the last rebuild kept:
+    // the same grey image and picture.
+    const TakedDataBlock grey = picture->getGrayImageBlock();
+    QVERIFY(!grey.bytes.empty());
+    QCOMPARE(grey.bytes.size(), std::size_t(grey.width) * grey.height);
+    area.widget.rebuildImages(picture);
+    QVERIFY(picture->getGrayImageBlock().bytes == grey.bytes);
+    QCOMPARE(shown(), after);
 }
 
 void TestWorkArea::leavingPictureKeepsRendering_data()
