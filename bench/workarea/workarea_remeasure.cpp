@@ -186,10 +186,11 @@ void measure(const char *kind, WorkAreaWidget &area, canvasFixture::Pictures &pi
         entry.second->getResultValues(result);
         uncomputed += isComputed(result.maxTemperature) ? 0 : 1;
     }
-    std::printf("%-8s %zu rules: parameter change until settled %7.2f ms = %.1fx the decode (limit 3x), "
+    const double goal = 1.5;
+    std::printf("%-8s %zu rules: parameter change until settled %7.2f ms = %.2fx the decode (goal <= %.1fx): %s, "
                 "CPU %.2f ms = %.1fx the decode's CPU; remeasureAllRules %7.2f ms, rebuildImages %7.2f ms, onMaterialChanged %7.2f ms; "
                 "libjpeg-turbo decode to RGB %6.2f ms%s%s\n",
-                kind, picture->rules().size(), change, change / decode, changeCpu, changeCpu / decodeCpu, remeasure, rebuild, switching, decode,
+                kind, picture->rules().size(), change, change / decode, goal, change <= goal * decode ? "met" : "not met", changeCpu, changeCpu / decodeCpu, remeasure, rebuild, switching, decode,
                 failed ? " (the image algorithm failed on this picture)" : "",
                 uncomputed ? qPrintable(QStringLiteral(" (%1 rules without temperatures)").arg(uncomputed)) : "");
     if (area.messageTip())

@@ -29,7 +29,7 @@ void selectCardOf(ThumbnailWidget *strip, int takedId)
 {
     const QList<FileListItem *> items = strip->items();
     for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i) && items.at(i)->takedId() == takedId) {
+        if (items.at(i) && int(items.at(i)->takedId()) == takedId) {
             strip->selectItemAt(i);
             return;
         }
