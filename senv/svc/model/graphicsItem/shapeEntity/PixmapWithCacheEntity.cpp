@@ -13,6 +13,7 @@
 #include <QPixmapCache>
 #include <QThread>
 
+#include <atomic>
 #include <mutex>
 
 static void registerPainterImages()
@@ -124,15 +125,21 @@ QPixmap PixmapWithCacheEntity::cachedPixmap()
 
 QString PixmapWithCacheEntity::decodedKey() const
 {
-    // The painter's own: after the cache is cleared its ids start again.
-    return QStringLiteral("Ovrana.reportPixmap.%1.%2").arg(quintptr(this), 0, 16).arg(m_cacheId);
+    return QStringLiteral("Ovrana.reportPixmap.%1").arg(m_decodedSerial.load());
 }
 
 void PixmapWithCacheEntity::forgetDecoded()
 {
-    if (m_cacheId != 0 && QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread())
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         QPixmapCache::remove(decodedKey());
+    // A copy left behind off the GUI thread is never found under a new key.
+    m_decodedSerial = nextDecodedSerial();
+}
+
+quint64 PixmapWithCacheEntity::nextDecodedSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 int PixmapWithCacheEntity::setPixmap(const QPixmap &pixmap)

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 namespace Ovrana {
@@ -79,14 +80,15 @@ protected:
 private:
     static bool encodePng(const QPixmap &pixmap, std::vector<char> &bytes);
     // The display copy decoded last, kept in QPixmapCache (GUI thread only)
-    // under a key of this painter and its cache id, until the copy changes
-    // or goes.
+    // under a key of its own, made anew whenever the copy changes or goes.
     QString decodedKey() const;
     void forgetDecoded();
+    static quint64 nextDecodedSerial();
 
     OutputPixmap *m_provider = nullptr;
     PixmapEntityScaledPixmapHelper *m_scaleHelper = nullptr;
     int m_cacheId = 0;
+    std::atomic<quint64> m_decodedSerial{nextDecodedSerial()};
     // Queued smooth-scaling requests skip a painter that is gone.
     LifeGuard m_lifeGuard;
 };
