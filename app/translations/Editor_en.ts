@@ -1021,16 +1021,8 @@
         <translation>Not enough disk space</translation>
     </message>
     <message>
-        <source>TheFileAlreadyExistselsWvfIh</source>
-        <translation>The file already exists. Overwrite it?</translation>
-    </message>
-    <message>
         <source>TheFileIsOpenedPleaseCloseItAndTryAgain</source>
         <translation>The file is open in another program. Please close it and try again.</translation>
-    </message>
-    <message>
-        <source>TheFileIsReadOnlyKdWqRtxZbN</source>
-        <translation>The file is read-only and may not be written. Choose another name, or allow writing to the file, and try again.</translation>
     </message>
     <message>
         <source>Caution</source>
@@ -1058,22 +1050,6 @@
     <message>
         <source>InsufficientDiskSpacevbnDqtcm</source>
         <translation>Not enough disk space</translation>
-    </message>
-    <message>
-        <source>Caution</source>
-        <translation>Caution</translation>
-    </message>
-    <message>
-        <source>TheFileAlreadyExistselsWvfIh</source>
-        <translation>The file already exists. Overwrite it?</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>UndoMerge</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1454,6 +1430,38 @@
     <message>
         <source>NoMateriallWNYhAPOPR</source>
         <translation>No pictures opened</translation>
+    </message>
+</context>
+<context>
+    <name>Ovrana::FileReplacement</name>
+    <message>
+        <source>Caution</source>
+        <translation>Caution</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>UndoMerge</source>
+        <translation>Cancel</translation>
+    </message>
+    <message numerus="yes">
+        <source>TheFiles%1AlreadyExistReplace</source>
+        <translation>
+            <numerusform>This file already exists:
+%1
+Replace it?</numerusform>
+            <numerusform>These files already exist:
+%1
+Replace them?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>TheFile%1IsReadOnlyAndIsNotReplaced</source>
+        <translation>This file is read-only and is not replaced:
+%1
+Choose another name, or allow writing to the file, and try again.</translation>
     </message>
 </context>
 <context>
@@ -4001,6 +4009,18 @@
     <message>
         <source>SavedTo%1</source>
         <translation>Saved to %1.</translation>
+    </message>
+    <message>
+        <source>ThePictureCouldNotBeDecoded</source>
+        <translation>the picture could not be decoded</translation>
+    </message>
+    <message>
+        <source>ThePictureCannotBeSavedAs%1</source>
+        <translation>the picture cannot be encoded as %1</translation>
+    </message>
+    <message>
+        <source>TheFile%1CannotBeWritten%2</source>
+        <translation>%1 cannot be written (%2)</translation>
     </message>
 </context>
 <context>

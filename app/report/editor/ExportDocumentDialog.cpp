@@ -13,6 +13,7 @@
 #include "senv/svc/settings/UserDataRecord.h"
 #include "senv/svc/task/DelayedProcesser.h"
 #include "senv/svc/util/FileChooser.h"
+#include "senv/svc/util/FileReplacement.h"
 #include "senv/svc/util/FileHelpers.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,6 @@
 #include <QRegExp>
 #include <QTimer>
 
-#include <algorithm>
 
 namespace Ovrana {
 
@@ -42,11 +42,6 @@ QString formText(const char *key)
 
 // An existing file that may not be written (marked read-only, or closed to
 // this user) is refused as such, not as one open in another program.
-bool mayNotBeWritten(const QString &path)
-{
-    return QFileInfo(path).isFile() && !isPathWritable(path);
-}
-
 QString dateStem()
 {
     return QLatin1Char('_') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -221,18 +216,12 @@ bool ExportDocumentDialog::validate()
         tipLater(m_folderEdit, tr("InsufficientDiskSpacevbnDqtcm"));
         return false;
     }
-    // Said before the overwrite question: a file that may not be written
-    // is not replaced, and is not open in another program either.
-    if (mayNotBeWritten(target)) {
-        askTip(tr("TheFileIsReadOnlyKdWqRtxZbN"), false);
-        return false;
-    }
     const bool existed = QFileInfo::exists(target);
-    if (existed && !askTip(tr("TheFileAlreadyExistselsWvfIh"), true))
+    if (!FileReplacement::allowed(this, {target}))
         return false;
     QFile probe(target);
     if (!probe.open(QIODevice::ReadWrite)) {
-        askTip(tr("TheFileIsOpenedPleaseCloseItAndTryAgain"), false);
+        showModalTip(tr("TheFileIsOpenedPleaseCloseItAndTryAgain"));
         return false;
     }
     probe.close();
@@ -269,7 +258,7 @@ void ExportDocumentDialog::tipLater(QWidget *field, const QString &text)
     });
 }
 
-bool ExportDocumentDialog::askTip(const QString &text, bool withCancel)
+void ExportDocumentDialog::showModalTip(const QString &text)
 {
     TesselControl::CModalTipDialog tip(this);
     tip.setDialogSize(TesselControl::CModalTipDialog::SmallSize);
@@ -277,15 +266,10 @@ bool ExportDocumentDialog::askTip(const QString &text, bool withCancel)
     tip.setContentTitle(tr("Caution"));
     tip.setContentText(text);
     tip.SetConfirmBtnVisible(true);
-    tip.SetCancelBtnVisible(withCancel);
-    tip.SetYesAndNoText(tr("Confirm"), tr("UndoMerge"));
-    // Laid over the whole dialog: a smaller one would sit inside it, its
-    // buttons beside the dialog's own, as if one dialog had two pairs.
-    // Placed by hand: centring on a parent depends on the window manager.
-    tip.setFixedWidth(std::max(tip.width(), width()));
-    tip.setMinimumHeight(height());
-    tip.move(geometry().left() + (width() - tip.width()) / 2, geometry().top());
-    return tip.exec() == 1;
+    tip.SetCancelBtnVisible(false);
+    tip.SetConfirmBtnText(tr("Confirm"));
+    FileReplacement::layOver(&tip, this);
+    tip.exec();
 }
 
 void ExportDocumentDialog::onExportPathSelected()

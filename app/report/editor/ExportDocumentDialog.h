@@ -50,7 +50,8 @@ private:
     QString folderText() const;
     void showFolder(const QString &folder);
     void tipLater(QWidget *field, const QString &text);
-    bool askTip(const QString &text, bool withCancel);
+    // A one-button notice laid over the dialog.
+    void showModalTip(const QString &text);
     // The accepted name, format and folder, for the next export's dialog.
     static void rememberChoice(const QString &name, int format, const QString &folder);
 

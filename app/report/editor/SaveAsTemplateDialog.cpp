@@ -10,6 +10,7 @@
 #include "platform/tesselcontrol/CToolTip.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -170,6 +171,10 @@ void SaveAsTemplateDialog::accept()
         tip.exec();
         return;
     }
+    // A file of that title the list does not show (one that letter case
+    // alone tells apart, or one not read as a template) is the user's too.
+    if (!FileReplacement::allowed(this, {m_templatesFolder + name + QStringLiteral(".dat")}))
+        return;
     auto *item = new QStandardItem(name);
     item->setToolTip(name);
     item->setSizeHint(QSize(56, 94));

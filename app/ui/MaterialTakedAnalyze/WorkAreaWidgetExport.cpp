@@ -13,6 +13,7 @@
 #include "platform/tesselcontrol/ModalRun.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QUrl>
@@ -28,18 +29,24 @@ QByteArray blockBytes(const TakedDataBlock &block)
 
 // Decodes the JPEG and writes it in the format its path's suffix names,
 // through a temporary file so that a failed write leaves nothing half done.
-bool writePicture(const QByteArray &jpeg, const QString &path)
+// Empty when written, else why not.
+QString writePicture(const QByteArray &jpeg, const QString &path)
 {
     QImage image;
     if (!image.loadFromData(jpeg, "JPEG"))
-        return false;
+        return WorkAreaWidget::tr("ThePictureCouldNotBeDecoded");
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    const QByteArray format = QFileInfo(path).suffix().toLatin1();
-    if (!image.save(&buffer, format.isEmpty() ? "JPEG" : format.constData()))
-        return false;
-    return atomicfile::AtomicFileWriter::writeFile(path, encoded);
+    QByteArray format = QFileInfo(path).suffix().toLatin1();
+    if (format.isEmpty())
+        format = QByteArrayLiteral("JPEG");
+    if (!image.save(&buffer, format.constData()))
+        return WorkAreaWidget::tr("ThePictureCannotBeSavedAs%1").arg(QString::fromLatin1(format));
+    atomicfile::AtomicFileWriter writer(path);
+    if (writer.open() && writer.write(encoded) && writer.commit())
+        return QString();
+    return writer.errorString();
 }
 
 QString baseNameOf(const std::string &fileName)
@@ -83,16 +90,22 @@ void WorkAreaWidget::onExportPic()
     const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
                              .arg(QUrl::fromLocalFile(dialog.getSavePath()).toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                   tr("OpenFolder").toHtmlEscaped());
-    auto report = [this, &link](bool written) {
-        if (written)
+    auto write = [this, &link](const QByteArray &jpeg, const QString &path) {
+        const QString problem = writePicture(jpeg, path);
+        if (problem.isEmpty()) {
             showMessage(0, tr("ExportSuccessful") + link, true);
-        else
-            showMessage(2, tr("ExportFailure"), true);
+            return;
+        }
+        // Which file failed and why, as the matrix export says it.
+        showMessage(2,
+                    tr("ExportFailure") + QStringLiteral(": ")
+                        + tr("TheFile%1CannotBeWritten%2").arg(QDir::toNativeSeparators(path), problem),
+                    true);
     };
     if (dialog.isExportThermal())
-        report(writePicture(thermal, dialog.getThermalPicPath()));
+        write(thermal, dialog.getThermalPicPath());
     if (dialog.isExportVisible())
-        report(writePicture(visible, dialog.getVisiblePicPath()));
+        write(visible, dialog.getVisiblePicPath());
 }
 
 void WorkAreaWidget::onExportReport()

@@ -14,6 +14,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/FileChooser.h"
 #include "senv/svc/util/FileHelpers.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -194,13 +195,18 @@ void WorkAreaWidget::onSaveAs()
     QString filter = tr("Picture") + QStringLiteral(" (*.jpeg)");
     if (entry.pictureType == 3)
         filter += QStringLiteral(";;") + tr("ElectricHeatMapMWjFjLDOX") + QStringLiteral(" (*.thm.jpeg)");
-    QString path = FileChooser::getSaveFileName(this, tr("SaveAs"), folder, filter);
+    // The chooser checks the name as typed, before the suffix is added; the
+    // question about the file really written comes once the name is whole.
+    QString path = FileChooser::getSaveFileName(this, tr("SaveAs"), folder, filter, nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return;
     // The chooser of this platform adds no suffix of its own.
     if (!path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
         && !path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
         path += QStringLiteral(".jpeg");
+    if (!FileReplacement::allowed(this, {path}))
+        return;
     const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (!confirmShortenedRemark(this, entry.picture))
         return;

@@ -1,6 +1,5 @@
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportFolderChecks.h"
 
-#include "platform/tesselcontrol/CModalTipDialog.h"
 #include "senv/svc/util/FileHelpers.h"
 
 #include <QCoreApplication>
@@ -35,21 +34,6 @@ QString exportFolderProblem(const QString &folder)
     if (!hasEnoughDiskSpace(folder, ExportMinimumFreeBytes))
         return QCoreApplication::translate("Ovrana::ExportFolderChecks", "InsufficientDiskSpacevbnDqtcm");
     return QString();
-}
-
-bool confirmOverwrite(QWidget *parent, CautionPlace place)
-{
-    TesselControl::CModalTipDialog question(parent);
-    question.setDialogSize(TesselControl::CModalTipDialog::SmallSize);
-    question.setDialogModel(TesselControl::CModalTipDialog::ErrorModel);
-    const QString caution = QCoreApplication::translate("Ovrana::ExportFolderChecks", "Caution");
-    if (place == CautionPlace::ContentTitle)
-        question.setContentTitle(caution);
-    else
-        question.SetTitle(caution);
-    question.setContentText(QCoreApplication::translate("Ovrana::ExportFolderChecks", "TheFileAlreadyExistselsWvfIh"));
-    question.SetYesAndNoText(QCoreApplication::translate("Ovrana::ExportFolderChecks", "Confirm"), QCoreApplication::translate("Ovrana::ExportFolderChecks", "UndoMerge"));
-    return question.exec() == 1;
 }
 
 } // namespace Ovrana

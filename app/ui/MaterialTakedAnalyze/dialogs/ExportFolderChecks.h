@@ -3,8 +3,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace Ovrana {
 
 // Free bytes an export folder must have.
@@ -19,13 +17,6 @@ bool hasForbiddenFileNameCharacter(const QString &name);
 // The message of the first failing folder check (empty text, missing,
 // not writable, too little free space), or an empty string.
 QString exportFolderProblem(const QString &folder);
-
-// Where the question shows its "Caution": in the dialog's title bar or as
-// the bold title above the text.
-enum class CautionPlace { DialogTitle, ContentTitle };
-
-// Asks whether an existing file may be overwritten; true on confirm.
-bool confirmOverwrite(QWidget *parent, CautionPlace place = CautionPlace::DialogTitle);
 
 } // namespace Ovrana
 

@@ -9,10 +9,10 @@
 #include "platform/tesselcontrol/CWarningDlg.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/FileChooser.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
 #include <QPixmap>
@@ -237,9 +237,13 @@ bool ExportPicDialog::checkInput()
         showFieldTip(m_savedPathLineEdit, problem);
         return false;
     }
-    if (QFileInfo::exists(getVisiblePicPath()) || QFileInfo::exists(getThermalPicPath()))
-        return confirmOverwrite(this, CautionPlace::ContentTitle);
-    return true;
+    // Only the files the export writes are asked about.
+    QStringList written;
+    if (isExportThermal())
+        written << getThermalPicPath();
+    if (isExportVisible())
+        written << getVisiblePicPath();
+    return FileReplacement::allowed(this, written, FileReplacement::CautionPlace::ContentTitle);
 }
 
 void ExportPicDialog::onConfirmButtonClicked()

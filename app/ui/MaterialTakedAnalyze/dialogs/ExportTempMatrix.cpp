@@ -1,4 +1,5 @@
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
+#include "app/ui/MaterialTakedAnalyze/MatrixCsvExport.h"
 
 #include "app/ui/MaterialTakedAnalyze/dialogs/DialogPicture.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportFolderChecks.h"
@@ -9,9 +10,9 @@
 #include "platform/tesselcontrol/CWarningDlg.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/FileChooser.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QSignalBlocker>
 
@@ -241,12 +242,9 @@ bool ExportTempMatrix::validate()
         showFieldTip(m_pathEdit, problem);
         return false;
     }
-    QString target = m_option.folderPath + name;
-    if (QFileInfo(name).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
-        target += QStringLiteral(".csv");
-    if (QFileInfo::exists(target) && !confirmOverwrite(this))
-        return false;
-    return true;
+    // The very path the export writes.
+    return FileReplacement::allowed(this, {MatrixCsvExport::targetPath(m_option.folderPath, name)},
+                                    FileReplacement::CautionPlace::DialogTitle);
 }
 
 void ExportTempMatrix::onConfirmButtonClicked()

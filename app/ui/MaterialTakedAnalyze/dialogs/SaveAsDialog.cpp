@@ -7,10 +7,10 @@
 #include "platform/tesselcontrol/CLabel.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/FileChooser.h"
+#include "senv/svc/util/FileReplacement.h"
 #include "senv/svc/util/FileHelpers.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QPointer>
 #include <QRegExpValidator>
@@ -139,7 +139,7 @@ void SaveAsDialog::accept()
         return;
     }
     const QString target = QDir::toNativeSeparators(folderText + name.trimmed());
-    if (QFileInfo::exists(target) && !confirmOverwrite(this))
+    if (!FileReplacement::allowed(this, {target}, FileReplacement::CautionPlace::DialogTitle))
         return;
     TesselControl::CBaseDialogWithBottom::accept();
 }

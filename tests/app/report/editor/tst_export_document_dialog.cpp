@@ -13,6 +13,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UserDataRecord.h"
 #include "senv/svc/util/FileChooser.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QApplication>
 #include <QDate>
@@ -408,7 +409,9 @@ void ExportDocumentDialogTest::existingTarget()
     fields.folder->setText(m_dir->path());
     QSignalSpy acceptedSpy(&dialog, &QDialog::accepted);
     dialog.GetConfirmBtn()->click();
-    QCOMPARE(asked, QStringList{dialogText("TheFileAlreadyExistselsWvfIh")});
+    // The question names the file it is about.
+    QCOMPARE(asked, QStringList{FileReplacement::questionText({target})});
+    QVERIFY(asked.first().contains(QStringLiteral("r.pdf")));
     QCOMPARE(acceptedSpy.count(), accepted ? 1 : 0);
     QCOMPARE(UserDataRecord().reportName(), accepted ? QStringLiteral("r") : QString());
     QVERIFY(existing.open(QIODevice::ReadOnly));
@@ -491,7 +494,7 @@ void ExportDocumentDialogTest::targetThatCannotBeOpened()
     fields.folder->setText(m_dir->path());
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.GetConfirmBtn()->click();
-    QCOMPARE(asked, (QStringList{dialogText("TheFileAlreadyExistselsWvfIh"),
+    QCOMPARE(asked, (QStringList{FileReplacement::questionText({m_dir->filePath(QStringLiteral("r.odt"))}),
                                  dialogText("TheFileIsOpenedPleaseCloseItAndTryAgain")}));
     QCOMPARE(accepted.count(), 0);
     QCOMPARE(UserDataRecord().exportReportPath(), QString());
@@ -504,21 +507,19 @@ void ExportDocumentDialogTest::targetThatCannotBeOpened()
 void ExportDocumentDialogTest::targetThatMayNotBeWritten_data()
 {
     QTest::addColumn<int>("permissions");
-    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("accepted");
 
     const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    const QStringList readOnly{dialogText("TheFileIsReadOnlyKdWqRtxZbN")};
-    QTest::newRow("read-only") << int(readable) << readOnly << false;
-    QTest::newRow("read-only to its owner alone") << int(QFileDevice::ReadOwner) << readOnly << false;
-    QTest::newRow("writable") << int(readable | QFileDevice::WriteOwner)
-                              << QStringList{dialogText("TheFileAlreadyExistselsWvfIh")} << true;
+    QTest::newRow("read-only") << int(readable) << true << false;
+    QTest::newRow("read-only to its owner alone") << int(QFileDevice::ReadOwner) << true << false;
+    QTest::newRow("writable") << int(readable | QFileDevice::WriteOwner) << false << true;
 }
 
 void ExportDocumentDialogTest::targetThatMayNotBeWritten()
 {
     QFETCH(int, permissions);
-    QFETCH(QStringList, asked);
+    QFETCH(bool, readOnly);
     QFETCH(bool, accepted);
 
     const QString target = m_dir->filePath(QStringLiteral("kept.pdf"));
@@ -541,7 +542,9 @@ void ExportDocumentDialogTest::targetThatMayNotBeWritten()
     QSignalSpy accepts(&dialog, &QDialog::accepted);
     QTest::mouseClick(dialog.GetConfirmBtn(), Qt::LeftButton);
 
-    QCOMPARE(shown, asked);
+    // Either message names the file.
+    QCOMPARE(shown, QStringList{readOnly ? FileReplacement::readOnlyText(target) : FileReplacement::questionText({target})});
+    QVERIFY(shown.first().contains(QStringLiteral("kept.pdf")));
     QCOMPARE(accepts.count(), accepted ? 1 : 0);
     QCOMPARE(UserDataRecord().exportReportPath().isEmpty(), !accepted);
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

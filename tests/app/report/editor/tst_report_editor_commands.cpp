@@ -2,6 +2,8 @@
 // roles of radiometric cells, cell deletion, and the page commands of the
 // editor widget (content page limit, deleting the last page, replacing a
 // page's template).
+#include "tests/TipAnswer.h"
+
 #include "app/control/collection/TakedCollection.h"
 #include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ConfigUiContentWidget.h"
@@ -18,9 +20,11 @@
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/TextUnitItem.h"
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/task/IdleProcesser.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +37,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardItem>
 #include <QStandardItemModel>
@@ -123,6 +128,8 @@ private slots:
     void replacingThePageTemplate();
     void savingAsTemplate_data();
     void savingAsTemplate();
+    void templateFileAskedAbout_data();
+    void templateFileAskedAbout();
     void switchingTheReportTemplate_data();
     void switchingTheReportTemplate();
 
@@ -602,6 +609,77 @@ void TestReportEditorCommands::savingAsTemplate()
     QVERIFY(message);
     message->close();
     QVERIFY(QFileInfo(dat).isFile());
+    ContentPageItemObj page;
+    QVERIFY(store->loadTemplate(name, &page));
+    QCOMPARE(cellCount(&page), 1);
+}
+
+void TestReportEditorCommands::templateFileAskedAbout_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("confirmed") << "confirm";
+    QTest::newRow("declined") << "cancel";
+    QTest::newRow("closed") << "close";
+}
+
+// A file of the typed title stands in the templates folder that the list
+// does not show (one not read as a template): the save asks, naming it, and
+// only confirming lets the template replace it.
+void TestReportEditorCommands::templateFileAskedAbout()
+{
+    QFETCH(QString, how);
+    const QString name = QStringLiteral("Pump 5 ") + how;
+    ExportReportWidget editor;
+    editor.initialize();
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+    const QString dat = store->templatesFolder() + name + QStringLiteral(".dat");
+    const QString png = store->templatesFolder() + name + QStringLiteral(".png");
+    // Left by nothing: the files and the row are gone again at the end.
+    const auto removeFiles = qScopeGuard([dat, png] {
+        QFile::remove(dat);
+        QFile::remove(png);
+    });
+    const QByteArray notes("site notes, not a template");
+    {
+        QFile file(dat);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(notes) == notes.size());
+    }
+    editor.onAddBlankPage();
+    editor.onAddLogoItem();
+    editor.show();
+
+    QStringList asked;
+    setSuppressedModalHandler([&](QDialog *dialog) {
+        if (auto *question = qobject_cast<TesselControl::CModalTipDialog *>(dialog)) {
+            asked << question->contentText();
+            answerTipOnScreen(question, how);
+            return;
+        }
+        auto *save = qobject_cast<SaveAsTemplateDialog *>(dialog);
+        QVERIFY(save);
+        save->show();
+        QVERIFY(QTest::qWaitForWindowExposed(save));
+        auto *field = save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"));
+        QTest::keyClicks(field, name);
+        QTest::mouseClick(save->GetConfirmBtn(), Qt::LeftButton);
+        // Said no to: the dialog stays for another title, and is left here.
+        if (save->isVisible())
+            save->reject();
+    });
+    editor.onSavaAsTemplate();
+
+    QCOMPARE(asked, QStringList{FileReplacement::questionText({dat})});
+    QVERIFY(asked.first().contains(name + QStringLiteral(".dat")));
+    QFile file(dat);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (how != QLatin1String("confirm")) {
+        QCOMPARE(file.readAll(), notes);
+        QVERIFY(store->templateModel()->findItems(name).isEmpty());
+        QVERIFY(!QFile::exists(png));
+        return;
+    }
+    QVERIFY(file.readAll() != notes);
     ContentPageItemObj page;
     QVERIFY(store->loadTemplate(name, &page));
     QCOMPARE(cellCount(&page), 1);

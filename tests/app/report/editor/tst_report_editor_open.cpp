@@ -29,6 +29,7 @@
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/AccessibilitySetting.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -768,7 +769,7 @@ void ReportEditorOpenTest::closingDuringExport()
                 [&](QDialog *shown) {
         auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown);
         QVERIFY(tip);
-        if (tip->contentText() == Ovrana::ExportDocumentDialog::tr("TheFileAlreadyExistselsWvfIh")) {
+        if (tip->contentText() == Ovrana::FileReplacement::questionText({target})) {
             tip->GetConfirmBtn()->click();
             return;
         }
@@ -857,7 +858,9 @@ void ReportEditorOpenTest::readOnlyTargetIsRefused()
         tip->GetConfirmBtn()->click();
     });
 
-    QCOMPARE(asked, QStringList{Ovrana::ExportDocumentDialog::tr("TheFileIsReadOnlyKdWqRtxZbN")});
+    // The notice names the file.
+    QCOMPARE(asked, QStringList{Ovrana::FileReplacement::readOnlyText(target)});
+    QVERIFY(asked.first().contains(QStringLiteral("site.pdf")));
     QVERIFY(!editor()->reportGenerator()->isRunning());
     QVERIFY(!editor()->progressWidget()->isVisible());
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -5,6 +5,7 @@
 #include "platform/tesselcontrol/ModalRun.h"
 #include "platform/win/WinDiskSpace.h"
 #include "senv/svc/util/FileChooser.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,14 +188,19 @@ void DialogsExportTest::overwriteQuestion()
         *out = 1ull << 40;
         return true;
     });
-    TesselControl::setSuppressedModalHandler([answerConfirm](QDialog *shown) {
+    const QString target = existing.fileName();
+    TesselControl::setSuppressedModalHandler([answerConfirm, target](QDialog *shown) {
         auto *question = qobject_cast<TesselControl::CModalTipDialog *>(shown);
         QVERIFY(question);
-        QCOMPARE(question->dialogModel(), 5);
         QCOMPARE(question->dialogSize(), 0);
-        // The matrix export names its question in the title bar.
+        // The matrix export names its question in the title bar, and the
+        // file it writes in the text.
         QCOMPARE(question->Title(), QStringLiteral("Caution"));
         QCOMPARE(question->contentTitle(), QString());
+        QCOMPARE(question->contentText(), FileReplacement::questionText({target}));
+        QVERIFY(question->contentText().contains(QFileInfo(target).fileName()));
+        QVERIFY(question->GetCancelBtn()->isVisibleTo(question));
+        QVERIFY(question->GetCloseBtn()->isVisibleTo(question));
         (answerConfirm ? question->GetConfirmBtn() : question->GetCancelBtn())->click();
     });
     TesselControl::clearModalLog();
@@ -261,19 +267,22 @@ void DialogsExportTest::pictureChecks_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<quint64>("freeBytes");
-    QTest::addColumn<bool>("visibleExists");
+    QTest::addColumn<QString>("existing");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("questions");
 
     const quint64 plenty = 1ull << 40;
-    QTest::newRow("empty name") << "" << "@/" << plenty << false << "TheFileNameCannotBeEswZZNxhZ" << 0;
-    QTest::newRow("blank name") << "   " << "@/" << plenty << false << "IllegalSpace5OHVM57N" << 0;
-    QTest::newRow("vertical bar") << "a|" << "@/" << plenty << false
+    QTest::newRow("empty name") << "" << "@/" << plenty << "" << "TheFileNameCannotBeEswZZNxhZ" << 0;
+    QTest::newRow("blank name") << "   " << "@/" << plenty << "" << "IllegalSpace5OHVM57N" << 0;
+    QTest::newRow("vertical bar") << "a|" << "@/" << plenty << ""
                                   << "A file name can't contain any of the following characters:\\/:*?\"<>|" << 0;
-    QTest::newRow("missing folder") << "a" << "@/none/" << plenty << false << "TheFolderWhereTheFilbLZbJdjV" << 0;
-    QTest::newRow("9999999 bytes") << "a" << "@/" << quint64(9999999) << false << "InsufficientDiskSpacevbnDqtcm" << 0;
-    QTest::newRow("typed folder without slash") << "a.b" << "@" << plenty << false << "" << 0;
-    QTest::newRow("visible file exists") << "a" << "@/" << plenty << true << "" << 1;
+    QTest::newRow("missing folder") << "a" << "@/none/" << plenty << "" << "TheFolderWhereTheFilbLZbJdjV" << 0;
+    QTest::newRow("9999999 bytes") << "a" << "@/" << quint64(9999999) << "" << "InsufficientDiskSpacevbnDqtcm" << 0;
+    QTest::newRow("typed folder without slash") << "a.b" << "@" << plenty << "" << "" << 0;
+    QTest::newRow("thermal file exists") << "a" << "@/" << plenty << "a_IR.jpeg" << "" << 1;
+    // Only the thermal picture is written: the visible file is not replaced
+    // and so not asked about.
+    QTest::newRow("visible file exists") << "a" << "@/" << plenty << "a_DR.jpeg" << "" << 0;
 }
 
 void DialogsExportTest::pictureChecks()
@@ -281,28 +290,28 @@ void DialogsExportTest::pictureChecks()
     QFETCH(QString, name);
     QFETCH(QString, folder);
     QFETCH(quint64, freeBytes);
-    QFETCH(bool, visibleExists);
+    QFETCH(QString, existing);
     QFETCH(QString, message);
     QFETCH(int, questions);
 
     QTemporaryDir dir;
     folder.replace(QLatin1Char('@'), dir.path());
-    if (visibleExists) {
-        QFile file(dir.filePath(name + QStringLiteral("_DR.jpeg")));
+    if (!existing.isEmpty()) {
+        QFile file(dir.filePath(existing));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     winplatform::setFreeBytesAnswerForTests([freeBytes](const QString &, quint64 *out) {
         *out = freeBytes;
         return true;
     });
-    TesselControl::setSuppressedModalHandler([](QDialog *shown) {
+    const QString existingPath = dir.filePath(existing);
+    TesselControl::setSuppressedModalHandler([existingPath](QDialog *shown) {
         auto *question = qobject_cast<TesselControl::CModalTipDialog *>(shown);
         QVERIFY(question);
         // The picture export names its question above the text, not in the title bar.
         QCOMPARE(question->contentTitle(), QStringLiteral("Caution"));
         QCOMPARE(question->Title(), QString());
-        QCOMPARE(question->contentText(), QStringLiteral("TheFileAlreadyExistselsWvfIh"));
-        QCOMPARE(question->dialogModel(), 5);
+        QCOMPARE(question->contentText(), FileReplacement::questionText({existingPath}));
         QCOMPARE(question->dialogSize(), 0);
         question->GetConfirmBtn()->click();
     });

@@ -332,8 +332,16 @@ void TestWorkAreaExport::unwritableTarget()
     QVERIFY(QFileInfo(dir.path() + "/" + blocked).isDir());
     QVERIFY(QFileInfo(dir.path() + "/" + other).isFile());
     QCOMPARE(messageState(area.widget), lastState);
-    if (lastState == 2)
-        QCOMPARE(messageText(area.widget), WorkAreaWidget::tr("ExportFailure"));
+    if (lastState == 2) {
+        // The failure names the file and why it failed.
+        const QString text = messageText(area.widget);
+        const QString prefix = WorkAreaWidget::tr("ExportFailure") + QStringLiteral(": ");
+        QVERIFY2(text.startsWith(prefix), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(dir.path() + "/" + blocked)), qPrintable(text));
+        QVERIFY2(text != prefix + WorkAreaWidget::tr("TheFile%1CannotBeWritten%2")
+                                      .arg(QDir::toNativeSeparators(dir.path() + "/" + blocked), QString()),
+                 qPrintable(text));
+    }
     // No temporary file stays behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{other});
 }
