@@ -1443,6 +1443,10 @@
         <translation>Replace</translation>
     </message>
     <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
         <source>UndoMerge</source>
         <translation>Cancel</translation>
     </message>

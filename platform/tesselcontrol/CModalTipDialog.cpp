@@ -64,6 +64,8 @@ CModalTipDialog::CModalTipDialog(QWidget *parent)
     grid->addWidget(m_titleLabel, 0, 1);
     grid->addWidget(m_contentLabel, 1, 1);
     grid->setColumnStretch(1, 1);
+    // A message made taller than its text keeps the text under its title.
+    grid->setRowStretch(2, 1);
     GetCloseBtn()->setObjectName(QStringLiteral("closeBtn"));
     setDialogSize(m_sizeClass);
     applyModel();

@@ -51,7 +51,7 @@ bool FileReplacement::allowed(QWidget *parent, const QStringList &paths, Caution
             notice.setDialogModel(TesselControl::CModalTipDialog::WarningModel);
             notice.SetCancelBtnVisible(false);
             notice.setContentText(readOnlyText(path));
-            notice.SetConfirmBtnText(QCoreApplication::translate("Ovrana::FileReplacement", "Confirm"));
+            notice.SetConfirmBtnText(QCoreApplication::translate("Ovrana::FileReplacement", "OK"));
             layOver(&notice, parent);
             notice.exec();
             return false;

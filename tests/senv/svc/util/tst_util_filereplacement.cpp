@@ -31,6 +31,7 @@ struct Shown
     QString text;
     bool cancelShown = false;
     bool closeShown = false;
+    QString confirmText;
 };
 
 // Shows each message on the screen and answers it as `how` says.
@@ -40,7 +41,7 @@ void answerShown(const QString &how, QList<Shown> *shown)
         auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
         QVERIFY(tip);
         shown->append(Shown{tip->dialogModel(), tip->contentText(), tip->GetCancelBtn()->isVisibleTo(tip),
-                            tip->GetCloseBtn()->isVisibleTo(tip)});
+                            tip->GetCloseBtn()->isVisibleTo(tip), tip->GetConfirmBtn()->text()});
         answerTipOnScreen(tip, how);
     });
 }
@@ -137,6 +138,13 @@ void FileReplacementTest::readOnlyFileIsRefused()
     QCOMPARE(shown.first().text, FileReplacement::readOnlyText(path));
     QVERIFY(shown.first().text.contains(QStringLiteral("kept.jpeg")));
     QVERIFY(!shown.first().cancelShown);
+    // Its one button only closes it: it does not read as the question's.
+    QList<Shown> asked;
+    answerShown(QStringLiteral("cancel"), &asked);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(!FileReplacement::allowed(nullptr, {path}));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(shown.first().confirmText != asked.first().confirmText);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
