@@ -13,8 +13,8 @@
 #include "senv/svc/settings/UserDataRecord.h"
 #include "senv/svc/task/DelayedProcesser.h"
 #include "senv/svc/util/FileChooser.h"
-#include "senv/svc/util/FileReplacement.h"
 #include "senv/svc/util/FileHelpers.h"
+#include "senv/svc/util/FileReplacement.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QRegExp>
 #include <QTimer>
-
 
 namespace Ovrana {
 
@@ -40,8 +39,6 @@ QString formText(const char *key)
     return QCoreApplication::translate(FormContext, key);
 }
 
-// An existing file that may not be written (marked read-only, or closed to
-// this user) is refused as such, not as one open in another program.
 QString dateStem()
 {
     return QLatin1Char('_') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
