@@ -20,6 +20,7 @@
 #include "senv/svc/util/FileChooser.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDropEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
@@ -74,6 +75,18 @@ inline bool writeCameraPicture(const QString &path)
     record.pseudoColorSettings.colourCode = 1;
     Ovrana::VexoPictureRecordPtr vexo = Ovrana::toVexoPictureRecord(record);
     return vexo && Ovrana::writeZerfData(vexo.get(), path.toStdString());
+}
+
+// A writable copy of the built example picture `name` in `folder`; its
+// path, or empty when it cannot be made.
+inline QString copyExample(const QString &folder, const QString &name)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile::remove(path);
+    if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + name, path)
+        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+        return QString();
+    return path;
 }
 
 // The current picture of the strip when it is radiometric, else null.

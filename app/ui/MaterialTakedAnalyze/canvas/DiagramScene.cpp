@@ -5,6 +5,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/MeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/TextItem.h"
 #include "senv/svc/model/graphicsItem/NodeItem.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
 #include "senv/svc/util/FileHelpers.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace Ovrana {
 
@@ -279,6 +281,66 @@ void DiagramScene::setOverlayVisible(bool visible)
         m_overlayText->setVisible(visible);
 }
 
+// While it lives, the scene is drawn as a stored picture shows it: the
+// overlay texts sized for the image, and nothing of what follows the
+// pointer or the selection (the items beside the picture: the readout and
+// a shape being drawn; the rules' handles; every hover or selection mark).
+// Only the drawing changes: selection, hover and the readout's text and
+// place stay, and the view shows everything again exactly as before.
+class DiagramScene::StoredLook
+{
+public:
+    StoredLook(DiagramScene &scene, qreal devicePixelsPerPicturePixel)
+    {
+        for (QGraphicsItem *overlay : {static_cast<QGraphicsItem *>(scene.m_overlayText),
+                                       static_cast<QGraphicsItem *>(scene.m_overlaySubText)}) {
+            if (overlay)
+                m_scales.emplace_back(overlay, overlay->scale());
+        }
+        scene.fitOverlay(devicePixelsPerPicturePixel);
+        const QGraphicsItem *picture = scene.m_pictureItem;
+        const QList<QGraphicsItem *> all = scene.items();
+        for (QGraphicsItem *item : all) {
+            if (item == picture)
+                continue;
+            if (!picture || !picture->isAncestorOf(item) || graphicsItemCast<NodeItem>(item)) {
+                // A fully transparent item and its children are not drawn.
+                m_opacities.emplace_back(item, item->opacity());
+                item->setOpacity(0.0);
+                continue;
+            }
+            GraphicsItem *drawn = GraphicsItem::frameworkItem(item);
+            ShapeEntity *entity = drawn ? drawn->entity() : nullptr;
+            if (entity && entity->highlighted()) {
+                m_highlights.emplace_back(drawn, entity->highlighted());
+                entity->setHighlighted(0);
+            }
+        }
+    }
+
+    ~StoredLook()
+    {
+        for (const auto &kept : m_highlights) {
+            if (ShapeEntity *entity = kept.first->entity())
+                entity->setHighlighted(kept.second);
+        }
+        for (const auto &kept : m_opacities)
+            kept.first->setOpacity(kept.second);
+        // Put back as shown: sizing the overlay anew for the view depends
+        // on the sizes it has, so it would not come out the same.
+        for (const auto &kept : m_scales)
+            kept.first->setScale(kept.second);
+    }
+
+    StoredLook(const StoredLook &) = delete;
+    StoredLook &operator=(const StoredLook &) = delete;
+
+private:
+    std::vector<std::pair<QGraphicsItem *, qreal>> m_opacities;
+    std::vector<std::pair<GraphicsItem *, int>> m_highlights;
+    std::vector<std::pair<QGraphicsItem *, qreal>> m_scales;
+};
+
 QImage DiagramScene::renderPicture()
 {
     if (!m_pictureItem)
@@ -297,13 +359,12 @@ QImage DiagramScene::renderPicture()
         return QImage();
     QImage image(target, QImage::Format_RGB888);
     image.fill(Qt::black);
-    // The overlay is drawn at the image's scale, not the view's.
-    fitOverlay(std::min(target.width() / source.width(), target.height() / source.height()));
     {
+        // The overlay is drawn at the image's scale, not the view's.
+        const StoredLook look(*this, std::min(target.width() / source.width(), target.height() / source.height()));
         QPainter painter(&image);
         render(&painter, QRectF(QPointF(0, 0), QSizeF(target)), source, Qt::KeepAspectRatio);
     }
-    fitOverlay(viewScale());
     return image.scaled(s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 

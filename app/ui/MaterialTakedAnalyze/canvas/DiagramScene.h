@@ -68,6 +68,8 @@ public:
     void setOverlayVisible(bool visible);
     ForegroundTextItem *overlayText() const { return m_overlayText; }
     ForegroundTextItem *overlaySubText() const { return m_overlaySubText; }
+    // The picture with what the analysis shows on it, as it is stored: what
+    // follows the pointer or the selection is left out.
     QImage renderPicture();
 
     bool paintFinished() const { return m_paintFinished; }
@@ -111,6 +113,8 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    class StoredLook;
+
     QPen drawingPen() const;
     bool isDrawingPolyShape() const;
     QGraphicsItem *createPreviewItem(int shape, const QPointF &start, const QPen &pen);

@@ -14,8 +14,10 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/PolyLineMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PolygonMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/RectMeasureItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/TextItem.h"
 #include "senv/svc/model/graphicsItem/NodeItem.h"
 #include "senv/svc/model/graphicsItem/NodeRectLayout.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPixmapItem>
@@ -61,6 +63,10 @@ private slots:
     void overlayTexts();
     void renderPictureKeepsThePictureSize_data();
     void renderPictureKeepsThePictureSize();
+    void renderLeavesOutWhatFollowsThePointer_data();
+    void renderLeavesOutWhatFollowsThePointer();
+    void renderLeavesOutAShapeBeingDrawn();
+    void renderKeepsTheOverlayAsShown();
     void operationsWithoutAPicture();
     void viewResizeKeepsTwoPixelOutlines();
     void sceneMenuOnRightClickButNotAfterDrawing();
@@ -511,6 +517,147 @@ void TestCanvasScene::renderPictureKeepsThePictureSize()
     // The rule outline is drawn into the picture.
     const QColor edge(rendered.pixel(70, 20));
     QVERIFY2(edge.red() > 150 && edge.blue() < 150, qPrintable(edge.name()));
+}
+
+void TestCanvasScene::renderLeavesOutWhatFollowsThePointer_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QPolygonF>("points");
+    // Where the pointer rests on the rule.
+    QTest::addColumn<QPointF>("rest");
+    using Points = QVector<QPointF>;
+    const Points twoCorners{QPointF(120, 120), QPointF(320, 280)};
+    const Points threeVertices{QPointF(120, 120), QPointF(320, 140), QPointF(220, 300)};
+    QTest::newRow("point") << int(DiagramScene::PointShape) << QPolygonF(Points{QPointF(200, 180)})
+                           << QPointF(200, 180);
+    QTest::newRow("line") << int(DiagramScene::LineShape) << QPolygonF(twoCorners) << QPointF(220, 200);
+    QTest::newRow("rectangle") << int(DiagramScene::RectShape) << QPolygonF(twoCorners) << QPointF(220, 120);
+    QTest::newRow("ellipse") << int(DiagramScene::EllipseShape) << QPolygonF(twoCorners) << QPointF(120, 200);
+    QTest::newRow("polygon") << int(DiagramScene::PolygonShape) << QPolygonF(threeVertices) << QPointF(220, 130);
+    QTest::newRow("polyline") << int(DiagramScene::PolyLineShape) << QPolygonF(threeVertices)
+                              << QPointF(220, 130);
+}
+
+// A rule drawn with the mouse stays selected, the pointer rests on it and
+// its readout shows: the rendered picture is the one rendered with nothing
+// selected, hovered or read out, and holds the rule. Everything shows again
+// afterwards as it did.
+void TestCanvasScene::renderLeavesOutWhatFollowsThePointer()
+{
+    QFETCH(int, shape);
+    QFETCH(QPolygonF, points);
+    QFETCH(QPointF, rest);
+    m_diagram->setRuleColor(Qt::red);
+    m_diagram->setOverlayTexts(QStringLiteral("<b>R1</b><br>Max 55.7<br>Min 29.3"), QStringLiteral("\u00B0C"));
+    m_diagram->setShapeType(shape);
+    if (points.size() == 1) {
+        click(points.first());
+    } else if (shape == DiagramScene::PolygonShape || shape == DiagramScene::PolyLineShape) {
+        for (const QPointF &p : points)
+            click(p);
+        click(points.last(), Qt::RightButton);
+    } else {
+        drag(points.at(0), points.at(1));
+    }
+    MeasureItem *item = onlyItem();
+    QVERIFY(item);
+    QVERIFY(item->isSelected());
+    m_diagram->setWorkMode(DiagramScene::SelectMode);
+    m_diagram->setTextProvider([](QPointF, MeasureItem *) { return QStringLiteral("55.0\u00B0C"); });
+
+    QWidget *viewport = m_diagram->graphicsView()->viewport();
+    QTest::mouseMove(viewport, at(QPointF(600, 440)));
+    QTest::mouseMove(viewport, at(rest));
+    TextItem *readout = m_scene->readoutItem;
+    QTRY_VERIFY(readout->isVisible());
+    QTRY_VERIFY(item->isHovered());
+    QList<NodeItem *> handles;
+    for (QGraphicsItem *child : item->childItems()) {
+        if (NodeItem *node = graphicsItemCast<NodeItem>(child))
+            handles.append(node);
+    }
+    for (NodeItem *handle : handles)
+        QVERIFY(handle->isVisible());
+    const int highlighted = item->entity()->highlighted();
+    QCOMPARE(highlighted != 0, shape == DiagramScene::PointShape);
+    const QPointF readoutAt = readout->pos();
+    const QImage shown = viewport->grab().toImage();
+
+    const QImage decorated = m_diagram->renderPicture();
+
+    QCOMPARE(m_scene->selectedMeasureItems(), QList<MeasureItem *>{item});
+    QVERIFY(item->isSelected() && item->isHovered());
+    QCOMPARE(item->entity()->highlighted(), highlighted);
+    for (NodeItem *handle : handles)
+        QVERIFY(handle->isVisible() && handle->effectiveOpacity() == 1.0);
+    QVERIFY(readout->isVisible());
+    QCOMPARE(readout->effectiveOpacity(), 1.0);
+    QCOMPARE(readout->text(), QStringLiteral("55.0\u00B0C"));
+    QCOMPARE(readout->pos(), readoutAt);
+    QCOMPARE(viewport->grab().toImage(), shown);
+
+    m_diagram->clearSelection();
+    QTest::mouseMove(viewport, at(QPointF(600, 440)));
+    QTRY_VERIFY(!item->isHovered());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewport, &leave);
+    QVERIFY(!readout->isVisible());
+    QCOMPARE(item->entity()->highlighted(), 0);
+    for (NodeItem *handle : handles)
+        QVERIFY(!handle->isVisible());
+    const QImage plain = m_diagram->renderPicture();
+
+    QCOMPARE(decorated, plain);
+    int ruleColoured = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QColor c(plain.pixel(x, y));
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                ++ruleColoured;
+        }
+    }
+    QVERIFY2(ruleColoured >= 20, qPrintable(QString::number(ruleColoured)));
+}
+
+// A shape still being drawn follows the pointer: it is no rule yet.
+void TestCanvasScene::renderLeavesOutAShapeBeingDrawn()
+{
+    m_diagram->setRuleColor(Qt::red);
+    const QImage before = m_diagram->renderPicture();
+    m_diagram->setShapeType(DiagramScene::RectShape);
+    QWidget *viewport = m_diagram->graphicsView()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(QPointF(100, 100)));
+    dragMove(viewport, at(QPointF(300, 250)));
+    QGraphicsItem *preview = m_scene->previewItem();
+    QVERIFY(preview);
+    QCOMPARE(m_diagram->renderPicture(), before);
+    QCOMPARE(preview->effectiveOpacity(), 1.0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(QPointF(300, 250)));
+    QVERIFY(onlyItem());
+    QVERIFY(m_diagram->renderPicture() != before);
+}
+
+// A table of values too big for the shown picture is shown shrunk, and
+// drawn at the image's own scale: after a render the view shows it as before.
+void TestCanvasScene::renderKeepsTheOverlayAsShown()
+{
+    QString table;
+    for (int rule = 1; rule <= 6; ++rule)
+        table += QStringLiteral("<b>Rule %1</b><br>Max 116.3<br>Min 103.5<br>").arg(rule);
+    m_diagram->setOverlayTexts(table, QStringLiteral("Degree Celsius"));
+    // Shown a while, the canvas resized.
+    const qreal first = m_scene->overlayText()->scale();
+    m_diagram->resize(700, 520);
+    QTRY_VERIFY(m_scene->overlayText()->scale() != first);
+    const qreal tableScale = m_scene->overlayText()->scale();
+    const qreal unitScale = m_scene->overlaySubText()->scale();
+    QVERIFY2(tableScale < 1.0 && tableScale > 0.6, qPrintable(QString::number(tableScale)));
+    QWidget *viewport = m_diagram->graphicsView()->viewport();
+    const QImage shown = viewport->grab().toImage();
+    QVERIFY(!m_diagram->renderPicture().isNull());
+    QCOMPARE(m_scene->overlayText()->scale(), tableScale);
+    QCOMPARE(m_scene->overlaySubText()->scale(), unitScale);
+    QCOMPARE(viewport->grab().toImage(), shown);
 }
 
 void TestCanvasScene::operationsWithoutAPicture()
