@@ -2,6 +2,7 @@
 
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/DeviceInfoItem.h"
+#include "app/report/model/ExpertMeasureItemV2.h"
 #include "app/report/model/GlobalMeasureItem.h"
 #include "app/report/model/HistogramChartItem.h"
 #include "app/report/model/NoteItem.h"
@@ -75,6 +76,15 @@ public:
             cell->setWidth(ReportCellItem::toPageSize(QSize(ReportCellItem::MaxGrid, 1)).width());
     }
 
+    // The thermal parameters the rules were measured with: the picture's,
+    // and beside them those of the rules measured with values of their
+    // own, which cost no room when no rule has any.
+    void parameters(int row)
+    {
+        linked(new GlobalMeasureItem, row);
+        linked(new ExpertMeasureItemV2, row);
+    }
+
     void title(int row)
     {
         auto *cell = add(new TextUnitItem(64, 2, 4), row);
@@ -91,10 +101,11 @@ private:
 
 // Every page with a thermal picture lists its rules' temperatures across
 // the whole line: at half width the labels ("rule:Maximum temperature")
-// wrap and the table doubles its height. With six rules the table holds
-// eighteen values; the pictures are sized so that such a page, its title
-// and note included, still fits its sheet, and the parameter tables give
-// way where room is short.
+// wrap and the table doubles its height. Under it stand the parameters the
+// rules were measured with, so that no temperature is read against the
+// wrong emissivity. The pictures are sized so that a page of a picture
+// with six rules, a two-line title and a five-line note still fits its
+// sheet.
 
 void doubleRadioAndCommon(PageFiller &fill)
 {
@@ -102,32 +113,40 @@ void doubleRadioAndCommon(PageFiller &fill)
     fill.radiometric(32, 12, 1);
     fill.picture(new PictureUnitItem(32, 12), 1);
     fill.wide(fill.linked(new TempResTableItem, 2));
-    fill.linked(new GlobalMeasureItem, 3);
+    fill.parameters(3);
     fill.add(new NoteItem, 4);
 }
 
 void doubleRadiometric(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(32, 12, 1);
-    fill.radiometric(32, 12, 1);
+    fill.radiometric(32, 10, 1);
+    fill.radiometric(32, 10, 1);
     fill.wide(fill.linked(new TempResTableItem, 2));
-    fill.linked(new HistogramChartItem(32, 8), 3);
-    fill.add(new TextUnitItem(32, 8, 4), 3);
-    fill.add(new NoteItem, 4);
+    fill.linked(new HistogramChartItem(32, 7), 3);
+    fill.add(new NoteItem, 3);
+    fill.parameters(4);
 }
 
 void electricity(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(32, 12, 1);
-    fill.picture(new PictureUnitItemV2(32, 12), 1);
-    // The conditions, results and note take the whole line: at half width
-    // the conditions' four columns wrap most labels over two or three lines
-    // and the page no longer fits on its sheet.
-    fill.wide(fill.linked(new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns), 2));
+    fill.radiometric(32, 8, 1);
+    fill.picture(new PictureUnitItemV2(32, 8), 1);
+    // The conditions and results take the whole line: at half width the
+    // conditions' four columns wrap most labels over two or three lines.
+    // The conditions show the equipment's entries; the thermal ones are
+    // the picture's, in the parameter table, and the user may show the
+    // others in the panel.
+    auto *conditions = new DeviceInfoItem(DeviceInfoItem::DefaultRows, DeviceInfoItem::Columns);
+    fill.wide(fill.linked(conditions, 2));
+    // Place, time, device name, picture number, rated and load current.
+    constexpr int equipmentEntries = 6;
+    for (int key = equipmentEntries; key < DeviceInfoItem::ItemCount; ++key)
+        conditions->setRowVisible(key, false);
     fill.wide(fill.linked(new TempResTableItem, 3));
-    fill.wide(fill.add(new NoteItem, 4));
+    fill.parameters(4);
+    fill.add(new NoteItem, 5);
 }
 
 void largeCommon(PageFiller &fill)
@@ -140,29 +159,33 @@ void largeCommon(PageFiller &fill)
 void largeRadiometric(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(64, 20, 1);
+    fill.radiometric(64, 13, 1);
     fill.wide(fill.linked(new TempResTableItem, 2));
-    fill.add(new NoteItem, 3);
+    fill.parameters(3);
+    fill.add(new NoteItem, 4);
 }
 
 void withBackground(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(64, 13, 1);
-    fill.picture(new PictureUnitItem(32, 9), 2, PictureUnitItem::ThermalImage);
-    fill.picture(new PictureUnitItemV2(32, 9), 2);
+    fill.radiometric(64, 8, 1);
+    fill.picture(new PictureUnitItem(32, 5), 2, PictureUnitItem::ThermalImage);
+    fill.picture(new PictureUnitItemV2(32, 5), 2);
     fill.wide(fill.linked(new TempResTableItem, 3));
-    fill.add(new NoteItem, 4);
+    fill.parameters(4);
+    fill.add(new NoteItem, 5);
 }
 
 void temperatureDiff(PageFiller &fill)
 {
     fill.title(0);
-    fill.radiometric(32, 16, 1);
-    fill.picture(new PictureUnitItem(32, 16), 1);
+    fill.radiometric(32, 10, 1);
+    fill.picture(new PictureUnitItem(32, 10), 1);
+    // The differences take the whole line: their four columns.
     fill.linked(new TempDiffTableItem, 2);
     fill.wide(fill.linked(new TempResTableItem, 3));
-    fill.add(new NoteItem, 4);
+    fill.parameters(4);
+    fill.add(new NoteItem, 5);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "app/report/model/CoverPageItemObj.h"
 #include "app/report/model/EntryContainer.h"
-#include "app/ui/MaterialTakedAnalyze/dialogs/DialogPicture.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportFolderChecks.h"
 #include "platform/tesselcontrol/CComboBox.h"
 #include "platform/tesselcontrol/CFixedContentLineEdit.h"
@@ -22,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QRegExp>
 #include <QTimer>
@@ -103,21 +103,42 @@ void ExportDocumentDialog::buildForm()
         grid->addWidget(field, row, 1);
     };
 
+    // A field's tip takes a row of its own under the field, hidden until a
+    // check fails: floating over the form it hid the next field or the
+    // buttons.
+    const auto addTip = [form, grid](const char *name, int row) {
+        auto *tip = new TesselControl::CLabel(form);
+        tip->setObjectName(QLatin1String(name));
+        tip->setWordWrap(true);
+        tip->setMaximumWidth(240);
+        tip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        tip->setStyleSheet(QStringLiteral("color: #FA3239;"));
+        tip->hide();
+        grid->addWidget(tip, row, 1);
+        return tip;
+    };
+
     addLabel("label", QT_TRANSLATE_NOOP("ExportDocumentDialog", "ExportToYeLBdXmis"), 0);
     m_formatBox = new TesselControl::CComboBox(form);
     placeField(m_formatBox, "pFormatComboBox", 0);
     addLabel("label_2", QT_TRANSLATE_NOOP("ExportDocumentDialog", "TheFileName"), 1);
     m_nameEdit = new TesselControl::CLineEdit(form);
     placeField(m_nameEdit, "pDocNameLineEdit", 1);
-    addLabel("label_3", QT_TRANSLATE_NOOP("ExportDocumentDialog", "SavingPath"), 2);
+    m_nameTip = addTip("pDocNameTip", 2);
+    addLabel("label_3", QT_TRANSLATE_NOOP("ExportDocumentDialog", "SavingPath"), 3);
     m_folderEdit = new TesselControl::CFixedContentLineEdit(form);
-    placeField(m_folderEdit, "pFilePathLineEdit", 2);
+    placeField(m_folderEdit, "pFilePathLineEdit", 3);
+    m_folderTip = addTip("pFilePathTip", 4);
     SetContentWnd(form);
+    // A tip speaks of what the field held; an edit answers it.
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &ExportDocumentDialog::hideTips);
+    connect(m_folderEdit, &QLineEdit::textChanged, this, &ExportDocumentDialog::hideTips);
 }
 
 void ExportDocumentDialog::initialize()
 {
-    setFixedSize(480, 258);
+    setFixedSize(Width, Height);
     SetTitle(tr("ExportDocumentQcZErtiIMt"));
     SetYesAndNoText(tr("Confirm"), tr("UndoMerge"));
 
@@ -249,10 +270,42 @@ void ExportDocumentDialog::rememberChoice(const QString &name, int format, const
 void ExportDocumentDialog::tipLater(QWidget *field, const QString &text)
 {
     QPointer<QWidget> target(field);
-    QTimer::singleShot(TipDelayMs, this, [target, text] {
+    QTimer::singleShot(TipDelayMs, this, [this, target, text] {
         if (target)
-            showFieldTip(target, text);
+            showTip(target, text);
     });
+}
+
+QLabel *ExportDocumentDialog::tipOf(QWidget *field) const
+{
+    if (field == m_nameEdit)
+        return m_nameTip;
+    if (field == m_folderEdit)
+        return m_folderTip;
+    return nullptr;
+}
+
+void ExportDocumentDialog::showTip(QWidget *field, const QString &text)
+{
+    QLabel *tip = tipOf(field);
+    if (!tip)
+        return;
+    hideTips();
+    tip->setText(text);
+    tip->show();
+    field->setFocus();
+    // The dialog grows by the tip's row, so that the fields and buttons
+    // below it move down instead of under it.
+    setFixedSize(Width, Height + tip->heightForWidth(tip->maximumWidth()) + tip->parentWidget()->layout()->spacing());
+}
+
+void ExportDocumentDialog::hideTips()
+{
+    if (!m_nameTip->isVisible() && !m_folderTip->isVisible())
+        return;
+    m_nameTip->hide();
+    m_folderTip->hide();
+    setFixedSize(Width, Height);
 }
 
 void ExportDocumentDialog::showModalTip(const QString &text)

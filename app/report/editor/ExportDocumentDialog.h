@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QLabel;
+
 namespace TesselControl {
 class CComboBox;
 class CLineEdit;
@@ -25,6 +27,9 @@ public:
     enum DocumentFormat { OdtFormat = 1, PdfFormat = 2 };
     static constexpr quint64 MinimumFreeBytes = 10485760;
     static constexpr int TipDelayMs = 300;
+    // The dialog's size while no tip is shown; a tip adds its row.
+    static constexpr int Width = 480;
+    static constexpr int Height = 258;
 
     // The page container only gives the default name (cover title); not owned.
     explicit ExportDocumentDialog(EntryContainer *pageContainer, QWidget *parent = nullptr);
@@ -49,7 +54,11 @@ private:
     QString defaultName() const;
     QString folderText() const;
     void showFolder(const QString &folder);
+    // The field's tip shown in its row under the field a moment later.
     void tipLater(QWidget *field, const QString &text);
+    void showTip(QWidget *field, const QString &text);
+    void hideTips();
+    QLabel *tipOf(QWidget *field) const;
     // A one-button notice laid over the dialog.
     void showModalTip(const QString &text);
     // The accepted name, format and folder, for the next export's dialog.
@@ -59,6 +68,8 @@ private:
     TesselControl::CComboBox *m_formatBox = nullptr;
     TesselControl::CLineEdit *m_nameEdit = nullptr;
     TesselControl::CFixedContentLineEdit *m_folderEdit = nullptr;
+    QLabel *m_nameTip = nullptr;
+    QLabel *m_folderTip = nullptr;
 };
 
 } // namespace Ovrana

@@ -1,5 +1,6 @@
 #include "app/report/model/ExpertMeasureItem.h"
 
+#include "app/control/takedMaterial/MeasureParameters.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/takedMaterial/RuleSettings.h"
 #include "app/report/editor/ExpertMeasureConfigUI.h"
@@ -12,9 +13,27 @@
 #include <QCoreApplication>
 #include <QDataStream>
 
+#include <cmath>
 #include <map>
 
 namespace Ovrana {
+
+namespace {
+
+// Closer than half the last digit a table prints counts as the same value.
+bool differs(float own, float picture, float tolerance)
+{
+    return std::fabs(own - picture) > tolerance;
+}
+
+} // namespace
+
+bool ExpertMeasureItem::hasOwnParameters(const RuleSettings &settings, const MeasureParameters &picture)
+{
+    return differs(settings.emissivity, picture.emissivity, 0.0005f)
+        || differs(settings.reflectedTemperature, picture.reflectedTemperature, 0.05f)
+        || differs(settings.distance, picture.distance, 0.05f);
+}
 
 ExpertMeasureItem::ExpertMeasureItem(int rows, int columns, QGraphicsItem *parent)
     : MeasureTableItem(rows, columns, KeyCount, parent)
@@ -65,11 +84,17 @@ void ExpertMeasureItem::refresh()
     // no rules then, and the cell's next report brings them.
     std::map<int, Rule *> rules;
     cell->rules(rules);
+    // A rule measured with the picture's own values says nothing the
+    // picture's parameter table does not: only the others are listed.
+    MeasureParameters picture;
+    const bool pictureKnown = cell->measureParameters(picture);
     for (const auto &entry : rules) {
         const Rule *rule = entry.second;
         if (!rule || rule->type() == Rule::WholePicture)
             continue;
         const RuleSettings settings = rule->getSettings();
+        if (pictureKnown && !hasOwnParameters(settings, picture))
+            continue;
         const QString name = QString::fromStdString(settings.name) + QLatin1Char(':');
         m_rows.append({name + parameterTitle(Emissivity), QString::number(settings.emissivity, 'g', 6)});
         m_rows.append({name + parameterTitle(ReflectedTemperature),

@@ -9,10 +9,15 @@
 
 namespace Ovrana {
 
-// The thermal parameters of every measurement rule of the linked picture
-// (the whole-picture rule aside): emissivity, reflected temperature and
-// distance, one row per rule and shown parameter. This class reads the
-// older record; the editor makes ExpertMeasureItemV2.
+struct MeasureParameters;
+struct RuleSettings;
+
+// The thermal parameters of the measurement rules of the linked picture
+// that were measured with values of their own (the whole-picture rule
+// aside): emissivity, reflected temperature and distance, one row per rule
+// and shown parameter. A rule measured with the picture's values is left
+// out: the picture's parameters are stated once, by its global table. This
+// class reads the older record; the editor makes ExpertMeasureItemV2.
 class ExpertMeasureItem : public MeasureTableItem
 {
 public:
@@ -40,6 +45,9 @@ public:
 
     // The parameter titles, in the cells' translation context.
     static QString parameterTitle(int key);
+    // Whether a rule's emissivity, reflected temperature or distance is
+    // other than the picture's, as far as a table shows it.
+    static bool hasOwnParameters(const RuleSettings &settings, const MeasureParameters &picture);
 
 protected:
     void takeFromPicture() override;

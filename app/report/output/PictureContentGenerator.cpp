@@ -7,39 +7,8 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/PixmapWithCacheEntity.h"
 
 #include <QImage>
-#include <QPainter>
-
-#include <map>
-#include <mutex>
-#include <tuple>
 
 namespace Ovrana {
-
-namespace {
-
-// A placeholder on grey of one size: every empty picture cell of that size
-// shares it, so it is drawn once, and a PDF holds it once. A report has few
-// cell sizes; past a handful the drawn ones are dropped.
-QImage placeholderOnGrey(const QSizeF &size, const QString &path)
-{
-    constexpr std::size_t kMaxKept = 16;
-    static std::mutex mutex;
-    static std::map<std::tuple<qreal, qreal, QString>, QImage> drawn;
-    const std::lock_guard<std::mutex> lock(mutex);
-    const auto key = std::make_tuple(size.width(), size.height(), path);
-    if (drawn.size() >= kMaxKept && drawn.find(key) == drawn.end())
-        drawn.clear();
-    QImage &image = drawn[key];
-    if (image.isNull()) {
-        image = QImage(size.toSize(), QImage::Format_RGB32);
-        image.fill(QColor(230, 230, 230));
-        QPainter paint(&image);
-        PixmapWithCacheEntity::drawPlaceholder(&paint, QRectF(QPointF(0, 0), size), path);
-    }
-    return image;
-}
-
-} // namespace
 
 bool PictureContentGenerator::isPictureLike(int type)
 {
@@ -56,28 +25,26 @@ bool PictureContentGenerator::isPictureLike(int type)
     }
 }
 
+QImage PictureContentGenerator::nothingToShow()
+{
+    // Transparent: the paper shows through, in the PDF and in the ODT alike.
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
 QPixmap PictureContentGenerator::exportPixmapOf(ReportCellItem *cell)
 {
     auto *source = dynamic_cast<OutputPixmap *>(cell);
-    QPixmap pixmap = source ? source->outputPixmapOrPlaceholder() : QPixmap();
-    // Charts hand on what they have; picture painters fall back to the
-    // placeholder picture.
+    if (!source)
+        return QPixmap::fromImage(nothingToShow());
+    // A placeholder is the editor's way of saying there is nothing to
+    // show, and is not printed: a chart without data is taken without it;
+    // the other cells hand on a null picture.
     const int type = cell->type();
-    if (!pixmap.isNull() || type == ReportItemType::Histogram || type == ReportItemType::CurveChart)
-        return pixmap;
-    return QPixmap::fromImage(placeholderOf(cell)());
-}
-
-std::function<QImage()> PictureContentGenerator::placeholderOf(ReportCellItem *cell)
-{
-    // A measured picture's cell shows its placeholder on grey, unscaled, as
-    // in the editor.
-    auto *painter = dynamic_cast<PixmapWithCacheEntity *>(cell->shapeEntity());
-    const QSizeF size = cell->entityGeometry().size();
-    if (painter && painter->keepsAspectRatio() && !size.isEmpty()) {
-        return [size, path = painter->placeholderPath()] { return placeholderOnGrey(size, path); };
-    }
-    return [] { return QPixmap(QStringLiteral(":/Editor/Default/Images/Default/default_picture2.svg")).toImage(); };
+    const bool chart = type == ReportItemType::Histogram || type == ReportItemType::CurveChart;
+    const QPixmap pixmap = chart ? source->outputPixmap() : source->outputPixmapOrPlaceholder();
+    return pixmap.isNull() ? QPixmap::fromImage(nothingToShow()) : pixmap;
 }
 
 std::function<QImage()> PictureContentGenerator::imageJobOf(ReportCellItem *cell)
@@ -87,12 +54,11 @@ std::function<QImage()> PictureContentGenerator::imageJobOf(ReportCellItem *cell
         return [image = exportPixmapOf(cell).toImage()] { return image; };
     // The decode and the fitting wait for the job, with the data taken now.
     const std::function<QPixmap()> source = picture->outputPixmapJob();
-    const std::function<QImage()> placeholder = placeholderOf(cell);
     const QSizeF bounds = cell->entityGeometry().size();
-    return [source, placeholder, bounds] {
+    return [source, bounds] {
         const QPixmap pixmap = source();
         // The painter lays a found picture on white.
-        return pixmap.isNull() ? placeholder() : PixmapWithCacheEntity::letterboxed(pixmap, bounds, Qt::white);
+        return pixmap.isNull() ? nothingToShow() : PixmapWithCacheEntity::letterboxed(pixmap, bounds, Qt::white);
     };
 }
 

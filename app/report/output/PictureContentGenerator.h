@@ -18,18 +18,16 @@ class PictureContentGenerator : public DocContentGenerator
 public:
     bool generateContent(ReportWriter *writer, ReportCellItem *cell) override;
 
-    // What the cell's painter hands to exported documents.
+    // What the cell shows in exported documents: its picture, or nothing
+    // (a transparent image) where the editor shows its placeholder.
     static QPixmap exportPixmapOf(ReportCellItem *cell);
     // exportPixmapOf as an image job: a picture cell's decode and fitting
     // run when the job runs, on any thread; other cells are drawn now.
     static std::function<QImage()> imageJobOf(ReportCellItem *cell);
     // Whether cells of this type are exported as an image.
     static bool isPictureLike(int type);
-
-private:
-    // The placeholder a picture painter exports without a picture, as a job
-    // for any thread.
-    static std::function<QImage()> placeholderOf(ReportCellItem *cell);
+    // What a cell with nothing to show prints: the paper alone.
+    static QImage nothingToShow();
 };
 
 } // namespace Ovrana

@@ -2,6 +2,7 @@
 
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
+#include "app/report/output/PictureContentGenerator.h"
 #include "app/report/output/ReportWriter.h"
 
 namespace Ovrana {
@@ -19,9 +20,15 @@ bool RadioPictureContentGenerator::generateContent(ReportWriter *writer, ReportC
     if (ReportCellItem *bar = radiometric->colorBarItem())
         size.rwidth() += bar->entityGeometry().width() / 100.0;
     format.size = size;
-    // An empty cell shows its placeholder beside its colour bar. The
-    // decode and the painting run on the pool.
-    content.url = writer->addRenderedResource(size, radiometric->exportImageJob());
+    // The decode and the painting run on the pool. A cell without a
+    // picture prints nothing, colour bar included: the editor's placeholder
+    // only tells the user where a picture would go.
+    const std::function<QPixmap()> picture = radiometric->outputPixmapJob();
+    const std::function<QImage(const QPixmap &)> frame = radiometric->exportFrameJob();
+    content.url = writer->addRenderedResource(size, [picture, frame] {
+        const QPixmap shown = picture();
+        return shown.isNull() ? PictureContentGenerator::nothingToShow() : frame(shown);
+    });
     return writer->addImage(content, format);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/NoteItemConfigUI.h"
 #include "app/report/editor/ReportEditView.h"
 #include "app/report/editor/TempResConfigUI.h"
 #include "app/report/editor/TempResultWidget.h"
@@ -15,6 +16,7 @@
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/AbstractTableItem.h"
 #include "app/report/model/EntryContainer.h"
+#include "app/report/model/NoteItem.h"
 #include "app/report/model/ReportPageItemObj.h"
 #include "app/report/model/TableGrid.h"
 #include "app/report/model/TableTextCellItem.h"
@@ -158,7 +160,8 @@ inline Ovrana::TextUnitItem *addBlankPageWithTextUnit(Ovrana::ExportReportWidget
     return static_cast<Ovrana::TextUnitItem *>(page->cellsOfType(Ovrana::TextUnitItem::Type).first());
 }
 
-// Types `text` over what the panel's text box `edit` held, then clicks the
+// Types `text` (its line breaks with the Return key) over what the panel's
+// text box `edit` held, then clicks the
 // page's left margin, which holds no cell even on a page that runs past its
 // sheet, to end the typing.
 inline void typeIntoPanel(Ovrana::ExportReportWidget *editor, QWidget *window, Ovrana::ReportPageItemObj *page,
@@ -168,7 +171,13 @@ inline void typeIntoPanel(Ovrana::ExportReportWidget *editor, QWidget *window, O
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
     QVERIFY(waitUntil([&] { return edit->hasFocus(); }, 3000));
     QTest::keyClick(edit->viewport(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit->viewport(), text);
+    // A line break is the Return key.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(edit->viewport(), Qt::Key_Return);
+        QTest::keyClicks(edit->viewport(), lines.at(i));
+    }
     clickOnItem(editor, page, QPointF(60, 60));
 }
 
@@ -191,6 +200,32 @@ inline void typeIntoTextCell(Ovrana::ExportReportWidget *editor, QWidget *window
         return;
     QVERIFY2(waitUntil([&] { return cell->text() == text; }, 3000),
              qPrintable(QStringLiteral("the cell holds \"%1\"").arg(cell->text())));
+}
+
+// The user chooses a note of the shown page, presses its text and types
+// `text` into its panel's text box. Fails the running test when a step does
+// not come.
+inline void typeIntoNote(Ovrana::ExportReportWidget *editor, QWidget *window, Ovrana::NoteItem *note,
+                         const QString &text)
+{
+    using namespace Ovrana;
+    ReportPageItemObj *page = editor->currentPage();
+    AbstractTableItem *body = note && note->grid() ? note->grid()->cellAt(0, 0) : nullptr;
+    QVERIFY(page && body);
+    const QPointF bodyMiddle = body->mapRectToItem(page, body->boundingRect()).center();
+    // The first click chooses the note, the second its text.
+    clickOnItem(editor, page, bodyMiddle);
+    QVERIFY2(waitUntil([&] { return note->isSelected(); }, 3000), "the note was not chosen");
+    auto *panel = static_cast<NoteItemConfigUI *>(note->configUI());
+    QVERIFY(panel);
+    clickOnItem(editor, page, bodyMiddle);
+    QVERIFY2(waitUntil([&] { return panel->textEditWidget() && panel->textEditWidget()->isVisible(); }, 3000),
+             "the note's text box did not open");
+    typeIntoPanel(editor, window, page, panel->textEditWidget()->textEdit(), text);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(waitUntil([&] { return note->note() == text; }, 3000),
+             qPrintable(QStringLiteral("the note holds \"%1\"").arg(note->note())));
 }
 
 } // namespace reportRoad

@@ -75,6 +75,9 @@ constexpr double PxPerUnit = PageWidthPx / 2100.0;
 // editor has it. A cell set one row lower, stretched, or cut off differs by
 // 20 levels and more over these pictures.
 constexpr double PictureTolerance = 12.0;
+// An empty cell's area against blank paper: the cell's own border lines
+// aside (the area is inset), nothing is drawn there.
+constexpr double BlankTolerance = 1.0;
 // A picture cell may sit this many pixels off (page borders and rounding of
 // the 96-dpi layout to whole pixels).
 constexpr int PlacementTolerance = 3;
@@ -93,6 +96,7 @@ struct CellShot
     int rows = 0;             // a table's rows, its title's included
     QSize picture;  // the picture's own size, for image resolution checks
     QImage expected; // a visible photo as the cell must show it, rect-sized
+    bool blank = false; // nothing to show: the editor's placeholder, blank paper in the export
 };
 
 struct PageShot
@@ -407,6 +411,7 @@ struct Figures
     double worstFromPhoto = -1; // visible cells against their photo
     int rulesChecked = 0;       // tables whose bottom row was looked at
     int placesChecked = 0;      // tables whose first word was looked for in place
+    int blanks = 0;             // empty cells found blank
 };
 
 } // namespace
@@ -454,12 +459,9 @@ private:
     QList<QImage> renderPdf(const QString &pdf, const QString &prefix);
     void comparePages(const QString &road, const QString &pdf, bool exactPlacement);
     void compareImageList(const QString &pdf);
-    QString convertOdt(const QString &odt, const QString &folder);
     // Chooses the report's first content page in the page list and waits
     // until the editor shows it; its entry's index in `index`.
     ReportPageItemObj *showFirstContentPage(int *index);
-    // Chooses the note on its page, presses its text and types into the panel.
-    void typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text);
     QString exportTo(bool pdf, const QString &name);
     // The open report exported as a PDF and as an ODT of that name.
     void exportBoth(const QString &name, QString *pdf, QString *odt);
@@ -520,7 +522,10 @@ QList<PageShot> ReportFidelityTest::editorPages()
                     QPixmap picture;
                     if (thermal->picturePixmap(picture))
                         c.picture = picture.size();
+                    c.blank = !thermal->takedMaterial();
                 }
+                if (auto *picture = dynamic_cast<PictureUnitItem *>(cell))
+                    c.blank = picture->outputPixmap().isNull();
                 c.rect = pixelRect(units);
                 if (auto *visible = dynamic_cast<PictureUnitItem *>(cell)) {
                     QPixmap photo;
@@ -684,7 +689,7 @@ void ReportFidelityTest::editorPagesExported()
     if (!keep.isEmpty())
         QFile::copy(odt, keep + QLatin1Char('/') + row + QStringLiteral(".odt"));
     QTemporaryDir work;
-    const QString converted = convertOdt(odt, work.path());
+    const QString converted = odtAsPdf(odt, work.path());
     if (converted.isEmpty())
         QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
     comparePages(row + QStringLiteral(" odt"), converted, false);
@@ -718,6 +723,18 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
         for (const CellShot &cell : page.cells) {
             Figures &kind = figures[cell.kind];
             ++kind.cells;
+            if (cell.blank) {
+                // The placeholder is the editor's alone: the sheet stays
+                // blank paper there.
+                QImage paper(other.size(), other.format());
+                paper.fill(Qt::white);
+                const double fromPaper = meanAbsoluteDifference(paper, other, cell.rect.adjusted(4, 4, -4, -4));
+                ++kind.blanks;
+                if (fromPaper > BlankTolerance)
+                    failures << QStringLiteral("%1 page %2: an empty %3 cell prints something (%4 from blank paper)")
+                                    .arg(road).arg(p + 1).arg(cell.kind).arg(fromPaper);
+                continue;
+            }
             for (const QString &word : cell.texts) {
                 // The office suite wraps narrow columns on its own: the end
                 // of a long word may stand further on in its text layer.
@@ -777,6 +794,8 @@ void ReportFidelityTest::comparePages(const QString &road, const QString &pdf, b
                          .arg(it.value().placesChecked);
         if (it.key() == QLatin1String("text"))
             extra += QStringLiteral(", words compared");
+        if (it.value().blanks > 0)
+            extra += QStringLiteral(", %1 empty cells blank").arg(it.value().blanks);
         qInfo("%s %s: %d cells, worst mean absolute difference %.2f, worst offset %d px (searched up to 8)%s",
               qPrintable(road), qPrintable(it.key()), it.value().cells, it.value().worstDifference,
               it.value().worstOffset, qPrintable(extra));
@@ -820,27 +839,6 @@ void ReportFidelityTest::compareImageList(const QString &pdf)
     qInfo("pdf images: %d for %d picture cells and the cover logo", int(images.size()), pictureCells);
 }
 
-QString ReportFidelityTest::convertOdt(const QString &odt, const QString &folder)
-{
-    QString office;
-    for (const QString &name : {QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
-        if (office.isEmpty() && haveTool(name))
-            office = name;
-    }
-    if (office.isEmpty())
-        return QString();
-    const QString converted = folder + QStringLiteral("/converted");
-    if (runTool(office,
-                {QStringLiteral("--headless"),
-                 QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/office")).toString(),
-                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, odt},
-                240000)
-            .isNull())
-        return QString();
-    const QString pdf = converted + QLatin1Char('/') + QFileInfo(odt).completeBaseName() + QStringLiteral(".pdf");
-    return QFileInfo::exists(pdf) ? pdf : QString();
-}
-
 void ReportFidelityTest::twoPictureReport()
 {
     ExportReportWidget *editor = m_frame->exportReportWidget();
@@ -881,7 +879,7 @@ void ReportFidelityTest::twoPictureReport()
         QFile::copy(odt, keep + QStringLiteral("/two_pictures.odt"));
     }
     QTemporaryDir work;
-    const QString converted = convertOdt(odt, work.path());
+    const QString converted = odtAsPdf(odt, work.path());
     if (converted.isEmpty())
         QSKIP("libreoffice is not installed (libreoffice-writer-nogui)");
     comparePages(QStringLiteral("two-picture odt"), converted, false);
@@ -938,7 +936,7 @@ void ReportFidelityTest::unshownPagesExported()
     // The office suite sets the texts with its own fonts; here it is held
     // to the editor's pages, one sheet each.
     QTemporaryDir work;
-    const QString converted = convertOdt(odt, work.path());
+    const QString converted = odtAsPdf(odt, work.path());
     if (converted.isEmpty())
         QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
     const QList<QImage> sheets = renderPdf(converted, work.path() + QStringLiteral("/sheet"));
@@ -1088,7 +1086,7 @@ void ReportFidelityTest::typedTextKeepsItsLines()
         return;
     QStringList failures = linesOutOfPlace(row + QStringLiteral(" pdf"), pdf, pageIndex, editorLines);
     QTemporaryDir work;
-    const QString converted = convertOdt(odt, work.path());
+    const QString converted = odtAsPdf(odt, work.path());
     if (converted.isEmpty())
         QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
     comparePages(row + QStringLiteral(" odt"), converted, false);
@@ -1130,27 +1128,6 @@ ReportPageItemObj *ReportFidelityTest::showFirstContentPage(int *index)
     container->selectEntry(container->entryAt(*index), true);
     ReportPageItemObj *page = container->entryAt(*index)->page();
     return reportRoad::waitUntil([&] { return editor->currentPage() == page; }) ? page : nullptr;
-}
-
-void ReportFidelityTest::typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text)
-{
-    ExportReportWidget *editor = m_frame->exportReportWidget();
-    AbstractTableItem *body = note->grid() ? note->grid()->cellAt(0, 0) : nullptr;
-    QVERIFY(body);
-    const QPointF bodyMiddle = body->mapRectToItem(page, body->boundingRect()).center();
-    // The first click chooses the note, the second its text.
-    reportRoad::clickOnItem(editor, page, bodyMiddle);
-    QVERIFY2(reportRoad::waitUntil([&] { return note->isSelected(); }, 3000), "the note was not chosen");
-    auto *panel = static_cast<NoteItemConfigUI *>(note->configUI());
-    QVERIFY(panel);
-    reportRoad::clickOnItem(editor, page, bodyMiddle);
-    QVERIFY2(reportRoad::waitUntil([&] { return panel->textEditWidget() && panel->textEditWidget()->isVisible(); }, 3000),
-             "the note's text box did not open");
-    reportRoad::typeIntoPanel(editor, m_frame.get(), page, panel->textEditWidget()->textEdit(), text);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(reportRoad::waitUntil([&] { return note->note() == text; }, 3000),
-             qPrintable(QStringLiteral("the note holds \"%1\"").arg(note->note())));
 }
 
 void ReportFidelityTest::sheetsBreakWhereTheEditorShows_data()
@@ -1212,7 +1189,7 @@ void ReportFidelityTest::sheetsBreakWhereTheEditorShows()
             noteCell = cell;
     }
     if (auto *noteItem = dynamic_cast<NoteItem *>(noteCell)) {
-        typeIntoNote(page, noteItem, note);
+        reportRoad::typeIntoNote(editor, m_frame.get(), noteItem, note);
     } else {
         QVERIFY(texts.size() > 1);
         noteCell = texts.at(1);
@@ -1296,7 +1273,7 @@ void ReportFidelityTest::sheetsBreakWhereTheEditorShows()
     if (QTest::currentTestFailed())
         return;
     QTemporaryDir work;
-    const QString converted = convertOdt(odt, work.path());
+    const QString converted = odtAsPdf(odt, work.path());
     if (converted.isEmpty())
         QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
     if (!keep.isEmpty()) {

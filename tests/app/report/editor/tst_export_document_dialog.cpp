@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,7 +49,6 @@ QString genericName()
     return dialogText("UNSYYxIqvVuFstZGm") + QLatin1Char('_') + today();
 }
 
-// Answers every modal tip by a click on one of its buttons, or by closing it.
 // The tool tip on screen, if one is shown.
 QWidget *visibleToolTip()
 {
@@ -58,6 +59,7 @@ QWidget *visibleToolTip()
     return nullptr;
 }
 
+// Answers every modal tip by a click on one of its buttons, or by closing it.
 void answerTips(const QString &how, QStringList *asked = nullptr)
 {
     TesselControl::setSuppressedModalHandler([how, asked](QDialog *shown) {
@@ -302,25 +304,54 @@ void ExportDocumentDialogTest::checks()
         QVERIFY(!QFileInfo::exists(dialog.filePath()));
         return;
     }
-    // The tip comes a moment later, over the dialog, under the field it
-    // speaks of: it hides none of the name or path.
-    QCoreApplication::processEvents();
-    QVERIFY(CToolTip::lastText().isEmpty());
-    QTRY_COMPARE(CToolTip::lastText(), dialogText(qPrintable(tip)));
+    // The tip comes a moment later, in its own row under the field it
+    // speaks of: the dialog grows, and no field, label or button lies under
+    // the tip or outside the dialog. Whatever shows the text (a row of the
+    // form, or a tip floating over it) is held to that.
     QWidget *field = atName ? static_cast<QWidget *>(fields.name) : fields.folder;
-    QCOMPARE(CToolTip::lastPos(), field->mapToGlobal(QPoint(0, field->height())));
-    QWidget *shownTip = nullptr;
-    QTRY_VERIFY((shownTip = visibleToolTip()));
+    auto *row = dialog.findChild<QLabel *>(atName ? QStringLiteral("pDocNameTip") : QStringLiteral("pFilePathTip"));
+    const auto shown = [row]() -> QWidget * {
+        if (row && row->isVisible())
+            return row;
+        return visibleToolTip();
+    };
+    QCoreApplication::processEvents();
+    QVERIFY(!shown());
+    QTRY_VERIFY(shown());
+    QWidget *shownTip = shown();
     QCOMPARE(shownTip->property("text").toString(), dialogText(qPrintable(tip)));
-    const QRect tipOnScreen = shownTip->frameGeometry();
-    QVERIFY(dialog.frameGeometry().intersects(tipOnScreen));
-    const QRect fieldOnScreen(field->mapToGlobal(QPoint(0, 0)), field->size());
-    QVERIFY2(!tipOnScreen.intersects(fieldOnScreen),
-             qPrintable(QStringLiteral("tip %1,%2 %3x%4 over the field %5,%6 %7x%8")
-                            .arg(tipOnScreen.x()).arg(tipOnScreen.y()).arg(tipOnScreen.width())
-                            .arg(tipOnScreen.height()).arg(fieldOnScreen.x()).arg(fieldOnScreen.y())
-                            .arg(fieldOnScreen.width()).arg(fieldOnScreen.height())));
-    CToolTip::hideTipImmediately();
+    QVERIFY(field->hasFocus());
+    // Laid out at the new size, as the window shows it.
+    QCoreApplication::processEvents();
+    dialog.layout()->activate();
+    field->parentWidget()->layout()->activate();
+    const auto onScreen = [](QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+    const QRect dialogRect = onScreen(&dialog);
+    const QRect tipRect = onScreen(shownTip);
+    QVERIFY(dialogRect.contains(tipRect));
+    QList<QWidget *> others{fields.format, fields.name, fields.folder, dialog.GetConfirmBtn(), dialog.GetCancelBtn()};
+    for (const char *label : {"label", "label_2", "label_3"})
+        others << dialog.findChild<QWidget *>(QLatin1String(label));
+    for (QWidget *other : qAsConst(others)) {
+        QVERIFY(other && other->isVisible());
+        const QRect otherRect = onScreen(other);
+        QVERIFY2(dialogRect.contains(otherRect), qPrintable(other->objectName() + QStringLiteral(" outside the dialog")));
+        QVERIFY2(!tipRect.intersects(otherRect),
+                 qPrintable(QStringLiteral("tip %1,%2 %3x%4 over %5 %6,%7 %8x%9")
+                                .arg(tipRect.x()).arg(tipRect.y()).arg(tipRect.width()).arg(tipRect.height())
+                                .arg(other->objectName()).arg(otherRect.x()).arg(otherRect.y())
+                                .arg(otherRect.width()).arg(otherRect.height())));
+    }
+    QVERIFY(dialog.height() > ExportDocumentDialog::Height);
+    // The tip sits under its field.
+    QVERIFY(tipRect.top() >= onScreen(field).bottom());
+    QCOMPARE(tipRect.left(), onScreen(field).left());
+    // The edit answers the tip: it goes, and the dialog takes its size again.
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral("x"));
+    QVERIFY(!shownTip->isVisible());
+    QCOMPARE(dialog.height(), ExportDocumentDialog::Height);
+    QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(fields.name->text(), name);
     QCOMPARE(UserDataRecord().reportName(), QString());
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("new/deeper"))));

@@ -196,6 +196,49 @@ private slots:
         QCOMPARE(expert->rowCount(), 2);
     }
 
+    // A rule measured with the picture's emissivity, reflected temperature
+    // and distance is not listed again; a difference of any one, by more
+    // than the table prints, lists the rule with all three.
+    void expertListsRulesWithValuesOfTheirOwn_data()
+    {
+        QTest::addColumn<float>("emissivity");
+        QTest::addColumn<float>("reflected");
+        QTest::addColumn<float>("distance");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("the picture's values") << 0.95f << 20.0f << 5.0f << false;
+        QTest::newRow("below what is printed") << 0.9502f << 20.02f << 5.01f << false;
+        QTest::newRow("own emissivity") << 0.5f << 20.0f << 5.0f << true;
+        QTest::newRow("own reflected temperature") << 0.95f << 35.0f << 5.0f << true;
+        QTest::newRow("own distance") << 0.95f << 20.0f << 20.0f << true;
+    }
+
+    void expertListsRulesWithValuesOfTheirOwn()
+    {
+        QFETCH(float, emissivity);
+        QFETCH(float, reflected);
+        QFETCH(float, distance);
+        QFETCH(bool, listed);
+        MeasurePage fixture;
+        // The picture: 0.95, 20 °C, 5 m; R1 keeps 0.5, 30 °C, 2 m.
+        setRuleParameters(fixture.picture, 1, emissivity, reflected, distance);
+        fixture.linkPicture();
+        const QString unitT = temperatureUnitText(0);
+        const QString unitL = lengthUnitText(0);
+        QStringList expected;
+        if (listed)
+            expected << expertRows("P1", QString::number(emissivity, 'g', 6),
+                                   QString::number(reflected, 'f', 1) + unitT, QString::number(distance, 'f', 1) + unitL);
+        expected << expertRows("R1", "0.5", "30.0" + unitT, "2.0" + unitL);
+        QCOMPARE(fixture.expert->groupCount(), listed ? 2 : 1);
+        QCOMPARE(tableRows(*fixture.expert), expected);
+        // The picture's values changed to R1's: R1 drops out, P1 is listed.
+        setPictureParameters(fixture.picture, 2.0f, 45.0f, 0.5f, 30.0f, 25.0f);
+        fixture.radiometric->notifyObservers();
+        QCOMPARE(tableRows(*fixture.expert),
+                 expertRows("P1", QString::number(emissivity, 'g', 6), QString::number(reflected, 'f', 1) + unitT,
+                            QString::number(distance, 'f', 1) + unitL));
+    }
+
     void expertWithoutListedRules()
     {
         MeasurePage fixture;

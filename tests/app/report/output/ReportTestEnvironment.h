@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QRectF>
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QUrl>
 
 #include <functional>
 #include <map>
@@ -130,6 +132,29 @@ inline QList<PdfWord> pdfPageWords(const QString &pdf, int page, QSizeF *pageSiz
                                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;
+}
+
+// The office suite's PDF of an ODT, written under `folder` (its own user
+// profile there too); empty when no office suite is installed or it failed.
+inline QString odtAsPdf(const QString &odt, const QString &folder)
+{
+    QString office;
+    for (const QString &name : {QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
+        if (office.isEmpty() && haveTool(name))
+            office = name;
+    }
+    if (office.isEmpty())
+        return QString();
+    const QString converted = folder + QStringLiteral("/converted");
+    if (runTool(office,
+                {QStringLiteral("--headless"),
+                 QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder + QStringLiteral("/office")).toString(),
+                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, odt},
+                240000)
+            .isNull())
+        return QString();
+    const QString pdf = converted + QLatin1Char('/') + QFileInfo(odt).completeBaseName() + QStringLiteral(".pdf");
+    return QFileInfo::exists(pdf) ? pdf : QString();
 }
 
 #endif // TESTS_REPORT_OUTPUT_REPORTTESTENVIRONMENT_H

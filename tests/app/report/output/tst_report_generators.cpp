@@ -1,6 +1,7 @@
 // The content generators of the report cells, writing into a real writer.
 #include "app/report/model/HistogramChartItem.h"
 #include "app/report/model/PictureUnitItem.h"
+#include "app/report/model/PictureUnitItemV2.h"
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
@@ -54,12 +55,13 @@ public:
     int type() const override { return m_type; }
     void save(QDataStream &) override {}
     void load(QDataStream &) override {}
-    QPixmap outputPixmapOrPlaceholder() override
+    QPixmap outputPixmap() override
     {
         QPixmap pixmap(40, 30);
         pixmap.fill(Qt::red);
         return pixmap;
     }
+    QPixmap outputPixmapOrPlaceholder() override { return outputPixmap(); }
 
 private:
     int m_type;
@@ -226,49 +228,42 @@ private slots:
         }
     }
 
-    // Empty picture cells of one size share one drawn placeholder, which a
-    // PDF then holds once; a cell of another size gets its own.
-    void emptyPictureCellsShareOnePlaceholder()
+    // A cell with nothing to show prints nothing: a picture cell without a
+    // picture, a thermal cell without its picture (colour bar included) and
+    // a chart without data leave their room blank, where the editor shows
+    // its placeholder. The rendered sheet is blank paper.
+    void emptyCellsPrintNothing()
     {
-        if (!haveTool(QStringLiteral("pdfimages")))
-            QSKIP("pdfimages is not installed (poppler-utils)");
-        std::vector<std::unique_ptr<PictureUnitItem>> cells;
-        for (const QSizeF &size : {QSizeF(400, 300), QSizeF(400, 300), QSizeF(300, 300)}) {
-            cells.push_back(std::make_unique<PictureUnitItem>(1, 1));
-            cells.back()->setItemRect(QRectF(QPointF(0, 0), size), true);
-        }
-        const QImage first = PictureContentGenerator::imageJobOf(cells[0].get())();
-        const QImage second = PictureContentGenerator::imageJobOf(cells[1].get())();
-        const QImage other = PictureContentGenerator::imageJobOf(cells[2].get())();
-        QCOMPARE(first.size(), QSize(400, 300));
-        QCOMPARE(second.cacheKey(), first.cacheKey());
-        QCOMPARE(other.size(), QSize(300, 300));
-        // The grey ground with the placeholder drawn on it.
-        QImage grey(first.size(), first.format());
-        grey.fill(QColor(230, 230, 230));
-        QCOMPARE(first.pixelColor(1, 1), QColor(230, 230, 230));
-        QVERIFY(first != grey);
-
-        for (const std::unique_ptr<PictureUnitItem> &cell : cells)
+        if (!haveTool(QStringLiteral("pdftoppm")))
+            QSKIP("pdftoppm is not installed (poppler-utils)");
+        std::vector<std::unique_ptr<ReportCellItem>> cells;
+        cells.push_back(std::make_unique<PictureUnitItem>(16, 5));
+        cells.push_back(std::make_unique<PictureUnitItemV2>(16, 5));
+        cells.push_back(std::make_unique<RadiometricCellItem>(32, 9));
+        cells.push_back(std::make_unique<HistogramChartItem>(32, 8));
+        for (const std::unique_ptr<ReportCellItem> &cell : cells) {
+            const QImage image = PictureContentGenerator::imageJobOf(cell.get())();
+            if (cell->type() != RadiometricCellItem::Type)
+                QVERIFY2(image.hasAlphaChannel() && image.pixelColor(0, 0).alpha() == 0, qPrintable(QString::number(cell->type())));
             QVERIFY(cell->contentGenerator()->generateContent(m_writer.get(), cell.get()));
+        }
         QVERIFY(m_writer->write());
         QVERIFY(m_writer->writeDocument());
         QVERIFY(m_writer->close(true));
-        // "pdfimages -list": a row per drawn picture, with the object drawn.
         const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
-        const QStringList rows = QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        int drawn = 0;
-        QSet<QString> objects;
-        for (const QString &row : rows.mid(2)) {
-            const QStringList fields = row.simplified().split(QLatin1Char(' '));
-            if (fields.size() > 10 && fields.at(2) == QLatin1String("image")) {
-                ++drawn;
-                objects.insert(fields.at(10));
-            }
+        const QString prefix = m_dir.filePath(QStringLiteral("empty"));
+        QVERIFY(!runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+                                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                      QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix})
+                     .isNull());
+        const QImage sheet = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!sheet.isNull());
+        int marked = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x)
+                marked += qGray(sheet.pixel(x, y)) < 250;
         }
-        QCOMPARE(drawn, 3);
-        QCOMPARE(objects.size(), 2);
+        QCOMPARE(marked, 0);
     }
 
     // A table's words take in the PDF the width they take on the editor's
