@@ -13,6 +13,7 @@
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/takedMaterial/RuleResult.h"
 #include "app/frame/TabWindow.h"
+#include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/EntryContainer.h"
 #include "app/report/model/EntryItem.h"
@@ -337,6 +338,14 @@ void ReportSavedPictureTest::savedPictureShowsEachRuleOnce()
     const QImage afterSave = reportPicture(cell);
     verifyAgainstThermal(cell, afterSave, thermal);
     QCOMPARE(differingPixels(afterSave, beforeSave), 0);
+    // The page list shows the page's picture as the page does.
+    ContentPageEntryItem *entry = nullptr;
+    for (EntryItem *item : editor()->entryContainer()->entryItems())
+        entry = entry ? entry : dynamic_cast<ContentPageEntryItem *>(item);
+    QVERIFY(entry);
+    const QImage listed = entry->outputPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(listed.size(), afterSave.size());
+    QCOMPARE(differingPixels(listed, afterSave), 0);
 
     leaveReport();
     QVERIFY2(reopen(m_folder + QLatin1Char('/') + name), "the saved picture did not open again");
