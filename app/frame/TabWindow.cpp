@@ -205,6 +205,9 @@ QAction *TabWindow::createAction(const std::string &key, int id)
     } else {
         action = menu->addAction(QStringLiteral("%1.%2").arg(QLatin1String(key.c_str())).arg(id));
     }
+    // The menus pop up from the title bar and belong to no window: held by
+    // the tab window too, the shortcuts of its actions work while it is shown.
+    addAction(action);
     m_actions[key].insert(id, action);
     return action;
 }

@@ -158,12 +158,11 @@ void ContentPageEntryItem::setMainCell(RadiometricCellItem *cell)
     QGraphicsItem::update();
 }
 
+// The page's picture as the page shows it, not the file's stored image,
+// which after a save carries the canvas's rules and temperature table.
 QPixmap ContentPageEntryItem::outputPixmap()
 {
-    QPixmap picture;
-    if (m_observedCell)
-        m_observedCell->picturePixmap(picture);
-    return picture;
+    return m_observedCell ? m_observedCell->outputPixmap() : QPixmap();
 }
 
 QPixmap ContentPageEntryItem::cachedOutputPixmap()

@@ -7,6 +7,7 @@
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
+#include "app/control/takedMaterial/ThermalDisplayImage.h"
 #include "app/report/editor/RadioMetricConfigUI.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/PseudoColorCellItem.h"
@@ -44,8 +45,6 @@ constexpr int CameraPictureType = 2;
 constexpr int OfflinePictureType = 3;
 constexpr int FirstPageListEntryType = 65824;
 constexpr int LastPageListEntryType = 65828;
-// The mark the analysis canvas leaves on a picture it rendered.
-constexpr std::uint8_t CanvasRendered = 255;
 
 bool isRadiometricType(int type)
 {
@@ -484,13 +483,18 @@ QPixmap RadiometricCellItem::outputPixmap()
 
 std::function<QPixmap()> RadiometricCellItem::outputPixmapJob()
 {
-    auto block = std::make_shared<TakedDataBlock>();
     if (!ensurePictureLoaded())
         return [] { return QPixmap(); };
-    *block = m_picture->getPictureBytes();
-    // A picture rendered by the analysis canvas carries its rules already.
-    std::map<int, Rule *> shapes;
-    if (block->formatBytes[0] == CanvasRendered || !rules(shapes) || shapes.empty()) {
+    // The stored JPEG of a saved picture carries the canvas's rules, labels
+    // and temperature table in the unit of the day it was saved: a
+    // radiometric picture is shown from its thermal data as the analysis
+    // window colours it, with the report's own rules over it.
+    IRTakedMaterial *picture = radiometricPicture();
+    const QImage thermal = picture ? ThermalDisplayImage::build(picture) : QImage();
+    if (thermal.isNull()) {
+        // A plain picture, or thermal data that cannot be coloured: the
+        // picture as its file shows it.
+        auto block = std::make_shared<TakedDataBlock>(m_picture->getPictureBytes());
         return [block] {
             QPixmap pixmap;
             decodeJpeg(*block, pixmap);
@@ -503,13 +507,10 @@ std::function<QPixmap()> RadiometricCellItem::outputPixmapJob()
             delete entry.second;
         delete map;
     });
-    for (const auto &entry : shapes)
+    for (const auto &entry : picture->rules())
         (*copies)[entry.first] = entry.second ? new Rule(*entry.second) : nullptr;
-    return [block, copies] {
-        QPixmap pixmap;
-        if (!decodeJpeg(*block, pixmap))
-            return pixmap;
-        QImage image = pixmap.toImage();
+    return [thermal, copies] {
+        QImage image = thermal;
         drawRuleShapes(image, *copies);
         return QPixmap::fromImage(image);
     };

@@ -50,7 +50,9 @@ public:
     void load(QDataStream &stream) override;
     void onTempUnitChanged(int previous, int current) override;
 
-    // OutputPixmap: the stored JPEG, the second block, the export image.
+    // OutputPixmap: the picture coloured from its thermal data with the
+    // report's rules over it (a plain picture: its stored JPEG), the second
+    // block, the export image.
     QPixmap outputPixmap() override;
     QPixmap cachedOutputPixmap() override;
     QPixmap outputPixmapOrPlaceholder() override;

@@ -207,10 +207,6 @@ private:
     bool storeRendering(TakedMaterial *picture, QSize size, Qt::AspectRatioMode mode);
     // Drops the card's thumbnail of the modified picture and repaints it.
     static void dropModifiedThumbnail(FileListItem *item);
-    // The grey of a temperature on the picture's own scale; a failed
-    // request logs `failure` (when given) and answers the request's grey.
-    static std::int32_t temperatureGrey(IRTakedMaterial *picture, float temperature,
-                                        const char *failure = nullptr);
 
     // ---- rule editing, display, matrix export and synchronisation ----
     enum RuleMeasureOutcome { RuleMeasured, RuleMeasureFailed, RuleConversionFailed };
@@ -228,14 +224,6 @@ private:
     // Colours the picture's grey image again and shows it; the palette's
     // own colour bar, where it makes one, goes to `paletteBar`.
     bool recolourPicture(IRTakedMaterial *picture, QImage *paletteBar = nullptr);
-    // The colouring inputs a picture's settings give: display mode, palette,
-    // highlight greys, the visible photo's placement and the processor
-    // values, and the inset of picture in picture from the size, which the
-    // caller sets first; the grey image is the caller's.
-    static void fillColouring(ColorizeRecord &colour, IRTakedMaterial *picture);
-    // The coloured image of `colour` in the pixmap's own format; null when
-    // the colouring left too few bytes.
-    static QImage displayImage(const ColorizeRecord &colour);
     void synchParamsToAll(bool thermal);
     void runSynchStep(bool thermal, const std::vector<int> &ids, int source, int position, int progress);
 };

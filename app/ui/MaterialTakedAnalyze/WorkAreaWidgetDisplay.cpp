@@ -10,6 +10,7 @@
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/ThermalDisplayImage.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/PseudoColorBarWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
@@ -57,46 +58,6 @@ int nearestPixel(std::int32_t perMille, int size)
 
 } // namespace
 
-void WorkAreaWidget::fillColouring(ColorizeRecord &colour, IRTakedMaterial *picture)
-{
-    const PseudoColorSettings settings = picture->getPseudoColorSettings();
-    colour.displayMode = picture->getDisplayMode();
-    colour.highlight = settings.highlightOn;
-    colour.paletteCode = settings.colourCode;
-    colour.alarmLevelA = std::uint16_t(settings.value104);
-    colour.alarmLevelB = std::uint16_t(settings.value112);
-    // Without the placement the visible photo cannot be matched, and every
-    // mode made from it fails.
-    const ImagingParameters imaging = picture->getImagingParameters();
-    for (int i = 0; i < 8; ++i)
-        colour.matchValues[i] = std::int32_t(imaging.values[i]);
-    // The processor values of the highlight colouring, in its key order:
-    // range greys (524, 525), the processing value (1321), then the seven
-    // values of keys 164 to 769.
-    colour.ispValues[0] = settings.value8;
-    colour.ispValues[1] = settings.value16;
-    colour.ispValues[2] = picture->getMeasureParameters().rangeIndex;
-    std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), colour.ispValues + 3);
-    // Picture in picture shows the thermal image in the middle half of the
-    // display, the photo around it.
-    colour.pipX = colour.width / 4;
-    colour.pipY = colour.height / 4;
-    colour.pipWidth = colour.width / 2;
-    colour.pipHeight = colour.height / 2;
-}
-
-// Converted once here: the pixmap then takes the image over instead of
-// copying and converting it again.
-QImage WorkAreaWidget::displayImage(const ColorizeRecord &colour)
-{
-    if (colour.outWidth == 0 || colour.outHeight == 0
-        || colour.colorImage.size() < std::size_t(colour.outWidth) * colour.outHeight * 3)
-        return QImage();
-    return QImage(colour.colorImage.data(), colour.outWidth, colour.outHeight, colour.outWidth * 3,
-                  QImage::Format_RGB888)
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBar)
 {
     const std::shared_ptr<PicImgAnlyzAlgo> algo = picture ? picture->imageAlgo() : nullptr;
@@ -108,11 +69,11 @@ bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBa
     ColorizeRecord colour;
     colour.width = grey.width;
     colour.height = grey.height;
-    fillColouring(colour, picture);
+    ThermalDisplayImage::fillColouring(colour, picture, picture->getPseudoColorSettings());
     colour.grayImage.assign(grey.bytes.begin(), grey.bytes.begin() + std::size_t(grey.width) * grey.height);
     if (!algo->colorize(colour))
         return false;
-    QImage image = displayImage(colour);
+    QImage image = ThermalDisplayImage::displayImage(colour);
     if (image.isNull())
         return false;
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram())
@@ -133,9 +94,9 @@ void WorkAreaWidget::onPseudoColorChanged(PseudoColorMode pseudoColorMode)
     if (usesBand(palette)) {
         settings.highlightOn = 1;
         settings.highlightFirst = pseudoColorMode.maxTemp;
-        settings.value104 = temperatureGrey(picture, pseudoColorMode.maxTemp);
+        settings.value104 = ThermalDisplayImage::temperatureGrey(picture, pseudoColorMode.maxTemp);
         settings.highlightSecond = pseudoColorMode.minTemp;
-        settings.value112 = temperatureGrey(picture, pseudoColorMode.minTemp);
+        settings.value112 = ThermalDisplayImage::temperatureGrey(picture, pseudoColorMode.minTemp);
     } else {
         settings.highlightOn = 0;
     }

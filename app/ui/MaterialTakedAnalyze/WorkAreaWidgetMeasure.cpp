@@ -12,6 +12,7 @@
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/takedMaterial/RuleComputation.h"
+#include "app/control/takedMaterial/ThermalDisplayImage.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/EggMeasureItem.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/AdvancedEditDialog.h"
 #include "platform/tesselcontrol/ModalRun.h"
@@ -371,28 +372,6 @@ void WorkAreaWidget::storeRuleValues(IRTakedMaterial *picture, Rule *rule, RuleM
     record.pixelValues.swap(result.pixels);
 }
 
-std::int32_t WorkAreaWidget::temperatureGrey(IRTakedMaterial *picture, float temperature, const char *failure)
-{
-    PicTempAnlyzAlgo *convert = picture ? picture->tempConvertAlgo() : nullptr;
-    if (!convert) {
-        auto *camera = dynamic_cast<HotPicTakedMaterial *>(picture);
-        return camera ? camera->temperatureToGray(temperature) : 0;
-    }
-    const MeasureParameters parameters = picture->getMeasureParameters();
-    TempGrayRecord request;
-    request.temperature = temperature;
-    request.p1 = parameters.ambientTemperature;
-    request.p2 = parameters.reflectedTemperature;
-    request.p3 = parameters.humidity;
-    request.p4 = parameters.distance;
-    request.p5 = parameters.emissivity;
-    request.flag = parameters.conversionFlag;
-    request.p6 = parameters.conversionValue;
-    if (!convert->temperatureToGray(request) && failure)
-        qDebug("%s", failure);
-    return request.grayValue;
-}
-
 namespace {
 
 // Picture-sized bytes copied at once (assigned between the two element
@@ -415,24 +394,10 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     const std::shared_ptr<PicImgAnlyzAlgo> algo = picture->imageAlgo();
     if (!algo)
         return;
-    PseudoColorSettings settings = picture->getPseudoColorSettings();
-    if (settings.rangeMode == 2 && std::fabs(settings.spanMax) < 0.001f && std::fabs(settings.spanMin) < 0.001f) {
-        settings.spanMax = settings.value4;
-        settings.spanMin = settings.value12;
-    }
-    settings.value8 = temperatureGrey(picture, settings.value4, "HighTemperature pointGrayMeasure error");
-    settings.value16 = temperatureGrey(picture, settings.value12, "LowTemperature pointGrayMeasure error");
-    settings.value104 = temperatureGrey(picture, settings.highlightFirst, "ColorationHighTemp pointGrayMeasure error");
-    settings.value112 = temperatureGrey(picture, settings.highlightSecond, "ColorationLowTemp pointGrayMeasure error");
+    PseudoColorSettings settings = ThermalDisplayImage::rangeSettings(picture);
     picture->setPseudoColorSettings(settings);
 
-    IspRunRecord run;
-    run.rangeMode = settings.rangeMode;
-    run.ispMode = settings.rangeModeCode;
-    run.upperLimit = settings.value8;
-    run.lowerLimit = settings.value16;
-    run.offlineValue = picture->getMeasureParameters().rangeIndex;
-    std::copy(std::begin(settings.imageAdjustments), std::end(settings.imageAdjustments), run.ispValues);
+    IspRunRecord run = ThermalDisplayImage::ispRun(picture, settings);
     const bool sameRun = m_rebuiltImage.takeRun(picture, algo, run);
     if (!sameRun && !algo->process(run)) {
         showImageAnalysisFailure();
@@ -457,7 +422,7 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     ColorizeRecord colour;
     colour.width = std::uint16_t(run.width);
     colour.height = std::uint16_t(run.height);
-    fillColouring(colour, picture);
+    ThermalDisplayImage::fillColouring(colour, picture, picture->getPseudoColorSettings());
     QImage image;
     const bool sameColouring = sameRun && m_rebuiltImage.takeColouring(colour, image);
     if (!sameColouring) {
@@ -481,7 +446,7 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
     picture->cacheMemory();
 
     if (!sameColouring) {
-        image = displayImage(colour);
+        image = ThermalDisplayImage::displayImage(colour);
         if (image.isNull()) {
             showImageAnalysisFailure();
             return;

@@ -86,6 +86,8 @@ private slots:
     void menusHoldHiddenActions();
     void actionTextsAndShortcuts_data();
     void actionTextsAndShortcuts();
+    void shortcutsWorkWhileTheTabIsShown_data();
+    void shortcutsWorkWhileTheTabIsShown();
     void unknownIdsGiveNull();
     void contentOrder_data();
     void contentOrder();
@@ -162,6 +164,43 @@ void FrameTabWindowTest::actionTextsAndShortcuts()
     QCOMPARE(action->text(), text);
     QCOMPARE(action->toolTip(), text);
     QCOMPARE(action->shortcut(), shortcut);
+}
+
+void FrameTabWindowTest::shortcutsWorkWhileTheTabIsShown_data()
+{
+    QTest::addColumn<bool>("tabShown");
+    QTest::addColumn<bool>("actionShown");
+    QTest::addColumn<int>("triggers");
+    QTest::newRow("shown tab, used action") << true << true << 1;
+    QTest::newRow("hidden tab") << false << true << 0;
+    QTest::newRow("action nobody uses") << true << false << 0;
+}
+
+// The menus pop up from the title bar, away from the window, yet Ctrl+S
+// in the window saves while the tab is the one shown.
+void FrameTabWindowTest::shortcutsWorkWhileTheTabIsShown()
+{
+    QFETCH(bool, tabShown);
+    QFETCH(bool, actionShown);
+    QFETCH(int, triggers);
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *tab = new TabWindow;
+    auto *field = new QPushButton(QStringLiteral("focus"));
+    layout->addWidget(tab);
+    layout->addWidget(field);
+    tab->setContentWidget(new QLabel(QStringLiteral("work area")), 0);
+    QAction *save = tab->getAction<TabWindow::FileMenu>(16);
+    save->setVisible(actionShown);
+    QSignalSpy triggered(save, &QAction::triggered);
+    window.show();
+    tab->setVisible(tabShown);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(triggered.count(), triggers);
 }
 
 void FrameTabWindowTest::unknownIdsGiveNull()

@@ -6,11 +6,16 @@
 #include "app/report/model/PseudoColorCellItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
+#include "app/control/algo/IspParamFile.h"
+#include "app/control/algo/PicImgAnlyzAlgo.h"
+#include "app/control/takedMaterial/Rule.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/PseudoColorEntity.h"
 #include "senv/svc/settings/InternationalSetting.h"
 #include "tests/app/control/takedMaterial/IrPictureFixtures.h"
+#include "tests/app/control/takedMaterial/TakedTestServer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDataStream>
 #include <QGraphicsScene>
 #include <QIODevice>
@@ -41,6 +46,31 @@ public:
     float maxValue = 12.3f;
     float minValue = 1.5f;
 };
+
+// A camera picture whose raw data cannot be coloured.
+class UncolourablePicture : public StubPicture
+{
+protected:
+    std::shared_ptr<PicImgAnlyzAlgo> createImageAlgo() override { return nullptr; }
+};
+
+// A plain JPEG of the fixture's size in one colour, as a block of picture bytes.
+TakedDataBlock filledPictureBytes(const QColor &colour, std::uint8_t mark)
+{
+    QImage image(irFixtures::width, irFixtures::height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 100);
+    TakedDataBlock block;
+    block.kind = TakedDataBlock::FileBytes;
+    block.width = std::uint16_t(image.width());
+    block.height = std::uint16_t(image.height());
+    block.formatBytes[0] = mark;
+    block.bytes.assign(jpeg.constData(), jpeg.constData() + jpeg.size());
+    return block;
+}
 
 class CountingObserver : public IObserver<RadiometricCellItem>
 {
@@ -91,6 +121,8 @@ private slots:
         const QString qm = qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm");
         QVERIFY2(m_translator.load(qm), qPrintable(qm));
         QCoreApplication::installTranslator(&m_translator);
+        // The image processor's parameters lie beside the program.
+        IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/"));
     }
 
     void cellWithoutPicture()
@@ -322,6 +354,46 @@ private slots:
         QVERIFY(image.height() >= irFixtures::height);
     }
 
+    // What the file's stored image holds (a camera's picture, or the canvas
+    // rendering a save left, with or without its mark) never reaches the
+    // report picture, which is made from the thermal data.
+    void storedImageIsNotShown()
+    {
+        PageWithCell fixture;
+        StubPicture picture;
+        // Measured as a parse measures it; the colour range spans the
+        // picture's temperatures.
+        for (const auto &entry : IRTakedMaterial::computeRuleResults(&picture))
+            picture.rule(entry.first)->setResult(entry.second.result);
+        PseudoColorSettings range = picture.getPseudoColorSettings();
+        range.value4 = irFixtures::hot;
+        range.value12 = irFixtures::cold;
+        picture.setPseudoColorSettings(range);
+        fixture.cell->setTakedMaterial(&picture);
+        const QImage shown = fixture.cell->outputPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(irFixtures::width, irFixtures::height));
+        for (const QColor &colour : {QColor(Qt::white), QColor(Qt::green)}) {
+            for (std::uint8_t mark : {std::uint8_t(0), std::uint8_t(255)}) {
+                picture.setPictureBytes(filledPictureBytes(colour, mark));
+                const QImage again = fixture.cell->outputPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+                QCOMPARE(again, shown);
+            }
+        }
+    }
+
+    // Thermal data that cannot be coloured leave the picture as its file shows it.
+    void uncolourablePictureShowsItsFile()
+    {
+        PageWithCell fixture;
+        UncolourablePicture picture;
+        const TakedDataBlock stored = filledPictureBytes(Qt::green, 255);
+        picture.setPictureBytes(stored);
+        fixture.cell->setTakedMaterial(&picture);
+        QPixmap file;
+        QVERIFY(file.loadFromData(reinterpret_cast<const uchar *>(stored.bytes.data()), uint(stored.bytes.size()), "JPG"));
+        QCOMPARE(fixture.cell->outputPixmap().toImage(), file.toImage());
+    }
+
     void payload()
     {
         PageWithCell fixture;
@@ -468,5 +540,10 @@ private:
     QTranslator m_translator;
 };
 
-QTEST_MAIN(TestReportRadiometric)
+// The thermal colouring keeps its arrays in the application's cache.
+int main(int argc, char *argv[])
+{
+    TestReportRadiometric test;
+    return runTakedTestWithServer(argc, argv, &test);
+}
 #include "tst_report_radiometric.moc"

@@ -1,0 +1,445 @@
+// A picture analysed and saved in the analysis tab, then reported: the
+// report picture is the picture's thermal image with the report's own rules
+// over it, the same before the save, after it (the report reads the file
+// again) and after the picture was opened afresh, and never the canvas
+// rendering that the save stores in the file, with its rules, labels and
+// temperature table in the unit of the day. A Fahrenheit report shows no
+// Celsius value on any sheet.
+#include "tests/app/frame/AnalysisTabDriver.h"
+#include "tests/app/frame/FrameTestApp.h"
+#include "tests/app/report/ReportRoadFixture.h"
+#include "tests/app/report/output/ReportTestEnvironment.h"
+
+#include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/RuleResult.h"
+#include "app/frame/TabWindow.h"
+#include "app/report/model/ContentPageEntryItem.h"
+#include "app/report/model/ContentPageItemObj.h"
+#include "app/report/model/EntryContainer.h"
+#include "app/report/model/EntryItem.h"
+#include "app/report/model/RadiometricCellItem.h"
+#include "app/report/model/ReportRuleShapes.h"
+#include "app/report/model/TempResTableItem.h"
+#include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
+#include "app/ui/materialsMgmt/CreateMaterialLibDlg.h"
+#include "app/ui/materialsMgmt/ExamplePicDownloadDlg.h"
+#include "platform/tesselcontrol/CComboBox.h"
+#include "platform/tesselcontrol/CLineEdit.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/CPathFrame.h"
+#include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/UnitConversion.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+using namespace Ovrana;
+
+namespace {
+
+// Where the report draws its own rules and their names: every pixel that
+// drawing changes on a black and on a white picture, and its neighbours.
+QImage ruleMask(const QSize &size, const std::map<int, Rule *> &rules)
+{
+    QImage black(size, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QImage white(size, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QImage onBlack = black;
+    QImage onWhite = white;
+    drawRuleShapes(onBlack, rules);
+    drawRuleShapes(onWhite, rules);
+    QImage mask(size, QImage::Format_Grayscale8);
+    mask.fill(0);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (onBlack.pixel(x, y) == black.pixel(x, y) && onWhite.pixel(x, y) == white.pixel(x, y))
+                continue;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (mask.valid(x + dx, y + dy))
+                        mask.setPixel(x + dx, y + dy, 255);
+                }
+            }
+        }
+    }
+    return mask;
+}
+
+bool samePixel(QRgb a, QRgb b, int tolerance)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+           && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+struct Comparison
+{
+    int outsideDiffering = 0; // pixels outside the mask unlike the thermal image
+    int insideDiffering = 0;  // pixels under the mask unlike the thermal image
+    QPoint first{-1, -1};
+};
+
+// The report picture against the thermal image it comes from: alike to the
+// pixel everywhere but where the report draws its own rules.
+Comparison compareWithThermal(const QImage &report, const QImage &thermal, const QImage &mask)
+{
+    Comparison result;
+    for (int y = 0; y < thermal.height(); ++y) {
+        for (int x = 0; x < thermal.width(); ++x) {
+            const bool alike = samePixel(report.pixel(x, y), thermal.pixel(x, y), 1);
+            if (mask.constScanLine(y)[x] != 0) {
+                result.insideDiffering += alike ? 0 : 1;
+            } else if (!alike) {
+                if (result.outsideDiffering++ == 0)
+                    result.first = QPoint(x, y);
+            }
+        }
+    }
+    return result;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += samePixel(a.pixel(x, y), b.pixel(x, y), 1) ? 0 : 1;
+    }
+    return count;
+}
+
+QString withoutSpace(const QString &text)
+{
+    return QString(text).remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+} // namespace
+
+class ReportSavedPictureTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ReportSavedPictureTest(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void savedPictureShowsEachRuleOnce();
+    void fahrenheitReportShowsNoCelsius();
+
+private:
+    ExportReportWidget *editor() const { return m_frame->exportReportWidget(); }
+    WorkAreaWidget *area() const { return reportRoad::workArea(m_frame.get()); }
+    DiagramScene *scene() const { return area()->workWidget()->infraredDiagram()->scene(); }
+    // An example picture copied to `name`, opened in the analysis tab with a
+    // rectangle drawn on it; its thermal image as the canvas shows it.
+    QImage openWithDrawnRule(const QString &name);
+    // The analysis tab's Report button; the content page's main cell once
+    // the pages are made, null when they did not come.
+    RadiometricCellItem *reportFromAnalysis();
+    // The cell's picture as the report shows it, once its data are in.
+    static QImage reportPicture(RadiometricCellItem *cell);
+    // The report picture checked against the canvas's thermal image.
+    static void verifyAgainstThermal(RadiometricCellItem *cell, const QImage &report, const QImage &thermal);
+    void leaveReport();
+    // Ctrl+S on the canvas, as the user saves; true once the tab said so.
+    bool saveWithShortcut();
+    // The picture taken off the strip and dropped again: read afresh.
+    bool reopen(const QString &path);
+
+    QString m_folder;
+    QTranslator m_english;
+    std::unique_ptr<EditorMainFrame> m_frame;
+    std::shared_ptr<reportRoad::Answers> m_answers = std::make_shared<reportRoad::Answers>();
+};
+
+void ReportSavedPictureTest::initTestCase()
+{
+    m_frame = reportRoad::startExportingWindow(m_english, m_answers, m_folder + QStringLiteral("/exports"));
+    QVERIFY(m_frame);
+    QVERIFY(QDir().mkpath(m_answers->folder));
+    QVERIFY(InternationalSetting().setTempUnit(InternationalSetting::Celsius));
+    // A first start asks for a library folder, which the preferences need:
+    // the user names one and declines the example pictures.
+    QVERIFY(QTest::qWaitFor([&] { return m_frame->findChild<CreateMaterialLibDlg *>() != nullptr; }, 10000));
+    CreateMaterialLibDlg *library = m_frame->findChild<CreateMaterialLibDlg *>();
+    const auto answerer = reportRoad::dialogAnswerer(m_answers);
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        if (auto *offer = qobject_cast<ExamplePicDownloadDlg *>(dialog))
+            offer->GetCancelBtn()->click();
+        else
+            answerer(dialog);
+    });
+    QTest::keyClicks(library->ui.NameEdit, QStringLiteral("Site A"));
+    library->ui.PathEdit->SetDirectory(m_folder);
+    library->GetConfirmBtn()->click();
+    reportRoad::answerDialogs(m_answers);
+    QVERIFY(reportRoad::waitUntil([&] { return m_frame->findChild<CreateMaterialLibDlg *>() == nullptr; }));
+}
+
+void ReportSavedPictureTest::cleanupTestCase()
+{
+    TesselControl::setSuppressedModalHandler({});
+    winplatform::setShowInFolderRecorderForTests({});
+    m_frame.reset();
+}
+
+// Every case starts from an empty strip in the analysis tab.
+void ReportSavedPictureTest::init()
+{
+    if (editor()->isVisible())
+        leaveReport();
+    ThumbnailWidget *strip = area()->thumbnailWidget();
+    while (strip->count() > 0) {
+        const int before = strip->count();
+        emit strip->signalWillRemovedItem(strip->currentItem() ? strip->currentItem() : strip->itemAt(0));
+        QVERIFY(reportRoad::waitUntil([&] { return strip->count() < before; }));
+    }
+}
+
+QImage ReportSavedPictureTest::openWithDrawnRule(const QString &name)
+{
+    const QString path = m_folder + QLatin1Char('/') + name;
+    QFile::remove(path);
+    if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Coffee_cup.jpg"), path)
+        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+        return QImage();
+    if (!reportRoad::dropIntoAnalysis(m_frame.get(), {path}))
+        return QImage();
+    if (!reportRoad::waitUntil([&] { return analysisTab::currentPicture(area()) && scene()->pictureItem(); }))
+        return QImage();
+    IRTakedMaterial *picture = analysisTab::currentPicture(area());
+    const std::size_t rules = picture->rules().size();
+    if (!analysisTab::drawRule(area(), m_frame->analysisWindow()->toolBar(), 7,
+                               {analysisTab::pictureAt(area(), 0.25, 0.3), analysisTab::pictureAt(area(), 0.6, 0.75)})
+        || !reportRoad::waitUntil([&] { return picture->rules().size() == rules + 1; }))
+        return QImage();
+    return scene()->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+RadiometricCellItem *ReportSavedPictureTest::reportFromAnalysis()
+{
+    if (!reportRoad::clickReportButton(m_frame.get()) || !reportRoad::waitForPages(editor(), 4))
+        return nullptr;
+    for (EntryItem *entry : editor()->entryContainer()->entryItems()) {
+        if (auto *page = qobject_cast<ContentPageItemObj *>(entry->page()))
+            return page->mainRadiometricCell();
+    }
+    return nullptr;
+}
+
+QImage ReportSavedPictureTest::reportPicture(RadiometricCellItem *cell)
+{
+    QImage image;
+    reportRoad::waitUntil([&] {
+        image = cell->outputPixmap().toImage();
+        return !image.isNull();
+    });
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+void ReportSavedPictureTest::verifyAgainstThermal(RadiometricCellItem *cell, const QImage &report,
+                                                  const QImage &thermal)
+{
+    QCOMPARE(report.size(), thermal.size());
+    std::map<int, Rule *> rules;
+    QVERIFY(cell->rules(rules));
+    const QImage mask = ruleMask(thermal.size(), rules);
+    const Comparison comparison = compareWithThermal(report, thermal, mask);
+    const QString keep = qEnvironmentVariable("KORVESSA_SAVED_PICTURE_KEEP");
+    if (!keep.isEmpty()) {
+        static int shown = 0;
+        ++shown;
+        report.save(QStringLiteral("%1/report%2.png").arg(keep).arg(shown));
+        thermal.save(QStringLiteral("%1/thermal%2.png").arg(keep).arg(shown));
+    }
+    QVERIFY2(comparison.outsideDiffering == 0,
+             qPrintable(QStringLiteral("%1 pixels away from the report's rules differ from the thermal image, "
+                                       "the first at (%2, %3)")
+                            .arg(comparison.outsideDiffering)
+                            .arg(comparison.first.x())
+                            .arg(comparison.first.y())));
+    // The report draws the rules itself.
+    QVERIFY2(comparison.insideDiffering > 0, "the report shows no rule");
+}
+
+void ReportSavedPictureTest::leaveReport()
+{
+    QAction *quit = editor()->quitAction();
+    QVERIFY(quit);
+    quit->trigger();
+    QVERIFY(reportRoad::waitUntil([&] { return !editor()->isVisible(); }));
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+}
+
+bool ReportSavedPictureTest::saveWithShortcut()
+{
+    IRTakedMaterial *picture = analysisTab::currentPicture(area());
+    if (!picture || !picture->isModified())
+        return false;
+    QWidget *viewport = analysisTab::canvasView(area())->viewport();
+    // The keys go to the window that has the focus.
+    m_frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_frame.get()))
+        return false;
+    QTest::keyClick(viewport, Qt::Key_S, Qt::ControlModifier);
+    return reportRoad::waitUntil([&] {
+        TesselControl::CNomalMessage *tip = area()->messageTip();
+        return tip && tip->msgText() == WorkAreaWidget::tr("SaveSuccess") && !picture->isModified();
+    });
+}
+
+bool ReportSavedPictureTest::reopen(const QString &path)
+{
+    init();
+    return !QTest::currentTestFailed() && reportRoad::dropIntoAnalysis(m_frame.get(), {path})
+           && reportRoad::waitUntil([&] { return analysisTab::currentPicture(area()) && scene()->pictureItem(); });
+}
+
+// The report picture of a picture with a drawn rule, made before the save,
+// after it and after the file was opened again, is each time the thermal
+// image with the report's own rules, pixel for pixel the same.
+void ReportSavedPictureTest::savedPictureShowsEachRuleOnce()
+{
+    const QString name = QStringLiteral("cup_saved.jpg");
+    const QImage thermal = openWithDrawnRule(name);
+    QVERIFY2(!thermal.isNull(), "the picture was not opened with a drawn rule");
+
+    RadiometricCellItem *cell = reportFromAnalysis();
+    QVERIFY2(cell, "the report of the analysed picture has no thermal cell");
+    const QImage beforeSave = reportPicture(cell);
+    QVERIFY(!beforeSave.isNull());
+    verifyAgainstThermal(cell, beforeSave, thermal);
+    if (QTest::currentTestFailed())
+        return;
+
+    leaveReport();
+    QVERIFY2(saveWithShortcut(), "Ctrl+S did not save the picture");
+    // The file's own image carries the analysis as the save rendered it.
+    const QImage stored(m_folder + QLatin1Char('/') + name);
+    QVERIFY(!stored.isNull());
+    QVERIFY(differingPixels(stored.convertToFormat(QImage::Format_RGB32), thermal) > 0);
+
+    // The Report button reads the saved file again.
+    cell = reportFromAnalysis();
+    QVERIFY2(cell, "the report of the saved picture has no thermal cell");
+    const QImage afterSave = reportPicture(cell);
+    verifyAgainstThermal(cell, afterSave, thermal);
+    QCOMPARE(differingPixels(afterSave, beforeSave), 0);
+    // The page list shows the page's picture as the page does.
+    ContentPageEntryItem *entry = nullptr;
+    for (EntryItem *item : editor()->entryContainer()->entryItems())
+        entry = entry ? entry : dynamic_cast<ContentPageEntryItem *>(item);
+    QVERIFY(entry);
+    const QImage listed = entry->outputPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(listed.size(), afterSave.size());
+    QCOMPARE(differingPixels(listed, afterSave), 0);
+
+    leaveReport();
+    QVERIFY2(reopen(m_folder + QLatin1Char('/') + name), "the saved picture did not open again");
+    const QImage reopenedThermal = scene()->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(differingPixels(reopenedThermal, thermal), 0);
+    cell = reportFromAnalysis();
+    QVERIFY2(cell, "the report of the reopened picture has no thermal cell");
+    const QImage reopened = reportPicture(cell);
+    verifyAgainstThermal(cell, reopened, thermal);
+    QCOMPARE(differingPixels(reopened, beforeSave), 0);
+}
+
+// With Fahrenheit chosen in the preferences, the report of a saved picture
+// shows its temperatures in Fahrenheit on every sheet, the measured values
+// of its rule among them, and its picture carries no saved Celsius table.
+void ReportSavedPictureTest::fahrenheitReportShowsNoCelsius()
+{
+    if (!haveTool(QStringLiteral("pdftotext")) || !haveTool(QStringLiteral("pdfinfo")))
+        QSKIP("pdftotext or pdfinfo is not installed (poppler-utils)");
+    const QImage thermal = openWithDrawnRule(QStringLiteral("cup_fahrenheit.jpg"));
+    QVERIFY2(!thermal.isNull(), "the picture was not opened with a drawn rule");
+    QVERIFY2(saveWithShortcut(), "Ctrl+S did not save the picture");
+
+    // The preferences' unit field, as the user picks it from the menu.
+    bool chosen = false;
+    const auto answerer = reportRoad::dialogAnswerer(m_answers);
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        auto *preferences = qobject_cast<PreferencesDialog *>(dialog);
+        if (!preferences) {
+            answerer(dialog);
+            return;
+        }
+        const int fahrenheit = preferences->tempUnitComb->findText(PreferencesDialog::tr("DegreesFahrenheitlIhrczCprZa"));
+        chosen = fahrenheit >= 0;
+        preferences->tempUnitComb->setCurrentIndex(fahrenheit);
+        preferences->GetConfirmBtn()->click();
+    });
+    auto *tab = qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("FILE_ANALYSIS")));
+    QVERIFY(tab);
+    tab->getAction<TabWindow::ConfigMenu>(2)->trigger();
+    reportRoad::answerDialogs(m_answers);
+    QVERIFY(chosen);
+    QCOMPARE(InternationalSetting().tempUnit(), InternationalSetting::Fahrenheit);
+
+    RadiometricCellItem *cell = reportFromAnalysis();
+    QVERIFY2(cell, "the report has no thermal cell");
+    verifyAgainstThermal(cell, reportPicture(cell), thermal);
+    if (QTest::currentTestFailed())
+        return;
+
+    m_answers->pdf = true;
+    m_answers->name = QStringLiteral("fahrenheit");
+    QVERIFY2(reportRoad::exportOpenReport(editor(), m_answers), "the PDF export failed");
+    const QString pdf = m_answers->folder + QStringLiteral("/fahrenheit.pdf");
+    const int sheets = pdfPageCount(pdf);
+    QVERIFY(sheets >= 4);
+    QString all;
+    for (int sheet = 1; sheet <= sheets; ++sheet) {
+        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
+                                                       {QStringLiteral("-f"), QString::number(sheet),
+                                                        QStringLiteral("-l"), QString::number(sheet), pdf,
+                                                        QStringLiteral("-")}));
+        QVERIFY2(!withoutSpace(text).contains(QStringLiteral("°C")),
+                 qPrintable(QStringLiteral("sheet %1 shows Celsius: %2").arg(sheet).arg(text)));
+        all += withoutSpace(text);
+    }
+    QVERIFY2(all.contains(QStringLiteral("°F")), qPrintable(all));
+    // The drawn rule's measured values, in Fahrenheit with the table's one decimal.
+    std::map<int, Rule *> rules;
+    QVERIFY(cell->rules(rules));
+    int listed = 0;
+    for (const auto &entry : rules) {
+        if (entry.first == 0 || !entry.second)
+            continue;
+        RuleResult result;
+        entry.second->getResultValues(result);
+        for (float celsius : {result.maxTemperature, result.minTemperature}) {
+            const double value = convertTemperature(double(celsius), InternationalSetting::Celsius,
+                                                    InternationalSetting::Fahrenheit, false);
+            const QString number = QString::number(value, 'f', 1);
+            QVERIFY2(all.contains(number), qPrintable(number + QStringLiteral(" °F is on no sheet")));
+            ++listed;
+        }
+    }
+    QVERIFY(listed >= 2);
+    QVERIFY(InternationalSetting().setTempUnit(InternationalSetting::Celsius));
+}
+
+int main(int argc, char *argv[])
+{
+    return runInFreshHome(argc, argv, [](const QString &folder, int count, char **values) {
+        ReportSavedPictureTest test(folder);
+        return QTest::qExec(&test, count, values);
+    });
+}
+
+#include "tst_report_saved_picture.moc"
