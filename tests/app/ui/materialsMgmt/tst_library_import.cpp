@@ -724,12 +724,17 @@ void LibraryImportTest::filesThatAreNoGoodPictures()
     };
     QFile boiler(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Boiler.jpg"));
     QVERIFY2(boiler.open(QIODevice::ReadOnly), qPrintable(boiler.fileName()));
+    QFile chimney(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Chimney.jpg"));
+    QVERIFY2(chimney.open(QIODevice::ReadOnly), qPrintable(chimney.fileName()));
+    const QByteArray camera = chimney.readAll();
     const QString longName = QString(196, QLatin1Char('n')) + QStringLiteral(".jpg");
     const QStringList chosen{
         write(QStringLiteral("empty.jpg"), QByteArray()),
         write(QStringLiteral("notes.jpg"), QByteArray("Pump 3 runs warm; look again in May.\n")),
         // A radiometric picture cut short, as a broken copy leaves it.
         write(QStringLiteral("cut.jpg"), boiler.read(300000)),
+        // A camera picture of which only the first half arrived.
+        write(QStringLiteral("half.jpg"), camera.left(camera.size() / 2)),
         m_library.files.writeJpeg(folder.filePath(QStringLiteral("wide.jpg")), QSize(20000, 64), Qt::darkGreen),
         m_library.files.writeJpeg(folder.filePath(longName), QSize(64, 48), Qt::yellow),
     };
@@ -775,17 +780,17 @@ void LibraryImportTest::filesThatAreNoGoodPictures()
             QCOMPARE(row.at(3), 20000);
     }
     Ovrana::ParsedPictureHandOver::instance().clear();
-    QCOMPARE(pictures, 3);
-    QCOMPARE(damaged, 1);
+    QCOMPARE(pictures, 4);
+    QCOMPARE(damaged, 2);
 
     QTRY_VERIFY(t.lastTip());
     QCOMPARE(t.lastTip()->state(), 1);
     const QString collection = QString::fromStdString(t.tab->collectionColumn()->currentCollectionName());
-    QCOMPARE(t.lastTip()->msgText(), text("SelectedFootageImporEkxnogdc", 3).arg(collection) + QLatin1Char(' ')
-                                         + text("ImportedPicturesAreDamaged", 1) + QLatin1Char(' ')
+    QCOMPARE(t.lastTip()->msgText(), text("SelectedFootageImporEkxnogdc", 4).arg(collection) + QLatin1Char(' ')
+                                         + text("ImportedPicturesAreDamaged", 2) + QLatin1Char(' ')
                                          + text("ImportedFilesAreNotPictures", 2));
     QCOMPARE(t.lastTip()->msgText(),
-             QStringLiteral("3 pictures were imported into \"%1\". 1 of them is damaged and cannot be opened. "
+             QStringLiteral("4 pictures were imported into \"%1\". 2 of them are damaged and cannot be opened. "
                             "2 files are not pictures and are kept as invalid pictures.")
                  .arg(collection));
 }
