@@ -798,18 +798,27 @@ void LibraryImportTest::filesThatAreNoGoodPictures()
 void LibraryImportTest::diskSpace_data()
 {
     QTest::addColumn<bool>("folderSet");
+    QTest::addColumn<bool>("volumeAnswers");
+    // What the user is told: a tip in the tab or a modal notice.
+    QTest::addColumn<QString>("tipKey");
+    QTest::addColumn<QString>("noticeKey");
 
-    QTest::newRow("3 GiB free for 4 GiB") << true;
-    QTest::newRow("no library folder") << false;
+    QTest::newRow("3 GiB free for 4 GiB") << true << true << "TheDirectoryWhereThebvlNlNxH" << QString();
+    QTest::newRow("the volume cannot be asked") << true << false << "LibraryDiskSpaceUnknown" << QString();
+    // No library: that is said, not that the disk is full.
+    QTest::newRow("no library folder") << false << true << QString() << "NoLibraryToImportInto";
 }
 
 void LibraryImportTest::diskSpace()
 {
     QFETCH(bool, folderSet);
+    QFETCH(bool, volumeAnswers);
+    QFETCH(QString, tipKey);
+    QFETCH(QString, noticeKey);
     QVERIFY(loadLibrary({"kept.jpg"}));
-    winplatform::setFreeBytesAnswerForTests([](const QString &, quint64 *free) {
-        *free = quint64(3) << 30;
-        return true;
+    winplatform::setFreeBytesAnswerForTests([volumeAnswers](const QString &, quint64 *free) {
+        *free = volumeAnswers ? quint64(3) << 30 : 0;
+        return volumeAnswers;
     });
     // Two sparse files of 2 GiB each.
     QStringList paths;
@@ -824,10 +833,21 @@ void LibraryImportTest::diskSpace()
     }
     Tab t;
     QVERIFY(t.finished());
+    TesselControl::clearModalLog();
     QVERIFY(!t.tab->importFiles(paths, nullptr, false));
-    QVERIFY(t.lastTip());
-    QCOMPARE(t.lastTip()->state(), 2);
-    QCOMPARE(t.lastTip()->msgText(), text("TheDirectoryWhereThebvlNlNxH"));
+    if (tipKey.isEmpty()) {
+        QVERIFY(!t.lastTip());
+    } else {
+        QVERIFY(t.lastTip());
+        QCOMPARE(t.lastTip()->state(), 2);
+        QCOMPARE(t.lastTip()->msgText(), text(qPrintable(tipKey)));
+    }
+    if (noticeKey.isEmpty()) {
+        QVERIFY(TesselControl::modalLog().isEmpty());
+    } else {
+        QCOMPARE(TesselControl::modalLog().size(), 1);
+        QCOMPARE(TesselControl::modalLog().last().text, text(qPrintable(noticeKey)));
+    }
     LibraryFixture::settle();
     QCOMPARE(m_library.files.value(QStringLiteral("SELECT count(*) FROM materials")).toInt(), 1);
     QCOMPARE(QDir(m_libraryFolder->path()).entryList(QDir::Files), QStringList());
