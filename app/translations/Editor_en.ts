@@ -1840,9 +1840,12 @@
         <source>PleaseCheckTheValidMQrYUgtIp</source>
         <translation>Please select valid pictures</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>TheSelectedValidMateJlVHHTzs</source>
-        <translation>The selected valid pictures were added to the working set</translation>
+        <translation>
+            <numerusform>%n picture was added to the working set</numerusform>
+            <numerusform>%n pictures were added to the working set</numerusform>
+        </translation>
     </message>
     <message>
         <source>FailedToAddToWorkingmOYIptUr</source>

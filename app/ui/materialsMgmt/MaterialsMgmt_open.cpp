@@ -213,7 +213,7 @@ bool MaterialsMgmt::analyseSelection()
         } else if (ids.size() == 1) {
             if (addToWorkingCollection(toUnsigned(ids))) {
                 addBadgeCount(1);
-                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, 1));
             } else {
                 showMessageTip(this, 2, tr("FailedToAddToWorkingmOYIptUr"));
             }
@@ -244,7 +244,7 @@ bool MaterialsMgmt::analyseSelection()
         if (opening.size() == 1) {
             if (work->addMaterialsByPath(opening)) {
                 addBadgeCount(1);
-                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, 1));
             } else {
                 showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
             }
@@ -527,7 +527,7 @@ void MaterialsMgmt::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
     } else {
         addBadgeCount(iSuccessedCount);
         if (int(iSuccessedCount) == parsed)
-            showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+            showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, int(iSuccessedCount)));
         else
             showMessageTip(this, 2,
                            tr("ValidMaterialWasAddegVgKSQu", nullptr, int(iSuccessedCount))

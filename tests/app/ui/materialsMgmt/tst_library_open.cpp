@@ -195,7 +195,9 @@ void LibraryOpenTest::badgeAndOverlay()
     QFETCH(int, count);
 
     tick(10, count);
-    const QString added = "0:" + text("TheSelectedValidMateJlVHHTzs");
+    const QString added = "0:" + text("TheSelectedValidMateJlVHHTzs", count);
+    QCOMPARE(added, count == 1 ? QStringLiteral("0:1 picture was added to the working set")
+                               : QStringLiteral("0:%1 pictures were added to the working set").arg(count));
     bool overlaySeen = false;
     QVERIFY(runAndWait(
         [&] {
@@ -275,7 +277,7 @@ void LibraryOpenTest::limits()
     QVERIFY(runAndWait(run, 1));
     QVERIFY(!tab()->progressWidget());
     QCOMPARE(work()->getMaterialCount(), opened + count);
-    QCOMPARE(takeTips(), QStringList{"0:" + text("TheSelectedValidMateJlVHHTzs")});
+    QCOMPARE(takeTips(), QStringList{"0:" + text("TheSelectedValidMateJlVHHTzs", count)});
 }
 
 void LibraryOpenTest::questionBeforeEmptying_data()

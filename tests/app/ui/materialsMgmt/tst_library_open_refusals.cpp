@@ -420,7 +420,9 @@ void LibraryOpenRefusalsTest::addToWorkingCollection()
     QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 20000);
     QVERIFY(settleWork());
     QTRY_COMPARE(m_frame->analysisBadgeText(), QStringLiteral("1"));
-    QCOMPARE(takeTips(), (QStringList{"2:" + expected, "0:" + text("TheSelectedValidMateJlVHHTzs")}));
+    QCOMPARE(takeTips(), (QStringList{"2:" + expected, "0:" + QCoreApplication::translate("Ovrana::MaterialsMgmt",
+                                                                                           "TheSelectedValidMateJlVHHTzs",
+                                                                                           nullptr, 1)}));
     QCOMPARE(openLibraryIds(), std::vector<int>{m_good});
 }
 
