@@ -1642,13 +1642,19 @@ Choose another name, or allow writing to the file, and try again.</translation>
         <source>ParametersConfiguration</source>
         <translation>Parameters configuration</translation>
     </message>
-    <message>
-        <source>TheSelectedValidMateJlVHHTzs</source>
-        <translation>The pictures were opened for analysis</translation>
+    <message numerus="yes">
+        <source>PicturesNotOpened</source>
+        <translation>
+            <numerusform>%n picture could not be opened</numerusform>
+            <numerusform>%n pictures could not be opened</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>ImportFailed%1</source>
-        <translation>Pictures that could not be opened: %1</translation>
+    <message numerus="yes">
+        <source>PicturesOpenedForAnalysis</source>
+        <translation>
+            <numerusform>%n picture was opened for analysis</numerusform>
+            <numerusform>%n pictures were opened for analysis</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1846,9 +1852,12 @@ Choose another name, or allow writing to the file, and try again.</translation>
         <source>PleaseCheckTheValidMQrYUgtIp</source>
         <translation>Please select valid pictures</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>TheSelectedValidMateJlVHHTzs</source>
-        <translation>The selected valid pictures were added to the working set</translation>
+        <translation>
+            <numerusform>%n picture was added to the working set</numerusform>
+            <numerusform>%n pictures were added to the working set</numerusform>
+        </translation>
     </message>
     <message>
         <source>FailedToAddToWorkingmOYIptUr</source>
@@ -2181,6 +2190,30 @@ Choose another name, or allow writing to the file, and try again.</translation>
     <message>
         <source>TheFolder%1NoLongerExists</source>
         <translation>The folder %1 no longer exists.</translation>
+    </message>
+    <message>
+        <source>FolderNotShownProgramMissing</source>
+        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, could not be started. Install a file manager and try again.</translation>
+    </message>
+    <message>
+        <source>FolderNotShownProgramCrashed</source>
+        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, stopped unexpectedly.</translation>
+    </message>
+    <message>
+        <source>FolderNotShownProgramFailed</source>
+        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, ended with error code %3.</translation>
+    </message>
+    <message>
+        <source>NoLibraryToImportInto</source>
+        <translation>No library has been made yet, so there is nowhere to import pictures into.</translation>
+    </message>
+    <message>
+        <source>LibraryDiskSpaceUnknown</source>
+        <translation>The free space on the disk of the library folder could not be read, so nothing was imported.</translation>
+    </message>
+    <message>
+        <source>LibraryNotMade%1</source>
+        <translation>The library &quot;%1&quot; was not made.</translation>
     </message>
 </context>
 <context>
@@ -3738,8 +3771,15 @@ Choose another name, or allow writing to the file, and try again.</translation>
         <translation>the file is damaged or cut short: its picture data cannot be read</translation>
     </message>
     <message>
-        <source>AndMoreFiles%1</source>
-        <translation>and %1 more files</translation>
+        <source>NotAValidPicture</source>
+        <translation>the library holds it as no valid picture</translation>
+    </message>
+    <message numerus="yes">
+        <source>AndMoreFiles</source>
+        <translation>
+            <numerusform>and %n more file</numerusform>
+            <numerusform>and %n more files</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4590,15 +4630,19 @@ Choose another name, or allow writing to the file, and try again.</translation>
     <name>Ovrana::SettingsNotStoredTip</name>
     <message>
         <source>SettingsNotSavedBecause</source>
-        <translation>The settings file could not be written (%1). The earlier setting stays in place.</translation>
+        <translation>The settings file could not be written (%1).</translation>
     </message>
     <message>
         <source>SettingsNotSaved</source>
-        <translation>The settings file could not be written. The earlier setting stays in place.</translation>
+        <translation>The settings file could not be written.</translation>
     </message>
     <message>
         <source>SettingsNotSavedTitle</source>
         <translation>Settings not saved</translation>
+    </message>
+    <message>
+        <source>EarlierSettingStays</source>
+        <translation>The earlier setting stays in place.</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QDBusReply>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QUrl>
 
 namespace winplatform {
@@ -54,9 +55,50 @@ bool fileManagerOnBus()
     return names.isValid() && names.value().contains(QString::fromLatin1(kService));
 }
 
-bool startDetached(const ShowInFolderCall &call)
+// The programs still running; a file manager that stays in the foreground
+// keeps its entry until it ends.
+QSet<QProcess *> &runningPrograms()
 {
-    return !call.program.isEmpty() && QProcess::startDetached(call.program, call.arguments);
+    static QSet<QProcess *> running;
+    return running;
+}
+
+void report(const ShowInFolderFailed &failed, const ShowInFolderFailure &failure)
+{
+    if (failed)
+        failed(failure);
+}
+
+void runProgram(const ShowInFolderCall &call, const ShowInFolderFailed &failed)
+{
+    if (call.program.isEmpty()) {
+        report(failed, {call.program, false, 0});
+        return;
+    }
+    auto *process = new QProcess;
+    runningPrograms().insert(process);
+    process->setProgram(call.program);
+    process->setArguments(call.arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto done = [process] {
+        runningPrograms().remove(process);
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        report(failed, {process->program(), false, 0});
+        done();
+    });
+    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process,
+                     [process, failed, done](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             report(failed, {process->program(), true, status == QProcess::NormalExit ? exitCode : -1});
+                         done();
+                     });
+    process->start();
 }
 
 } // namespace
@@ -88,7 +130,7 @@ ShowInFolderCall showInFolderCall(const QString &path, bool onBus)
     return call;
 }
 
-bool showInFolder(const QString &path)
+bool showInFolder(const QString &path, ShowInFolderFailed failed)
 {
     if (path.isEmpty())
         return false;
@@ -97,8 +139,10 @@ bool showInFolder(const QString &path)
         recorder()(absolutePath(path), call);
         return true;
     }
-    if (!call.viaFileManagerBus)
-        return startDetached(call);
+    if (!call.viaFileManagerBus) {
+        runProgram(call, failed);
+        return true;
+    }
 
     QDBusMessage message = QDBusMessage::createMethodCall(
         QString::fromLatin1(kService), QString::fromLatin1(kObjectPath),
@@ -108,9 +152,9 @@ bool showInFolder(const QString &path)
     auto *watcher = new QDBusPendingCallWatcher(pending);
     const ShowInFolderCall fallback = showInFolderCall(path, false);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [fallback](QDBusPendingCallWatcher *finished) {
+                     [fallback, failed](QDBusPendingCallWatcher *finished) {
                          if (finished->isError())
-                             startDetached(fallback);
+                             runProgram(fallback, failed);
                          finished->deleteLater();
                      });
     return true;

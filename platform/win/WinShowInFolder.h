@@ -23,11 +23,22 @@ struct ShowInFolderCall
 // parent folder. An empty path gives an empty program.
 ShowInFolderCall showInFolderCall(const QString &path, bool fileManagerOnBus);
 
+// Why the folder was not shown: the program that was to show it either
+// could not be started at all, or ended with an error.
+struct ShowInFolderFailure
+{
+    QString program;
+    bool started = false;
+    int exitCode = 0; // when started; -1 when it crashed
+};
+using ShowInFolderFailed = std::function<void(const ShowInFolderFailure &failure)>;
+
 // Shows `path` selected in the file manager, or its folder opened. Never
 // waits: the bus call is asynchronous (a failed answer falls back to the
-// folder), the program starts detached. False for an empty path or when
-// nothing could be started.
-bool showInFolder(const QString &path);
+// folder), and the program's start and end are watched from the event loop.
+// `failed`, when given, is called on this thread once the program could not
+// be started or ended with an error. False for an empty path.
+bool showInFolder(const QString &path, ShowInFolderFailed failed = {});
 
 // Test hook: while set, showInFolder hands the call it would make to this
 // function and launches nothing. An empty function removes it.

@@ -5,6 +5,7 @@
 #include "app/control/offlinePic/OfflinePictureIO.h"
 #include "app/control/offlinePic/Offline_Engine.h"
 #include "app/control/picfile/PictureDataIO.h"
+#include "app/control/picfile/PictureReadCheck.h"
 #include "app/control/picfile/PictureType.h"
 #include "app/control/picfile/VexoRecordConversion.h"
 #include "platform/vexojpeg/VexoJpeg.h"
@@ -39,10 +40,11 @@ std::int64_t shootTimeOfText(std::string text)
     return time <= 0 ? UnknownShootTime : time;
 }
 
-// Whether the radiometric part of a camera or offline picture reads as the
-// open reads it: a file cut short keeps its JPEG start and its kind, but
-// not its temperatures.
-bool radiometricDataReads(const char *data, int length, int type)
+// Whether the picture reads as the open reads it: a radiometric file cut
+// short keeps its JPEG start and its kind, but not its temperatures; one cut
+// before its end marker has lost its trailer as well, so it passes for a plain
+// JPEG whose image does not decode.
+bool readsAsOpened(const char *data, int length, int type)
 {
     if (type == OfflinePicture) {
         auto record = std::make_unique<OFFLINE_PIC_INFO>();
@@ -51,6 +53,11 @@ bool radiometricDataReads(const char *data, int length, int type)
     if (type == CameraPicture) {
         VexoPictureRecordPtr record = newVexoPictureRecord();
         return readZerfDataStream(record.get(), data, length);
+    }
+    if (type == PlainJpeg) {
+        VexoPictureRecordPtr record = newVexoPictureRecord();
+        return jpegImageDecodes(QByteArray::fromRawData(data, length))
+               && readPictureDataStream(record.get(), data, length);
     }
     return true;
 }
@@ -97,7 +104,7 @@ void MaterialParse::readLibraryInfo(MaterialInfo &info, const std::string &path)
     info.type = type;
     // A damaged picture keeps its kind, but is no good picture: it gets no
     // thumbnail and says so before anyone opens it.
-    info.material_flag = radiometricDataReads(data, length, type) ? MaterialFlagNormal : MaterialFlagUnreadable;
+    info.material_flag = readsAsOpened(data, length, type) ? MaterialFlagNormal : MaterialFlagUnreadable;
 }
 
 bool MaterialParse::readAudioInfo(VoiceRemarkBlock &out, const char *data, int length, int type)

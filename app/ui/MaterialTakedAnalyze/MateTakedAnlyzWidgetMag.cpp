@@ -325,7 +325,7 @@ QString MateTakedAnlyzWidgetMag::failedOpensText(qint64 failed) const
 {
     TakedCollection *work = WorkAreaWidget::findWorkCollection();
     const QString named = work ? UnreadablePictures(work->failedPaths()).message() : QString();
-    return named.isEmpty() ? tr("ImportFailed%1").arg(failed) : named;
+    return named.isEmpty() ? tr("PicturesNotOpened", nullptr, int(failed)) : named;
 }
 
 void MateTakedAnlyzWidgetMag::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
@@ -336,10 +336,15 @@ void MateTakedAnlyzWidgetMag::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
     const qint64 lastStep = qint64(m_progressWidget->progress()) + 1;
     EditorMainFrame *frame = mainFrameOf(parent());
     if (total == lastStep && frame && frame->currentTabName() == analysisTabName && m_workArea) {
-        if (qint64(iSuccessedCount) == lastStep)
-            m_workArea->showOpenResult(0, tr("TheSelectedValidMateJlVHHTzs"));
+        // How many opened, then which did not.
+        const QString opened = tr("PicturesOpenedForAnalysis", nullptr, int(iSuccessedCount));
+        const qint64 failed = total - qint64(iSuccessedCount);
+        if (failed <= 0)
+            m_workArea->showOpenResult(0, opened);
+        else if (iSuccessedCount == 0)
+            m_workArea->showOpenResult(2, failedOpensText(failed));
         else
-            m_workArea->showOpenResult(2, failedOpensText(total - qint64(iSuccessedCount)));
+            m_workArea->showOpenResult(2, opened + QLatin1Char('\n') + failedOpensText(failed));
     }
     m_progressWidget->resetAndHide();
 }

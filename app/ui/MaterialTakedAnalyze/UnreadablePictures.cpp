@@ -6,7 +6,7 @@
 namespace Ovrana {
 
 namespace {
-constexpr int namedFiles = 3;
+constexpr int namedFiles = 5;
 }
 
 UnreadablePictures::UnreadablePictures(const std::vector<std::string> &utf8Paths)
@@ -30,9 +30,14 @@ UnreadablePictures::UnreadablePictures(const std::vector<std::string> &utf8Paths
             m_readableIndices.push_back(i);
             continue;
         }
-        const QString name = QFileInfo(QString::fromStdString(path)).fileName();
-        m_refused << tr("CannotOpen%1%2").arg(name, reasonText(problem));
+        refuse(path, reasonText(problem));
     }
+}
+
+void UnreadablePictures::refuse(const std::string &utf8Path, const QString &reason)
+{
+    const QString name = QFileInfo(QString::fromStdString(utf8Path)).fileName();
+    m_refused << tr("CannotOpen%1%2").arg(name, reason);
 }
 
 QString UnreadablePictures::reasonText(PictureProblem problem)
@@ -58,7 +63,7 @@ QString UnreadablePictures::message() const
 {
     QStringList lines = m_refused.mid(0, namedFiles);
     if (m_refused.size() > namedFiles)
-        lines << tr("AndMoreFiles%1").arg(m_refused.size() - namedFiles);
+        lines << tr("AndMoreFiles", nullptr, m_refused.size() - namedFiles);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -26,6 +26,8 @@ public:
     // Where the readable paths stand in the list given.
     const std::vector<std::size_t> &readableIndices() const { return m_readableIndices; }
     bool isEmpty() const { return m_refused.isEmpty(); }
+    // Names one more file that will not be opened, with the reason.
+    void refuse(const std::string &utf8Path, const QString &reason);
     // One line per refused file, naming it and the reason; the first few
     // files only when there are many.
     QString message() const;

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -256,11 +257,28 @@ void CreateMaterialLibDlg::accept()
         CBaseDialogWithBottom::accept();
         return;
     }
+    // The outermost missing folder is what the library adds to the disk.
+    QString outermost = path;
+    while (!QFileInfo::exists(QFileInfo(outermost).absolutePath()))
+        outermost = QFileInfo(outermost).absolutePath();
     if (!QDir().mkpath(path)) {
         refuse(ui.PathEdit, tr("ThePathIsInvalid"));
         return;
     }
+    m_createdFolder = outermost;
     CBaseDialogWithBottom::accept();
+}
+
+void CreateMaterialLibDlg::removeCreatedFolders()
+{
+    if (m_createdFolder.isEmpty())
+        return;
+    // From the library folder outwards; rmdir leaves a folder that is no
+    // longer empty.
+    QString folder = materialLibPath();
+    while (folder.startsWith(m_createdFolder) && QDir().rmdir(folder) && folder != m_createdFolder)
+        folder = QFileInfo(folder).absolutePath();
+    m_createdFolder.clear();
 }
 
 } // namespace Ovrana

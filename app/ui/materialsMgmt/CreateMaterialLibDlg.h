@@ -48,6 +48,10 @@ public:
     QString materialLibDir() const;
     // The absolute library folder (parent folder + name), with "/".
     QString materialLibPath() const;
+    // Removes the folders the accepted dialog made for the library, as long
+    // as they are still empty; a library that could not be set up leaves
+    // nothing behind. An existing empty folder that was taken stays.
+    void removeCreatedFolders();
 
     Form ui;
 
@@ -56,6 +60,9 @@ public slots:
     void onNameEditTextChanged(const QString &strMsg);
 
 private:
+    // The outermost folder that accept made, empty when it made none.
+    QString m_createdFolder;
+
     void setupUi(QWidget *form);
     void initUi();
     void fitHeightToTexts();

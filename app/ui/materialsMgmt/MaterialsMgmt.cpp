@@ -230,7 +230,8 @@ bool MaterialsMgmt::isLibraryFolderPresent() const
 {
     QString path = LocationsSetting().managePath();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir(path).exists();
+    // An empty path would name the working folder.
+    return !path.isEmpty() && QDir(path).exists();
 }
 
 void MaterialsMgmt::showLibraryFolderMissing(const QString &folderName, const QString &folderPath)

@@ -77,6 +77,8 @@ public:
 
     void showMessageTip(QWidget *anchor, int state, const QString &text);
     bool isLibraryFolderPresent() const;
+    // Without a library folder to import into, says so and returns true.
+    bool refuseImportWithoutLibrary();
     void showLibraryFolderMissing(const QString &folderName, const QString &folderPath);
     void showCurrentCollection();
     void refreshPageState();
@@ -184,6 +186,8 @@ public:
     void copyLocalPath();
     void setClipboardText(const QString &text);
     void showInFolder();
+    // Hands one path to the file manager; says so when it cannot show it.
+    void showPathInFileManager(const QString &path);
     void renameSelection();
     void clearColorTag();
     qint64 materialLibrarySize() const;

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QTabWidget>
 
 #include <set>
@@ -362,18 +363,18 @@ void MaterialsMgmt::showInFolder()
         if (!selection->hasSelection()) {
             // The folder itself, selected in its parent.
             if (shown.parent().isValid())
-                winplatform::showInFolder(pathOf(shown));
+                showPathInFileManager(pathOf(shown));
             return;
         }
         const QModelIndexList entries = selectedLocalEntries(selection);
-        winplatform::showInFolder(pathOf(entries.last()));
+        showPathInFileManager(pathOf(entries.last()));
         return;
     }
 
     const std::vector<int> checked = m_listModel->checkedMaterialIds();
     if (checked.empty()) {
         const QString library = LocationsSetting().managePath().replace(QLatin1Char('\\'), QLatin1Char('/'));
-        winplatform::showInFolder(library);
+        showPathInFileManager(library);
         return;
     }
     MaterialManager *manager = findMaterialManager();
@@ -392,7 +393,24 @@ void MaterialsMgmt::showInFolder()
                                                                                       Qt::SkipEmptyParts);
     // The sections are joined again without the empty ones; a Linux path keeps its root.
     const QString path = QLatin1Char('/') + parts.join(QLatin1Char('/'));
-    winplatform::showInFolder(path);
+    showPathInFileManager(path);
+}
+
+void MaterialsMgmt::showPathInFileManager(const QString &path)
+{
+    const QPointer<MaterialsMgmt> tab(this);
+    const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
+    winplatform::showInFolder(path, [tab, name](const winplatform::ShowInFolderFailure &failure) {
+        if (!tab)
+            return;
+        const QString program = QFileInfo(failure.program).fileName();
+        if (!failure.started)
+            tab->showMessageTip(tab, 1, tr("FolderNotShownProgramMissing").arg(name, program));
+        else if (failure.exitCode < 0)
+            tab->showMessageTip(tab, 1, tr("FolderNotShownProgramCrashed").arg(name, program));
+        else
+            tab->showMessageTip(tab, 1, tr("FolderNotShownProgramFailed").arg(name, program).arg(failure.exitCode));
+    });
 }
 
 void MaterialsMgmt::setLocalActionsVisible(bool visible)

@@ -102,8 +102,10 @@ void MaterialsMgmt::adoptNewLibrary(CreateMaterialLibDlg *dialog)
         return;
     const QString path = dialog->materialLibPath();
     if (!LocationsSetting().setManagePath(path)) {
-        // The library stays where the saved setting says it is.
-        showSettingsNotStoredTip(this);
+        // A library the program cannot find again is no library: its folder
+        // goes again, and the user hears why.
+        dialog->removeCreatedFolders();
+        showSettingsNotStoredTip(this, tr("LibraryNotMade%1").arg(dialog->materialLibName()));
         return;
     }
     showPathInPreferences(path);

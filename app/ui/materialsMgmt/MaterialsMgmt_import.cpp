@@ -71,12 +71,20 @@ QString libraryFolderSetting()
 
 } // namespace
 
+bool MaterialsMgmt::refuseImportWithoutLibrary()
+{
+    if (isLibraryFolderPresent())
+        return false;
+    showModalTip(TesselControl::CModalTipDialog::NoticeModel, libraryFolderSetting().isEmpty()
+                                                                  ? tr("NoLibraryToImportInto")
+                                                                  : tr("FailedToAccessTheLibzZKTrWi"));
+    return true;
+}
+
 void MaterialsMgmt::onLead()
 {
-    if (!isLibraryFolderPresent()) {
-        showModalTip(TesselControl::CModalTipDialog::NoticeModel, tr("FailedToAccessTheLibzZKTrWi"));
+    if (refuseImportWithoutLibrary())
         return;
-    }
     Collection *target = m_collectionColumn ? m_collectionColumn->currentCollection() : nullptr;
     if (!target)
         return;
@@ -92,10 +100,8 @@ void MaterialsMgmt::onDragMaterials(QStringList materialsList)
 {
     if (materialsList.isEmpty())
         return;
-    if (!isLibraryFolderPresent()) {
-        showModalTip(TesselControl::CModalTipDialog::NoticeModel, tr("FailedToAccessTheLibzZKTrWi"));
+    if (refuseImportWithoutLibrary())
         return;
-    }
     const int fixedId = checkedSystemButtonId();
     if (fixedId == ManagedId) {
         showMessageTip(this, 2, tr("TheManagedMaterialCaOhYPhcNb"));
@@ -120,11 +126,19 @@ bool MaterialsMgmt::importFiles(const QStringList &paths, Collection *target, bo
     if (paths.isEmpty())
         return false;
     if (!reference) {
+        if (refuseImportWithoutLibrary())
+            return false;
         quint64 total = 0;
         for (const QString &path : paths)
             total += quint64(std::max<qint64>(0, QFileInfo(path).size()));
-        if (!hasEnoughDiskSpace(libraryFolderSetting(), total)) {
+        switch (diskSpaceFor(libraryFolderSetting(), total)) {
+        case DiskSpace::Enough:
+            break;
+        case DiskSpace::Short:
             showMessageTip(this, 2, tr("TheDirectoryWhereThebvlNlNxH"));
+            return false;
+        case DiskSpace::Unknown:
+            showMessageTip(this, 2, tr("LibraryDiskSpaceUnknown"));
             return false;
         }
     }

@@ -88,37 +88,29 @@ ExportReportWidget *reportEditor(CollectionManager *manager)
 }
 
 // The ids whose files open, in order, and in `refused` the user's text
-// naming every file that does not and why. Pictures without a picture type
-// are kept for the validity check, which tells them apart.
+// naming every file that does not and why: files that do not read now, and
+// pictures the library holds as no valid picture.
 std::vector<int> idsThatOpen(const MaterialManager &materials, const std::vector<int> &ids, QString &refused)
 {
     std::vector<std::string> paths;
     std::vector<int> checked;
-    std::vector<int> opening;
     for (int id : ids) {
-        const Material *picture = materials.findMaterial(id);
-        if (!picture)
-            continue;
-        if (picture->checkFileState() == 2) {
-            opening.push_back(id);
-            continue;
+        if (const Material *picture = materials.findMaterial(id)) {
+            paths.push_back(picture->getFileDir());
+            checked.push_back(id);
         }
-        paths.push_back(picture->getFileDir());
-        checked.push_back(id);
     }
-    const UnreadablePictures check(paths);
+    UnreadablePictures check(paths);
+    std::vector<int> opening;
+    for (std::size_t index : check.readableIndices()) {
+        const int id = checked[index];
+        if (materials.findMaterial(id)->checkFileState() == 2)
+            check.refuse(paths[index], UnreadablePictures::tr("NotAValidPicture"));
+        else
+            opening.push_back(id);
+    }
     refused = check.message();
-    std::vector<int> readable;
-    for (std::size_t index : check.readableIndices())
-        readable.push_back(checked[index]);
-    // Back in the order given.
-    std::vector<int> ordered;
-    for (int id : ids) {
-        if (std::find(readable.begin(), readable.end(), id) != readable.end()
-            || std::find(opening.begin(), opening.end(), id) != opening.end())
-            ordered.push_back(id);
-    }
-    return ordered;
+    return opening;
 }
 
 } // namespace
@@ -182,24 +174,22 @@ bool MaterialsMgmt::clearWorkingCollection(TakedCollection *work)
 bool MaterialsMgmt::addToWorkingCollection(const std::vector<unsigned int> &ids)
 {
     TakedCollection *work = workingCollection(findCollectionManager());
-    if (!work)
-        return false;
-    std::vector<unsigned int> invalid;
-    std::vector<unsigned int> valid;
-    if (!selectValidMaterials(invalid, valid, ids, false))
+    MaterialManager *materials = findMaterialManager();
+    if (!work || !materials)
         return false;
     // Only files known to open are added; the others are named with the
     // reason before anything is announced.
-    MaterialManager *materials = findMaterialManager();
-    if (!materials)
-        return false;
     QString refused;
-    const std::vector<int> opening = idsThatOpen(*materials, toSigned(valid), refused);
+    const std::vector<int> opening = ids.empty() ? std::vector<int>() : idsThatOpen(*materials, toSigned(ids), refused);
     if (!refused.isEmpty())
         showMessageTip(this, 2, refused);
-    if (opening.empty())
+    if (!ids.empty() && opening.empty())
         return false;
-    if (work->addMaterials(opening))
+    std::vector<unsigned int> invalid;
+    std::vector<unsigned int> valid;
+    if (!selectValidMaterials(invalid, valid, toUnsigned(opening), false))
+        return false;
+    if (work->addMaterials(toSigned(valid)))
         return true;
     showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
     return false;
@@ -223,7 +213,7 @@ bool MaterialsMgmt::analyseSelection()
         } else if (ids.size() == 1) {
             if (addToWorkingCollection(toUnsigned(ids))) {
                 addBadgeCount(1);
-                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, 1));
             } else {
                 showMessageTip(this, 2, tr("FailedToAddToWorkingmOYIptUr"));
             }
@@ -254,7 +244,7 @@ bool MaterialsMgmt::analyseSelection()
         if (opening.size() == 1) {
             if (work->addMaterialsByPath(opening)) {
                 addBadgeCount(1);
-                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, 1));
             } else {
                 showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
             }
@@ -456,7 +446,7 @@ void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
     if (!editor)
         return;
     QString refused;
-    const std::vector<int> opening = idsThatOpen(*materials, valid, refused);
+    const std::vector<int> opening = idsThatOpen(*materials, toSigned(ids), refused);
     if (!refused.isEmpty())
         showMessageTip(this, 2, refused);
     if (!opening.empty())
@@ -537,7 +527,7 @@ void MaterialsMgmt::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
     } else {
         addBadgeCount(iSuccessedCount);
         if (int(iSuccessedCount) == parsed)
-            showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs"));
+            showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, int(iSuccessedCount)));
         else
             showMessageTip(this, 2,
                            tr("ValidMaterialWasAddegVgKSQu", nullptr, int(iSuccessedCount))

@@ -360,9 +360,11 @@ void MaterialsMgmt::refreshView()
 
 bool MaterialsMgmt::refreshFileStates(const std::vector<int> &ids)
 {
-    if (!isLibraryFolderPresent()) {
-        QString path = LocationsSetting().managePath();
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Without any library there is no folder to miss; the pictures are
+    // still looked at.
+    QString path = LocationsSetting().managePath();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.isEmpty() && !isLibraryFolderPresent()) {
         showLibraryFolderMissing(path.section(QLatin1Char('/'), -1), path);
         return false;
     }

@@ -10,14 +10,19 @@
 
 namespace Ovrana {
 
-bool hasEnoughDiskSpace(const QString &path, quint64 byteCount)
+DiskSpace diskSpaceFor(const QString &path, quint64 byteCount)
 {
     if (path.isEmpty())
-        return false;
+        return DiskSpace::Unknown;
     quint64 freeBytes = 0;
     if (!winplatform::freeBytesAvailableToCaller(QFileInfo(path).path(), &freeBytes))
-        return false;
-    return freeBytes >= byteCount;
+        return DiskSpace::Unknown;
+    return freeBytes >= byteCount ? DiskSpace::Enough : DiskSpace::Short;
+}
+
+bool hasEnoughDiskSpace(const QString &path, quint64 byteCount)
+{
+    return diskSpaceFor(path, byteCount) == DiskSpace::Enough;
 }
 
 QString nearestExistingFolder(const QString &folder)

@@ -9,9 +9,13 @@
 
 namespace Ovrana {
 
-// True when the volume holding the folder of `path` (QFileInfo::path) has at
-// least `byteCount` bytes free for the current user. False for an empty path
-// or when the volume cannot be asked.
+// Whether the volume holding the folder of `path` (QFileInfo::path) has at
+// least `byteCount` bytes free for the current user: Unknown for an empty
+// path or when the volume cannot be asked.
+enum class DiskSpace { Enough, Short, Unknown };
+DiskSpace diskSpaceFor(const QString &path, quint64 byteCount);
+
+// diskSpaceFor is Enough.
 bool hasEnoughDiskSpace(const QString &path, quint64 byteCount);
 
 // Whether the current user may write `path`, with the full access-rights

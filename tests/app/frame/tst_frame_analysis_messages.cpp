@@ -199,7 +199,7 @@ bool FrameAnalysisMessagesTest::openPicture(const QString &path)
     FileListItem *item = strip()->itemAt(before);
     item->setSelected(true);
     // Opened once the tab has told so.
-    const QString opened = MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs");
+    const QString opened = MateTakedAnlyzWidgetMag::tr("PicturesOpenedForAnalysis", nullptr, 1);
     return QTest::qWaitFor(
         [&] {
             return strip()->currentItem() == item && currentPicture() && scene()->pictureItem()
@@ -385,7 +385,7 @@ void FrameAnalysisMessagesTest::libraryOpenChecksFilesFirst()
     QTRY_VERIFY(currentPicture());
     const QString refused = UnreadablePictures::tr("CannotOpen%1%2")
                                 .arg("damaged.jpg", UnreadablePictures::reasonText(PictureProblem::CannotDecode));
-    verifyMessage(refused + '\n' + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"), 2);
+    verifyMessage(refused + '\n' + MateTakedAnlyzWidgetMag::tr("PicturesOpenedForAnalysis", nullptr, 1), 2);
 }
 
 // A file handed to the working set without the check (as the command line
@@ -1007,7 +1007,7 @@ void FrameAnalysisMessagesTest::uncomputedNeverReadsZero()
     };
     QTRY_VERIFY2(timesTold() == 1, qPrintable(shownMessages.join(QStringLiteral(" | "))));
     // The open's own result does not hide it.
-    verifyMessage(tooSmall + QLatin1Char('\n') + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"), 2);
+    verifyMessage(tooSmall + QLatin1Char('\n') + MateTakedAnlyzWidgetMag::tr("PicturesOpenedForAnalysis", nullptr, 1), 2);
     // A line rule: the one kind with both charts.
     // Drawn like on any picture: the tool is done afterwards.
     QVERIFY(analysisTab::drawRule(area(), window()->toolBar(), 3, {at(0.1, 0.5), at(0.9, 0.5)}));

@@ -255,13 +255,14 @@ void FrameAnalysisWindowTest::batchMessages_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
 
-    const QString success = MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs");
-    QTest::newRow("all five") << true << 5 << 4 << 5 << 0 << success;
-    QTest::newRow("three of five") << true << 5 << 4 << 3 << 2
-                                   << MateTakedAnlyzWidgetMag::tr("ImportFailed%1").arg(2);
-    QTest::newRow("none of two") << true << 2 << 1 << 0 << 2
-                                 << MateTakedAnlyzWidgetMag::tr("ImportFailed%1").arg(2);
-    QTest::newRow("single picture") << true << 1 << 0 << 1 << 0 << success;
+    const auto opened = [](int count) { return MateTakedAnlyzWidgetMag::tr("PicturesOpenedForAnalysis", nullptr, count); };
+    const auto failed = [](int count) { return MateTakedAnlyzWidgetMag::tr("PicturesNotOpened", nullptr, count); };
+    QTest::newRow("all five") << true << 5 << 4 << 5 << 0 << opened(5);
+    // How many opened, and how many did not when they cannot be named.
+    QTest::newRow("three of five") << true << 5 << 4 << 3 << 2 << opened(3) + '\n' + failed(2);
+    QTest::newRow("none of two") << true << 2 << 1 << 0 << 2 << failed(2);
+    QTest::newRow("single picture") << true << 1 << 0 << 1 << 0 << opened(1);
+    QTest::newRow("four of five") << true << 5 << 4 << 4 << 2 << opened(4) + '\n' + failed(1);
     QTest::newRow("not at the last step") << true << 5 << 2 << 5 << -1 << QString();
     QTest::newRow("library tab") << false << 5 << 4 << 5 << -1 << QString();
 }

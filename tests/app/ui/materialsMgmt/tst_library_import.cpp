@@ -724,12 +724,17 @@ void LibraryImportTest::filesThatAreNoGoodPictures()
     };
     QFile boiler(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Boiler.jpg"));
     QVERIFY2(boiler.open(QIODevice::ReadOnly), qPrintable(boiler.fileName()));
+    QFile chimney(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Chimney.jpg"));
+    QVERIFY2(chimney.open(QIODevice::ReadOnly), qPrintable(chimney.fileName()));
+    const QByteArray camera = chimney.readAll();
     const QString longName = QString(196, QLatin1Char('n')) + QStringLiteral(".jpg");
     const QStringList chosen{
         write(QStringLiteral("empty.jpg"), QByteArray()),
         write(QStringLiteral("notes.jpg"), QByteArray("Pump 3 runs warm; look again in May.\n")),
         // A radiometric picture cut short, as a broken copy leaves it.
         write(QStringLiteral("cut.jpg"), boiler.read(300000)),
+        // A camera picture of which only the first half arrived.
+        write(QStringLiteral("half.jpg"), camera.left(camera.size() / 2)),
         m_library.files.writeJpeg(folder.filePath(QStringLiteral("wide.jpg")), QSize(20000, 64), Qt::darkGreen),
         m_library.files.writeJpeg(folder.filePath(longName), QSize(64, 48), Qt::yellow),
     };
@@ -775,17 +780,17 @@ void LibraryImportTest::filesThatAreNoGoodPictures()
             QCOMPARE(row.at(3), 20000);
     }
     Ovrana::ParsedPictureHandOver::instance().clear();
-    QCOMPARE(pictures, 3);
-    QCOMPARE(damaged, 1);
+    QCOMPARE(pictures, 4);
+    QCOMPARE(damaged, 2);
 
     QTRY_VERIFY(t.lastTip());
     QCOMPARE(t.lastTip()->state(), 1);
     const QString collection = QString::fromStdString(t.tab->collectionColumn()->currentCollectionName());
-    QCOMPARE(t.lastTip()->msgText(), text("SelectedFootageImporEkxnogdc", 3).arg(collection) + QLatin1Char(' ')
-                                         + text("ImportedPicturesAreDamaged", 1) + QLatin1Char(' ')
+    QCOMPARE(t.lastTip()->msgText(), text("SelectedFootageImporEkxnogdc", 4).arg(collection) + QLatin1Char(' ')
+                                         + text("ImportedPicturesAreDamaged", 2) + QLatin1Char(' ')
                                          + text("ImportedFilesAreNotPictures", 2));
     QCOMPARE(t.lastTip()->msgText(),
-             QStringLiteral("3 pictures were imported into \"%1\". 1 of them is damaged and cannot be opened. "
+             QStringLiteral("4 pictures were imported into \"%1\". 2 of them are damaged and cannot be opened. "
                             "2 files are not pictures and are kept as invalid pictures.")
                  .arg(collection));
 }
@@ -793,18 +798,27 @@ void LibraryImportTest::filesThatAreNoGoodPictures()
 void LibraryImportTest::diskSpace_data()
 {
     QTest::addColumn<bool>("folderSet");
+    QTest::addColumn<bool>("volumeAnswers");
+    // What the user is told: a tip in the tab or a modal notice.
+    QTest::addColumn<QString>("tipKey");
+    QTest::addColumn<QString>("noticeKey");
 
-    QTest::newRow("3 GiB free for 4 GiB") << true;
-    QTest::newRow("no library folder") << false;
+    QTest::newRow("3 GiB free for 4 GiB") << true << true << "TheDirectoryWhereThebvlNlNxH" << QString();
+    QTest::newRow("the volume cannot be asked") << true << false << "LibraryDiskSpaceUnknown" << QString();
+    // No library: that is said, not that the disk is full.
+    QTest::newRow("no library folder") << false << true << QString() << "NoLibraryToImportInto";
 }
 
 void LibraryImportTest::diskSpace()
 {
     QFETCH(bool, folderSet);
+    QFETCH(bool, volumeAnswers);
+    QFETCH(QString, tipKey);
+    QFETCH(QString, noticeKey);
     QVERIFY(loadLibrary({"kept.jpg"}));
-    winplatform::setFreeBytesAnswerForTests([](const QString &, quint64 *free) {
-        *free = quint64(3) << 30;
-        return true;
+    winplatform::setFreeBytesAnswerForTests([volumeAnswers](const QString &, quint64 *free) {
+        *free = volumeAnswers ? quint64(3) << 30 : 0;
+        return volumeAnswers;
     });
     // Two sparse files of 2 GiB each.
     QStringList paths;
@@ -819,10 +833,21 @@ void LibraryImportTest::diskSpace()
     }
     Tab t;
     QVERIFY(t.finished());
+    TesselControl::clearModalLog();
     QVERIFY(!t.tab->importFiles(paths, nullptr, false));
-    QVERIFY(t.lastTip());
-    QCOMPARE(t.lastTip()->state(), 2);
-    QCOMPARE(t.lastTip()->msgText(), text("TheDirectoryWhereThebvlNlNxH"));
+    if (tipKey.isEmpty()) {
+        QVERIFY(!t.lastTip());
+    } else {
+        QVERIFY(t.lastTip());
+        QCOMPARE(t.lastTip()->state(), 2);
+        QCOMPARE(t.lastTip()->msgText(), text(qPrintable(tipKey)));
+    }
+    if (noticeKey.isEmpty()) {
+        QVERIFY(TesselControl::modalLog().isEmpty());
+    } else {
+        QCOMPARE(TesselControl::modalLog().size(), 1);
+        QCOMPARE(TesselControl::modalLog().last().text, text(qPrintable(noticeKey)));
+    }
     LibraryFixture::settle();
     QCOMPARE(m_library.files.value(QStringLiteral("SELECT count(*) FROM materials")).toInt(), 1);
     QCOMPARE(QDir(m_libraryFolder->path()).entryList(QDir::Files), QStringList());

@@ -1,8 +1,8 @@
 // The library tab's File-menu actions, context menus and command dispatcher
 // in the real main window over a fixture library and a fixture folder: the
 // command codes, which actions each column, collection and selection
-// enables, the Move-to and Add-to submenus, Paste following the clipboard
-// and the path bar's edit commands.
+// enables, the Move-to and Add-to submenus, Paste following the clipboard,
+// the path bar's edit commands and Open folder where no program can open it.
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
 #include "../../frame/FrameTestApp.h"
 
@@ -13,6 +13,7 @@
 #include "app/frame/TabWindow.h"
 #include "app/model/materialInfoListModel/ListDataFilterModel.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/CusEditComboBox.h"
 #include "app/ui/materialsMgmt/LocalFileToolBar.h"
@@ -30,6 +31,8 @@
 #include "senv/svc/util/FileChooser.h"
 
 #include <QCursor>
+#include <QTemporaryDir>
+#include <QContextMenuEvent>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -94,6 +97,8 @@ private slots:
     void pictureMenuByKeyboard();
     void vanishedLocalFolderLeavesLibraryCommands();
     void disabledEntriesLookDisabled();
+    void showInFolderThatCannotStart_data();
+    void showInFolderThatCannotStart();
 
 private:
     MaterialsMgmt *tab() const { return m_frame->findChild<MaterialsMgmt *>(); }
@@ -874,8 +879,77 @@ void LibraryMenusTest::pathBarAddressMenu()
     field->clearFocus();
 }
 
+void LibraryMenusTest::showInFolderThatCannotStart_data()
+{
+    QTest::addColumn<QByteArray>("fileManager");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("no program on the search path")
+        << QByteArray() << text("FolderNotShownProgramMissing").arg("P0.jpg", "xdg-open");
+    QTest::newRow("the program fails")
+        << QByteArray("#!/bin/sh\nexit 3\n") << text("FolderNotShownProgramFailed").arg("P0.jpg", "xdg-open").arg(3);
+}
+
+// A ticked picture, its context menu's Open folder, on a machine where the
+// program that opens folders is missing or fails: the library says so,
+// naming the picture and the program.
+void LibraryMenusTest::showInFolderThatCannotStart()
+{
+    QFETCH(QByteArray, fileManager);
+    QFETCH(QString, notice);
+    QTemporaryDir programs;
+    QVERIFY(programs.isValid());
+    if (!fileManager.isEmpty()) {
+        QFile script(programs.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly) && script.write(fileManager) == fileManager.size());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    // Only that folder is searched for programs.
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(programs.path()));
+
+    tick({0});
+    QListView *list = nullptr;
+    QModelIndex picture;
+    for (QListView *candidate : tab()->materialView()->findChildren<QListView *>()) {
+        for (int row = 0; candidate->isVisible() && candidate->model() && row < candidate->model()->rowCount(); ++row) {
+            const QModelIndex index = candidate->model()->index(row, 0);
+            if (index.data(MaterialIdRole).toInt() == m_ids[0]) {
+                list = candidate;
+                picture = index;
+            }
+        }
+    }
+    QVERIFY(list);
+    const QPoint at = list->visualRect(picture).center();
+    QMenu *shown = nullptr;
+    TesselControl::setSuppressedMenuHandler([&](QMenu *menu) -> QAction * {
+        shown = menu;
+        return action(12);
+    });
+    // A right click: the press selects the picture, the menu follows.
+    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &click);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(shown, static_cast<QMenu *>(tab()->materialView()->pictureMenu));
+
+    const auto tips = [this] {
+        QStringList texts;
+        for (TesselControl::CNomalMessage *tip : tab()->findChildren<TesselControl::CNomalMessage *>())
+            texts << QStringLiteral("%1:%2").arg(tip->state()).arg(tip->msgText());
+        return texts;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(tips(), QStringList{"1:" + notice}, 20000);
+    qputenv("PATH", searchPath);
+    QVERIFY(notice.startsWith(QStringLiteral("\"P0.jpg\" cannot be shown: xdg-open")));
+}
+
 int main(int argc, char *argv[])
 {
+    // No session bus: the folder is shown by the program on the search path.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvessa-test-bus");
     return runUnderApplication(argc, argv, QStringList{QStringLiteral("Korvessa")}, [](int count, char **values) {
         LibraryMenusTest test;
         return QTest::qExec(&test, count, values);

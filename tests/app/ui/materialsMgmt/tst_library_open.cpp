@@ -20,6 +20,7 @@
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
+#include "app/ui/MaterialTakedAnalyze/UnreadablePictures.h"
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
@@ -194,7 +195,9 @@ void LibraryOpenTest::badgeAndOverlay()
     QFETCH(int, count);
 
     tick(10, count);
-    const QString added = "0:" + text("TheSelectedValidMateJlVHHTzs");
+    const QString added = "0:" + text("TheSelectedValidMateJlVHHTzs", count);
+    QCOMPARE(added, count == 1 ? QStringLiteral("0:1 picture was added to the working set")
+                               : QStringLiteral("0:%1 pictures were added to the working set").arg(count));
     bool overlaySeen = false;
     QVERIFY(runAndWait(
         [&] {
@@ -274,7 +277,7 @@ void LibraryOpenTest::limits()
     QVERIFY(runAndWait(run, 1));
     QVERIFY(!tab()->progressWidget());
     QCOMPARE(work()->getMaterialCount(), opened + count);
-    QCOMPARE(takeTips(), QStringList{"0:" + text("TheSelectedValidMateJlVHHTzs")});
+    QCOMPARE(takeTips(), QStringList{"0:" + text("TheSelectedValidMateJlVHHTzs", count)});
 }
 
 void LibraryOpenTest::questionBeforeEmptying_data()
@@ -390,7 +393,7 @@ void LibraryOpenTest::reportTakesLibraryIds()
     choice.setAskEachTime(false);
     editor->setTemplateChoice(choice);
     m_frame->addAnalysisBadgeCount(QStringLiteral("3"));
-    // The ticked pictures; the invalid one is left out.
+    // The ticked pictures; the invalid one is left out, and named.
     tab()->listModel()->setCheckStateOfIds(Qt::Checked, {m_ids[7], m_ids[8], m_ids[InvalidIndex]});
     tab()->reportSelection();
     QCOMPARE(m_frame->analysisBadgeText(), QString());
@@ -400,7 +403,9 @@ void LibraryOpenTest::reportTakesLibraryIds()
         handed.push_back(findMaterialTakedManager()->materialTaked(takedId)->materialId());
     // In the order the view shows them, newest first.
     QCOMPARE(QList<int>(handed.begin(), handed.end()), (QList<int>{m_ids[8], m_ids[7]}));
-    QVERIFY(takeTips().isEmpty());
+    const QString invalid = QStringLiteral("P_%1.jpg").arg(InvalidIndex, 3, 10, QLatin1Char('0'));
+    QCOMPARE(takeTips(), QStringList{"2:" + UnreadablePictures::tr("CannotOpen%1%2")
+                                                .arg(invalid, UnreadablePictures::tr("NotAValidPicture"))});
 }
 
 void LibraryOpenTest::eachFileReadOnce_data()

@@ -1,8 +1,9 @@
 // Library pictures whose files were deleted or cut short behind the
-// program's back, sent to the analysis tab and the report editor the ways a
-// user sends them: the library's File menu and a double click on the
-// picture. Each refusal names the file and the reason, nothing is
-// announced as added, and the pictures already open stay open.
+// program's back, or that the library holds as no valid picture, sent to
+// the analysis tab and the report editor the ways a user sends them: the
+// library's File menu, its tool bar and a double click on the picture. Each
+// refusal names the file and the reason, what opened is counted, and the
+// pictures already open stay open.
 #include "../../control/material/LibraryFixture.h"
 #include "../../frame/AnalysisTabDriver.h"
 #include "../../frame/FrameTestApp.h"
@@ -29,10 +30,12 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "app/ui/materialsMgmt/MgmtToolBar.h"
 #include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
 #include "app/ui/materialsMgmt/viewWidget/ScrollAreaItemWgt.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CIconTextProgressBar.h"
+#include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
@@ -119,6 +122,7 @@ private slots:
     void doubleClickLeavesTicks();
     void earlierFailureGoesWithNextOpen();
     void largePhotoDecodedOnce();
+    void openOfAMixCountsAndNames();
 
 private:
     TakedCollection *work() const { return findCollectionManager()->getWorkCollection(); }
@@ -199,6 +203,24 @@ void LibraryOpenRefusalsTest::initTestCase()
         QVERIFY(id > 0);
         QVERIFY(m_files.sql(QStringLiteral("UPDATE materials SET type = 4 WHERE rowid = ?"), {id}));
         m_ids.insert(QStringLiteral("Large_photo.jpg"), id);
+    }
+    // For an open of a mix: two pictures whose files will be gone, one
+    // file that is no picture and one good photo the library holds as no
+    // valid picture.
+    for (const QString &name : {QStringLiteral("Gone_1.jpg"), QStringLiteral("Gone_2.jpg"),
+                                QStringLiteral("Notes.jpg"), QStringLiteral("Photo.jpg")}) {
+        const QString path = m_files.folder() + QLatin1Char('/') + name;
+        if (name == QLatin1String("Notes.jpg"))
+            QVERIFY(!m_files.writeBytes(name, QByteArray("Pump 3 runs warm.\n")).isEmpty());
+        else if (name == QLatin1String("Photo.jpg"))
+            QVERIFY(!m_files.writeJpeg(path).isEmpty());
+        else
+            QVERIFY(analysisTab::writeOfflinePicture(path));
+        const int id = m_files.addPicture(path, 1, 1700002000 + m_ids.size(), name, false);
+        QVERIFY(id > 0);
+        const bool invalid = !name.startsWith(QLatin1String("Gone"));
+        QVERIFY(m_files.sql(QStringLiteral("UPDATE materials SET type = ? WHERE rowid = ?"), {invalid ? 0 : 3, id}));
+        m_ids.insert(name, id);
     }
     m_good = m_ids.value(QStringLiteral("Good.jpg"));
     m_other = m_ids.value(QStringLiteral("Other.jpg"));
@@ -398,7 +420,9 @@ void LibraryOpenRefusalsTest::addToWorkingCollection()
     QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 20000);
     QVERIFY(settleWork());
     QTRY_COMPARE(m_frame->analysisBadgeText(), QStringLiteral("1"));
-    QCOMPARE(takeTips(), (QStringList{"2:" + expected, "0:" + text("TheSelectedValidMateJlVHHTzs")}));
+    QCOMPARE(takeTips(), (QStringList{"2:" + expected, "0:" + QCoreApplication::translate("Ovrana::MaterialsMgmt",
+                                                                                           "TheSelectedValidMateJlVHHTzs",
+                                                                                           nullptr, 1)}));
     QCOMPARE(openLibraryIds(), std::vector<int>{m_good});
 }
 
@@ -469,7 +493,8 @@ void LibraryOpenRefusalsTest::openSelectedKeepsOpenPictures()
         TesselControl::CNomalMessage *tip = area->messageTip();
         return tip ? QStringLiteral("%1:%2").arg(tip->state()).arg(tip->msgText()) : QString();
     };
-    QTRY_COMPARE(shown(), "2:" + expected + '\n' + MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs"));
+    QTRY_COMPARE(shown(),
+                 "2:" + expected + '\n' + MateTakedAnlyzWidgetMag::tr("PicturesOpenedForAnalysis", nullptr, 1));
 }
 
 void LibraryOpenRefusalsTest::reportRefusesTheFile_data()
@@ -544,7 +569,7 @@ void LibraryOpenRefusalsTest::earlierFailureGoesWithNextOpen()
         TesselControl::CNomalMessage *tip = area->messageTip();
         return tip && tip->isVisible() ? QStringLiteral("%1:%2").arg(tip->state()).arg(tip->msgText()) : QString();
     };
-    const QString success = MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs");
+    const QString success = MateTakedAnlyzWidgetMag::tr("PicturesOpenedForAnalysis", nullptr, 1);
     QTRY_COMPARE(shown(), "2:" + expected + '\n' + success);
 
     // What the work area shows while the next picture loads.
@@ -594,6 +619,45 @@ void LibraryOpenRefusalsTest::largePhotoDecodedOnce()
         m_frame->analysisWindow()->workArea()->workWidget()->infraredDiagram()->scene()->pictureItem();
     QVERIFY(shown);
     QCOMPARE(shown->pixmap().size(), largePhotoSize.scaled(2048, 2048, Qt::KeepAspectRatio));
+}
+
+// Five ticked pictures, the tool bar's Analyse: the one good picture opens,
+// and the analysis tab names each of the four others with its reason and
+// counts the one that opened.
+void LibraryOpenRefusalsTest::openOfAMixCountsAndNames()
+{
+    for (const char *gone : {"Gone_1.jpg", "Gone_2.jpg"})
+        QVERIFY(QFile::remove(m_files.folder() + QLatin1Char('/') + QLatin1String(gone)));
+    QCOMPARE(pictureProblem((m_files.folder() + QStringLiteral("/Photo.jpg")).toStdString()), PictureProblem::None);
+    tick({m_good, m_ids.value("Gone_1.jpg"), m_ids.value("Gone_2.jpg"), m_ids.value("Notes.jpg"),
+          m_ids.value("Photo.jpg")});
+    QSignalSpy ends(work(), &TakedCollection::signalMaterialsBatchParseEnd);
+    QTest::mouseClick(tab()->toolBar()->AnalysisButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 20000);
+    QCOMPARE(m_frame->currentTabName(), QStringLiteral("FILE_ANALYSIS"));
+    QCOMPARE(openLibraryIds(), std::vector<int>{m_good});
+
+    WorkAreaWidget *area = m_frame->analysisWindow()->workArea();
+    const auto shown = [area] {
+        TesselControl::CNomalMessage *tip = area->messageTip();
+        return tip && tip->isVisible() ? tip->msgText() : QString();
+    };
+    const QString opened = MateTakedAnlyzWidgetMag::tr("PicturesOpenedForAnalysis", nullptr, 1);
+    QCOMPARE(opened, QStringLiteral("1 picture was opened for analysis"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown().endsWith(opened), 20000);
+    QCOMPARE(area->messageTip()->state(), 2);
+    QStringList lines = shown().split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), opened);
+    QStringList expected{
+        refusal("Gone_1.jpg", PictureProblem::Missing),
+        refusal("Gone_2.jpg", PictureProblem::Missing),
+        refusal("Notes.jpg", PictureProblem::NotAPicture),
+        UnreadablePictures::tr("CannotOpen%1%2").arg("Photo.jpg", UnreadablePictures::tr("NotAValidPicture")),
+    };
+    lines.sort();
+    expected.sort();
+    QCOMPARE(lines, expected);
+    QCOMPARE(expected.first(), QStringLiteral("Cannot open \"Gone_1.jpg\": the file does not exist"));
 }
 
 int main(int argc, char *argv[])
