@@ -70,7 +70,7 @@ QString FrameAnalysisStoredViewTest::openExample(const QString &example)
     analysisTab::dropFile(area(), path);
     ThumbnailWidget *strip = area()->thumbnailWidget();
     // Shown once the opening has ended.
-    const QString opened = QCoreApplication::translate("Ovrana::MateTakedAnlyzWidgetMag", "TheSelectedValidMateJlVHHTzs");
+    const QString opened = QCoreApplication::translate("Ovrana::MateTakedAnlyzWidgetMag", "PicturesOpenedForAnalysis", nullptr, 1);
     if (!QTest::qWaitFor([&] { return strip->count() == 1 && analysisTab::currentPicture(area())
                                       && scene()->pictureItem() && area()->messageTip()
                                       && area()->messageTip()->msgText() == opened; },

@@ -161,7 +161,7 @@ bool FrameFileReplacementTest::openPicture(const QString &path)
     FileListItem *item = strip()->itemAt(before);
     item->setSelected(true);
     // Opened once the tab has told so.
-    const QString told = MateTakedAnlyzWidgetMag::tr("TheSelectedValidMateJlVHHTzs");
+    const QString told = MateTakedAnlyzWidgetMag::tr("PicturesOpenedForAnalysis", nullptr, 1);
     return QTest::qWaitFor(
         [&] {
             return strip()->currentItem() == item && analysisTab::currentPicture(area()) && messageText() == told;
