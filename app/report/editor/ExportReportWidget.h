@@ -355,6 +355,9 @@ private:
     std::optional<ExportResult> m_heldResult;
     // An export's start or end is being worked through between events.
     bool m_exportInSlices = false;
+    // Bumped when an export is cancelled: its start or result still being
+    // worked through drops out.
+    int m_exportRun = 0;
     // Bumped on every generation and leaving: steps of an older one drop out.
     int m_generation = 0;
     bool m_parsing = false;

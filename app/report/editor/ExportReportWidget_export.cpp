@@ -55,6 +55,7 @@ void ExportReportWidget::onExportDocument()
     }
     auto unedited = std::make_shared<QList<QPointer<ReportPageItemObj>>>();
     const int generation = m_generation;
+    const int run = m_exportRun;
     const QString target = QFileInfo(filePath).absoluteFilePath();
     m_exportInSlices = true;
     runInSlices(
@@ -63,10 +64,11 @@ void ExportReportWidget::onExportDocument()
             if (isUnedited(pages.at(index)))
                 unedited->append(pages.at(index));
         },
-        [this, unedited, generation, target] {
+        [this, unedited, generation, run, target] {
             m_exportInSlices = false;
-            // The report was left meanwhile: nothing to export.
-            if (generation != m_generation)
+            // The report was left or the export cancelled meanwhile: nothing
+            // to export.
+            if (generation != m_generation || run != m_exportRun)
                 return;
             m_exportedUnedited = *unedited;
             startExport(target);
@@ -121,6 +123,7 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
     // Says that the file was not written, and why when the system told.
     const QString reason = m_reportGenerator ? m_reportGenerator->lastError() : QString();
     const int generation = m_generation;
+    const int run = m_exportRun;
     m_exportInSlices = true;
     runInSlices(
         this, settled.size(),
@@ -129,13 +132,14 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
             if (page && m_pageBaseline.contains(page))
                 m_pageBaseline.insert(page, pageStream(page));
         },
-        [this, bIsSuccessed, filePath, reason, generation] {
+        [this, bIsSuccessed, filePath, reason, generation, run] {
             m_exportInSlices = false;
             m_exportedUnedited.clear();
             if (m_progressWidget)
                 m_progressWidget->resetAndHide();
-            // The report was left meanwhile: its result went with it.
-            if (generation != m_generation)
+            // The report was left or its window closed meanwhile: its
+            // result went with it.
+            if (generation != m_generation || run != m_exportRun)
                 return;
             // Two modal tips never stand one over the other.
             if (m_asking) {
@@ -160,9 +164,14 @@ void ExportReportWidget::settleExportedPages()
 void ExportReportWidget::cancelExport()
 {
     m_heldResult.reset();
-    if (!m_reportGenerator || !m_reportGenerator->isRunning())
+    // Also an export whose start or result is still being worked through:
+    // the file written or not, nothing more of it comes.
+    ++m_exportRun;
+    const bool running = m_reportGenerator && m_reportGenerator->isRunning();
+    if (!running && !m_exportInSlices)
         return;
-    m_reportGenerator->cancel();
+    if (running)
+        m_reportGenerator->cancel();
     if (m_progressWidget)
         m_progressWidget->resetAndHide();
     settleExportedPages();

@@ -48,7 +48,9 @@ QAction *ToolButtonsManagerWidget::addWidget(QWidget *widget)
         button->setDefaultAction(action);
     else
         connect(action, &QAction::changed, this, &ToolButtonsManagerWidget::onActionChanged);
-    appendWidget(widget);
+    // At the end of the order; the layout decides where it goes.
+    m_overflowWidgets.append(widget);
+    layOut(width(), height());
     return action;
 }
 
@@ -58,26 +60,8 @@ void ToolButtonsManagerWidget::addSeparator()
     separator->setObjectName(QStringLiteral("pSeparator"));
     separator->setFrameShape(QFrame::VLine);
     separator->setFixedSize(1, 32);
-    appendWidget(separator);
-}
-
-void ToolButtonsManagerWidget::appendWidget(QWidget *widget)
-{
-    // Once something overflowed, later widgets follow it: the overflow list
-    // stays a tail of the order of adding.
-    if (!m_overflowWidgets.isEmpty()) {
-        m_overflowWidgets.append(widget);
-        fillMenuRow();
-        return;
-    }
-    m_rowWidgets.append(widget);
-    if (width() >= usedWidth()) {
-        pruneMenuRow();
-    } else {
-        m_rowWidgets.removeLast();
-        m_overflowWidgets.append(widget);
-        fillMenuRow();
-    }
+    m_overflowWidgets.append(separator);
+    layOut(width(), height());
 }
 
 QList<QAction *> ToolButtonsManagerWidget::buttonActions() const
@@ -108,64 +92,72 @@ void ToolButtonsManagerWidget::onActionChanged()
     widget->setWhatsThis(action->whatsThis());
 }
 
-int ToolButtonsManagerWidget::usedWidth() const
+int ToolButtonsManagerWidget::rowCountAt(int width) const
 {
-    int used = 0;
-    for (QWidget *widget : m_rowWidgets)
-        used += widget->width() + Spacing;
-    return used;
+    const QList<QWidget *> widgets = m_rowWidgets + m_overflowWidgets;
+    int end = -Spacing;
+    for (QWidget *widget : widgets)
+        end += widget->width() + Spacing;
+    if (end <= width)
+        return widgets.size();
+    // The arrow takes the right end: the widgets that end before it stay.
+    const int limit = width - OverflowButtonWidth;
+    int count = 0;
+    for (int x = 0; count < widgets.size() && x + widgets.at(count)->width() <= limit; ++count)
+        x += widgets.at(count)->width() + Spacing;
+    return count;
 }
 
-void ToolButtonsManagerWidget::resizeEvent(QResizeEvent *event)
+void ToolButtonsManagerWidget::layOut(int width, int height)
 {
-    const int w = event->size().width();
-    const int oldW = event->oldSize().isValid() ? event->oldSize().width() : -1;
-    const int h = event->size().height();
-    int used = usedWidth();
-
-    if (w < oldW) {
-        if (w - OverflowButtonWidth < used && !m_rowWidgets.isEmpty()) {
-            do {
-                QWidget *last = m_rowWidgets.takeLast();
-                used -= last->width() + Spacing;
-                m_overflowWidgets.prepend(last);
-            } while (used > w && !m_rowWidgets.isEmpty());
-            fillMenuRow();
-        }
-    } else if (used < w - OverflowButtonWidth) {
-        while (!m_overflowWidgets.isEmpty()) {
-            QWidget *first = m_overflowWidgets.first();
-            if (used + first->width() + Spacing >= w)
-                break;
-            m_overflowWidgets.removeFirst();
-            m_rowWidgets.append(first);
-            first->show();
-            used += first->width() + Spacing;
-        }
-        pruneMenuRow();
-    }
+    QList<QWidget *> widgets = m_rowWidgets + m_overflowWidgets;
+    const int count = rowCountAt(width);
+    m_rowWidgets = widgets.mid(0, count);
+    m_overflowWidgets = widgets.mid(count);
+    syncMenuRow();
 
     if (m_overflowWidgets.isEmpty()) {
         m_overflowButton->hide();
     } else {
+        m_overflowButton->resize(OverflowButtonWidth, height);
+        m_overflowButton->move(width - OverflowButtonWidth, 0);
         m_overflowButton->show();
-        m_overflowButton->resize(OverflowButtonWidth, h);
-        m_overflowButton->move(w - OverflowButtonWidth, 0);
     }
-
     int x = 0;
     for (QWidget *widget : qAsConst(m_rowWidgets)) {
+        widget->move(x, (height - widget->height()) / 2);
         widget->show();
-        widget->move(x, (h - widget->height()) / 2);
         x += widget->width() + Spacing;
     }
+}
+
+void ToolButtonsManagerWidget::resizeEvent(QResizeEvent *event)
+{
+    // A hidden row is resized, among other times, while its window is
+    // rendered (a shadow of a window is painted from its contents): widgets
+    // moved back into it then would take the row's passing paint state for
+    // good and stay blank. Its showing lays it out.
+    if (isVisible())
+        layOut(event->size().width(), event->size().height());
     QWidget::resizeEvent(event);
 }
 
-void ToolButtonsManagerWidget::fillMenuRow()
+void ToolButtonsManagerWidget::showEvent(QShowEvent *event)
 {
-    if (m_overflowWidgets.isEmpty())
-        return;
+    layOut(width(), height());
+    QWidget::showEvent(event);
+}
+
+void ToolButtonsManagerWidget::syncMenuRow()
+{
+    // Widgets back in the row leave the menu row; they show once placed.
+    for (int i = m_menuLayout->count() - 1; i >= 0; --i) {
+        QWidget *widget = m_menuLayout->itemAt(i)->widget();
+        if (widget && !m_overflowWidgets.contains(widget)) {
+            m_menuLayout->removeWidget(widget);
+            widget->setParent(this);
+        }
+    }
     for (int i = 0; i < m_overflowWidgets.size(); ++i) {
         QWidget *widget = m_overflowWidgets.at(i);
         if (m_menuLayout->indexOf(widget) == i)
@@ -175,20 +167,6 @@ void ToolButtonsManagerWidget::fillMenuRow()
         widget->setParent(m_menuRow);
         m_menuLayout->insertWidget(i, widget);
         widget->show();
-    }
-    updateMenuWidth();
-}
-
-void ToolButtonsManagerWidget::pruneMenuRow()
-{
-    if (m_rowWidgets.isEmpty())
-        return;
-    for (int i = m_menuLayout->count() - 1; i >= 0; --i) {
-        QWidget *widget = m_menuLayout->itemAt(i)->widget();
-        if (widget && !m_overflowWidgets.contains(widget)) {
-            m_menuLayout->removeWidget(widget);
-            widget->setParent(this);
-        }
     }
     updateMenuWidth();
 }

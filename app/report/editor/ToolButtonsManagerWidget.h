@@ -17,7 +17,8 @@ namespace Ovrana {
 
 // A row of buttons placed by hand; the ones that do not fit move, from the
 // right end, into a menu behind a narrow arrow button and come back in order
-// when the row widens.
+// when the row widens. Which ones fit follows from the width alone, decided
+// when the row is laid out while shown.
 class ToolButtonsManagerWidget : public QWidget
 {
     Q_OBJECT
@@ -47,12 +48,15 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    void appendWidget(QWidget *widget);
-    int usedWidth() const;
-    void fillMenuRow();
-    void pruneMenuRow();
+    // How many widgets, from the left, the row holds at this width.
+    int rowCountAt(int width) const;
+    // Splits the widgets between the row and the menu by the width and
+    // places them.
+    void layOut(int width, int height);
+    void syncMenuRow();
     void updateMenuWidth();
 
     QList<QWidget *> m_rowWidgets;

@@ -35,6 +35,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QMenu>
 #include <QPushButton>
 #include <QLabel>
@@ -90,6 +91,23 @@ QList<int> entryTypes(EntryContainer *container)
     for (EntryItem *entry : container->entryItems())
         types << entry->type();
     return types;
+}
+
+// Runs events until the export has begun (`running`) or ended, and not one
+// event further: what the editor leaves for later is still to come. The
+// export starts once its pages were looked over, between events.
+bool exportReaches(Ovrana::ReportGenerator *generator, bool running)
+{
+    if (generator->isRunning() != running) {
+        QEventLoop loop;
+        if (running)
+            QObject::connect(generator, &Ovrana::ReportGenerator::signalBeginGenerateReport, &loop, &QEventLoop::quit);
+        else
+            QObject::connect(generator, &Ovrana::ReportGenerator::signalEndGenerateReport, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return generator->isRunning() == running;
 }
 
 ContentPageItemObj *contentPageAt(EntryContainer *container, int index)
@@ -207,6 +225,10 @@ void ReportEditorOpenTest::initTestCase()
 
 void ReportEditorOpenTest::cleanup()
 {
+    // A case that failed with the window closed leaves it to the next one
+    // shown again.
+    if (!m_frame->isVisible())
+        showFrameAgain();
     if (!tabsShown()) {
         TesselControl::setSuppressedModalHandler([](QDialog *shown) {
             if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown))
@@ -778,13 +800,14 @@ void ReportEditorOpenTest::closingDuringExport()
             return;
         }
         const int before = TesselControl::modalLog().size();
+        // Answered as soon as the file is written.
         if (endsAsked)
-            QTest::qWaitFor([generator] { return !generator->isRunning(); }, 60000);
+            QVERIFY(exportReaches(generator, false));
         for (int i = before; i < TesselControl::modalLog().size(); ++i)
             shownWhileAsked << TesselControl::modalLog().at(i).contentTitle;
         (yes ? tip->GetConfirmBtn() : tip->GetCancelBtn())->click();
     });
-    QVERIFY(generator->isRunning());
+    QVERIFY(exportReaches(generator, true));
     TesselControl::clearModalLog();
 
     if (quit) {

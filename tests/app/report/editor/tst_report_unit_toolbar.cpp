@@ -47,10 +47,13 @@ void checkInvariants(const ToolButtonsManagerWidget &row, const QList<QAction *>
 {
     QCOMPARE(row.buttonActions(), added);
     QCOMPARE(menuRowWidgets(row), row.overflowWidgets());
+    // The row's widgets end inside it and before the arrow, when it shows.
+    const int end = row.overflowWidgets().isEmpty() ? row.width() : row.width() - ToolButtonsManagerWidget::OverflowButtonWidth;
     int x = 0;
     for (QWidget *widget : row.rowWidgets()) {
         QCOMPARE(widget->parentWidget(), &row);
         QCOMPARE(widget->x(), x);
+        QVERIFY2(widget->geometry().right() < end, qPrintable(QString::number(widget->geometry().right())));
         x += widget->width() + ToolButtonsManagerWidget::Spacing;
     }
 }
@@ -87,19 +90,24 @@ private slots:
         QTest::addColumn<QList<int>>("widths");
         QTest::addColumn<QList<int>>("rowCounts");
 
-        // Five buttons use 200. 190 - 16 < 200: one moves (160 <= 190).
+        // Five buttons end at 192. 190 holds four before the arrow at 174.
         QTest::newRow("shrink 300 to 190") << 5 << QList<int>{300, 190} << QList<int>{5, 4};
-        // Fits in 210 but not in 210 - 16: exactly one moves.
-        QTest::newRow("shrink leaves room for the arrow") << 5 << QList<int>{300, 210} << QList<int>{5, 4};
+        // Every button fits: nothing moves and no arrow shows.
+        QTest::newRow("all fit, no room for the arrow") << 5 << QList<int>{300, 210, 192} << QList<int>{5, 5, 5};
+        QTest::newRow("one pixel short") << 5 << QList<int>{300, 191} << QList<int>{5, 4};
         QTest::newRow("shrink far") << 5 << QList<int>{300, 90} << QList<int>{5, 2};
         QTest::newRow("shrink to nothing") << 5 << QList<int>{300, 10} << QList<int>{5, 0};
-        // 160 + 40 reaches 200: stays out; 201 brings it back.
-        QTest::newRow("grow a little") << 5 << QList<int>{300, 190, 200, 201} << QList<int>{5, 4, 4, 5};
-        // The row (160) must be narrower than W - 16 before anything returns.
-        QTest::newRow("grow without room for the arrow") << 5 << QList<int>{300, 170, 175, 176, 300}
-                                                          << QList<int>{5, 4, 4, 4, 5};
+        QTest::newRow("grow a little") << 5 << QList<int>{300, 190, 191, 192} << QList<int>{5, 4, 4, 5};
+        // Four end at 152: the arrow must start at 152 or later.
+        QTest::newRow("grow without room for the arrow") << 5 << QList<int>{300, 167, 168, 300}
+                                                          << QList<int>{5, 3, 4, 5};
+        // The third button would end under the arrow at 104 and the second
+        // under the one at 64.
         QTest::newRow("shrink and grow in steps") << 8 << QList<int>{400, 250, 120, 330, 80, 600}
-                                                   << QList<int>{8, 6, 3, 8, 2, 8};
+                                                   << QList<int>{8, 6, 2, 8, 1, 8};
+        // The same widths in another order give the same row.
+        QTest::newRow("steps backwards") << 8 << QList<int>{600, 80, 330, 120, 250, 400}
+                                          << QList<int>{8, 1, 8, 2, 6, 8};
     }
 
     void resizeSequences()
@@ -172,6 +180,37 @@ private slots:
         QCOMPARE(row.overflowWidgets().size(), 3);
         QCOMPARE(menuRowWidgets(row), row.overflowWidgets());
         QCOMPARE(row.buttonActions(), actions);
+    }
+
+    // The window around a hidden row is rendered (as for a shadow) while
+    // the row is narrow, then widened and shown: every button comes back
+    // into the row and is painted there.
+    void hiddenRowRenderedThenShown()
+    {
+        QWidget window;
+        window.resize(800, 100);
+        auto *editor = new QWidget(&window);
+        auto *layout = new QHBoxLayout(editor);
+        auto *row = new ToolButtonsManagerWidget(editor);
+        row->setFixedHeight(32);
+        layout->addWidget(row);
+        editor->hide();
+        const QList<QAction *> actions = addButtons(*row, 10);
+        QVERIFY2(!row->overflowWidgets().isEmpty(), qPrintable(QString::number(row->width())));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        editor->resize(600, 48);
+        window.grab();
+
+        editor->resize(800, 48);
+        editor->show();
+        QCOMPARE(row->rowWidgets().size(), 10);
+        QVERIFY(row->overflowButton()->isHidden());
+        checkInvariants(*row, actions);
+        for (QWidget *button : row->rowWidgets()) {
+            QVERIFY(button->isVisible());
+            QVERIFY2(button->updatesEnabled(), qPrintable(QString::number(row->rowWidgets().indexOf(button))));
+        }
     }
 
     void strip()
