@@ -168,7 +168,13 @@ inline void typeIntoPanel(Ovrana::ExportReportWidget *editor, QWidget *window, O
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
     QVERIFY(waitUntil([&] { return edit->hasFocus(); }, 3000));
     QTest::keyClick(edit->viewport(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit->viewport(), text);
+    // Line by line, each ended with the Return key.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(edit->viewport(), Qt::Key_Return);
+        QTest::keyClicks(edit->viewport(), lines.at(i));
+    }
     clickOnItem(editor, page, QPointF(60, 60));
 }
 
