@@ -1431,6 +1431,36 @@ NoteItem *firstNote(ReportPageItemObj *page)
     return nullptr;
 }
 
+// The words inside `area` gathered into lines, top to bottom, each line's
+// words left to right.
+QStringList wordLines(const QList<WordBox> &words, const QRectF &area)
+{
+    QList<QList<WordBox>> rows;
+    for (const WordBox &word : words) {
+        if (!area.contains(word.box.center()))
+            continue;
+        auto row = std::find_if(rows.begin(), rows.end(), [&word](const QList<WordBox> &line) {
+            return std::abs(line.first().box.center().y() - word.box.center().y()) < word.box.height() / 2;
+        });
+        if (row == rows.end())
+            rows.append({word});
+        else
+            row->append(word);
+    }
+    std::sort(rows.begin(), rows.end(), [](const QList<WordBox> &a, const QList<WordBox> &b) {
+        return a.first().box.center().y() < b.first().box.center().y();
+    });
+    QStringList lines;
+    for (QList<WordBox> &row : rows) {
+        std::sort(row.begin(), row.end(), [](const WordBox &a, const WordBox &b) { return a.box.left() < b.box.left(); });
+        QStringList texts;
+        for (const WordBox &word : qAsConst(row))
+            texts << word.text;
+        lines << texts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
 // What is wrong when the exported file has other than the editor's count
 // of sheets; empty when it has as many.
 QStringList sheetCountFailure(const QString &name, const QString &file, int sheetCount)
@@ -1579,19 +1609,26 @@ void ReportFidelityTest::notesPrintAsTallAsTheEditor_data()
 {
     QTest::addColumn<QString>("templateName"); // shipped template, by its stored name
     QTest::addColumn<int>("lines");            // typed lines of the note
+    QTest::addColumn<QString>("sentence");     // each line's text after its number
 
-    QTest::newRow("2 lines") << QStringLiteral("DoubleRadioAndCommon") << 2;
-    QTest::newRow("5 lines, full width") << QStringLiteral("Electricity") << 5;
-    QTest::newRow("12 lines") << QStringLiteral("DoubleRadioAndCommon") << 12;
+    const QString seal = QStringLiteral("the seal under the sill wants renewing soon.");
+    QTest::newRow("2 lines") << QStringLiteral("DoubleRadioAndCommon") << 2 << seal;
+    QTest::newRow("5 lines, full width") << QStringLiteral("Electricity") << 5 << seal;
+    QTest::newRow("12 lines") << QStringLiteral("DoubleRadioAndCommon") << 12 << seal;
+    // Lines the text engine's own widths break elsewhere than the editor.
+    QTest::newRow("temperatures") << QStringLiteral("DoubleRadioAndCommon") << 3
+                                  << QStringLiteral("flue gas on the upper part runs hot, average 55.1 C, more than "
+                                                    "35 K over the reference.");
 }
 
 // A note typed line by line: the PDF and the ODT (read back through the
 // office suite) print its frame as tall as the editor draws it, within a
-// millimetre, and every line's words on the note's sheet.
+// millimetre, and its text in the editor's lines on the note's sheet.
 void ReportFidelityTest::notesPrintAsTallAsTheEditor()
 {
     QFETCH(QString, templateName);
     QFETCH(int, lines);
+    QFETCH(QString, sentence);
     const QString row = dataRowName(QStringLiteral("note_"));
     openTemplateReport(templateName, {QStringLiteral("Window_frame.jpg")}, row);
     if (QTest::currentTestFailed())
@@ -1603,13 +1640,15 @@ void ReportFidelityTest::notesPrintAsTallAsTheEditor()
     QVERIFY2(note, "the page has no note");
     QStringList typed;
     for (int i = 1; i <= lines; ++i)
-        typed << QStringLiteral("N%1 the seal under the sill wants renewing soon.").arg(i, 2, 10, QLatin1Char('0'));
+        typed << QStringLiteral("N%1 %2").arg(i, 2, 10, QLatin1Char('0')).arg(sentence);
     typeIntoNote(page, note, typed.join(QLatin1Char('\n')));
     if (QTest::currentTestFailed())
         return;
     reportRoad::waitUntil([] { return false; }, 300);
 
     const QRectF area = note->mapRectToItem(page, note->shapeEntity()->boundingRect());
+    const QStringList editorLines = static_cast<TableTextCellItem *>(note->grid()->cellAt(0, 0))->lines();
+    QVERIFY(editorLines.size() >= lines);
     MarkedSheets plan;
     plan.marks = page->sheetBreaks();
     const int sheetCount = markedSheets(pageIndex, &plan.firstSheet);
@@ -1638,12 +1677,21 @@ void ReportFidelityTest::notesPrintAsTallAsTheEditor()
               qPrintable(name), top, depth, expected, area.height());
         if (top < 0 || std::abs(depth - area.height()) > 10)
             failures << QStringLiteral("%1: the note is %2 units high, the editor's %3").arg(name).arg(depth).arg(area.height());
-        const QList<WordBox> words = pdfWords(file, sheet + 1);
-        for (int i = 1; i <= lines; ++i) {
-            const QString mark = QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'));
-            if (!hasWordBetween(words, mark, area.left() * PxPerUnit - 8, area.right() * PxPerUnit + 8))
-                failures << QStringLiteral("%1: %2 is not on sheet %3").arg(name, mark).arg(sheet + 1);
-        }
+        // The note's text broken into the editor's lines, word for word.
+        const QRectF printed(area.left() * PxPerUnit - 8, plan.onSheet(area.top()) * PxPerUnit,
+                             area.width() * PxPerUnit + 16, area.height() * PxPerUnit);
+        const QStringList printedLines = wordLines(pdfWords(file, sheet + 1), printed);
+        // Spaces aside: the PDF's text layer parts an "f" from the "l" after it.
+        auto bare = [](const QStringList &texts) {
+            QStringList bared;
+            for (const QString &text : texts)
+                bared << normalised(text);
+            return bared;
+        };
+        if (bare(printedLines.mid(1)) != bare(editorLines))
+            failures << QStringLiteral("%1: the note's lines are\n  %2\nthe editor's\n  %3")
+                            .arg(name, printedLines.mid(1).join(QStringLiteral("\n  ")),
+                                 editorLines.join(QStringLiteral("\n  ")));
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
