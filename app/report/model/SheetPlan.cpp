@@ -47,10 +47,15 @@ SheetPlan::SheetPlan(const ReportPageItemObj *page)
             m_leftOut = rows.mid(i);
             break;
         }
-        const QList<Span> spans = spansOf(line);
+        // Where the row's cells may end a sheet, asked for only when the
+        // row runs past one: the editor asks for the plan at every repaint.
+        QList<Span> spans;
         QHash<ReportCellItem *, qreal> done;
-        for (const Span &span : spans)
-            done.insert(span.cell, span.top);
+        if (area.bottom() - sheetTop > room + SheetSlack) {
+            spans = spansOf(line);
+            for (const Span &span : qAsConst(spans))
+                done.insert(span.cell, span.top);
+        }
         while (area.bottom() - sheetTop > room + SheetSlack) {
             // The row goes on on the next sheet between its lines where it
             // can, else it starts the next sheet whole.
@@ -58,7 +63,7 @@ SheetPlan::SheetPlan(const ReportPageItemObj *page)
             const qreal y = splitHeight(spans, done, sheetTop + room - Clearance, &cuts);
             if (y > sheetTop + SheetSlack) {
                 ReportPageItemObj::SheetBreak mark{line, y, true, {}};
-                for (const Span &span : spans) {
+                for (const Span &span : qAsConst(spans)) {
                     done[span.cell] = cuts.value(span.cell, done.value(span.cell));
                     mark.cuts.insert(span.cell, done.value(span.cell) - span.top);
                 }
