@@ -391,6 +391,15 @@ bool hasWordBetween(const QList<WordBox> &words, const QString &word, double lef
     return false;
 }
 
+NoteItem *firstNote(ReportPageItemObj *page)
+{
+    for (ReportCellItem *cell : page->cellsOfType(-1)) {
+        if (auto *note = dynamic_cast<NoteItem *>(cell))
+            return note;
+    }
+    return nullptr;
+}
+
 QString firstWordOf(const QString &text)
 {
     return text.simplified().section(QLatin1Char(' '), 0, 0);
@@ -441,6 +450,8 @@ private slots:
     void notesPrintAsTallAsTheEditor_data();
     void notesPrintAsTallAsTheEditor();
     void longNoteGoesOnOnTheNextSheet();
+    void noteAtTheSheetFoot_data();
+    void noteAtTheSheetFoot();
 
 private:
     struct TextLineShot
@@ -464,6 +475,10 @@ private:
     // Chooses the report's first content page in the page list and waits
     // until the editor shows it; its entry's index in `index`.
     ReportPageItemObj *showFirstContentPage(int *index);
+    // Opens the report of `example` with the shipped template and shows its
+    // first content page; that page's note, null when a step failed.
+    NoteItem *openNotePage(const QString &templateName, const QString &example, const QString &row,
+                           ReportPageItemObj **page, int *pageIndex);
     // Chooses the note on its page, presses its text and types into the panel.
     void typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text);
     QString exportTo(bool pdf, const QString &name);
@@ -475,10 +490,23 @@ private:
     QImage sheetImage(const QString &pdf, int sheet, const QString &folder);
     // The open report exported as a PDF and as an ODT of that name.
     void exportBoth(const QString &name, QString *pdf, QString *odt);
-    // exportBoth, and the ODT read back through the office suite as a PDF
-    // in `folder`; both kept when KORVESSA_FIDELITY_KEEP names a folder.
-    // Answers which tool is missing, empty when none.
-    QString exportBothAndReadBack(const QString &name, const QString &folder, QString *pdf, QString *converted);
+    // The open report exported as a PDF and an ODT, the ODT read back
+    // through the office suite as a PDF in a folder of its own.
+    struct ExportedFiles
+    {
+        QTemporaryDir work;
+        QString pdf;
+        QString converted;
+        // Each file with the name failures give it.
+        QList<QPair<QString, QString>> named() const
+        {
+            return {{QStringLiteral("pdf"), pdf}, {QStringLiteral("odt"), converted}};
+        }
+    };
+    // exportBoth, and the ODT read back; both kept when
+    // KORVESSA_FIDELITY_KEEP names a folder. False when the test failed or
+    // was skipped for a tool that is not installed: it must return.
+    bool exportBothAndReadBack(const QString &name, ExportedFiles *files);
     bool closeAllCards();
 
     QString m_folder;
@@ -596,27 +624,31 @@ void ReportFidelityTest::exportBoth(const QString &name, QString *pdf, QString *
     QVERIFY2(!odt->isEmpty(), "the ODT export failed");
 }
 
-QString ReportFidelityTest::exportBothAndReadBack(const QString &name, const QString &folder, QString *pdf,
-                                                 QString *converted)
+bool ReportFidelityTest::exportBothAndReadBack(const QString &name, ExportedFiles *files)
 {
-    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
-        return QStringLiteral("pdftoppm or pdftotext is not installed (poppler-utils)");
+    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext"))) {
+        QTest::qSkip("pdftoppm or pdftotext is not installed (poppler-utils)", __FILE__, __LINE__);
+        return false;
+    }
     QString odt;
-    exportBoth(name, pdf, &odt);
+    exportBoth(name, &files->pdf, &odt);
     if (QTest::currentTestFailed())
-        return QString();
-    *converted = convertOdt(odt, folder);
-    if (converted->isEmpty())
-        return QStringLiteral("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
+        return false;
+    files->converted = convertOdt(odt, files->work.path());
+    if (files->converted.isEmpty()) {
+        QTest::qSkip("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared", __FILE__,
+                     __LINE__);
+        return false;
+    }
     const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
     if (!keep.isEmpty()) {
-        for (const auto &copy : {qMakePair(*pdf, QStringLiteral("%1/%2.pdf").arg(keep, name)),
-                                 qMakePair(*converted, QStringLiteral("%1/%2_odt.pdf").arg(keep, name))}) {
+        for (const auto &copy : {qMakePair(files->pdf, QStringLiteral("%1/%2.pdf").arg(keep, name)),
+                                 qMakePair(files->converted, QStringLiteral("%1/%2_odt.pdf").arg(keep, name))}) {
             QFile::remove(copy.second);
             QFile::copy(copy.first, copy.second);
         }
     }
-    return QString();
+    return true;
 }
 
 // Leaves an open report and closes the analysis cards, one by one, as the
@@ -1171,6 +1203,21 @@ ReportPageItemObj *ReportFidelityTest::showFirstContentPage(int *index)
     return reportRoad::waitUntil([&] { return editor->currentPage() == page; }) ? page : nullptr;
 }
 
+NoteItem *ReportFidelityTest::openNotePage(const QString &templateName, const QString &example, const QString &row,
+                                          ReportPageItemObj **page, int *pageIndex)
+{
+    openTemplateReport(templateName, {example}, row);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    *page = showFirstContentPage(pageIndex);
+    NoteItem *note = *page ? firstNote(*page) : nullptr;
+    [&] {
+        QVERIFY2(*page, "the report's first content page was not shown");
+        QVERIFY2(note, "the page has no note");
+    }();
+    return note;
+}
+
 void ReportFidelityTest::typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text)
 {
     ExportReportWidget *editor = m_frame->exportReportWidget();
@@ -1333,19 +1380,14 @@ void ReportFidelityTest::sheetsBreakWhereTheEditorShows()
         return y - offset;
     };
 
-    QTemporaryDir work;
-    QString pdf;
-    QString converted;
-    const QString missing = exportBothAndReadBack(row, work.path(), &pdf, &converted);
-    if (QTest::currentTestFailed())
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
         return;
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
+    QTemporaryDir &work = files.work;
 
     QStringList failures;
     const QRectF noteArea = noteCell->mapRectToItem(page, noteCell->shapeEntity()->boundingRect());
-    for (const QString &file : {pdf, converted}) {
-        const QString name = file == pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
+    for (const auto &[name, file] : files.named()) {
         const int sheets = pdfPageCount(file);
         if (sheets != sheetCount)
             failures << QStringLiteral("%1: %2 sheets, the editor shows %3").arg(name).arg(sheets).arg(sheetCount);
@@ -1421,15 +1463,6 @@ QImage ReportFidelityTest::sheetImage(const QString &pdf, int sheet, const QStri
 }
 
 namespace {
-
-NoteItem *firstNote(ReportPageItemObj *page)
-{
-    for (ReportCellItem *cell : page->cellsOfType(-1)) {
-        if (auto *note = dynamic_cast<NoteItem *>(cell))
-            return note;
-    }
-    return nullptr;
-}
 
 // The words inside `area` gathered into lines, top to bottom, each line's
 // words left to right.
@@ -1584,17 +1617,11 @@ void ReportFidelityTest::longTextUnitIsWholeOnEverySheet()
     QCOMPARE(sheetOfSentence.size(), 25);
     qInfo("%s: %d sheet end(s) marked on the page, %d sheets in all", qPrintable(row), int(plan.marks.size()), sheetCount);
 
-    QTemporaryDir work;
-    QString pdf;
-    QString converted;
-    const QString missing = exportBothAndReadBack(row, work.path(), &pdf, &converted);
-    if (QTest::currentTestFailed())
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
         return;
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
     QStringList failures;
-    for (const QString &file : {pdf, converted}) {
-        const QString name = file == pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
+    for (const auto &[name, file] : files.named()) {
         failures << sheetCountFailure(name, file, sheetCount);
         for (auto it = sheetOfSentence.cbegin(); it != sheetOfSentence.cend(); ++it) {
             if (!hasWordBetween(pdfWords(file, it.value() + 1), it.key(), area.left() * PxPerUnit - 8,
@@ -1630,14 +1657,11 @@ void ReportFidelityTest::notesPrintAsTallAsTheEditor()
     QFETCH(int, lines);
     QFETCH(QString, sentence);
     const QString row = dataRowName(QStringLiteral("note_"));
-    openTemplateReport(templateName, {QStringLiteral("Window_frame.jpg")}, row);
-    if (QTest::currentTestFailed())
-        return;
     int pageIndex = -1;
-    ReportPageItemObj *page = showFirstContentPage(&pageIndex);
-    QVERIFY2(page, "the report's first content page was not shown");
-    NoteItem *note = firstNote(page);
-    QVERIFY2(note, "the page has no note");
+    ReportPageItemObj *page = nullptr;
+    NoteItem *note = openNotePage(templateName, QStringLiteral("Window_frame.jpg"), row, &page, &pageIndex);
+    if (!note)
+        return;
     QStringList typed;
     for (int i = 1; i <= lines; ++i)
         typed << QStringLiteral("N%1 %2").arg(i, 2, 10, QLatin1Char('0')).arg(sentence);
@@ -1657,17 +1681,12 @@ void ReportFidelityTest::notesPrintAsTallAsTheEditor()
     qInfo("%s: the note is %.1f units high in the editor, on sheet %d of %d", qPrintable(row), area.height(), sheet + 1,
           sheetCount);
 
-    QTemporaryDir work;
-    QString pdf;
-    QString converted;
-    const QString missing = exportBothAndReadBack(row, work.path(), &pdf, &converted);
-    if (QTest::currentTestFailed())
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
         return;
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
+    QTemporaryDir &work = files.work;
     QStringList failures;
-    for (const QString &file : {pdf, converted}) {
-        const QString name = file == pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
+    for (const auto &[name, file] : files.named()) {
         failures << sheetCountFailure(name, file, sheetCount);
         const QImage image = sheetImage(file, sheet, work.path());
         const int expected = int(std::lround(plan.onSheet(area.top())));
@@ -1696,6 +1715,79 @@ void ReportFidelityTest::notesPrintAsTallAsTheEditor()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
+void ReportFidelityTest::noteAtTheSheetFoot_data()
+{
+    QTest::addColumn<QString>("note"); // typed into the note
+    QTest::addColumn<int>("marks");    // sheet ends the editor marks on the page
+
+    // An empty note has nothing to print on a sheet of its own.
+    QTest::newRow("empty") << QString() << 0;
+    // A note with a text goes on on the next sheet.
+    QTest::newRow("typed") << QStringLiteral("Loose screw at terminal X4.2.") << 1;
+}
+
+// A title of seven lines pushes the default template's note past the
+// sheet's foot, the rows above it still on the sheet: an empty note takes
+// no sheet of its own, in the editor's marks, the PDF or the ODT (read back
+// through the office suite), while a note with a text does and is printed
+// there.
+void ReportFidelityTest::noteAtTheSheetFoot()
+{
+    QFETCH(QString, note);
+    QFETCH(int, marks);
+    const QString row = dataRowName(QStringLiteral("foot_"));
+    int pageIndex = -1;
+    ReportPageItemObj *page = nullptr;
+    NoteItem *cell = openNotePage(QStringLiteral("DoubleRadioAndCommon"), QStringLiteral("Boiler.jpg"), row, &page, &pageIndex);
+    if (!cell)
+        return;
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    QStringList title;
+    for (int i = 1; i <= 7; ++i)
+        title << QStringLiteral("Boiler room %1").arg(i);
+    reportRoad::typeIntoTextCell(editor, m_frame.get(), static_cast<TextUnitItem *>(page->cellsOfType(TextUnitItem::Type).first()),
+                                 title.join(QLatin1Char('\n')));
+    if (QTest::currentTestFailed())
+        return;
+    if (!note.isEmpty())
+        typeIntoNote(page, cell, note);
+    if (QTest::currentTestFailed())
+        return;
+    reportRoad::waitUntil([] { return false; }, 300);
+
+    // The note's row crosses the sheet's foot, the row above it does not.
+    ReportLineItemObj *noteRow = cell->lineObj();
+    ReportLineItemObj *above = page->lineAt(noteRow->lineIndex() - 1);
+    QVERIFY2(noteRow->geometry().bottom() > ReportPageItemObj::SheetFoot
+                 && above->geometry().bottom() <= ReportPageItemObj::SheetFoot,
+             qPrintable(QStringLiteral("the note's row runs from %1 to %2, the row above ends at %3")
+                            .arg(noteRow->geometry().top()).arg(noteRow->geometry().bottom())
+                            .arg(above->geometry().bottom())));
+    MarkedSheets plan;
+    plan.marks = page->sheetBreaks();
+    QCOMPARE(int(plan.marks.size()), marks);
+    const int sheetCount = markedSheets(pageIndex, &plan.firstSheet);
+
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
+        return;
+    QStringList failures;
+    const QRectF area = cell->mapRectToItem(page, cell->shapeEntity()->boundingRect());
+    for (const auto &[name, file] : files.named()) {
+        failures << sheetCountFailure(name, file, sheetCount);
+        // The note's title only where the note is printed.
+        const bool printed = hasWordBetween(pdfWords(file, plan.sheetOf(area.top()) + 1), cell->titleText(),
+                                            area.left() * PxPerUnit - 8, area.right() * PxPerUnit + 8);
+        if (printed != !note.isEmpty())
+            failures << QStringLiteral("%1: the note is %2 on sheet %3").arg(name, printed ? QString() : QStringLiteral("not"))
+                            .arg(plan.sheetOf(area.top()) + 1);
+        if (!note.isEmpty() && !hasWordBetween(pdfWords(file, plan.sheetOf(area.top()) + 1), firstWordOf(note),
+                                               area.left() * PxPerUnit - 8, area.right() * PxPerUnit + 8))
+            failures << QStringLiteral("%1: \"%2\" is not on sheet %3").arg(name, firstWordOf(note)).arg(plan.sheetOf(area.top()) + 1);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
 // A note longer than the room left on its sheet: the editor marks the
 // sheet's end between two of the note's lines, and the PDF and the ODT
 // (read back through the office suite) go on with the note's next line on
@@ -1703,14 +1795,11 @@ void ReportFidelityTest::notesPrintAsTallAsTheEditor()
 void ReportFidelityTest::longNoteGoesOnOnTheNextSheet()
 {
     const QString row = QStringLiteral("long_note");
-    openTemplateReport(QStringLiteral("Electricity"), {QStringLiteral("Boiler.jpg")}, row);
-    if (QTest::currentTestFailed())
-        return;
     int pageIndex = -1;
-    ReportPageItemObj *page = showFirstContentPage(&pageIndex);
-    QVERIFY2(page, "the report's first content page was not shown");
-    NoteItem *note = firstNote(page);
-    QVERIFY2(note, "the page has no note");
+    ReportPageItemObj *page = nullptr;
+    NoteItem *note = openNotePage(QStringLiteral("Electricity"), QStringLiteral("Boiler.jpg"), row, &page, &pageIndex);
+    if (!note)
+        return;
     QStringList typed;
     for (int i = 1; i <= 30; ++i)
         typed << QStringLiteral("N%1 the seal under the sill wants renewing soon.").arg(i, 2, 10, QLatin1Char('0'));
@@ -1750,17 +1839,11 @@ void ReportFidelityTest::longNoteGoesOnOnTheNextSheet()
     qInfo("%s: the note runs from %.0f to %.0f units, %d sheets in all", qPrintable(row), area.top(), area.bottom(),
           sheetCount);
 
-    QTemporaryDir work;
-    QString pdf;
-    QString converted;
-    const QString missing = exportBothAndReadBack(row, work.path(), &pdf, &converted);
-    if (QTest::currentTestFailed())
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
         return;
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
     QStringList failures;
-    for (const QString &file : {pdf, converted}) {
-        const QString name = file == pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
+    for (const auto &[name, file] : files.named()) {
         failures << sheetCountFailure(name, file, sheetCount);
         for (auto it = sheetOfLine.cbegin(); it != sheetOfLine.cend(); ++it) {
             const QList<WordBox> words = pdfWords(file, it.value() + 1);
