@@ -25,6 +25,8 @@ public:
     void update(ISubject<RadiometricCellItem> *subject) override;
     using QGraphicsItem::update;
 
+    bool holdsContent() const override { return !note().isEmpty(); }
+
     QString note() const;
     void setNote(const QString &text);
 };

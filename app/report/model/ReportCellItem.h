@@ -5,6 +5,7 @@
 #include "app/report/model/ReportItemTypes.h"
 #include "senv/svc/model/graphicsItem/RectItemWithNodesInLayout.h"
 
+#include <QList>
 #include <QSize>
 #include <QVariant>
 
@@ -47,6 +48,13 @@ public:
     // 0: propose a content size (QSizeF), answers the accepted size;
     // 1: the content size changed.
     virtual QVariant command(int code, const QVariant &argument);
+    // Where the cell's content may end a sheet and go on on the next, in
+    // page units below the cell's top, ascending: the foot of each line of
+    // its text or row of its table. None: the cell goes onto a sheet whole.
+    virtual QList<qreal> sheetEnds() const { return {}; }
+    // Whether the cell prints anything the user put in (an empty note or
+    // text prints only an empty frame).
+    virtual bool holdsContent() const { return true; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void hoverChanged(bool oldHovered, bool requested) override;

@@ -6,6 +6,7 @@
 #include "app/report/model/ReportCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportScene.h"
+#include "app/report/model/SheetPlan.h"
 #include "app/report/model/AbstractTableItem.h"
 #include "app/report/model/TableGrid.h"
 #include "app/report/model/TableTextCellItem.h"
@@ -32,65 +33,6 @@ namespace {
 
 constexpr qint32 StructureEnd = qint32(0x7ffffffe);
 constexpr qint32 PageEnd = qint32(0x7fffffff);
-// Page units a row may reach past a sheet's foot and still count as on it:
-// what the row's layout leaves of whole units.
-constexpr qreal SheetSlack = 0.01;
-
-// The ends of the lines of a text cell's text, in page coordinates.
-QList<qreal> textLineEnds(const ReportPageItemObj *page, TextUnitItem *cell)
-{
-    QList<qreal> ends;
-    QGraphicsTextItem *item = cell->textItem();
-    if (!item)
-        return ends;
-    const qreal top = item->mapToItem(page, QPointF(0, 0)).y();
-    const QTextDocument *document = item->document();
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const qreal blockTop = layout->blockBoundingRect(block).top();
-        for (int i = 0; i < block.layout()->lineCount(); ++i) {
-            const QTextLine text = block.layout()->lineAt(i);
-            ends.append(top + blockTop + text.y() + text.height());
-        }
-    }
-    return ends;
-}
-
-// The lowest end of a table row or a text line of `line`'s cells that lies
-// above `limit` and below `above`, in page coordinates; `above` when there
-// is none.
-qreal lastTableRowEnd(const ReportPageItemObj *page, ReportLineItemObj *line, qreal above, qreal limit)
-{
-    qreal best = above;
-    for (ReportCellItem *cell : line->cells()) {
-        if (cell->type() == TextUnitItem::Type) {
-            for (qreal end : textLineEnds(page, static_cast<TextUnitItem *>(cell))) {
-                if (end > best && end <= limit + SheetSlack)
-                    best = end;
-            }
-            continue;
-        }
-        if (!cell->isTypeOf(ReportItemType::Table))
-            continue;
-        TableGrid *grid = static_cast<TableUnitItem *>(cell)->grid();
-        if (!grid)
-            continue;
-        QList<QGraphicsItem *> rows;
-        if (grid->titleCell())
-            rows.append(grid->titleCell());
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            if (AbstractTableItem *first = grid->cellAt(r, 0))
-                rows.append(first);
-        }
-        for (QGraphicsItem *row : qAsConst(rows)) {
-            const qreal end = row->mapRectToItem(page, row->boundingRect()).bottom();
-            if (end > best && end <= limit + SheetSlack)
-                best = end;
-        }
-    }
-    return best;
-}
-
 // How far below the page's top margin its lowest cell ends, in page units,
 // once `cells` went into `row` at `index`.
 qreal rowsHeightAfterInsert(const QList<ReportLineItemObj *> &rows, const QList<ReportCellItem *> &cells, int index,
@@ -250,32 +192,7 @@ QPixmap ReportPageItemObj::render()
 
 QList<ReportPageItemObj::SheetBreak> ReportPageItemObj::sheetBreaks() const
 {
-    QList<SheetBreak> breaks;
-    // The page's height that the current sheet prints at its top margin.
-    qreal sheetTop = Margin;
-    const qreal room = SheetFoot - Margin;
-    bool sheetHoldsRows = false;
-    for (ReportLineItemObj *line : lines()) {
-        // Rows without cells are not exported.
-        if (line->cells().isEmpty())
-            continue;
-        const QRectF area = line->geometry();
-        if (sheetHoldsRows && area.bottom() - sheetTop > room + SheetSlack) {
-            breaks.append({line, area.top(), false});
-            sheetTop = area.top();
-        }
-        sheetHoldsRows = true;
-        // A row taller than a whole sheet goes on between its table rows or
-        // its text's lines.
-        while (area.bottom() - sheetTop > room + SheetSlack) {
-            const qreal end = lastTableRowEnd(this, line, sheetTop, sheetTop + room);
-            if (end <= sheetTop + SheetSlack)
-                break;
-            breaks.append({line, end, true});
-            sheetTop = end;
-        }
-    }
-    return breaks;
+    return SheetPlan(this).breaks();
 }
 
 bool ReportPageItemObj::exportLines(ReportWriter *writer)
@@ -284,26 +201,27 @@ bool ReportPageItemObj::exportLines(ReportWriter *writer)
         return false;
     layOutAsShown(this, m_layout);
     writer->newPage();
-    // The files break the sheets where the editor shows it.
-    QList<ReportLineItemObj *> sheetStarts;
-    for (const SheetBreak &sheetBreak : sheetBreaks()) {
-        if (!sheetBreak.insideLine)
-            sheetStarts.append(sheetBreak.line);
-    }
-    const QList<ReportLineItemObj *> rows = lines();
-    for (ReportLineItemObj *line : rows) {
+    // The files end the sheets where the editor marks it, and go on with
+    // a row there as far as each cell printed.
+    const SheetPlan plan(this);
+    for (ReportLineItemObj *line : lines()) {
         const QList<ReportCellItem *> cells = line->cells();
-        if (cells.isEmpty())
+        if (cells.isEmpty() || plan.leavesOut(line))
             continue;
-        // The row as high as the editor sets it: rows round their cells up
-        // to whole grid units, and the next row starts below that.
-        ReportWriter::LineFormat format;
-        format.height = line->cellAreaHeight() / 100;
-        format.startsSheet = sheetStarts.contains(line);
-        writer->newLine(format);
-        for (ReportCellItem *cell : cells) {
-            if (DocContentGenerator *generator = cell->contentGenerator())
-                generator->generateContent(writer, cell);
+        for (const SheetPlan::Piece &piece : plan.pieces(line)) {
+            // As high as the editor's row between its margins (rows round
+            // their cells up to whole grid units), or as its share of it.
+            ReportWriter::LineFormat format;
+            format.height = (piece.bottom - piece.top) / 100;
+            format.startsSheet = piece.startsSheet;
+            format.continuesRow = piece.continuesRow;
+            format.continuedBelow = piece.continuedBelow;
+            writer->newLine(format);
+            for (ReportCellItem *cell : cells) {
+                const QPair<qreal, qreal> part = piece.parts.value(cell);
+                if (DocContentGenerator *generator = cell->contentGenerator())
+                    generator->generatePart(writer, cell, part.first, part.second);
+            }
         }
     }
     return true;

@@ -5,6 +5,7 @@
 #include "senv/svc/settings/InternationalSetting.h"
 
 #include <QColor>
+#include <QHash>
 #include <QGraphicsWidget>
 #include <QList>
 #include <QPixmap>
@@ -47,6 +48,9 @@ public:
         ReportLineItemObj *line = nullptr;
         qreal y = 0;
         bool insideLine = false;
+        // For a break inside a row: how far below its own top each cell of
+        // the row prints on the sheet that ends here.
+        QHash<ReportCellItem *, qreal> cuts;
     };
 
     explicit ReportPageItemObj(QGraphicsItem *parent = nullptr);
@@ -68,9 +72,8 @@ public:
     // is ready; nothing here.
     virtual void preload() {}
 
-    // The sheets the page's rows take, decided from the rows as laid out:
-    // the first row that would cross a sheet's foot starts the next sheet.
-    // The editor marks the breaks and the export follows them.
+    // Where the sheets of the page's rows end (SheetPlan): the editor marks
+    // the breaks and the export follows them.
     QList<SheetBreak> sheetBreaks() const;
 
     QList<ReportLineItemObj *> lines() const;

@@ -76,6 +76,52 @@ QRectF TableTextCellItem::textBoundingRect() const
     return QRectF(0, 0, inner + 2 * m_margin, needed + 2 * m_margin);
 }
 
+QStringList TableTextCellItem::lines() const
+{
+    QStringList lines;
+    if (m_displayText.isEmpty())
+        return lines;
+    QTextLayout layout;
+    layOutWrapped(layout, m_displayText, m_font, std::max(0.0, m_width - 2 * m_margin), Qt::Alignment(m_alignment));
+    const QString laid = layout.text();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString text = laid.mid(line.textStart(), line.textLength());
+        // The space or line end a line breaks at is no part of what it shows.
+        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
+            text.chop(1);
+        lines << text;
+    }
+    return lines;
+}
+
+double TableTextCellItem::linePitch() const
+{
+    QTextLayout layout;
+    layOutWrapped(layout, QStringLiteral("X"), m_font, std::max(0.0, m_width - 2 * m_margin));
+    return layout.lineCount() > 0 ? layout.lineAt(0).height() : 0.0;
+}
+
+QList<qreal> TableTextCellItem::lineEnds() const
+{
+    QList<qreal> ends;
+    if (m_displayText.isEmpty())
+        return ends;
+    QTextLayout layout;
+    const double inner = std::max(0.0, m_width - 2 * m_margin);
+    const double height = layOutWrapped(layout, m_displayText, m_font, inner, Qt::Alignment(m_alignment));
+    // Placed as paint() places the lines.
+    const double innerHeight = m_height - 2 * m_margin;
+    double top = m_margin;
+    if (m_alignment & Qt::AlignBottom)
+        top = m_margin + innerHeight - height;
+    else if (m_alignment & Qt::AlignVCenter)
+        top = m_margin + (innerHeight - height) / 2;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        ends << top + layout.lineAt(i).y() + layout.lineAt(i).height();
+    return ends;
+}
+
 void TableTextCellItem::refreshDisplayText()
 {
     // The whole text, as the user typed it: the row grows to show it, and

@@ -4,6 +4,7 @@
 #include "app/report/model/TableCellItem.h"
 
 #include <QFont>
+#include <QStringList>
 #include <QString>
 
 namespace Ovrana {
@@ -27,6 +28,13 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     QString displayText() const { return m_displayText; }
+    // The text as the cell breaks it into lines (none for an empty text),
+    // and how far apart the lines stand, in page units: the documents keep
+    // both, whatever their own font's widths.
+    QStringList lines() const;
+    double linePitch() const;
+    // The foot of each line below the cell's top, as the cell paints it.
+    QList<qreal> lineEnds() const;
     // Kept as the tables set it; every text wraps the same way.
     bool wrap() const { return m_wrap; }
     void setWrap(bool wrap);

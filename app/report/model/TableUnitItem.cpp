@@ -250,6 +250,31 @@ AbstractTableItem *TableUnitItem::selectedCell() const
     return nullptr;
 }
 
+QList<qreal> TableUnitItem::sheetEnds() const
+{
+    QList<qreal> ends;
+    double y = 0;
+    if (isTitleVisible()) {
+        y += m_grid->titleCell()->height();
+        ends << y;
+    }
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        AbstractTableItem *first = m_grid->cellAt(r, 0);
+        if (!first)
+            continue;
+        const double height = first->height();
+        // A row of one text may go on on the next sheet between its lines.
+        auto *text = m_grid->columnCount() == 1 ? dynamic_cast<TableTextCellItem *>(first) : nullptr;
+        for (qreal end : text ? text->lineEnds() : QList<qreal>()) {
+            if (end > 0.5 && end < height - 0.5)
+                ends << y + end;
+        }
+        y += height;
+        ends << y;
+    }
+    return ends;
+}
+
 void TableUnitItem::fitHeightToRows()
 {
     const double total = m_grid->totalHeight();

@@ -85,6 +85,10 @@ public:
     void onCellPressed(AbstractTableItem *cell);
     AbstractTableItem *selectedCell() const;
 
+    // The foot of the title and of every row; inside a row of a one-column
+    // table also the foot of each of its text's lines.
+    QList<qreal> sheetEnds() const override;
+
     // Makes the table as high as its rows and title, then places them.
     void fitHeightToRows();
     TableGrid *grid() const { return m_grid; }

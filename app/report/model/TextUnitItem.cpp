@@ -80,7 +80,7 @@ double TextUnitItem::linePitch() const
         return 0;
     // Every line is set in the one font, the next line's top a pitch below
     // the last's (the last line itself may end a unit lower).
-    const double height = m_textItem->boundingRect().height() - 2 * textMargin(); // laid out
+    const double height = laidOutRect().height() - 2 * textMargin();
     const QTextDocument *document = m_textItem->document();
     QList<double> tops;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -96,25 +96,60 @@ double TextUnitItem::linePitch() const
     return (tops.last() - tops.first()) / (tops.size() - 1);
 }
 
-QStringList TextUnitItem::lines() const
+QList<TextUnitItem::Line> TextUnitItem::laidLines() const
 {
-    QStringList lines;
+    QList<Line> lines;
     if (!m_textItem || m_text.isEmpty())
         return lines;
-    m_textItem->boundingRect(); // laid out
+    laidOutRect();
     const QTextDocument *document = m_textItem->document();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        for (int i = 0; layout && i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            QString text = block.text().mid(line.textStart(), line.textLength());
+        const QTextLayout *blockLayout = block.layout();
+        const qreal blockTop = layout->blockBoundingRect(block).top();
+        for (int i = 0; blockLayout && i < blockLayout->lineCount(); ++i) {
+            const QTextLine line = blockLayout->lineAt(i);
+            Line laid;
+            laid.text = block.text().mid(line.textStart(), line.textLength());
             // The space a line breaks at is no part of what it shows.
-            while (!text.isEmpty() && text.back().isSpace())
-                text.chop(1);
-            lines << text;
+            while (!laid.text.isEmpty() && laid.text.back().isSpace())
+                laid.text.chop(1);
+            laid.top = blockTop + line.y();
+            laid.bottom = laid.top + line.height();
+            lines << laid;
         }
     }
     return lines;
+}
+
+QStringList TextUnitItem::lines() const
+{
+    QStringList texts;
+    for (const Line &line : laidLines())
+        texts << line.text;
+    return texts;
+}
+
+QList<qreal> TextUnitItem::sheetEnds() const
+{
+    QList<qreal> ends;
+    for (const Line &line : laidLines())
+        ends << line.bottom;
+    return ends;
+}
+
+QRectF TextUnitItem::laidOutRect() const
+{
+    if (!m_textItem)
+        return QRectF();
+    // The text engine lays a long text out in steps, the rest on a timer,
+    // and tells the item its new size later still: the item's rectangle
+    // may cover only the lines laid so far. Asking where the last paragraph
+    // stands lays everything before it out; the document's size is then
+    // the whole text's.
+    const QTextDocument *document = m_textItem->document();
+    document->documentLayout()->blockBoundingRect(document->lastBlock());
+    return QRectF(m_textItem->boundingRect().topLeft(), document->size());
 }
 
 double TextUnitItem::textMargin() const
@@ -156,7 +191,7 @@ void TextUnitItem::refreshDisplay()
 void TextUnitItem::fitHeight()
 {
     const QRectF geometry = entityGeometry();
-    const qreal height = m_textItem->boundingRect().height();
+    const qreal height = laidOutRect().height();
     if (std::abs(height - geometry.height()) > 1e-8) {
         QRectF rect = geometry;
         rect.setHeight(height);
@@ -168,7 +203,7 @@ QVariant TextUnitItem::command(int code, const QVariant &argument)
 {
     if (code != 1)
         return ReportCellItem::command(code, argument);
-    if (m_textItem && std::abs(m_textItem->boundingRect().width() - entityGeometry().width()) > 1e-8) {
+    if (m_textItem && std::abs(laidOutRect().width() - entityGeometry().width()) > 1e-8) {
         m_textItem->setTextWidth(entityGeometry().width());
         fitHeight();
     }

@@ -37,10 +37,23 @@ public:
     // the cell's edges, in page units, as the cell lays its text out.
     double linePitch() const;
     double textMargin() const;
+    // One line of the text as the cell lays it out, and where it stands
+    // below the cell's top, in page units.
+    struct Line
+    {
+        QString text;
+        qreal top = 0;
+        qreal bottom = 0;
+    };
+    QList<Line> laidLines() const;
     // The text as the cell breaks it into lines (none for an empty text).
     QStringList lines() const;
+    QList<qreal> sheetEnds() const override;
+    bool holdsContent() const override { return !text().isEmpty(); }
     void setTextAlignment(int value);
     QGraphicsTextItem *textItem() const { return m_textItem; }
+    // The text item's rectangle with the whole text laid out.
+    QRectF laidOutRect() const;
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;

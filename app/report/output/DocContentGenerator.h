@@ -20,6 +20,17 @@ public:
     // Adds the cell's one content cell to the writer's current line; false
     // when nothing was added. Reads the cell, changes nothing.
     virtual bool generateContent(ReportWriter *writer, ReportCellItem *cell) = 0;
+    // The share of the cell that one sheet prints when its row goes on over
+    // sheets: from `top` to `bottom`, page units below the cell's top. Here
+    // the whole cell, or an empty stretch of its width when nothing of it
+    // falls on the sheet.
+    virtual bool generatePart(ReportWriter *writer, ReportCellItem *cell, qreal top, qreal bottom);
+
+protected:
+    // An empty cell of `cell`'s width: its column, holding nothing.
+    static bool addEmptyPart(ReportWriter *writer, ReportCellItem *cell);
+    // Whether [top, bottom] is the whole of the cell.
+    static bool isWhole(ReportCellItem *cell, qreal top, qreal bottom);
 };
 
 } // namespace Ovrana

@@ -153,10 +153,15 @@ double cellHeight(const QTextTableCell &cell, const QVector<QTextLength> &widths
         QTextBlock::iterator first = block.begin();
         if (!first.atEnd())
             font = first.fragment().charFormat().font();
-        QTextLayout layout;
-        layOutWrapped(layout, block.text(), font, width);
-        const int lines = qMax(1, layout.lineCount());
         const QTextBlockFormat blockFormat = block.blockFormat();
+        // A paragraph that keeps the editor's lines has one more line than
+        // line separators.
+        int lines = block.text().count(QChar::LineSeparator) + 1;
+        if (!blockFormat.nonBreakableLines()) {
+            QTextLayout layout;
+            layOutWrapped(layout, block.text(), font, width);
+            lines = qMax(1, layout.lineCount());
+        }
         const double lineHeight = blockFormat.lineHeightType() == QTextBlockFormat::FixedHeight
             ? blockFormat.lineHeight()
             : QFontMetricsF(block.charFormat().font()).height();

@@ -60,6 +60,10 @@ public:
         // The line begins a new sheet: its page decided where its rows go
         // onto sheets.
         bool startsSheet = false;
+        // The line is a sheet's share of a row that began on the sheet
+        // before / goes on on the next: no row margin above / below it.
+        bool continuesRow = false;
+        bool continuedBelow = false;
     };
 
     struct Content
@@ -103,6 +107,11 @@ public:
         // columns take them, so that the table covers what it covers there.
         QList<double> rowHeights;
         QList<double> columnWidths;
+        // Each cell's text as the editor breaks it into lines, and the
+        // editor's distance between lines in cm; when given, the document
+        // keeps those lines, none broken again.
+        QList<QStringList> cellLines;
+        double linePitch = 0;
     };
 
     struct ImageContent : Content

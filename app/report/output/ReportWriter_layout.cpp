@@ -113,11 +113,14 @@ constexpr double kTableTextMarginCm = 0.04;
 // editor's text margin from the rule it stands at.
 // `lead` and `trail` are what the table's outer rules take of the row's
 // height above and below its cell.
+// `lines` and `pitchPx` are the editor's line count and distance when the
+// cell keeps the editor's lines.
 void setRowCell(QTextTable *table, int row, int column, double heightPx, double widthPx, const QFont &font,
-                double border, int alignment, double lead = 0, double trail = 0)
+                double border, int alignment, double lead = 0, double trail = 0, int editorLines = 0,
+                double pitchPx = 0)
 {
     const QFont laid = layoutFont(font);
-    const double lineHeight = QFontMetricsF(laid).height();
+    const double lineHeight = editorLines > 0 && pitchPx > 0 ? pitchPx : QFontMetricsF(laid).height();
     QTextTableCell cell = table->cellAt(row, column);
     QTextTableCellFormat format = cell.format().toTableCellFormat();
     const double margin = cmToPixels(kTableTextMarginCm);
@@ -125,9 +128,12 @@ void setRowCell(QTextTable *table, int row, int column, double heightPx, double 
     format.setRightPadding(margin);
     QTextCursor cursor = cell.firstCursorPosition();
     // The lines as the document sets them: its font, its width.
-    QTextLayout layout;
-    layOutWrapped(layout, cursor.block().text(), laid, widthPx - 2 * margin - border);
-    const int lines = qMax(1, layout.lineCount());
+    int lines = editorLines;
+    if (lines <= 0) {
+        QTextLayout layout;
+        layOutWrapped(layout, cursor.block().text(), laid, widthPx - 2 * margin - border);
+        lines = qMax(1, layout.lineCount());
+    }
     const double free = qMax(0.0, heightPx - lines * lineHeight - border);
     double top = free / 2;
     if (alignment & Qt::AlignBottom) {
@@ -512,6 +518,9 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
         tableFormat.setMargin(0);
         tableFormat.setColumnWidthConstraints(widths);
         const double rowMargin = cmToPixels(kRowMarginCm);
+        // A row's share on a sheet keeps no margin where the row goes on.
+        const double marginAbove = line.format && line.format->continuesRow ? 0.0 : rowMargin;
+        const double marginBelow = line.format && line.format->continuedBelow ? 0.0 : rowMargin;
         // How much higher than the editor's the line's cells start (PDF).
         double raised = 0;
         if (lineHeight > 0) {
@@ -520,7 +529,7 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
             // drawn under it; the missing height below makes it as high as
             // its row. The office suite takes the row's height as it is.
             if (format == Odt)
-                tableFormat.setHeight(cmToPixels(lineHeight) + 2 * rowMargin);
+                tableFormat.setHeight(cmToPixels(lineHeight) + marginAbove + marginBelow);
             const LineFill fill = held < missing.size() ? missing.at(held) : LineFill();
             ++held;
             if (fill.below > 0.01)
@@ -538,12 +547,12 @@ void ReportWriter::insertLines(QTextDocument *document, QTextCursor &cursor, con
         for (int i = 0; i < line.cells.size(); ++i) {
             QTextTableCell padded = table->cellAt(0, i);
             QTextTableCellFormat cellFormat = padded.format().toTableCellFormat();
-            cellFormat.setTopPadding(qMax(0.0, rowMargin - raised));
-            cellFormat.setBottomPadding(rowMargin);
+            cellFormat.setTopPadding(qMax(0.0, marginAbove - raised));
+            cellFormat.setBottomPadding(marginBelow);
             padded.setFormat(cellFormat);
         }
         if (lineHeight > 0 && heldLines)
-            heldLines->append({table, cmToPixels(lineHeight) + 2 * rowMargin});
+            heldLines->append({table, cmToPixels(lineHeight) + marginAbove + marginBelow});
         cursor = table->cellAt(0, 0).firstCursorPosition();
         for (int i = 0; i < line.cells.size(); ++i) {
             const Cell &cell = line.cells.at(i);
@@ -807,6 +816,7 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
     auto alignmentOf = [&alignments](int k) {
         return k + 1 < alignments.size() ? alignments.at(k + 1) : alignments.at(0);
     };
+    const bool keepsLines = content.cellLines.size() == content.cells.size() && content.linePitch > 0;
     for (int k = 0; k < content.cells.size(); ++k) {
         const int r = row + k / tableColumns;
         const int c = k % tableColumns;
@@ -814,7 +824,17 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
             break;
         QTextCursor cellCursor = table->cellAt(r, c).firstCursorPosition();
         setCellParagraph(cellCursor, alignmentOf(k));
-        cellCursor.insertText(content.cells.at(k), fontFormat(cellFormat.font));
+        if (keepsLines) {
+            // The editor's lines in one paragraph, none broken again: the
+            // text engine's widths of a font differ a little from the
+            // editor's at its size.
+            QTextBlockFormat block = cellCursor.blockFormat();
+            block.setNonBreakableLines(true);
+            cellCursor.setBlockFormat(block);
+            cellCursor.insertText(content.cellLines.at(k).join(QChar(QChar::LineSeparator)), fontFormat(cellFormat.font));
+        } else {
+            cellCursor.insertText(content.cells.at(k), fontFormat(cellFormat.font));
+        }
     }
     // The editor's row heights, when the table brings them. The text
     // engine rounds each row to whole pixels: each row gets the whole
@@ -841,9 +861,13 @@ void ReportWriter::insertTableCell(const Cell &cell, QTextCursor &cursor, int po
                 double width = 0;
                 for (int k = titleRow ? 0 : c; k <= (titleRow ? widths.size() - 1 : c) && k < widths.size(); ++k)
                     width += widths.at(k).rawValue();
-                const int alignment = titleRow ? alignments.at(0) : alignmentOf((r - row) * tableColumns + c);
+                const int k = (r - row) * tableColumns + c;
+                const int alignment = titleRow ? alignments.at(0) : alignmentOf(k);
+                const int lines = !titleRow && keepsLines && k < content.cellLines.size()
+                                      ? qMax(1, int(content.cellLines.at(k).size()))
+                                      : 0;
                 setRowCell(table, r, c, height, width, font, kTableBorder, alignment, r == 0 ? outer : 0.0,
-                           r == rowCount - 1 ? outer : 0.0);
+                           r == rowCount - 1 ? outer : 0.0, lines, cmToPixels(content.linePitch));
             }
         }
     }

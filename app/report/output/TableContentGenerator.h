@@ -12,6 +12,7 @@ class TableContentGenerator : public DocContentGenerator
 
 public:
     bool generateContent(ReportWriter *writer, ReportCellItem *cell) override;
+    bool generatePart(ReportWriter *writer, ReportCellItem *cell, qreal top, qreal bottom) override;
 };
 
 } // namespace Ovrana

@@ -12,21 +12,33 @@ namespace Ovrana {
 
 bool TextContentGenerator::generateContent(ReportWriter *writer, ReportCellItem *cell)
 {
+    return cell && generatePart(writer, cell, 0, cell->entityGeometry().height());
+}
+
+bool TextContentGenerator::generatePart(ReportWriter *writer, ReportCellItem *cell, qreal top, qreal bottom)
+{
     if (!writer || !cell || cell->type() != ReportItemType::Text || !cell->pageObj())
         return false;
     auto *textCell = static_cast<TextUnitItem *>(cell);
     ReportWriter::TextContent content;
     ReportWriter::Format format;
-    format.size = cell->entityGeometry().size() / 100.0;
+    const bool whole = isWhole(cell, top, bottom);
+    format.size = QSizeF(cell->entityGeometry().width(), whole ? cell->entityGeometry().height() : bottom - top) / 100.0;
     format.gridSize = ReportCellItem::toPageSize(cell->gridSize()) / 100.0;
     // The size the editor shows: a larger one wraps where the editor's
     // line does not and pushes the rows below down.
     if (textCell->textPointSize() > 0)
         format.font.setPointSizeF(textCell->textPointSize());
     format.alignment = textCell->textAlignment();
-    content.text = textCell->text();
-    // Its lines as and where the editor sets them (page units to cm).
-    content.lines = textCell->lines();
+    // Its lines as and where the editor sets them (page units to cm); a
+    // sheet's share of the cell holds the lines that end on that sheet.
+    for (const TextUnitItem::Line &line : textCell->laidLines()) {
+        if (whole || (line.top >= top - 0.5 && line.bottom <= bottom + 0.5))
+            content.lines << line.text;
+    }
+    if (!whole && content.lines.isEmpty())
+        return addEmptyPart(writer, cell);
+    content.text = whole ? textCell->text() : content.lines.join(QLatin1Char('\n'));
     content.linePitch = textCell->linePitch() / 100.0;
     content.margin = textCell->textMargin() / 100.0;
     // A row may centre its cells (the cover's do): the document's column

@@ -171,7 +171,7 @@ inline void typeIntoPanel(Ovrana::ExportReportWidget *editor, QWidget *window, O
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
     QVERIFY(waitUntil([&] { return edit->hasFocus(); }, 3000));
     QTest::keyClick(edit->viewport(), Qt::Key_A, Qt::ControlModifier);
-    // A line break is the Return key.
+    // Line by line, each ended with the Return key.
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)
@@ -218,7 +218,12 @@ inline void typeIntoNote(Ovrana::ExportReportWidget *editor, QWidget *window, Ov
     QVERIFY2(waitUntil([&] { return note->isSelected(); }, 3000), "the note was not chosen");
     auto *panel = static_cast<NoteItemConfigUI *>(note->configUI());
     QVERIFY(panel);
-    clickOnItem(editor, page, bodyMiddle);
+    // The panel is built once the note is chosen; the text box opens in it.
+    QVERIFY2(waitUntil([&] { return panel->sizeWidget() && panel->sizeWidget()->isVisible(); }, 3000),
+             "the note's panel did not open");
+    // Where the note's text is now: the page may have laid its rows out
+    // again since the first click.
+    clickOnItem(editor, page, body->mapRectToItem(page, body->boundingRect()).center());
     QVERIFY2(waitUntil([&] { return panel->textEditWidget() && panel->textEditWidget()->isVisible(); }, 3000),
              "the note's text box did not open");
     typeIntoPanel(editor, window, page, panel->textEditWidget()->textEdit(), text);

@@ -18,6 +18,7 @@
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ChartCellItem.h"
 #include "app/report/editor/NoteItemConfigUI.h"
+#include "app/report/editor/WidthAndHeightSettingWidget.h"
 #include "app/report/model/AbstractTableItem.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/NoteItem.h"
@@ -54,6 +55,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -393,6 +395,15 @@ bool hasWordBetween(const QList<WordBox> &words, const QString &word, double lef
     return false;
 }
 
+NoteItem *firstNote(ReportPageItemObj *page)
+{
+    for (ReportCellItem *cell : page->cellsOfType(-1)) {
+        if (auto *note = dynamic_cast<NoteItem *>(cell))
+            return note;
+    }
+    return nullptr;
+}
+
 QString firstWordOf(const QString &text)
 {
     return text.simplified().section(QLatin1Char(' '), 0, 0);
@@ -440,6 +451,12 @@ private slots:
     void typedTextKeepsItsLines();
     void sheetsBreakWhereTheEditorShows_data();
     void sheetsBreakWhereTheEditorShows();
+    void longTextUnitIsWholeOnEverySheet();
+    void notesPrintAsTallAsTheEditor_data();
+    void notesPrintAsTallAsTheEditor();
+    void longNoteGoesOnOnTheNextSheet();
+    void noteAtTheSheetFoot_data();
+    void noteAtTheSheetFoot();
 
 private:
     struct TextLineShot
@@ -462,9 +479,38 @@ private:
     // Chooses the report's first content page in the page list and waits
     // until the editor shows it; its entry's index in `index`.
     ReportPageItemObj *showFirstContentPage(int *index);
+    // Opens the report of `example` with the shipped template and shows its
+    // first content page; that page's note, null when a step failed.
+    NoteItem *openNotePage(const QString &templateName, const QString &example, const QString &row,
+                           ReportPageItemObj **page, int *pageIndex);
+    // Chooses the note on its page, presses its text and types into the panel.
+    void typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text);
     QString exportTo(bool pdf, const QString &name);
+    // The sheets the report's pages print on, one per page and one more per
+    // sheet end the editor marks; `pageIndex` gets the first sheet of the
+    // page of entry `entry`.
+    int markedSheets(int entry, int *firstSheet);
+    // One sheet of a PDF rendered at one pixel per page unit.
+    QImage sheetImage(const QString &pdf, int sheet, const QString &folder);
     // The open report exported as a PDF and as an ODT of that name.
     void exportBoth(const QString &name, QString *pdf, QString *odt);
+    // The open report exported as a PDF and an ODT, the ODT read back
+    // through the office suite as a PDF in a folder of its own.
+    struct ExportedFiles
+    {
+        QTemporaryDir work;
+        QString pdf;
+        QString converted;
+        // Each file with the name failures give it.
+        QList<QPair<QString, QString>> named() const
+        {
+            return {{QStringLiteral("pdf"), pdf}, {QStringLiteral("odt"), converted}};
+        }
+    };
+    // exportBoth, and the ODT read back; both kept when
+    // KORVESSA_FIDELITY_KEEP names a folder. False when the test failed or
+    // was skipped for a tool that is not installed: it must return.
+    bool exportBothAndReadBack(const QString &name, ExportedFiles *files);
     bool closeAllCards();
 
     QString m_folder;
@@ -583,6 +629,33 @@ void ReportFidelityTest::exportBoth(const QString &name, QString *pdf, QString *
     QVERIFY2(!pdf->isEmpty(), "the PDF export failed");
     *odt = exportTo(false, name);
     QVERIFY2(!odt->isEmpty(), "the ODT export failed");
+}
+
+bool ReportFidelityTest::exportBothAndReadBack(const QString &name, ExportedFiles *files)
+{
+    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext"))) {
+        QTest::qSkip("pdftoppm or pdftotext is not installed (poppler-utils)", __FILE__, __LINE__);
+        return false;
+    }
+    QString odt;
+    exportBoth(name, &files->pdf, &odt);
+    if (QTest::currentTestFailed())
+        return false;
+    files->converted = convertOdt(odt, files->work.path());
+    if (files->converted.isEmpty()) {
+        QTest::qSkip("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared", __FILE__,
+                     __LINE__);
+        return false;
+    }
+    const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
+    if (!keep.isEmpty()) {
+        for (const auto &copy : {qMakePair(files->pdf, QStringLiteral("%1/%2.pdf").arg(keep, name)),
+                                 qMakePair(files->converted, QStringLiteral("%1/%2_odt.pdf").arg(keep, name))}) {
+            QFile::remove(copy.second);
+            QFile::copy(copy.first, copy.second);
+        }
+    }
+    return true;
 }
 
 // Leaves an open report and closes the analysis cards, one by one, as the
@@ -1130,6 +1203,29 @@ ReportPageItemObj *ReportFidelityTest::showFirstContentPage(int *index)
     return reportRoad::waitUntil([&] { return editor->currentPage() == page; }) ? page : nullptr;
 }
 
+NoteItem *ReportFidelityTest::openNotePage(const QString &templateName, const QString &example, const QString &row,
+                                          ReportPageItemObj **page, int *pageIndex)
+{
+    openTemplateReport(templateName, {example}, row);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    *page = showFirstContentPage(pageIndex);
+    NoteItem *note = *page ? firstNote(*page) : nullptr;
+    [&] {
+        QVERIFY2(*page, "the report's first content page was not shown");
+        QVERIFY2(note, "the page has no note");
+    }();
+    return note;
+}
+
+void ReportFidelityTest::typeIntoNote(ReportPageItemObj *page, NoteItem *note, const QString &text)
+{
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    QApplication::setActiveWindow(m_frame.get());
+    QVERIFY(editor->currentPage() == page);
+    reportRoad::typeIntoNote(editor, m_frame.get(), note, text);
+}
+
 void ReportFidelityTest::sheetsBreakWhereTheEditorShows_data()
 {
     QTest::addColumn<QString>("templateName"); // shipped template, by its stored name
@@ -1265,26 +1361,14 @@ void ReportFidelityTest::sheetsBreakWhereTheEditorShows()
         return y - offset;
     };
 
-    if (!haveTool(QStringLiteral("pdftoppm")) || !haveTool(QStringLiteral("pdftotext")))
-        QSKIP("pdftoppm or pdftotext is not installed (poppler-utils)");
-    QString pdf;
-    QString odt;
-    exportBoth(row, &pdf, &odt);
-    if (QTest::currentTestFailed())
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
         return;
-    QTemporaryDir work;
-    const QString converted = odtAsPdf(odt, work.path());
-    if (converted.isEmpty())
-        QSKIP("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared");
-    if (!keep.isEmpty()) {
-        QFile::copy(pdf, QStringLiteral("%1/%2.pdf").arg(keep, row));
-        QFile::copy(converted, QStringLiteral("%1/%2_odt.pdf").arg(keep, row));
-    }
+    QTemporaryDir &work = files.work;
 
     QStringList failures;
     const QRectF noteArea = noteCell->mapRectToItem(page, noteCell->shapeEntity()->boundingRect());
-    for (const QString &file : {pdf, converted}) {
-        const QString name = file == pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
+    for (const auto &[name, file] : files.named()) {
         const int sheets = pdfPageCount(file);
         if (sheets != sheetCount)
             failures << QStringLiteral("%1: %2 sheets, the editor shows %3").arg(name).arg(sheets).arg(sheetCount);
@@ -1332,6 +1416,426 @@ void ReportFidelityTest::sheetsBreakWhereTheEditorShows()
             if (editorRule < 0 || exportedRule < 0 || std::abs(exportedRule - expected) > tolerance)
                 failures << QStringLiteral("%1: the table \"%2\" starts at %3 units on sheet %4, the editor's row at %5")
                                 .arg(name, table->titleText()).arg(exportedRule).arg(sheet + 1).arg(expected);
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+int ReportFidelityTest::markedSheets(int entry, int *firstSheet)
+{
+    EntryContainer *container = m_frame->exportReportWidget()->entryContainer();
+    int sheets = 0;
+    for (int i = 0; i < container->count(); ++i) {
+        if (i == entry)
+            *firstSheet = sheets;
+        sheets += 1 + int(container->entryAt(i)->page()->sheetBreaks().size());
+    }
+    return sheets;
+}
+
+QImage ReportFidelityTest::sheetImage(const QString &pdf, int sheet, const QString &folder)
+{
+    // 254 dots per inch: one pixel per page unit of 0.1 mm.
+    const QString prefix = folder + QStringLiteral("/%1_%2").arg(QFileInfo(pdf).completeBaseName()).arg(sheet);
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("254"),
+                                         QStringLiteral("-f"), QString::number(sheet + 1), QStringLiteral("-l"),
+                                         QString::number(sheet + 1), QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+// The words inside `area` gathered into lines, top to bottom, each line's
+// words left to right.
+QStringList wordLines(const QList<WordBox> &words, const QRectF &area)
+{
+    QList<QList<WordBox>> rows;
+    for (const WordBox &word : words) {
+        if (!area.contains(word.box.center()))
+            continue;
+        auto row = std::find_if(rows.begin(), rows.end(), [&word](const QList<WordBox> &line) {
+            return std::abs(line.first().box.center().y() - word.box.center().y()) < word.box.height() / 2;
+        });
+        if (row == rows.end())
+            rows.append({word});
+        else
+            row->append(word);
+    }
+    std::sort(rows.begin(), rows.end(), [](const QList<WordBox> &a, const QList<WordBox> &b) {
+        return a.first().box.center().y() < b.first().box.center().y();
+    });
+    QStringList lines;
+    for (QList<WordBox> &row : rows) {
+        std::sort(row.begin(), row.end(), [](const WordBox &a, const WordBox &b) { return a.box.left() < b.box.left(); });
+        QStringList texts;
+        for (const WordBox &word : qAsConst(row))
+            texts << word.text;
+        lines << texts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// What is wrong when the exported file has other than the editor's count
+// of sheets; empty when it has as many.
+QStringList sheetCountFailure(const QString &name, const QString &file, int sheetCount)
+{
+    const int sheets = pdfPageCount(file);
+    if (sheets == sheetCount)
+        return {};
+    return {QStringLiteral("%1: %2 sheets, the editor marks %3").arg(name).arg(sheets).arg(sheetCount)};
+}
+
+// The sheet a height of a page prints on, and that height on its sheet,
+// from the sheet ends the editor marks on the page.
+struct MarkedSheets
+{
+    QList<ReportPageItemObj::SheetBreak> marks;
+    int firstSheet = 0;
+
+    int sheetOf(qreal y) const
+    {
+        int sheet = firstSheet;
+        for (const ReportPageItemObj::SheetBreak &mark : marks)
+            sheet += y >= mark.y - 0.5;
+        return sheet;
+    }
+    qreal onSheet(qreal y) const
+    {
+        qreal offset = 0;
+        for (const ReportPageItemObj::SheetBreak &mark : marks) {
+            if (y >= mark.y - 0.5)
+                offset = mark.y - ReportPageItemObj::Margin;
+        }
+        return y - offset;
+    }
+};
+
+// How far down from `top` the dark frame line that runs down near `x`
+// reaches without a gap, in pixels: a table's left edge.
+int frameDepth(const QImage &image, int x, int top)
+{
+    int deepest = 0;
+    for (int column = qMax(0, x - 8); column <= qMin(image.width() - 1, x + 8); ++column) {
+        for (int start = qMax(0, top - 4); start <= qMin(image.height() - 1, top + 4); ++start) {
+            int y = start;
+            int gap = 0;
+            int last = start;
+            while (y < image.height() && gap <= 2) {
+                const QRgb pixel = image.pixel(column, y);
+                if (qGray(pixel) < 160 && qBlue(pixel) - qRed(pixel) < 60) {
+                    last = y;
+                    gap = 0;
+                } else {
+                    ++gap;
+                }
+                ++y;
+            }
+            deepest = qMax(deepest, last - top);
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
+// A text unit of 25 typed sentences, each wrapping at the unit's large
+// text size, on a blank page: the editor shows all of it, its cell as tall
+// as its text across the sheets the editor marks, and the PDF and the ODT
+// print as many sheets, each sentence on the sheet the editor's marks give.
+void ReportFidelityTest::longTextUnitIsWholeOnEverySheet()
+{
+    const QString row = QStringLiteral("long_text_unit");
+    openTemplateReport(QStringLiteral("Electricity"), {QStringLiteral("Boiler.jpg")}, row);
+    if (QTest::currentTestFailed())
+        return;
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    EntryContainer *container = editor->entryContainer();
+    int pageIndex = -1;
+    QVERIFY2(showFirstContentPage(&pageIndex), "the report's first content page was not shown");
+    TextUnitItem *cell = reportRoad::addBlankPageWithTextUnit(editor);
+    QVERIFY2(cell, "no blank page with a text unit was added");
+    ReportPageItemObj *page = editor->currentPage();
+    for (int i = 0; i < container->count(); ++i) {
+        if (container->entryAt(i)->page() == page)
+            pageIndex = i;
+    }
+    QStringList sentences;
+    for (int i = 1; i <= 25; ++i)
+        sentences << QStringLiteral("Reading R%1 at the north wall of the plant room is within its limits.")
+                         .arg(i, 2, 10, QLatin1Char('0'));
+    const QString text = sentences.join(QLatin1Char('\n'));
+    reportRoad::typeIntoTextCell(editor, m_frame.get(), cell, text);
+    if (QTest::currentTestFailed())
+        return;
+    reportRoad::waitUntil([] { return false; }, 300);
+
+    // All of the text inside its cell: the cell as tall as the text.
+    const QRectF area = cell->mapRectToItem(page, cell->shapeEntity()->boundingRect());
+    const QRectF textArea = cell->textItem()->mapRectToItem(page, cell->textItem()->boundingRect());
+    qInfo("%s: the cell is %.1f units high, its text %.1f, %d lines", qPrintable(row), area.height(), textArea.height(),
+          int(cell->lines().size()));
+    QVERIFY2(textArea.height() > 2 * (ReportPageItemObj::PageHeight - 2 * ReportPageItemObj::Margin),
+             "the typed text does not run over two sheets");
+    QVERIFY2(std::abs(area.height() - textArea.height()) <= 1 && std::abs(area.top() - textArea.top()) <= 1,
+             qPrintable(QStringLiteral("the cell covers %1..%2, its text %3..%4")
+                            .arg(area.top()).arg(area.bottom()).arg(textArea.top()).arg(textArea.bottom())));
+    // Every line of the text within the page the editor shows.
+    QVERIFY(page->geometry().height() >= textArea.bottom());
+
+    MarkedSheets plan;
+    plan.marks = page->sheetBreaks();
+    const int sheetCount = markedSheets(pageIndex, &plan.firstSheet);
+    // Where each sentence's mark stands in the editor: on the sheet of its line.
+    QMap<QString, int> sheetOfSentence;
+    const QList<TextLineShot> lines = textLines(cell, page);
+    const QStringList texts = cell->lines();
+    QCOMPARE(texts.size(), lines.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        const QRegularExpressionMatch mark = QRegularExpression(QStringLiteral("R\\d\\d")).match(texts.at(i));
+        if (mark.hasMatch())
+            sheetOfSentence.insert(mark.captured(), plan.sheetOf(lines.at(i).middle / PxPerUnit));
+    }
+    QCOMPARE(sheetOfSentence.size(), 25);
+    qInfo("%s: %d sheet end(s) marked on the page, %d sheets in all", qPrintable(row), int(plan.marks.size()), sheetCount);
+
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
+        return;
+    QStringList failures;
+    for (const auto &[name, file] : files.named()) {
+        failures << sheetCountFailure(name, file, sheetCount);
+        for (auto it = sheetOfSentence.cbegin(); it != sheetOfSentence.cend(); ++it) {
+            if (!hasWordBetween(pdfWords(file, it.value() + 1), it.key(), area.left() * PxPerUnit - 8,
+                                area.right() * PxPerUnit + 8))
+                failures << QStringLiteral("%1: %2 is not on sheet %3").arg(name, it.key()).arg(it.value() + 1);
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void ReportFidelityTest::notesPrintAsTallAsTheEditor_data()
+{
+    QTest::addColumn<QString>("templateName"); // shipped template, by its stored name
+    QTest::addColumn<int>("lines");            // typed lines of the note
+    QTest::addColumn<QString>("sentence");     // each line's text after its number
+
+    const QString seal = QStringLiteral("the seal under the sill wants renewing soon.");
+    QTest::newRow("2 lines") << QStringLiteral("DoubleRadioAndCommon") << 2 << seal;
+    QTest::newRow("5 lines, full width") << QStringLiteral("Electricity") << 5 << seal;
+    QTest::newRow("12 lines") << QStringLiteral("DoubleRadioAndCommon") << 12 << seal;
+    // Lines the text engine's own widths break elsewhere than the editor.
+    QTest::newRow("temperatures") << QStringLiteral("DoubleRadioAndCommon") << 3
+                                  << QStringLiteral("flue gas on the upper part runs hot, average 55.1 C, more than "
+                                                    "35 K over the reference.");
+}
+
+// A note typed line by line: the PDF and the ODT (read back through the
+// office suite) print its frame as tall as the editor draws it, within a
+// millimetre, and its text in the editor's lines on the note's sheet.
+void ReportFidelityTest::notesPrintAsTallAsTheEditor()
+{
+    QFETCH(QString, templateName);
+    QFETCH(int, lines);
+    QFETCH(QString, sentence);
+    const QString row = dataRowName(QStringLiteral("note_"));
+    int pageIndex = -1;
+    ReportPageItemObj *page = nullptr;
+    NoteItem *note = openNotePage(templateName, QStringLiteral("Window_frame.jpg"), row, &page, &pageIndex);
+    if (!note)
+        return;
+    QStringList typed;
+    for (int i = 1; i <= lines; ++i)
+        typed << QStringLiteral("N%1 %2").arg(i, 2, 10, QLatin1Char('0')).arg(sentence);
+    typeIntoNote(page, note, typed.join(QLatin1Char('\n')));
+    if (QTest::currentTestFailed())
+        return;
+    reportRoad::waitUntil([] { return false; }, 300);
+
+    const QRectF area = note->mapRectToItem(page, note->shapeEntity()->boundingRect());
+    const QStringList editorLines = static_cast<TableTextCellItem *>(note->grid()->cellAt(0, 0))->lines();
+    QVERIFY(editorLines.size() >= lines);
+    MarkedSheets plan;
+    plan.marks = page->sheetBreaks();
+    const int sheetCount = markedSheets(pageIndex, &plan.firstSheet);
+    const int sheet = plan.sheetOf(area.top());
+    QCOMPARE(plan.sheetOf(area.bottom() - 1), sheet);
+    qInfo("%s: the note is %.1f units high in the editor, on sheet %d of %d", qPrintable(row), area.height(), sheet + 1,
+          sheetCount);
+
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
+        return;
+    QTemporaryDir &work = files.work;
+    QStringList failures;
+    for (const auto &[name, file] : files.named()) {
+        failures << sheetCountFailure(name, file, sheetCount);
+        const QImage image = sheetImage(file, sheet, work.path());
+        const int expected = int(std::lround(plan.onSheet(area.top())));
+        const int top = ruleRow(image, int(area.left()) + 20, int(area.right()) - 20, expected, 40);
+        const int depth = top < 0 ? -1 : frameDepth(image, int(std::lround(area.left())), top);
+        qInfo("%s %s: the note's frame from %d units down %d, the editor's from %d down %.1f", qPrintable(row),
+              qPrintable(name), top, depth, expected, area.height());
+        if (top < 0 || std::abs(depth - area.height()) > 10)
+            failures << QStringLiteral("%1: the note is %2 units high, the editor's %3").arg(name).arg(depth).arg(area.height());
+        // The note's text broken into the editor's lines, word for word.
+        const QRectF printed(area.left() * PxPerUnit - 8, plan.onSheet(area.top()) * PxPerUnit,
+                             area.width() * PxPerUnit + 16, area.height() * PxPerUnit);
+        const QStringList printedLines = wordLines(pdfWords(file, sheet + 1), printed);
+        // Spaces aside: the PDF's text layer parts an "f" from the "l" after it.
+        auto bare = [](const QStringList &texts) {
+            QStringList bared;
+            for (const QString &text : texts)
+                bared << normalised(text);
+            return bared;
+        };
+        if (bare(printedLines.mid(1)) != bare(editorLines))
+            failures << QStringLiteral("%1: the note's lines are\n  %2\nthe editor's\n  %3")
+                            .arg(name, printedLines.mid(1).join(QStringLiteral("\n  ")),
+                                 editorLines.join(QStringLiteral("\n  ")));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void ReportFidelityTest::noteAtTheSheetFoot_data()
+{
+    QTest::addColumn<QString>("note"); // typed into the note
+    QTest::addColumn<int>("marks");    // sheet ends the editor marks on the page
+
+    // An empty note has nothing to print on a sheet of its own.
+    QTest::newRow("empty") << QString() << 0;
+    // A note with a text goes on on the next sheet.
+    QTest::newRow("typed") << QStringLiteral("Loose screw at terminal X4.2.") << 1;
+}
+
+// A title of seven lines pushes the default template's note past the
+// sheet's foot, the rows above it still on the sheet: an empty note takes
+// no sheet of its own, in the editor's marks, the PDF or the ODT (read back
+// through the office suite), while a note with a text does and is printed
+// there.
+void ReportFidelityTest::noteAtTheSheetFoot()
+{
+    QFETCH(QString, note);
+    QFETCH(int, marks);
+    const QString row = dataRowName(QStringLiteral("foot_"));
+    int pageIndex = -1;
+    ReportPageItemObj *page = nullptr;
+    NoteItem *cell = openNotePage(QStringLiteral("DoubleRadioAndCommon"), QStringLiteral("Boiler.jpg"), row, &page, &pageIndex);
+    if (!cell)
+        return;
+    ExportReportWidget *editor = m_frame->exportReportWidget();
+    QStringList title;
+    for (int i = 1; i <= 7; ++i)
+        title << QStringLiteral("Boiler room %1").arg(i);
+    reportRoad::typeIntoTextCell(editor, m_frame.get(), static_cast<TextUnitItem *>(page->cellsOfType(TextUnitItem::Type).first()),
+                                 title.join(QLatin1Char('\n')));
+    if (QTest::currentTestFailed())
+        return;
+    if (!note.isEmpty())
+        typeIntoNote(page, cell, note);
+    if (QTest::currentTestFailed())
+        return;
+    reportRoad::waitUntil([] { return false; }, 300);
+
+    // The note's row crosses the sheet's foot, the row above it does not.
+    ReportLineItemObj *noteRow = cell->lineObj();
+    ReportLineItemObj *above = page->lineAt(noteRow->lineIndex() - 1);
+    QVERIFY2(noteRow->geometry().bottom() > ReportPageItemObj::SheetFoot
+                 && above->geometry().bottom() <= ReportPageItemObj::SheetFoot,
+             qPrintable(QStringLiteral("the note's row runs from %1 to %2, the row above ends at %3")
+                            .arg(noteRow->geometry().top()).arg(noteRow->geometry().bottom())
+                            .arg(above->geometry().bottom())));
+    MarkedSheets plan;
+    plan.marks = page->sheetBreaks();
+    QCOMPARE(int(plan.marks.size()), marks);
+    const int sheetCount = markedSheets(pageIndex, &plan.firstSheet);
+
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
+        return;
+    QStringList failures;
+    const QRectF area = cell->mapRectToItem(page, cell->shapeEntity()->boundingRect());
+    for (const auto &[name, file] : files.named()) {
+        failures << sheetCountFailure(name, file, sheetCount);
+        // The note's title only where the note is printed.
+        const bool printed = hasWordBetween(pdfWords(file, plan.sheetOf(area.top()) + 1), cell->titleText(),
+                                            area.left() * PxPerUnit - 8, area.right() * PxPerUnit + 8);
+        if (printed != !note.isEmpty())
+            failures << QStringLiteral("%1: the note is %2 on sheet %3").arg(name, printed ? QString() : QStringLiteral("not"))
+                            .arg(plan.sheetOf(area.top()) + 1);
+        if (!note.isEmpty() && !hasWordBetween(pdfWords(file, plan.sheetOf(area.top()) + 1), firstWordOf(note),
+                                               area.left() * PxPerUnit - 8, area.right() * PxPerUnit + 8))
+            failures << QStringLiteral("%1: \"%2\" is not on sheet %3").arg(name, firstWordOf(note)).arg(plan.sheetOf(area.top()) + 1);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// A note longer than the room left on its sheet: the editor marks the
+// sheet's end between two of the note's lines, and the PDF and the ODT
+// (read back through the office suite) go on with the note's next line on
+// the next sheet, every line on the sheet the editor's marks give.
+void ReportFidelityTest::longNoteGoesOnOnTheNextSheet()
+{
+    const QString row = QStringLiteral("long_note");
+    int pageIndex = -1;
+    ReportPageItemObj *page = nullptr;
+    NoteItem *note = openNotePage(QStringLiteral("Electricity"), QStringLiteral("Boiler.jpg"), row, &page, &pageIndex);
+    if (!note)
+        return;
+    QStringList typed;
+    for (int i = 1; i <= 30; ++i)
+        typed << QStringLiteral("N%1 the seal under the sill wants renewing soon.").arg(i, 2, 10, QLatin1Char('0'));
+    typeIntoNote(page, note, typed.join(QLatin1Char('\n')));
+    if (QTest::currentTestFailed())
+        return;
+    reportRoad::waitUntil([] { return false; }, 300);
+
+    const QRectF area = note->mapRectToItem(page, note->shapeEntity()->boundingRect());
+    MarkedSheets plan;
+    plan.marks = page->sheetBreaks();
+    const int sheetCount = markedSheets(pageIndex, &plan.firstSheet);
+    // The mark inside the note stands at the foot of one of its lines.
+    const QList<qreal> ends = note->sheetEnds();
+    int inside = 0;
+    for (const ReportPageItemObj::SheetBreak &mark : plan.marks) {
+        if (mark.y <= area.top() || mark.y >= area.bottom())
+            continue;
+        ++inside;
+        QVERIFY(mark.insideLine);
+        const bool atLineEnd = std::any_of(ends.cbegin(), ends.cend(), [&](qreal end) {
+            return std::abs(area.top() + end - mark.y) < 0.5;
+        });
+        QVERIFY2(atLineEnd, qPrintable(QStringLiteral("the sheet ends at %1, inside a line of the note").arg(mark.y)));
+    }
+    QCOMPARE(inside, 1);
+    QCOMPARE(plan.sheetOf(area.top()) + 1, plan.sheetOf(area.bottom() - 1));
+    // Each typed line on the sheet of its foot in the editor.
+    const qreal bodyTop = area.top() + (note->isTitleVisible() ? note->grid()->titleCell()->height() : 0);
+    auto *body = static_cast<TableTextCellItem *>(note->grid()->cellAt(0, 0));
+    const QStringList lines = body->lines();
+    const QList<qreal> lineEnds = body->lineEnds();
+    QCOMPARE(lines.size(), typed.size());
+    QMap<QString, int> sheetOfLine;
+    for (int i = 0; i < lines.size(); ++i)
+        sheetOfLine.insert(lines.at(i).section(QLatin1Char(' '), 0, 0), plan.sheetOf(bodyTop + lineEnds.at(i) - 1));
+    qInfo("%s: the note runs from %.0f to %.0f units, %d sheets in all", qPrintable(row), area.top(), area.bottom(),
+          sheetCount);
+
+    ExportedFiles files;
+    if (!exportBothAndReadBack(row, &files))
+        return;
+    QStringList failures;
+    for (const auto &[name, file] : files.named()) {
+        failures << sheetCountFailure(name, file, sheetCount);
+        for (auto it = sheetOfLine.cbegin(); it != sheetOfLine.cend(); ++it) {
+            const QList<WordBox> words = pdfWords(file, it.value() + 1);
+            if (!hasWordBetween(words, it.key(), area.left() * PxPerUnit - 8, area.right() * PxPerUnit + 8))
+                failures << QStringLiteral("%1: %2 is not on sheet %3").arg(name, it.key()).arg(it.value() + 1);
+            // Nowhere else: the line is printed once.
+            for (int other : {it.value(), it.value() + 2}) {
+                if (other >= 1 && other <= sheetCount && other != it.value() + 1
+                    && hasWordBetween(pdfWords(file, other), it.key(), 0, PageWidthPx))
+                    failures << QStringLiteral("%1: %2 is on sheet %3 too").arg(name, it.key()).arg(other);
+            }
         }
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));

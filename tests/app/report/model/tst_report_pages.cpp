@@ -3,15 +3,20 @@
 #include "app/report/model/AppendixPageItemObj.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/CoverPageItemObj.h"
+#include "app/report/model/NoteItem.h"
+#include "app/report/model/TableGrid.h"
+#include "app/report/model/TableTextCellItem.h"
 #include "app/report/model/PromptItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/ReportScene.h"
+#include "app/report/model/SheetPlan.h"
 #include "app/report/model/SummaryPageItemObj.h"
 #include "app/report/model/TextUnitItem.h"
 #include "app/report/output/DocContentGenerator.h"
 #include "app/report/output/ReportWriter.h"
 #include "senv/svc/model/graphicsItem/GrahphicsItemMimeStruct.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/RectAreaEntity.h"
+#include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
 #include "senv/svc/util/ReportFont.h"
 
 #include <QDrag>
@@ -387,6 +392,114 @@ private slots:
                 exported << i;
         }
         QCOMPARE(exported, starts);
+    }
+
+    // A note that runs past its sheet's foot goes on on the next sheet
+    // between two of its lines: the page marks the end there, and the
+    // export writes the note in two shares, the second starting a sheet,
+    // each line of the note in exactly one of them.
+    void noteGoesOnBetweenItsLines()
+    {
+        QTemporaryDir dir;
+        auto writer = newWriter(dir);
+        ContentPageItemObj page;
+        QVERIFY(page.lineAt(0)->appendCell(new UnitCell(64, 40)));
+        auto *note = new NoteItem;
+        QVERIFY(page.lineAt(1)->appendCell(note));
+        QStringList typed;
+        for (int i = 1; i <= 20; ++i)
+            typed << QStringLiteral("Line %1").arg(i);
+        note->setNote(typed.join(QLatin1Char('\n')));
+        QVERIFY(page.exportTo(writer.get()));
+
+        const QRectF area = note->mapRectToItem(&page, note->shapeEntity()->boundingRect());
+        QVERIFY(area.bottom() > ReportPageItemObj::SheetFoot);
+        const QList<ReportPageItemObj::SheetBreak> breaks = page.sheetBreaks();
+        QCOMPARE(breaks.size(), 1);
+        const ReportPageItemObj::SheetBreak &mark = breaks.first();
+        QVERIFY(mark.insideLine);
+        QCOMPARE(mark.line, note->lineObj());
+        // At the foot of a line of the note's text, the lowest on the sheet
+        // above the clearance the sheet keeps at its foot.
+        QVERIFY(mark.y <= ReportPageItemObj::SheetFoot - SheetPlan::Clearance);
+        const qreal titleHeight = note->grid()->titleCell()->height();
+        const qreal cut = mark.cuts.value(note);
+        QCOMPARE(mark.y - area.top(), cut);
+        const QList<qreal> ends = note->sheetEnds();
+        QVERIFY(ends.contains(cut));
+        QVERIFY(cut > titleHeight);
+        QVERIFY(area.top() + ends.at(ends.indexOf(cut) + 1) > ReportPageItemObj::SheetFoot - SheetPlan::Clearance);
+
+        const QList<ReportWriter::Line> &lines = writer->documentPages().begin()->second;
+        QCOMPARE(lines.size(), 3);
+        const ReportWriter::Line &first = lines.at(1);
+        const ReportWriter::Line &second = lines.at(2);
+        QVERIFY(!first.format->startsSheet && first.format->continuedBelow && !first.format->continuesRow);
+        QVERIFY(second.format->startsSheet && second.format->continuesRow && !second.format->continuedBelow);
+        // The first share fills its sheet down to the mark, the second
+        // holds the rest of the row.
+        qreal top = 0;
+        qreal bottom = 0;
+        note->lineObj()->lineLayout()->getContentsMargins(nullptr, &top, nullptr, &bottom);
+        const QRectF row = note->lineObj()->geometry();
+        QVERIFY(qAbs(first.format->height * 100 - (mark.y - row.top() - top)) < 1e-6);
+        QVERIFY(qAbs(second.format->height * 100 - (row.bottom() - bottom - mark.y)) < 1e-6);
+        const auto &upper = static_cast<const ReportWriter::TableContent &>(*first.cells.at(0).content);
+        const auto &lower = static_cast<const ReportWriter::TableContent &>(*second.cells.at(0).content);
+        QCOMPARE(upper.title, note->titleText());
+        QVERIFY(lower.title.isEmpty());
+        QCOMPARE(upper.rows, 1);
+        QCOMPARE(lower.rows, 1);
+        QCOMPARE(upper.cellLines.size(), 1);
+        QCOMPARE(lower.cellLines.size(), 1);
+        QVERIFY(!upper.cellLines.first().isEmpty() && !lower.cellLines.first().isEmpty());
+        QCOMPARE(upper.cellLines.first() + lower.cellLines.first(), typed);
+        // Each share as high as the editor's lines it holds.
+        double printed = 0;
+        for (double height : upper.rowHeights + lower.rowHeights)
+            printed += height * 100;
+        QVERIFY(qAbs(printed - area.height()) < 1e-6);
+        QVERIFY(qAbs(first.cells.at(0).format->size.height() * 100 - cut) < 1e-6);
+    }
+
+    void emptyCellsTakeNoSheetOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("note");      // typed into the note at the page's end
+        QTest::addColumn<bool>("followed");     // a unit with content in the row after the note
+        QTest::addColumn<int>("breaks");        // sheet ends the page marks
+        QTest::addColumn<int>("exportedLines"); // lines the export writes
+
+        // An empty note with no room left on the sheet is left out.
+        QTest::newRow("empty note at the end") << QString() << false << 0 << 1;
+        // Typed into, it goes on on the next sheet.
+        QTest::newRow("note with a text") << QStringLiteral("Loose screw.") << false << 1 << 2;
+        // Followed by a unit, the empty note goes onto the next sheet with it.
+        QTest::newRow("empty note before a unit") << QString() << true << 1 << 3;
+    }
+
+    void emptyCellsTakeNoSheetOfTheirOwn()
+    {
+        QFETCH(QString, note);
+        QFETCH(bool, followed);
+        QFETCH(int, breaks);
+        QFETCH(int, exportedLines);
+        QTemporaryDir dir;
+        auto writer = newWriter(dir);
+        ContentPageItemObj page;
+        // A row down to 2944 units leaves 26 above the sheet's foot.
+        QVERIFY(page.lineAt(0)->appendCell(new UnitCell(64, 47)));
+        auto *cell = new NoteItem;
+        QVERIFY(page.lineAt(1)->appendCell(cell));
+        cell->setNote(note);
+        if (followed)
+            QVERIFY(page.lineAt(2)->appendCell(new UnitCell(64, 2)));
+        QVERIFY(page.exportTo(writer.get()));
+        const QList<ReportPageItemObj::SheetBreak> marks = page.sheetBreaks();
+        QCOMPARE(marks.size(), breaks);
+        const QList<ReportWriter::Line> &lines = writer->documentPages().begin()->second;
+        QCOMPARE(lines.size(), exportedLines);
+        if (breaks > 0)
+            QCOMPARE(marks.first().line, cell->lineObj());
     }
 
     void coverExportLineHeights()
