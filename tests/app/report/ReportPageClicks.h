@@ -14,6 +14,7 @@
 #include "app/report/editor/TextEditWidget.h"
 #include "app/report/editor/TextUnitConfigUI.h"
 #include "app/report/editor/ToolBarWidget.h"
+#include "app/report/editor/WidthAndHeightSettingWidget.h"
 #include "app/report/model/AbstractTableItem.h"
 #include "app/report/model/EntryContainer.h"
 #include "app/report/model/NoteItem.h"

@@ -641,7 +641,7 @@ bool ReportFidelityTest::exportBothAndReadBack(const QString &name, ExportedFile
     exportBoth(name, &files->pdf, &odt);
     if (QTest::currentTestFailed())
         return false;
-    files->converted = convertOdt(odt, files->work.path());
+    files->converted = odtAsPdf(odt, files->work.path());
     if (files->converted.isEmpty()) {
         QTest::qSkip("libreoffice is not installed (libreoffice-writer-nogui): the ODT was not compared", __FILE__,
                      __LINE__);
