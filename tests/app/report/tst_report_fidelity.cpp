@@ -1783,7 +1783,7 @@ void ReportFidelityTest::longNoteGoesOnOnTheNextSheet()
         return;
     QStringList typed;
     for (int i = 1; i <= 30; ++i)
-        typed << QStringLiteral("N%1 the seal under the sill wants renewing soon.").arg(i, 2, 10, QLatin1Char('0'));
+        typed << QStringLiteral("N%1 the sill seal wants renewing.").arg(i, 2, 10, QLatin1Char('0'));
     typeIntoNote(page, note, typed.join(QLatin1Char('\n')));
     if (QTest::currentTestFailed())
         return;
