@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -73,16 +74,25 @@ private:
         // Line tables: the space under the previous line's cells on the
         // same sheet, written over their own.
         QHash<const QTextTable *, double> carriedAbove;
+        // The paragraph style of a block format with a font size of its
+        // blocks' own (-1: none).
+        QHash<QPair<int, double>, QString> paragraphStyles;
+
+        QString paragraphStyle(int formatIndex, double fontPointSize) const
+        {
+            return paragraphStyles.value(qMakePair(formatIndex, fontPointSize),
+                                         QStringLiteral("p%1").arg(formatIndex));
+        }
     };
 
     void writeAutomaticStyles(QXmlStreamWriter &writer, const QTextDocument *textDocument, StylePass &pass);
     void collectTables(QList<QTextTable *> &tables, QTextFrame *frame) const;
     void writeTableStyles(QXmlStreamWriter &writer, QTextTable *table, StylePass &pass);
     void writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, const StylePass &pass);
-    void writeBlock(QXmlStreamWriter &writer, const QTextBlock &block);
+    void writeBlock(QXmlStreamWriter &writer, const QTextBlock &block, const StylePass &pass);
     void writeImageFrame(QXmlStreamWriter &writer, const QTextFragment &fragment);
     void writeParagraphStyle(QXmlStreamWriter &writer, const QTextBlockFormat &format, int formatIndex,
-                             double fontPointSize = -1) const;
+                             double fontPointSize, const QString &name) const;
     void writeTextStyle(QXmlStreamWriter &writer, const QTextCharFormat &format, int formatIndex) const;
     void writeGraphicStyle(QXmlStreamWriter &writer, const QTextImageFormat &format, int formatIndex) const;
 

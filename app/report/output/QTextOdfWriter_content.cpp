@@ -172,6 +172,13 @@ double cellHeight(const QTextTableCell &cell, const QVector<QTextLength> &widths
     return height;
 }
 
+// The font size a paragraph has of its own, -1 for none.
+double ownFontSize(const QTextBlock &block)
+{
+    const QTextCharFormat chars = block.charFormat();
+    return chars.hasProperty(QTextFormat::FontPointSize) ? chars.fontPointSize() : -1;
+}
+
 } // namespace
 
 bool QTextOdfWriter::writeAll(const QTextDocument *textDocument)
@@ -270,19 +277,23 @@ void QTextOdfWriter::writeAutomaticStyles(QXmlStreamWriter &writer, const QTextD
     }
 
     QSet<int> otherFormats;
-    // The font size each paragraph style's blocks have of their own (-1:
-    // none, or not the same in all of them).
-    QHash<int, double> blockFontSizes;
+    // Each paragraph style holds the font size its blocks have of their
+    // own: blocks of one format but other sizes (a picture's, and an empty
+    // cell beside a row that goes on over sheets) get a style each, or the
+    // picture's line took the office suite's default font and its row grew.
     QVector<QTextBlock> written;
     collectWrittenBlocks(written, textDocument->rootFrame());
+    QHash<int, QList<double>> blockFontSizes;
     for (const QTextBlock &block : qAsConst(written)) {
-        const QTextCharFormat blockChars = block.charFormat();
-        const double size = blockChars.hasProperty(QTextFormat::FontPointSize) ? blockChars.fontPointSize() : -1;
-        const auto known = blockFontSizes.constFind(block.blockFormatIndex());
-        if (known == blockFontSizes.constEnd())
-            blockFontSizes.insert(block.blockFormatIndex(), size);
-        else if (known.value() != size)
-            blockFontSizes.insert(block.blockFormatIndex(), -1);
+        const int index = block.blockFormatIndex();
+        const double size = ownFontSize(block);
+        QList<double> &sizes = blockFontSizes[index];
+        if (!sizes.contains(size)) {
+            pass.paragraphStyles.insert(qMakePair(index, size),
+                                        sizes.isEmpty() ? QStringLiteral("p%1").arg(index)
+                                                        : QStringLiteral("p%1.%2").arg(index).arg(sizes.size()));
+            sizes.append(size);
+        }
     }
     for (QTextBlock block = textDocument->begin(); block.isValid(); block = block.next()) {
         otherFormats.insert(block.blockFormatIndex());
@@ -295,9 +306,12 @@ void QTextOdfWriter::writeAutomaticStyles(QXmlStreamWriter &writer, const QTextD
     const QVector<QTextFormat> formats = textDocument->allFormats();
     for (int index : qAsConst(otherFormats)) {
         const QTextFormat format = formats.value(index);
-        if (format.isBlockFormat())
-            writeParagraphStyle(writer, format.toBlockFormat(), index, blockFontSizes.value(index, -1));
-        else if (format.isTableCellFormat())
+        if (format.isBlockFormat()) {
+            // A format of no written block still gets its plain style.
+            const QList<double> sizes = blockFontSizes.value(index, {-1.0});
+            for (double size : sizes)
+                writeParagraphStyle(writer, format.toBlockFormat(), index, size, pass.paragraphStyle(index, size));
+        } else if (format.isTableCellFormat())
             continue;
         else if (format.isImageFormat())
             writeGraphicStyle(writer, format.toImageFormat(), index);
@@ -470,10 +484,10 @@ void QTextOdfWriter::writeTableStyles(QXmlStreamWriter &writer, QTextTable *tabl
 }
 
 void QTextOdfWriter::writeParagraphStyle(QXmlStreamWriter &writer, const QTextBlockFormat &format, int formatIndex,
-                                         double fontPointSize) const
+                                         double fontPointSize, const QString &name) const
 {
     writer.writeStartElement(styleNamespace, QStringLiteral("style"));
-    writer.writeAttribute(styleNamespace, QStringLiteral("name"), QStringLiteral("p%1").arg(formatIndex));
+    writer.writeAttribute(styleNamespace, QStringLiteral("name"), name);
     writer.writeAttribute(styleNamespace, QStringLiteral("family"), QStringLiteral("paragraph"));
 
     if (formatIndex == 1) {
@@ -636,7 +650,7 @@ void QTextOdfWriter::writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, con
             if (position.frame)
                 writeFrame(writer, position.frame, pass);
             else
-                writeBlock(writer, position.block);
+                writeBlock(writer, position.block, pass);
         }
         return;
     }
@@ -694,7 +708,7 @@ void QTextOdfWriter::writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, con
         if (position.frame)
             writeFrame(writer, position.frame, pass);
         else
-            writeBlock(writer, position.block);
+            writeBlock(writer, position.block, pass);
     }
     if (cellOpen)
         writer.writeEndElement(); // table-cell
@@ -703,9 +717,9 @@ void QTextOdfWriter::writeFrame(QXmlStreamWriter &writer, QTextFrame *frame, con
     writer.writeEndElement(); // table
 }
 
-void QTextOdfWriter::writeBlock(QXmlStreamWriter &writer, const QTextBlock &block)
+void QTextOdfWriter::writeBlock(QXmlStreamWriter &writer, const QTextBlock &block, const StylePass &pass)
 {
-    const QString paragraphStyle = QStringLiteral("p%1").arg(block.blockFormatIndex());
+    const QString paragraphStyle = pass.paragraphStyle(block.blockFormatIndex(), ownFontSize(block));
     if (block.length() == 1) {
         writer.writeEmptyElement(textNamespace, QStringLiteral("p"));
         writer.writeAttribute(textNamespace, QStringLiteral("style-name"), paragraphStyle);

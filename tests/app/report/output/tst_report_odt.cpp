@@ -15,6 +15,7 @@
 #include <QTextCodec>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextTable>
 #include <QtTest>
 
@@ -97,6 +98,8 @@ private slots:
     void textStandsAsItsAlignmentSays_data();
     void textStandsAsItsAlignmentSays();
     void pictureFrames();
+    void pictureLinesKeepTheirTinyFont_data();
+    void pictureLinesKeepTheirTinyFont();
     void unwritableDevice();
     void contentWriteFails();
     void picturesOfBothForms();
@@ -719,6 +722,100 @@ void ReportOdtTest::pictureFrames()
     QCOMPARE(graphic->elements().value(0)->attribute(QStringLiteral("style:horizontal-pos")), QStringLiteral("center"));
     QCOMPARE(graphic->elements().value(0)->attribute(QStringLiteral("style:horizontal-rel")), QStringLiteral("paragraph"));
     QCOMPARE(zipEntryNames(path).count(QStringLiteral("Pictures/") + name), 1);
+}
+
+void ReportOdtTest::pictureLinesKeepTheirTinyFont_data()
+{
+    QTest::addColumn<bool>("emptyCellFirst");
+    QTest::newRow("empty cell after the pictures") << false;
+    QTest::newRow("empty cell before the pictures") << true;
+}
+
+// A picture's paragraph keeps the document's tiny font in the office suite,
+// which otherwise sets the picture on a line of its default font and makes
+// the row a millimetre higher than the editor's. An empty cell of the same
+// alignment, such as a row that goes on over sheets prints beside a cell
+// done on the sheet before, holds no font of its own and must not take the
+// pictures' away.
+void ReportOdtTest::pictureLinesKeepTheirTinyFont()
+{
+    QFETCH(bool, emptyCellFirst);
+    const QString path = m_dir.filePath(QStringLiteral("tinyfont.odt"));
+    std::unique_ptr<QTextDocument> document;
+    {
+        OdtExport odt(path);
+        odt.writer.newPage();
+        auto addEmptyShare = [&odt] {
+            ReportWriter::LineFormat share;
+            share.startsSheet = true;
+            share.continuesRow = true;
+            odt.writer.newLine(share);
+            ReportWriter::Format empty;
+            empty.size = QSizeF(8, 0);
+            QVERIFY(odt.writer.addText(ReportWriter::TextContent(), empty));
+            QVERIFY(odt.writer.addText(text(QStringLiteral("Ambient temperature")), sized(8)));
+        };
+        if (emptyCellFirst)
+            addEmptyShare();
+        odt.writer.newLine(ReportWriter::LineFormat());
+        for (int i = 0; i < 2; ++i) {
+            ReportWriter::ImageContent image;
+            image.url = odt.writer.addResource(QSizeF(8, 6), picture());
+            QVERIFY(odt.writer.addImage(image, sized(8, 6)));
+        }
+        if (!emptyCellFirst)
+            addEmptyShare();
+        document.reset(odt.writer.layoutDocument());
+        QVERIFY(odt.finish());
+    }
+    // The font sizes the document's picture and empty cell paragraphs have
+    // of their own.
+    QList<double> pictureSizes;
+    int emptyCells = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const bool inCell = qobject_cast<QTextTable *>(document->frameAt(block.position())) != nullptr;
+        bool holdsPicture = false;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            holdsPicture = holdsPicture || it.fragment().charFormat().isImageFormat();
+        if (holdsPicture) {
+            QVERIFY(block.charFormat().hasProperty(QTextFormat::FontPointSize));
+            pictureSizes << block.charFormat().fontPointSize();
+        } else if (inCell && block.length() == 1 && !block.charFormat().hasProperty(QTextFormat::FontPointSize)) {
+            ++emptyCells;
+        }
+    }
+    QCOMPARE(pictureSizes.size(), 2);
+    QCOMPARE(emptyCells, 1);
+
+    XmlNode content;
+    QVERIFY(parseXml(zipEntry(path, QStringLiteral("content.xml")), content));
+    auto fontSizeOf = [&content](const XmlNode *paragraph) {
+        const XmlNode *style = content.findStyle(paragraph->attribute(QStringLiteral("text:style-name")));
+        if (!style)
+            return QStringLiteral("no style");
+        for (const XmlNode *properties : style->elements()) {
+            if (properties->name == QLatin1String("style:text-properties"))
+                return properties->attribute(QStringLiteral("fo:font-size"));
+        }
+        return QString();
+    };
+    int pictures = 0;
+    int empties = 0;
+    for (const XmlNode *cell : content.findAll(QStringLiteral("table:table-cell"))) {
+        for (const XmlNode *paragraph : cell->findAll(QStringLiteral("text:p"))) {
+            if (!paragraph->findAll(QStringLiteral("draw:frame")).isEmpty()) {
+                const QString expected =
+                    QStringLiteral("%1pt").arg(pictureSizes.at(pictures) / QTextOdfWriter::fontPointScale());
+                QCOMPARE(fontSizeOf(paragraph), expected);
+                ++pictures;
+            } else if (paragraph->children.isEmpty()) {
+                QCOMPARE(fontSizeOf(paragraph), QString());
+                ++empties;
+            }
+        }
+    }
+    QCOMPARE(pictures, 2);
+    QCOMPARE(empties, 1);
 }
 
 void ReportOdtTest::unwritableDevice()
