@@ -650,6 +650,7 @@ bool ReportFidelityTest::exportBothAndReadBack(const QString &name, ExportedFile
     const QString keep = qEnvironmentVariable("KORVESSA_FIDELITY_KEEP");
     if (!keep.isEmpty()) {
         for (const auto &copy : {qMakePair(files->pdf, QStringLiteral("%1/%2.pdf").arg(keep, name)),
+                                 qMakePair(odt, QStringLiteral("%1/%2.odt").arg(keep, name)),
                                  qMakePair(files->converted, QStringLiteral("%1/%2_odt.pdf").arg(keep, name))}) {
             QFile::remove(copy.second);
             QFile::copy(copy.first, copy.second);
