@@ -138,7 +138,8 @@ void SaveAsDialog::accept()
         tipLater(m_pSavePathEdit, tr("InsufficientDiskSpacevbnDqtcm"));
         return;
     }
-    const QString target = QDir::toNativeSeparators(folderText + name.trimmed());
+    // The folder may come without its closing "/" (a dropped folder's URL).
+    const QString target = QDir::toNativeSeparators(folderWithSlash(folderText) + name.trimmed());
     if (!FileReplacement::allowed(this, {target}, FileReplacement::CautionPlace::DialogTitle))
         return;
     TesselControl::CBaseDialogWithBottom::accept();

@@ -25,6 +25,7 @@ private slots:
     void checks();
     void offlinePictureKeepsExtension_data();
     void offlinePictureKeepsExtension();
+    void overwriteRefusedKeepsOpen_data();
     void overwriteRefusedKeepsOpen();
 };
 
@@ -98,8 +99,16 @@ void DialogsSaveAsTest::offlinePictureKeepsExtension()
     QCOMPARE(field->cursorPosition(), cursor);
 }
 
+void DialogsSaveAsTest::overwriteRefusedKeepsOpen_data()
+{
+    QTest::addColumn<QString>("ending"); // after the folder's path
+    QTest::newRow("folder with its slash") << QStringLiteral("/");
+    QTest::newRow("folder without") << QString();
+}
+
 void DialogsSaveAsTest::overwriteRefusedKeepsOpen()
 {
+    QFETCH(QString, ending);
     QTemporaryDir dir;
     QFile existing(dir.filePath(QStringLiteral("a.jpg")));
     QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -110,7 +119,7 @@ void DialogsSaveAsTest::overwriteRefusedKeepsOpen()
         qobject_cast<TesselControl::CBaseDialogWithBottom *>(shown)->GetCancelBtn()->click();
     });
     SaveAsDialog dialog(QStringLiteral("a.jpg"), QString());
-    dialog.findChild<QLineEdit *>(QStringLiteral("m_pSavePathEdit"))->setText(dir.path() + QLatin1Char('/'));
+    dialog.findChild<QLineEdit *>(QStringLiteral("m_pSavePathEdit"))->setText(dir.path() + ending);
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.GetConfirmBtn()->click();
     QCOMPARE(asked, 1);
