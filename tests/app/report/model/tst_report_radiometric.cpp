@@ -168,6 +168,7 @@ private slots:
 
     void colorBarCell()
     {
+        StubPicture picture2;
         PageWithCell fixture;
         RadiometricCellItem *cell = fixture.cell;
         PseudoColorCellItem *bar = cell->colorBarItem();
@@ -199,7 +200,6 @@ private slots:
         QVERIFY(cell->isColorBarVisible());
 
         // Values from the picture, texts in the display unit.
-        StubPicture picture2;
         cell->setTakedMaterial(&picture2);
         QCOMPARE(bar->colorEntity()->topText(), RadiometricCellItem::temperatureText(12.3f, 0));
         QCOMPARE(bar->colorEntity()->bottomText(), RadiometricCellItem::temperatureText(1.5f, 0));
@@ -251,10 +251,10 @@ private slots:
 
     void notifications()
     {
+        StubPicture picture;
         PageWithCell fixture;
         CountingObserver observer;
         fixture.cell->ISubject<RadiometricCellItem>::attach(&observer);
-        StubPicture picture;
         fixture.cell->setTakedMaterial(&picture);
         QCOMPARE(observer.updates, 1);
         fixture.cell->setTakedMaterial(&picture);
@@ -279,8 +279,8 @@ private slots:
 
     void missingDataQueuesOneJob()
     {
-        PageWithCell fixture;
         StubPicture picture;
+        PageWithCell fixture;
         fixture.cell->setTakedMaterial(&picture);
         CountingObserver first, second;
         fixture.cell->ISubject<RadiometricCellItem>::attach(&first);
@@ -342,8 +342,8 @@ private slots:
     {
         QFETCH(bool, barShown);
         QFETCH(int, extraWidth);
-        PageWithCell fixture;
         StubPicture picture;
+        PageWithCell fixture;
         fixture.cell->setTakedMaterial(&picture);
         fixture.cell->setColorBarVisible(barShown);
         const QPixmap source = fixture.cell->outputPixmap();
@@ -359,8 +359,8 @@ private slots:
     // report picture, which is made from the thermal data.
     void storedImageIsNotShown()
     {
-        PageWithCell fixture;
         StubPicture picture;
+        PageWithCell fixture;
         // Measured as a parse measures it; the colour range spans the
         // picture's temperatures.
         for (const auto &entry : IRTakedMaterial::computeRuleResults(&picture))
@@ -474,6 +474,7 @@ private slots:
 
     void contentPageReadiness()
     {
+        StubPicture picture;
         PageWithCell fixture;
         ContentPageItemObj *page = fixture.page;
         int calls = 0;
@@ -486,7 +487,6 @@ private slots:
         // A main cell without picture cannot refresh.
         QVERIFY(!page->refresh([&calls] { ++calls; }));
 
-        StubPicture picture;
         fixture.cell->setTakedMaterial(&picture);
         CountingObserver observer;
         fixture.cell->ISubject<RadiometricCellItem>::attach(&observer);
