@@ -1326,6 +1326,14 @@
         <translation>Template saved</translation>
     </message>
     <message>
+        <source>TemplateNotApplied</source>
+        <translation>Template not applied</translation>
+    </message>
+    <message>
+        <source>TheTemplate%1CouldNotBeReadThePageIsUnchanged</source>
+        <translation>The template &quot;%1&quot; could not be read. The page was left as it was.</translation>
+    </message>
+    <message>
         <source>InvalidFormatKVIDANEx</source>
         <translation>Invalid format</translation>
     </message>

@@ -368,8 +368,8 @@ void ExportReportWidget::giveSceneToTemplatePanel()
 
 void ExportReportWidget::updateTemplatePanel(ReportPageItemObj *page)
 {
-    m_pTemplateSettingWidget->setPageName(page ? page->pageName() : QString());
-    m_pTemplateSettingWidget->setReplaceEnabled(page && page->type() == ContentPageItemObj::Type);
+    // The panel's popover preselects this page's template.
+    m_pTemplateSettingWidget->setCurrentPage(page);
 }
 
 void ExportReportWidget::createTemplateStore()

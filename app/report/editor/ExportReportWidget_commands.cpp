@@ -707,6 +707,13 @@ void ExportReportWidget::onReportTemplateSelected(QStandardItem *pTemplateItem)
         return;
 
     const QString title = pTemplateItem->text();
+    // The page is emptied only for a template that loads whole: there is no
+    // undo, and one that cannot be read would leave the page blank.
+    if (!m_templateMgr || !m_templateMgr->templateLoads(title)) {
+        showTip(tr("TemplateNotApplied"), tr("TheTemplate%1CouldNotBeReadThePageIsUnchanged").arg(title),
+                TesselControl::CModalTipDialog::WarningModel, TesselControl::CModalTipDialog::NormalSize);
+        return;
+    }
     const int keptId = page->mainPictureId();
     page->setMainRadiometricCell(nullptr);
     page->clearCells();

@@ -299,9 +299,17 @@ bool ReportTemplateMgr::loadTemplate(const QString &title, ReportPageItemObj *pa
     if (!isTemplateKind(readKind(stream)))
         return false;
     page->load(stream);
+    if (stream.status() != QDataStream::Ok)
+        return false;
     if (page->type() == ContentPageItemObj::Type)
         static_cast<ContentPageItemObj *>(page)->setTemplateName(title);
-    return stream.status() == QDataStream::Ok;
+    return true;
+}
+
+bool ReportTemplateMgr::templateLoads(const QString &title)
+{
+    ContentPageItemObj trial;
+    return loadTemplate(title, &trial);
 }
 
 bool ReportTemplateMgr::saveTemplate(const QString &title, ReportPageItemObj *page)
@@ -309,18 +317,29 @@ bool ReportTemplateMgr::saveTemplate(const QString &title, ReportPageItemObj *pa
     if (!page || !findItem(title))
         return false;
     const QByteArray bytes = templateFileBytes(page, UserKind);
-    if (bytes.isEmpty())
-        return false;
     const QString base = m_templatesFolder + title;
-    // The preview is a courtesy: its failure does not fail the save.
+    // Through a temporary file, so a failed save keeps the old template.
+    if (bytes.isEmpty() || !atomicfile::AtomicFileWriter::writeFile(base + QStringLiteral(".dat"), bytes)) {
+        dropUnsavedItem(title);
+        return false;
+    }
+    m_bytes.insert(title, bytes);
+    // The preview is a courtesy: its failure does not fail the save. It goes
+    // after the data, so a failed save leaves the old one beside the old data.
     const QByteArray png = previewPngBytes(page);
     if (!png.isEmpty())
         atomicfile::AtomicFileWriter::writeFile(base + QStringLiteral(".png"), png);
-    // Through a temporary file, so a failed save keeps the old template.
-    if (!atomicfile::AtomicFileWriter::writeFile(base + QStringLiteral(".dat"), bytes))
-        return false;
-    m_bytes.insert(title, bytes);
     return true;
+}
+
+void ReportTemplateMgr::dropUnsavedItem(const QString &title)
+{
+    // A row with no bytes behind it would be offered and load nothing; a
+    // template that was there before keeps its row and its old bytes.
+    if (m_bytes.contains(title))
+        return;
+    if (QStandardItem *item = findItem(title))
+        m_templateModel->removeRow(item->row());
 }
 
 QByteArray ReportTemplateMgr::templateFileBytes(ReportPageItemObj *page, qint32 kind)

@@ -62,9 +62,16 @@ public:
     // keep while the table changes.
     QByteArray templateByteArray(const QString &title) const;
 
+    // False, and the page's template name unchanged, when the stream does
+    // not load whole; the page may then hold part of it.
     bool loadTemplate(const QString &title, ReportPageItemObj *page);
+    // Whether the template loads whole, tried on a page of its own: what a
+    // page is emptied for must load first.
+    bool templateLoads(const QString &title);
     // Writes title.dat (kind 11, through a temporary file) and title.png and
     // refreshes the bytes; the caller appends the item to the model first.
+    // When the data cannot be written, a row that held no template before
+    // is taken out again, so that nothing offers it.
     bool saveTemplate(const QString &title, ReportPageItemObj *page);
 
     // Re-keys the bytes of a renamed template and retitles its first menu
@@ -116,6 +123,7 @@ private:
     void postRead(const QString &entry);
     void addReadTemplate(QStandardItem *item, const QImage &preview, const QString &title, const QByteArray &bytes);
     QStandardItem *findItem(const QString &title) const;
+    void dropUnsavedItem(const QString &title);
 
     QString m_templatesFolder;
     QString m_shippedFolder;

@@ -8,32 +8,41 @@
 #include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ConfigUiContentWidget.h"
 #include "app/report/editor/ExportReportWidget.h"
+#include "app/report/editor/EntryView.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/report/editor/ReportTemplateMgr.h"
+#include "app/report/editor/ReportTemplateSettingWidget.h"
 #include "app/report/editor/SaveAsTemplateDialog.h"
 #include "app/report/editor/ToolBarWidget.h"
 #include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/EntryContainer.h"
+#include "app/report/model/EntryItem.h"
 #include "app/report/model/HistogramChartItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/TextUnitItem.h"
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
+#include "platform/tesselcontrol/CListView.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/CPopoverDialog.h"
+#include "platform/tesselcontrol/CPushButton.h"
 #include "platform/tesselcontrol/ModalRun.h"
+#include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/task/IdleProcesser.h"
 #include "senv/svc/util/FileReplacement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPushButton>
@@ -99,6 +108,115 @@ int cellCount(const ReportPageItemObj *page)
     return count;
 }
 
+// The page's rows and cells with their data, as its stream holds them.
+QByteArray pageBytes(ReportPageItemObj *page)
+{
+    return ReportTemplateMgr::templateFileBytes(page, ReportTemplateMgr::UserKind);
+}
+
+// The first action of the menu or its submenus that `wanted` accepts.
+QAction *findAction(QMenu *menu, const std::function<bool(QAction *)> &wanted)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu()) {
+            if (QAction *found = findAction(action->menu(), wanted))
+                return found;
+        } else if (wanted(action)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// Right-clicks the entry in the page list and picks the action `wanted`
+// accepts from the menu that opens, submenus included.
+void pickInPageMenu(ExportReportWidget &editor, EntryItem *entry, const std::function<bool(QAction *)> &wanted)
+{
+    QStringList menus;
+    setSuppressedMenuHandler([&](QMenu *menu) {
+        menus << menu->objectName();
+        return findAction(menu, wanted);
+    });
+    const auto clearMenus = qScopeGuard([] { setSuppressedMenuHandler({}); });
+    EntryView *view = editor.entryView();
+    QVERIFY(view && entry);
+    const QPoint pos = view->mapFromScene(entry->mapToScene(entry->layoutPosition().center()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    QCOMPARE(menus.size(), 1);
+}
+
+// The titles the page-layout panel's popover lists, and a click on the row
+// titled `click` when given, as a user does with the pointer.
+QStringList runLayoutPopover(ExportReportWidget &editor, const std::function<void(QDialog *)> &others,
+                             const QString &click = QString())
+{
+    QStringList listed;
+    setSuppressedModalHandler([&](QDialog *dialog) {
+        auto *popover = qobject_cast<CPopoverDialog *>(dialog);
+        if (!popover) {
+            others(dialog);
+            return;
+        }
+        auto *list = popover->findChild<CListView *>();
+        QVERIFY(list && list->model());
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            listed << list->model()->index(row, 0).data().toString();
+        if (click.isEmpty())
+            return;
+        popover->show();
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        auto *model = qobject_cast<QStandardItemModel *>(list->model());
+        const QList<QStandardItem *> found = model->findItems(click);
+        QVERIFY(!found.isEmpty());
+        list->scrollTo(found.first()->index());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()->index()).center());
+        popover->close();
+    });
+    editor.templateSettingWidget()->changeTemplateButton()->click();
+    setSuppressedModalHandler(others);
+    return listed;
+}
+
+// A content page made from the template, to which the user added a logo.
+ContentPageItemObj *addPageFromTemplate(ExportReportWidget &editor, const QString &title)
+{
+    ReportTemplateInfo choice = editor.templateChoice();
+    choice.templateName = title;
+    editor.setTemplateChoice(choice);
+    editor.onAddPageWithTemplate();
+    auto *page = qobject_cast<ContentPageItemObj *>(editor.currentPage());
+    if (!page || page->templateName() != title)
+        return nullptr;
+    const int cells = cellCount(page);
+    editor.onAddLogoItem();
+    return cells > 0 && cellCount(page) == cells + 1 ? page : nullptr;
+}
+
+// Template files in the program's templates folder for one test, there
+// before the editor's store lists the folder and gone after it.
+struct TemplateFiles
+{
+    explicit TemplateFiles(const QMap<QString, QByteArray> &files)
+        : folder(LocationsSetting::reportTemplatesFolder())
+    {
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            QFile file(folder + it.key() + QStringLiteral(".dat"));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(it.value()) == it.value().size());
+            names << it.key();
+        }
+    }
+    ~TemplateFiles()
+    {
+        for (const QString &name : names) {
+            QFile::remove(folder + name + QStringLiteral(".dat"));
+            QFile::remove(folder + name + QStringLiteral(".png"));
+        }
+    }
+    QString folder;
+    QStringList names;
+};
+
 } // namespace
 
 class TestReportEditorCommands : public QObject
@@ -130,6 +248,9 @@ private slots:
     void savingAsTemplate();
     void templateFileAskedAbout_data();
     void templateFileAskedAbout();
+    void failedTemplateSaveIsNotOffered();
+    void unreadableTemplateLeavesThePage_data();
+    void unreadableTemplateLeavesThePage();
     void switchingTheReportTemplate_data();
     void switchingTheReportTemplate();
 
@@ -683,6 +804,161 @@ void TestReportEditorCommands::templateFileAskedAbout()
     ContentPageItemObj page;
     QVERIFY(store->loadTemplate(name, &page));
     QCOMPARE(cellCount(&page), 1);
+}
+
+// The templates folder cannot be written, as on a full disk: the save says
+// it failed, and the template it did not save is offered nowhere, so it can
+// never be chosen for a page.
+void TestReportEditorCommands::failedTemplateSaveIsNotOffered()
+{
+    const QString name = QStringLiteral("full1");
+    const QString own = QStringLiteral("Tank D");
+    FilledPage ownSource({{64}});
+    TemplateFiles onDisk({{own, pageBytes(ownSource.page)}});
+    ExportReportWidget editor;
+    editor.initialize();
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+    QTRY_VERIFY(!store->templateModel()->findItems(own).isEmpty());
+    ContentPageItemObj *page = addPageFromTemplate(editor, own);
+    QVERIFY(page);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QByteArray before = pageBytes(page);
+    QStringList rowsBefore;
+    for (int row = 0; row < store->templateModel()->rowCount(); ++row)
+        rowsBefore << store->templateModel()->item(row)->text();
+
+    // Nothing can be made below a plain file, not even by root.
+    const QString folder = QDir::cleanPath(store->templatesFolder());
+    const QString away = folder + QStringLiteral(".away");
+    QVERIFY(QDir().rename(folder, away));
+    const auto restore = qScopeGuard([folder, away] {
+        QFile::remove(folder);
+        QDir().rename(away, folder);
+    });
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    QStringList tips;
+    const auto answer = [&](QDialog *dialog) {
+        if (auto *tip = qobject_cast<CModalTipDialog *>(dialog)) {
+            tips << tip->contentTitle();
+            answerTipOnScreen(tip, QStringLiteral("confirm"));
+            return;
+        }
+        auto *save = qobject_cast<SaveAsTemplateDialog *>(dialog);
+        QVERIFY(save);
+        save->show();
+        QVERIFY(QTest::qWaitForWindowExposed(save));
+        QTest::keyClicks(save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt")), name);
+        QTest::mouseClick(save->GetConfirmBtn(), Qt::LeftButton);
+    };
+    setSuppressedModalHandler(answer);
+    pickInPageMenu(editor, editor.entryContainer()->entryAt(0),
+                   [](QAction *action) { return action->objectName() == QLatin1String("pSaveTemplateItem"); });
+
+    QCOMPARE(tips, QStringList{editorText("SaveFailedNJOLQ1E0")});
+    // Neither the store, nor Replace the template, nor the page-layout panel
+    // offers it.
+    QVERIFY(store->templateModel()->findItems(name).isEmpty());
+    QVERIFY(!findAction(store->switchMenu(), [&name](QAction *action) { return action->text() == name; }));
+    QCOMPARE(runLayoutPopover(editor, answer), rowsBefore);
+    QCOMPARE(editor.currentPage(), page);
+    QCOMPARE(pageBytes(page), before);
+}
+
+void TestReportEditorCommands::unreadableTemplateLeavesThePage_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: a row without data
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("applies");
+
+    FilledPage source({{}, {32, 32}});
+    QVERIFY(source.page->insertCell(new HistogramChartItem(32, 9), -1, 2));
+    const QByteArray whole = pageBytes(source.page);
+    const QByteArray cut = whole.left(whole.size() * 2 / 3);
+    // Listed by its kind, but another program's data after it.
+    const QByteArray foreign = whole.left(4) + QByteArray::fromHex("504b0304") + QByteArray("site survey, sheet 3");
+
+    for (const QString &road : {QStringLiteral("menu"), QStringLiteral("panel")}) {
+        const QByteArray tag = road.toLatin1();
+        QTest::newRow(tag + ": whole template") << whole << road << true;
+        QTest::newRow(tag + ": truncated .dat") << cut << road << false;
+        QTest::newRow(tag + ": foreign .dat") << foreign << road << false;
+        QTest::newRow(tag + ": row without data") << QByteArray() << road << false;
+    }
+}
+
+// A template chosen in Replace the template or in the page-layout panel
+// replaces the page's cells only once it has loaded whole; one that cannot
+// be read leaves the page as it was and says so, naming it.
+void TestReportEditorCommands::unreadableTemplateLeavesThePage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, road);
+    QFETCH(bool, applies);
+    const QString title = QStringLiteral("Pump 6");
+    const QString own = QStringLiteral("Tank C");
+
+    // The page was built from a template of one text cell, then the user
+    // added a logo.
+    FilledPage ownSource({{64}});
+    QMap<QString, QByteArray> files{{own, pageBytes(ownSource.page)}};
+    if (!bytes.isEmpty())
+        files.insert(title, bytes);
+    TemplateFiles onDisk(files);
+
+    ExportReportWidget editor;
+    editor.initialize();
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+    QStandardItemModel *model = store->templateModel();
+    QTRY_VERIFY(!model->findItems(own).isEmpty());
+    if (bytes.isEmpty())
+        model->appendRow(new QStandardItem(title));
+    QTRY_VERIFY(!model->findItems(title).isEmpty());
+
+    ContentPageItemObj *page = addPageFromTemplate(editor, own);
+    QVERIFY(page);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QByteArray before = pageBytes(page);
+
+    QList<ModalLogEntry> tips;
+    const auto answer = [&tips](QDialog *dialog) {
+        auto *tip = qobject_cast<CModalTipDialog *>(dialog);
+        QVERIFY(tip);
+        tips << ModalLogEntry{QString(), QString(), tip->contentTitle(), tip->contentText()};
+        answerTipOnScreen(tip, QStringLiteral("confirm"));
+    };
+    setSuppressedModalHandler(answer);
+    if (road == QLatin1String("menu")) {
+        pickInPageMenu(editor, editor.entryContainer()->entryAt(0), [&](QAction *action) {
+            return action->text() == title && store->switchMenu()->actions().contains(action);
+        });
+    } else {
+        QVERIFY(runLayoutPopover(editor, answer, title).contains(title));
+    }
+
+    QVERIFY(!tips.isEmpty());
+    QCOMPARE(tips.first().contentTitle, editorText("TheTemplateWillBecomcKOCZYhA"));
+    QCOMPARE(editor.currentPage(), page);
+    if (applies) {
+        QCOMPARE(tips.size(), 1);
+        ContentPageItemObj expected;
+        QVERIFY(store->loadTemplate(title, &expected));
+        QCOMPARE(pageBytes(page), pageBytes(&expected));
+        QCOMPARE(page->templateName(), title);
+        return;
+    }
+    QCOMPARE(tips.size(), 2);
+    QCOMPARE(tips.last().contentTitle, editorText("TemplateNotApplied"));
+    QCOMPARE(tips.last().text, editorText("TheTemplate%1CouldNotBeReadThePageIsUnchanged").arg(title));
+    QCOMPARE(pageBytes(page), before);
+    QCOMPARE(page->templateName(), own);
 }
 
 void TestReportEditorCommands::switchingTheReportTemplate_data()

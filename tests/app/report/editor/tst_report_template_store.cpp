@@ -347,6 +347,7 @@ void TestReportTemplateStore::savedTemplateComesBackAfterRestart()
     QVERIFY(item->isEditable());
     // The icon comes from the preview, kept small.
     QCOMPARE(item->icon().availableSizes(), QList<QSize>{QSize(112, 140)});
+    QVERIFY(store->templateLoads(title));
     auto page = std::make_unique<Ovrana::ContentPageItemObj>();
     QVERIFY(store->loadTemplate(title, page.get()));
     QCOMPARE(firstText(page.get()), QStringLiteral("North tank"));
@@ -359,6 +360,8 @@ void TestReportTemplateStore::failedSaveKeepsOldTemplate()
     QVERIFY(writeBytes(m_templates + QStringLiteral("Pump.dat"), old));
     MAKE_STORE(store, 1);
     auto page = textPage(QStringLiteral("A much longer replacement text than before"));
+    // A new template's row, as the save-as dialog appends it.
+    store->templateModel()->appendRow(new QStandardItem(QStringLiteral("Fresh")));
 
     // A file-size limit makes the write come up short, as a full disk would.
     struct rlimit saved;
@@ -368,14 +371,19 @@ void TestReportTemplateStore::failedSaveKeepsOldTemplate()
     auto previous = signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
     const bool result = store->saveTemplate(QStringLiteral("Pump"), page.get());
+    const bool fresh = store->saveTemplate(QStringLiteral("Fresh"), page.get());
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
 
     QVERIFY(!result);
+    QVERIFY(!fresh);
     QCOMPARE(readBytes(m_templates + QStringLiteral("Pump.dat")), old);
     QCOMPARE(QDir(m_templates).entryList(QDir::Files), QStringList{"Pump.dat"});
-    // Memory still matches the disk.
+    // Memory still matches the disk: the old template stays offered, the
+    // one never written is offered nowhere.
     QCOMPARE(*store->templateBytes(QStringLiteral("Pump")), old);
+    QCOMPARE(titles(store->templateModel()), QStringList{"Pump"});
+    QCOMPARE(actionTexts(store->switchMenu()), QStringList{"Pump"});
 }
 
 void TestReportTemplateStore::saveAndLoadRefusals()
@@ -417,7 +425,11 @@ void TestReportTemplateStore::damagedTemplateLeavesPageUsable()
     Ovrana::ReportScene scene;
     auto *page = new Ovrana::ContentPageItemObj;
     scene.setPage(page);
+    const QString name = page->templateName();
+    QVERIFY(!store->templateLoads(QStringLiteral("Broken")));
     QVERIFY(!store->loadTemplate(QStringLiteral("Broken"), page));
+    // Not named after a template it does not hold.
+    QCOMPARE(page->templateName(), name);
     // The page still takes cells and saves.
     page->clearCells();
     auto *cell = new Ovrana::TextUnitItem(20, 2, 4);
