@@ -15,6 +15,7 @@
 #include "senv/svc/task/TaskCancellation.h"
 #include "senv/svc/task/ThreadException.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <atomic>
@@ -38,6 +39,15 @@ struct RefreshFlagReset
     ~RefreshFlagReset() { flag->store(false); }
     std::shared_ptr<std::atomic<bool>> flag;
 };
+
+// Whether `path` names the file at `own`, also by another spelling or link.
+bool isSameFile(const std::string &path, const std::string &own)
+{
+    if (path == own)
+        return true;
+    const QString canonical = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(QString::fromStdString(own)).canonicalFilePath();
+}
 
 } // namespace
 
@@ -572,6 +582,22 @@ bool TakedMaterial::saveToFile(const std::string &path)
     if (result && target == m_info.fullPath)
         m_modified = false;
     return result;
+}
+
+bool TakedMaterial::saveAsOwnFile(const std::string &path)
+{
+    if (path.empty() || isSameFile(path, m_info.fullPath))
+        return saveToFile(std::string());
+    if (!saveToFile(path))
+        return false;
+    // The picture the user goes on with is the copy: the file and the
+    // library record it was opened as keep what they held.
+    m_info.fullPath = path;
+    m_info.fileName = fileNameOfPath(path);
+    m_info.materialId = 0;
+    m_info.origin = PathOrigin;
+    m_modified = false;
+    return true;
 }
 
 bool TakedMaterial::setColorTag(const std::string texts[2])

@@ -137,6 +137,11 @@ public:
     // Writes the picture in its own format; an empty path means its own file,
     // and only then is the library brought up to date.
     bool saveToFile(const std::string &path);
+    // Writes the picture in its own format to `path` and goes on as the
+    // picture of that file, opened from a path: later saves write there,
+    // never the file or the library picture it was opened as. Its own file
+    // chosen is saved as saveToFile() saves it.
+    bool saveAsOwnFile(const std::string &path);
     // Writes texts[0] as the file's image description.
     bool setColorTag(const std::string texts[2]);
 

@@ -3,7 +3,6 @@
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/ui/MaterialTakedAnalyze/MatrixCsvExport.h"
-#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
 #include "platform/tesselcontrol/ModalRun.h"
@@ -27,11 +26,8 @@ void WorkAreaWidget::onExportTempMatrix()
 
     ExportTempMatrix dialog(this);
     ExportTempMatrix::OptionRecord option;
-    // After Save as the card names the file written last; so does the export.
-    const QString savedAs =
-        ui.m_pThumbnailWidget->currentItem()->data(FileListItem::SavedAsNameRole).toString();
-    option.fileName = MatrixCsvExport::defaultFileName(
-        savedAs.isEmpty() ? QString::fromStdString(picture->getInfo().fileName) : savedAs);
+    // The file the card names: after Save as, the file written last.
+    option.fileName = MatrixCsvExport::defaultFileName(QString::fromStdString(picture->getInfo().fileName));
     option.folderPath = LocationsSetting::exportedPicsFolder();
     option.globalMatrix = option.ruleMatrix = true;
     option.tempInfo = option.picInfo = true;

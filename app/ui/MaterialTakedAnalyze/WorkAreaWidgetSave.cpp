@@ -77,6 +77,11 @@ QString writeFailed(const QString &path)
     return saveFailed(WorkAreaWidget::tr("TheFile%1CouldNotBeWritten").arg(QFileInfo(path).fileName()));
 }
 
+QString savedTo(const QString &path)
+{
+    return WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path));
+}
+
 QString ownPath(TakedMaterial *picture)
 {
     return QString::fromStdString(picture->getInfo().fullPath);
@@ -173,7 +178,7 @@ void WorkAreaWidget::onSave()
         showMessage(2, writeFailed(path), true);
         return;
     }
-    showMessage(0, tr("SaveSuccess"), true);
+    showMessage(0, savedTo(path), true);
     dropModifiedThumbnail(item);
 }
 
@@ -219,7 +224,7 @@ void WorkAreaWidget::onSaveAs()
         auto *picture = dynamic_cast<IRTakedMaterial *>(entry.picture);
         saved = picture && picture->savePictureCopy(path.toStdString());
     } else if (radiometric) {
-        saved = entry.picture->saveToFile(path.toStdString());
+        saved = entry.picture->saveAsOwnFile(path.toStdString());
     }
     if (!saved) {
         showMessage(2, writeFailed(path), true);
@@ -230,12 +235,12 @@ void WorkAreaWidget::onSaveAs()
                              .arg(QUrl::fromLocalFile(folderPart).toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                   tr("OpenFolder").toHtmlEscaped());
     // One sentence names where it went; the link follows it.
-    const QString savedTo = tr("SavedTo%1").arg(QDir::toNativeSeparators(path)).toHtmlEscaped();
-    showMessage(0, savedTo + QLatin1Char(' ') + link, true);
+    showMessage(0, savedTo(path).toHtmlEscaped() + QLatin1Char(' ') + link, true);
+    // The picture goes on in the file written in its own format, and the
+    // card names that file; a camera-format copy leaves both as they were.
     if (!cameraCopy) {
-        item->setText(fileName);
-        item->setData(FileListItem::SavedAsNameRole, fileName);
-        item->update();
+        item->followPictureFile(QString::fromStdString(entry.picture->fileName()));
+        emit signalUpdate(int(item->takedId()), selectedRuleId());
     }
 }
 
@@ -287,7 +292,7 @@ void WorkAreaWidget::onWillRemovedMaterial(FileListItem *item)
         showMessage(2, writeFailed(path), true);
         return;
     }
-    showMessage(0, tr("SaveSuccess"), true);
+    showMessage(0, savedTo(path), true);
     ui.m_pThumbnailWidget->removeItem(guarded);
 }
 

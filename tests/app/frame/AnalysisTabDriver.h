@@ -27,6 +27,12 @@
 #include <QMimeData>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMouseEvent>
 #include <memory>
 #include <QPushButton>
@@ -208,6 +214,37 @@ inline void answerDialog(QDialog *dialog, const QString &folder, const QString &
         }
     }
     dialog->reject();
+}
+
+// Runs the chooser the program asked for as Qt's own (not the system's)
+// save dialog in `folder`, types `typed` into its name field and clicks
+// Save. Should the chooser ask its own overwrite question, `chooserAsked`
+// is set and the question answered yes.
+inline QStringList typeInChooser(const Ovrana::FileChooser::Request &request, const QString &folder,
+                                 const QString &typed, bool *chooserAsked)
+{
+    QFileDialog chooser(request.parent, request.caption, folder, request.filter);
+    chooser.setOptions(request.options | QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    QTimer::singleShot(0, &chooser, [&chooser, typed] {
+        auto *name = chooser.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QTest::keyClicks(name, typed);
+        QPushButton *save = chooser.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [chooserAsked] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *chooserAsked = true;
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    watcher.start(20);
+    if (chooser.exec() != QDialog::Accepted)
+        return {};
+    return chooser.selectedFiles();
 }
 
 } // namespace analysisTab

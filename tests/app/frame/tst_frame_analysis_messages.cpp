@@ -854,7 +854,7 @@ void FrameAnalysisMessagesTest::modifiedOnlyByChanges()
     QVERIFY(drawPoint(at(0.4, 0.4)));
     QVERIFY(picture->isModified());
     QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
-    verifyMessage(WorkAreaWidget::tr("SaveSuccess"), 0);
+    verifyMessage(WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path)), 0);
     QVERIFY(!picture->isModified());
     strip()->currentItem()->setSelected(true);
     close->trigger();
@@ -955,7 +955,7 @@ void FrameAnalysisMessagesTest::pointRuleOnSmallPicture()
 
     // Saved and opened again, every rule lies on the picture.
     QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
-    verifyMessage(WorkAreaWidget::tr("SaveSuccess"), 0);
+    verifyMessage(WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path)), 0);
     strip()->currentItem()->setSelected(true);
     tab()->getAction<TabWindow::FileMenu>(26)->trigger();
     QTRY_COMPARE(strip()->count(), 0);

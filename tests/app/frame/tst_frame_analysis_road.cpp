@@ -458,7 +458,7 @@ void FrameAnalysisRoadTest::road()
     // 6. Save writes the file.
     const QByteArray bytesBefore = fixtures::readBytes(path);
     QTest::mouseClick(bar->findChild<QAbstractButton *>("m_pSaveBtn"), Qt::LeftButton);
-    QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SaveSuccess"));
+    QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path)));
     QVERIFY(fixtures::readBytes(path) != bytesBefore);
     const std::map<int, RuleSettings> saved = ruleSettings();
     QCOMPARE(int(saved.size()), 8);

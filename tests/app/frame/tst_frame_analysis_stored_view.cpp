@@ -53,7 +53,7 @@ private:
     DiagramScene *scene() const { return area()->workWidget()->infraredDiagram()->scene(); }
     QWidget *viewport() const { return analysisTab::canvasView(area())->viewport(); }
     QString openExample(const QString &example);
-    bool saveWithShortcut();
+    bool saveWithShortcut(const QString &path);
 
     QString m_folder;
     std::unique_ptr<EditorMainFrame> m_frame;
@@ -80,8 +80,8 @@ QString FrameAnalysisStoredViewTest::openExample(const QString &example)
 }
 
 // Ctrl+S pressed on the main window, as a user saves; true once the save
-// reported success.
-bool FrameAnalysisStoredViewTest::saveWithShortcut()
+// reported that it wrote `path`.
+bool FrameAnalysisStoredViewTest::saveWithShortcut(const QString &path)
 {
     // The last notice closed, so the next one is this save's.
     area()->closeMessage();
@@ -89,7 +89,11 @@ bool FrameAnalysisStoredViewTest::saveWithShortcut()
         return false;
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
     return QTest::qWaitFor(
-        [this] { return area()->messageTip() && area()->messageTip()->msgText() == WorkAreaWidget::tr("SaveSuccess"); },
+        [&] {
+            return area()->messageTip()
+                   && area()->messageTip()->msgText()
+                          == WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path));
+        },
         10000);
 }
 
@@ -204,7 +208,7 @@ void FrameAnalysisStoredViewTest::savedImageLeavesOutPointerAndSelection()
     QVERIFY(!path.isEmpty());
 
     // The picture as saved before any rule.
-    QVERIFY(saveWithShortcut());
+    QVERIFY(saveWithShortcut(path));
     const QImage withoutRule = shownImage(path);
     QVERIFY(!withoutRule.isNull());
 
@@ -232,7 +236,7 @@ void FrameAnalysisStoredViewTest::savedImageLeavesOutPointerAndSelection()
     QVERIFY(!readoutText.isEmpty());
     const QImage onScreen = viewport()->grab().toImage();
 
-    QVERIFY(saveWithShortcut());
+    QVERIFY(saveWithShortcut(path));
     const QImage decorated = shownImage(path);
 
     // Everything is back on the screen as it was.
@@ -250,7 +254,7 @@ void FrameAnalysisStoredViewTest::savedImageLeavesOutPointerAndSelection()
     QTRY_VERIFY(!readout->isVisible());
     QVERIFY(!handlesShown(rule));
 
-    QVERIFY(saveWithShortcut());
+    QVERIFY(saveWithShortcut(path));
     const QImage plain = shownImage(path);
 
     QCOMPARE(decorated.size(), plain.size());

@@ -63,37 +63,6 @@ void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-// Runs the chooser the program asked for as Qt's own (not the system's)
-// save dialog in `folder`, types `typed` into its name field and clicks
-// Save. Should the chooser ask its own overwrite question, `chooserAsked`
-// is set and the question answered yes.
-QStringList typeInChooser(const FileChooser::Request &request, const QString &folder, const QString &typed,
-                          bool *chooserAsked)
-{
-    QFileDialog chooser(request.parent, request.caption, folder, request.filter);
-    chooser.setOptions(request.options | QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setFileMode(QFileDialog::AnyFile);
-    QTimer::singleShot(0, &chooser, [&chooser, typed] {
-        auto *name = chooser.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        QTest::keyClicks(name, typed);
-        QPushButton *save = chooser.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
-        QTest::mouseClick(save, Qt::LeftButton);
-    });
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [chooserAsked] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *chooserAsked = true;
-            box->button(QMessageBox::Yes)->click();
-        }
-    });
-    watcher.start(20);
-    if (chooser.exec() != QDialog::Accepted)
-        return {};
-    return chooser.selectedFiles();
-}
-
 // One question about replacing files, as it was shown and answered.
 struct Asked
 {
@@ -230,7 +199,7 @@ void FrameFileReplacementTest::saveAsTypedName()
     int choosers = 0;
     FileChooser::setAnswer([&](const FileChooser::Request &request) {
         ++choosers;
-        return typeInChooser(request, temp.path(), typed, &chooserAsked);
+        return analysisTab::typeInChooser(request, temp.path(), typed, &chooserAsked);
     });
     QList<Asked> asked;
     m_answer = [&](QDialog *dialog) {

@@ -289,6 +289,7 @@ bool ReportSavedPictureTest::saveWithShortcut()
     IRTakedMaterial *picture = analysisTab::currentPicture(area());
     if (!picture || !picture->isModified())
         return false;
+    const QString path = QString::fromStdString(picture->fullPath());
     QWidget *viewport = analysisTab::canvasView(area())->viewport();
     // The keys go to the window that has the focus.
     m_frame->activateWindow();
@@ -297,7 +298,8 @@ bool ReportSavedPictureTest::saveWithShortcut()
     QTest::keyClick(viewport, Qt::Key_S, Qt::ControlModifier);
     return reportRoad::waitUntil([&] {
         TesselControl::CNomalMessage *tip = area()->messageTip();
-        return tip && tip->msgText() == WorkAreaWidget::tr("SaveSuccess") && !picture->isModified();
+        return tip && tip->msgText() == WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path))
+               && !picture->isModified();
     });
 }
 

@@ -63,6 +63,11 @@ FileListItem::FileListItem(const QImage &, const QString &text, bool checkBoxSta
 FileListItem::~FileListItem()
 {
     // A picture opened again is read afresh.
+    dropCachedThumbnails();
+}
+
+void FileListItem::dropCachedThumbnails()
+{
     if (PixmapKeyCache *cache = thumbnailCache()) {
         cache->remove(unmodifiedKey());
         cache->remove(modifiedKey());
@@ -96,6 +101,15 @@ void FileListItem::setTakedId(int takedId)
 unsigned int FileListItem::takedId() const
 {
     return data(TakedIdRole).toUInt();
+}
+
+void FileListItem::followPictureFile(const QString &fileName)
+{
+    dropCachedThumbnails();
+    setTakedId(int(takedId()));
+    setText(fileName);
+    setToolTip(fileName);
+    update();
 }
 
 void FileListItem::setCurrent(bool current)

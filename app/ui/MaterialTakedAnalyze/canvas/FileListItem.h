@@ -29,9 +29,7 @@ public:
         LibraryIdRole = 357,
         CurrentRole = 358,
         PathRole = 359,
-        TakedIdRole = 360,
-        // The file name Save as last wrote the picture under; empty before.
-        SavedAsNameRole = 361
+        TakedIdRole = 360
     };
 
     FileListItem();
@@ -42,6 +40,9 @@ public:
     QString text() const;
     void setTakedId(int takedId);
     unsigned int takedId() const;
+    // Names the file its picture went on in, and takes that file's ids;
+    // thumbnails cached under the old ones are dropped.
+    void followPictureFile(const QString &fileName);
     void setCurrent(bool current);
     bool isCurrent() const;
     void setCheckBoxVisible(bool visible);
@@ -78,6 +79,8 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    void dropCachedThumbnails();
+
     GraphicsCheckBoxItem *m_pCheckBox = nullptr;
     ButtonItem *m_pDeleteButton = nullptr;
     QSize m_itemSize;

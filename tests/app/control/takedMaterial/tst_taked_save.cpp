@@ -122,6 +122,8 @@ private slots:
     void saveOfLibraryPictureReplacesRuleRows();
     void saveAsTouchesNoRows();
     void onlyOwnSaveRefreshesLibraryRecord();
+    void savedAsPictureGoesOnInItsCopy();
+    void savingAsItsOwnFileIsASave();
     void openByIdAppliesStoredRows();
     void failedInsertInDatabaseKeepsOldRows();
     void failedWriteStillReplacesRows();
@@ -318,6 +320,62 @@ void TestTakedSave::onlyOwnSaveRefreshesLibraryRecord()
     picture->failWrite = false;
     QVERIFY(picture->saveToFile(""));
     QCOMPARE(material->getColorTag(), Ovrana::ColorTagRed);
+}
+
+// Saved as another file, the library picture goes on as the picture of that
+// file: the next save writes the copy, and the library's file, record and
+// rule rows keep what they held.
+void TestTakedSave::savedAsPictureGoesOnInItsCopy()
+{
+    std::unique_ptr<TestPicture> picture(libraryPicture("camera.jpg"));
+    const QString own = QString::fromStdString(picture->fullPath());
+    Ovrana::MaterialManager library;
+    Ovrana::Material *material = addLibraryEntry(library, own, picture->getInfo().fileName);
+    QVERIFY(material);
+    QVERIFY(m_database->insertMaterialExtendData(materialId, {row("kept", 1, 1, 1)}));
+    picture->setModified(true, true);
+
+    const QString copy = m_dir.filePath("first.jpeg");
+    QVERIFY(picture->saveAsOwnFile(copy.toStdString()));
+    QCOMPARE(readTestFile(copy), QByteArray("original"));
+    QCOMPARE(QString::fromStdString(picture->fullPath()), copy);
+    QCOMPARE(picture->fileName(), std::string("first.jpeg"));
+    QCOMPARE(picture->materialId(), 0);
+    QVERIFY(!picture->isLibraryPicture());
+    // The copy holds every change.
+    QVERIFY(!picture->isModified());
+
+    Ovrana::TakedDataBlock changed = picture->getPictureBytes();
+    changed.bytes = {'c', 'h', 'a', 'n', 'g', 'e', 'd'};
+    picture->setPictureBytes(changed);
+    picture->setModified(true, true);
+    QVERIFY(picture->saveToFile(""));
+    QCOMPARE(readTestFile(copy), QByteArray("changed"));
+    QVERIFY(!picture->isModified());
+    QCOMPARE(readTestFile(own), QByteArray("original"));
+    QCOMPARE(storedRows(*m_database, materialId), QStringList{"kept 1 1 1 0"});
+    QCOMPARE(material->getColorTag(), Ovrana::ColorTagNone);
+}
+
+// Its own file chosen, by another spelling of its path: saved as Save saves
+// it, the library brought up to date, the picture still the library's.
+void TestTakedSave::savingAsItsOwnFileIsASave()
+{
+    std::unique_ptr<TestPicture> picture(libraryPicture("same.jpg"));
+    const std::string own = picture->fullPath();
+    Ovrana::MaterialManager library;
+    Ovrana::Material *material = addLibraryEntry(library, QString::fromStdString(own), picture->getInfo().fileName);
+    QVERIFY(material);
+    picture->setModified(true, true);
+
+    QVERIFY(picture->saveAsOwnFile((m_dir.path() + QStringLiteral("/./same.jpg")).toStdString()));
+    QCOMPARE(picture->fullPath(), own);
+    QCOMPARE(picture->materialId(), materialId);
+    QVERIFY(picture->isLibraryPicture());
+    QVERIFY(!picture->isModified());
+    QCOMPARE(material->getColorTag(), Ovrana::ColorTagRed);
+    QCOMPARE(storedRows(*m_database, materialId).size(), 3);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("same*")}, QDir::Files), QStringList{"same.jpg"});
 }
 
 void TestTakedSave::openByIdAppliesStoredRows()

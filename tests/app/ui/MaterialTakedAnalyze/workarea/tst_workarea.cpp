@@ -369,7 +369,8 @@ private slots:
     void leavingPictureKeepsRendering();
     void saveAs_data();
     void saveAs();
-    void saveAsOwnFormatThenSave();
+    void saveAfterSaveAs_data();
+    void saveAfterSaveAs();
     void removeGuard_data();
     void removeGuard();
     void shortenedRemark_data();
@@ -1101,7 +1102,7 @@ void TestWorkArea::save_data()
         << WorkAreaWidget::tr("SaveFailed%1")
                .arg(WorkAreaWidget::tr("NoWritePermissionForTheFile%1Use%2")
                         .arg("cam.jpg", QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt")));
-    QTest::newRow("own file") << "TEMP/cam.jpg" << 0 << WorkAreaWidget::tr("SaveSuccess");
+    QTest::newRow("own file") << "TEMP/cam.jpg" << 0 << WorkAreaWidget::tr("SavedTo%1").arg("TEMP/cam.jpg");
 }
 
 void TestWorkArea::save()
@@ -1111,6 +1112,7 @@ void TestWorkArea::save()
     QFETCH(QString, text);
     QTemporaryDir dir;
     path.replace("TEMP", dir.path());
+    text.replace("TEMP", dir.path());
     const bool readOnly = path.contains("/READONLY/");
     if (readOnly)
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
@@ -1610,28 +1612,57 @@ void TestWorkArea::saveAs()
     }
 }
 
-void TestWorkArea::saveAsOwnFormatThenSave()
+void TestWorkArea::saveAfterSaveAs_data()
 {
-    ShownFile shown("off.jpg");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("goesOnInCopy");
+    QTest::addColumn<QString>("cardText");
+    QTest::newRow("offline, own format") << "off.jpg" << "renamed.jpeg" << true << "renamed.jpeg";
+    QTest::newRow("camera, own format") << "cam.jpg" << "renamed.jpeg" << true << "renamed.jpeg";
+    // A copy in the other format: the card and Save stay with the picture's file.
+    QTest::newRow("offline, camera copy") << "real.jpg" << "renamed.thm.jpeg" << false << "real";
+}
+
+// Save as, a change, Save: Save writes the file the card names and says
+// which; the other file keeps its bytes.
+void TestWorkArea::saveAfterSaveAs()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, answer);
+    QFETCH(bool, goesOnInCopy);
+    QFETCH(QString, cardText);
+    ShownFile shown(source);
     QVERIFY(shown.ok);
     Area &area = shown.area;
-    const QString &path = shown.path;
-    const QByteArray &original = shown.original;
-    const QString copy = shown.dir.filePath("renamed.jpeg");
+    const QString copy = shown.dir.filePath(answer);
     FileChooser::setAnswer([&](const FileChooser::Request &) { return QStringList{copy}; });
     area.widget.onSaveAs();
     FileChooser::setAnswer({});
-    QCOMPARE(area.widget.thumbnailWidget()->currentItem()->text(), QStringLiteral("renamed.jpeg"));
+    QCOMPARE(area.widget.thumbnailWidget()->currentItem()->text(), cardText);
     const QByteArray copyBytes = fileBytes(copy);
     QVERIFY(!copyBytes.isEmpty());
-    QCOMPARE(fileBytes(path), original);
+    QCOMPARE(fileBytes(shown.path), shown.original);
 
-    // Save still writes the file the picture was opened from.
+    TakedMaterial *picture = shown.managers.pictures->materialTaked(shown.id);
+    TextRemarkRecord remark = picture->getTextRemark();
+    remark.kind = 1;
+    remark.text = "changed after the copy";
+    remark.value = int(remark.text.size());
+    picture->setTextRemark(remark);
     area.widget.onSave();
-    QCOMPARE(area.widget.messageTip()->msgText(), WorkAreaWidget::tr("SaveSuccess"));
-    QVERIFY(fileBytes(path) != original);
-    QCOMPARE(detectPictureType(path.toStdString()), 3);
-    QCOMPARE(fileBytes(copy), copyBytes);
+    const QString written = goesOnInCopy ? copy : shown.path;
+    QCOMPARE(shown.tip()->state(), 0);
+    QCOMPARE(shown.tip()->msgText(), WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(written)));
+    QVERIFY(!picture->isModified());
+    if (goesOnInCopy) {
+        QCOMPARE(fileBytes(shown.path), shown.original);
+        QVERIFY(fileBytes(copy) != copyBytes);
+        QCOMPARE(detectPictureType(copy.toStdString()), shown.managers.pictures->pictureTypeOf(shown.id));
+    } else {
+        QCOMPARE(fileBytes(copy), copyBytes);
+        QVERIFY(fileBytes(shown.path) != shown.original);
+    }
 }
 
 void TestWorkArea::removeGuard_data()
@@ -1647,7 +1678,7 @@ void TestWorkArea::removeGuard_data()
     QTest::newRow("undo") << "cancel" << "" << false << false << -1 << QString();
     QTest::newRow("close button") << "close" << "" << false << false << -1 << QString();
     QTest::newRow("no") << "No" << "" << true << false << -1 << QString();
-    QTest::newRow("yes") << "confirm" << "" << true << true << 0 << WorkAreaWidget::tr("SaveSuccess");
+    QTest::newRow("yes") << "confirm" << "" << true << true << 0 << WorkAreaWidget::tr("SavedTo%1").arg("TEMP/off.jpg");
     QTest::newRow("yes, save fails")
         << "confirm" << "disk full" << false << false << 2
         << WorkAreaWidget::tr("SaveFailed%1").arg(WorkAreaWidget::tr("TheFile%1CouldNotBeWritten").arg("off.jpg"));
@@ -1714,7 +1745,7 @@ void TestWorkArea::removeGuard()
         QVERIFY(!shown.tip());
     } else {
         QCOMPARE(shown.tip()->state(), state);
-        QCOMPARE(shown.tip()->msgText(), text);
+        QCOMPARE(shown.tip()->msgText(), text.replace("TEMP", shown.dir.path()));
     }
 }
 
@@ -1756,7 +1787,7 @@ void TestWorkArea::shortenedRemark()
     QCOMPARE(asked, questions);
     QCOMPARE(fileBytes(shown.path) != shown.original, saved);
     if (saved)
-        QCOMPARE(shown.tip()->msgText(), WorkAreaWidget::tr("SaveSuccess"));
+        QCOMPARE(shown.tip()->msgText(), WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(shown.path)));
     else
         QVERIFY(!shown.tip()); // refused silently
 }
