@@ -56,16 +56,22 @@ bool CollectionManager::loadCollections()
     std::vector<CollectionInfo> rows;
     if (!database || !database->getCollections(rows))
         return false;
-    for (const CollectionInfo &row : rows) {
+    MaterialManager *materials = findMaterialManager();
+    for (CollectionInfo &row : rows) {
         if (m_customCollections.count(row.name))
             continue;
+        // A row the picture manager left out (an import that did not finish)
+        // is no member either.
+        if (materials)
+            row.materialIds.erase(std::remove_if(row.materialIds.begin(), row.materialIds.end(),
+                                                 [materials](int id) { return !materials->hasMaterial(id); }),
+                                  row.materialIds.end());
         auto collection = std::make_unique<CustomCollection>(row.id, row.name, row.createTime, row.modifyTime,
                                                              Collection::CustomType, row.materialIds);
         m_customCollections.emplace(row.name, collection.get());
         m_owned.push_back(std::move(collection));
     }
 
-    MaterialManager *materials = findMaterialManager();
     if (!materials) {
         qWarning("materialMgr is null!");
         return false;

@@ -47,6 +47,15 @@ void enqueueWarnedTask(std::function<bool()> task)
     });
 }
 
+// The import stores a copied picture's row with the path of its copy; an
+// unread copied picture without a file in the library folder is an import
+// whose copy failed or was cut short.
+bool isUnfinishedImport(const MaterialInfo &row)
+{
+    return row.material_flag == MaterialFlagNew && !row.is_reference
+           && !MaterialManager::isInLibraryFolder(row.file_dir);
+}
+
 bool readWholeFile(const std::string &path, QByteArray &bytes)
 {
     QFile file(QString::fromStdString(path));
@@ -194,7 +203,12 @@ bool MaterialManager::loadMaterials()
     // order as placing them one by one, without shifting a list per row.
     LoadedOrder loaded;
     LoadedOrder *order = m_allIds.empty() && m_trashIds.empty() ? &loaded : nullptr;
+    IdList unfinished;
     for (const MaterialInfo &row : rows) {
+        if (isUnfinishedImport(row)) {
+            unfinished.push_back(row.rowid);
+            continue;
+        }
         Material *material = createMaterial(row.rowid, row.file_dir, row.is_reference);
         const bool fileExists = QFile::exists(QString::fromStdString(row.file_dir));
         if (row.material_flag == MaterialFlagNew || (row.material_flag == MaterialFlagLost && fileExists)) {
@@ -234,6 +248,10 @@ bool MaterialManager::loadMaterials()
         m_trashIds = order->sorted(order->trash);
     }
     nameUnreadPictures(factSources);
+    // Those pictures were never imported: nothing of them is shown or
+    // copied, and a row that cannot go now is passed over again next time.
+    if (!unfinished.empty() && !deleteRows(unfinished))
+        qWarning() << "Rows of" << unfinished.size() << "pictures whose import did not finish are left.";
 
     if (!factSources.empty())
         enqueueWarnedTask([this, guard = m_guard.observer(), pending = m_pendingDirs, factSources] {
@@ -249,10 +267,9 @@ bool MaterialManager::loadMaterials()
 
 void MaterialManager::nameUnreadPictures(std::vector<FactSource> &sources)
 {
-    // Pictures whose facts are still unread (an import cut short, a file
-    // back again) are known by name from the start, so that importing the
-    // same files again finds them; the named rows went in first and keep
-    // their names.
+    // Pictures whose facts are still unread (a file back again) are known
+    // by name from the start; the named rows went in first and keep their
+    // names.
     for (FactSource &source : sources) {
         Material *material = findMaterial(source.id);
         if (!material)
@@ -650,8 +667,12 @@ bool MaterialManager::addBatchNewMaterial(IdList &ids, const std::vector<std::st
     FileMgmtDatabase *database = findFileMgmtDatabase();
     if (!database)
         return false;
+    // A copied picture's row names no file until the import stores the
+    // path of its copy: a row left by a failed or cut short copy never
+    // points at the user's file.
+    const std::vector<std::string> rowPaths = isReference ? paths : std::vector<std::string>(paths.size());
     IdList newIds;
-    if (!database->insertNewMaterials(newIds, paths, isReference))
+    if (!database->insertNewMaterials(newIds, rowPaths, isReference))
         return false;
     for (std::size_t i = 0; i < newIds.size() && i < paths.size(); ++i)
         createMaterial(newIds[i], paths[i], isReference);

@@ -120,7 +120,11 @@ public:
                                     const std::string &folder, bool overwrite, const ProgressCallback &progress,
                                     int total);
     bool deleteBatchMaterial(const IdList &ids);
+    // Deletes the pictures' files that lie in the library folder; a file
+    // elsewhere is not the library's and stays.
     bool deleteBatchOriginalFile(const IdList &ids);
+    // True when the file lies in the library folder itself.
+    static bool isInLibraryFolder(const std::string &path);
     bool renameBatchMaterialById(const IdList &ids, const std::vector<std::string> &names);
     bool renameToSoleNewName(int id, const std::string &newName);
     bool renameWithSoleNewName(const std::string &oldName, const std::string &newName);
@@ -168,6 +172,8 @@ private:
                            const ProgressCallback &progress, int total);
     std::map<int, std::string> originalPathsSnapshot() const;
     void eraseName(const std::string &name, int id);
+    // The rows of the pictures, with their rule rows and memberships.
+    static bool deleteRows(const IdList &ids);
 
     std::map<int, Material *> m_materials;
     std::map<std::string, int> m_names;

@@ -411,6 +411,11 @@ bool MaterialManager::deleteBatchMaterial(const IdList &ids)
         material->deleteLater();
         m_materials.erase(found);
     }
+    return deleteRows(ids);
+}
+
+bool MaterialManager::deleteRows(const IdList &ids)
+{
     FileMgmtDatabase *database = findFileMgmtDatabase();
     if (!database || !database->deleteMaterials(ids))
         return false;
@@ -432,9 +437,33 @@ bool MaterialManager::deleteBatchOriginalFile(const IdList &ids)
         Material *material = findMaterial(id);
         if (!material)
             return false;
-        paths.push_back(material->getFileDir());
+        // A path elsewhere may name the user's own file: a picture whose
+        // import was cut short still names its source in memory, and older
+        // versions left such rows behind.
+        const std::string path = material->getFileDir();
+        if (isInLibraryFolder(path))
+            paths.push_back(path);
+        else
+            qWarning().noquote() << "Not a file of the library folder; kept:" << QString::fromStdString(path);
     }
     return deleteFiles(paths);
+}
+
+bool MaterialManager::isInLibraryFolder(const std::string &path)
+{
+    QString folder = LocationsSetting().managePath();
+    QString file = QString::fromStdString(path);
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (folder.isEmpty() || file.isEmpty())
+        return false;
+    const QString parent = QFileInfo(file).absolutePath();
+    // Through links when both are there; as written for a file that is gone.
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
+    if (!canonicalFolder.isEmpty() && !canonicalParent.isEmpty())
+        return canonicalParent == canonicalFolder;
+    return QDir::cleanPath(parent) == QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
 // ---------------------------------------------------------------------------

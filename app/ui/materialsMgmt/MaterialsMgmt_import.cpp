@@ -429,8 +429,9 @@ void MaterialsMgmt::dropUncopiedPicture(int id, const QString &reason)
     ++m_failedCopyCount;
     m_failedCopyReason = reason;
     CollectionManager *collections = findCollectionManager();
+    // A row that cannot go names no file; the next start clears it.
     if (!collections || !collections->dropUnfinishedImports({id}))
-        qWarning() << "The row of picture" << id << "without its copy could not be removed.";
+        qWarning() << "The row of picture" << id << "without its copy is left for the next start.";
     importPicturesDone(1);
 }
 
@@ -514,8 +515,7 @@ void MaterialsMgmt::dropUnstoredPictures(const std::vector<ImportedRecord> &batc
     std::vector<int> ids;
     for (const ImportedRecord &imported : batch)
         ids.push_back(imported.record.rowid);
-    // Without the rows gone too, they still name the sources, and the next
-    // start takes them in as an import cut short.
+    // Rows that cannot go now name no file; the next start clears them.
     CollectionManager *collections = findCollectionManager();
     if (!collections || !collections->dropUnfinishedImports(ids))
         qWarning() << "The rows of" << ids.size() << "pictures without their records could not be removed.";
@@ -529,7 +529,7 @@ void MaterialsMgmt::storeImportRecordsAtExit()
     QString reason;
     if (batch.empty() || storeImportRecords(batch, reason))
         return;
-    // The rows still name the sources: the next start takes them in again.
+    // The rows name no file yet: the next start clears them.
     removeImportCopies(batch);
 }
 

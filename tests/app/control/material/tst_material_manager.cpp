@@ -1,5 +1,8 @@
+#include "FileDigest.h"
 #include "LibraryFixture.h"
 
+#include "app/control/collection/Collection.h"
+#include "app/control/collection/CollectionManager.h"
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
 #include "senv/svc/settings/LocationsSetting.h"
@@ -46,6 +49,9 @@ private slots:
     void startUpLoadMarksLostFilesAndReadsNewRows();
     void failedLostFlagWriteDoesNotStopTheLoad();
     void unfinishedImportIsKnownByName();
+    void unfinishedImportsAreClearedAtStart_data();
+    void unfinishedImportsAreClearedAtStart();
+    void unfinishedImportRowThatCannotGo();
     void listsKeepPictureOrder();
     void stateFlagsMoveIdsBetweenLists();
     void uniqueNames_data();
@@ -61,6 +67,8 @@ private slots:
     void libraryFolderChangeWithNothingToMove();
     void failedPathWriteKeepsTheOldFiles();
     void deletionPurgesRulesAndMemberships();
+    void fileDeletionKeepsFilesOutsideTheLibraryFolder_data();
+    void fileDeletionKeepsFilesOutsideTheLibraryFolder();
     void renames();
 
 private:
@@ -152,6 +160,118 @@ void TestMaterialManager::unfinishedImportIsKnownByName()
     QCOMPARE(manager->findMaterial(cut)->fileName(), std::string("site (2).jpg"));
     QCOMPARE(manager->findMaterialByName("site (2).jpg"), manager->findMaterial(cut));
     QCOMPARE(manager->findMaterialByName("site.jpg"), manager->findMaterial(named));
+}
+
+void TestMaterialManager::unfinishedImportsAreClearedAtStart_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("reference");
+    QTest::addColumn<QString>("where"); // the row's file: source, none or library
+    QTest::addColumn<bool>("cleared");
+
+    QTest::newRow("copy failed, the row names the source") << 0 << false << "source" << true;
+    QTest::newRow("copy failed, the row names no file") << 0 << false << "none" << true;
+    QTest::newRow("copy in the library folder, facts unread") << 0 << false << "library" << false;
+    QTest::newRow("reference, facts unread") << 0 << true << "source" << false;
+    QTest::newRow("stored picture") << 1 << false << "library" << false;
+}
+
+// A row of an import whose copy never landed is not a picture of the
+// library: the next start neither shows nor copies it and clears the row
+// with its memberships and rules; the user's file stays as it was.
+void TestMaterialManager::unfinishedImportsAreClearedAtStart()
+{
+    QFETCH(int, flag);
+    QFETCH(bool, reference);
+    QFETCH(QString, where);
+    QFETCH(bool, cleared);
+    const QString library = m_fixture.folder() + "/library";
+    setLibraryFolder(library);
+    QVERIFY(QDir(library).removeRecursively() && QDir().mkpath(library));
+    const QString source = m_fixture.writeJpeg("sources/IR_9.jpg", QSize(40, 30), Qt::green);
+    const QByteArray sourceSum = fileMd5(source);
+    QString path = where == "source" ? source : QString();
+    if (where == "library") {
+        path = library + "/IR_9.jpg";
+        QVERIFY(QFile::copy(source, path));
+    }
+    const int id = m_fixture.addPicture(path, flag, 10, QString(), reference);
+    const int kept = m_fixture.addPicture(m_fixture.writeJpeg(library + "/kept.jpg"), 1, 20, "kept.jpg", false);
+    QVERIFY(m_fixture.sql("INSERT INTO collections (name) VALUES ('c')"));
+    for (int member : {id, kept}) {
+        QVERIFY(m_fixture.sql("INSERT INTO collection_materials VALUES (1, ?)", {member}));
+        QVERIFY(m_fixture.sql("INSERT INTO material_extend_data (materials_rowid, rule_name) VALUES (?, 'R')",
+                              {member}));
+    }
+
+    // Read after the row above (later shoot time): once its facts are
+    // written, the start-up reading is done.
+    const int last = m_fixture.addPicture(m_fixture.writeJpeg("sources/last.jpg"), 0, 30, QString(), true);
+
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+    QVERIFY(LibraryFixture::waitFor(
+        [&] { return m_fixture.value("SELECT material_flag FROM materials WHERE rowid = ?", {last}).toInt() == 1; }));
+    LibraryFixture::settle();
+
+    QCOMPARE(manager->hasMaterial(id), !cleared);
+    QCOMPARE(std::count(manager->allMaterialIds()->begin(), manager->allMaterialIds()->end(), id), cleared ? 0 : 1);
+    QCOMPARE(m_fixture.value("SELECT count(*) FROM materials WHERE rowid = ?", {id}).toInt(), cleared ? 0 : 1);
+    QCOMPARE(m_fixture.value("SELECT count(*) FROM collection_materials WHERE materials_rowid = ?", {id}).toInt(),
+             cleared ? 0 : 1);
+    QCOMPARE(m_fixture.value("SELECT count(*) FROM material_extend_data WHERE materials_rowid = ?", {id}).toInt(),
+             cleared ? 0 : 1);
+    // Nothing of it was copied in, and the user's file is as it was.
+    const QStringList expected =
+        where == "library" ? QStringList{"IR_9.jpg", "kept.jpg"} : QStringList{"kept.jpg"};
+    QCOMPARE(QDir(library).entryList(QDir::Files, QDir::Name), expected);
+    QCOMPARE(fileMd5(source), sourceSum);
+    QVERIFY(manager->hasMaterial(kept));
+    QCOMPARE(m_fixture.value("SELECT count(*) FROM collection_materials WHERE materials_rowid = ?", {kept}).toInt(), 1);
+}
+
+// The row of an import cut short that the database will not let go (a full
+// disk) is passed over at every start until it can go.
+void TestMaterialManager::unfinishedImportRowThatCannotGo()
+{
+    const QString library = m_fixture.folder() + "/library";
+    setLibraryFolder(library);
+    QVERIFY(QDir(library).removeRecursively() && QDir().mkpath(library));
+    const QString source = m_fixture.writeJpeg("sources/IR_5.jpg", QSize(40, 30), Qt::blue);
+    const QByteArray sourceSum = fileMd5(source);
+    const int id = m_fixture.addPicture(source, 0, 10, QString(), false);
+    QVERIFY(m_fixture.sql("INSERT INTO collections (name) VALUES ('c')"));
+    QVERIFY(m_fixture.sql("INSERT INTO collection_materials VALUES (1, ?)", {id}));
+    QVERIFY(m_fixture.sql("CREATE TRIGGER refuse_deletes BEFORE DELETE ON materials "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    for (int start = 0; start < 2; ++start) {
+        LibraryFixture::dropManagers();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("whose import did not finish are left"));
+        MaterialManager *manager = loadedManager();
+        QVERIFY(manager);
+        auto *collections = new Ovrana::CollectionManager();
+        QVERIFY(collections->loadCollections());
+        LibraryFixture::settle();
+        QVERIFY(!manager->hasMaterial(id));
+        QVERIFY(manager->allMaterialIds()->empty());
+        QVERIFY(!manager->isNameUsed("IR_5.jpg"));
+        QCOMPARE(collections->getAllCollection()->getMaterialCount(), 0);
+        Ovrana::Collection *custom = collections->findCollection(Ovrana::CollectionManager::CustomKind, "c");
+        QVERIFY(custom);
+        QCOMPARE(custom->getMaterialCount(), 0);
+        QCOMPARE(QDir(library).entryList(QDir::Files), QStringList());
+        QCOMPARE(fileMd5(source), sourceSum);
+    }
+    QCOMPARE(m_fixture.value("SELECT count(*) FROM materials").toInt(), 1);
+
+    // Once it can, the next start clears it.
+    QVERIFY(m_fixture.sql("DROP TRIGGER refuse_deletes"));
+    LibraryFixture::dropManagers();
+    QVERIFY(loadedManager());
+    QCOMPARE(m_fixture.value("SELECT count(*) FROM materials").toInt(), 0);
+    QCOMPARE(m_fixture.value("SELECT count(*) FROM collection_materials").toInt(), 0);
+    QCOMPARE(fileMd5(source), sourceSum);
 }
 
 void TestMaterialManager::failedLostFlagWriteDoesNotStopTheLoad()
@@ -371,12 +491,14 @@ void TestMaterialManager::copiesOfOneNameAtOnceKeepEveryFile()
     QCOMPARE(targets.size(), 3);
 }
 
+// A library picture whose lost file is back outside the library folder
+// (an old library folder) is brought in.
 void TestMaterialManager::factReadingWritesTheLibraryFolderPath()
 {
     const QString library = m_fixture.folder() + "/managed";
     setLibraryFolder(library);
     const QString outside = m_fixture.writeJpeg("elsewhere/IR_7.jpg");
-    const int id = m_fixture.addPicture(outside, 0, -1, QString(), false);
+    const int id = m_fixture.addPicture(outside, 3, -1, QString(), false);
     MaterialManager *manager = loadedManager();
     QVERIFY(manager);
 
@@ -422,7 +544,7 @@ void TestMaterialManager::factReadingPathsPendingAtTheEndAreWritten()
     const QString library = m_fixture.folder() + "/managed";
     setLibraryFolder(library);
     const QString outside = m_fixture.writeJpeg("elsewhere/IR_8.jpg");
-    const int id = m_fixture.addPicture(outside, 0, -1, QString(), false);
+    const int id = m_fixture.addPicture(outside, 3, -1, QString(), false);
     auto *manager = new MaterialManager();
     QVERIFY(manager->loadMaterials());
 
@@ -537,6 +659,7 @@ void TestMaterialManager::deletionPurgesRulesAndMemberships()
     QCOMPARE(m_fixture.column("SELECT materials_rowid FROM material_extend_data"), QVariantList{kept});
 
     // File deletion: an unknown id deletes nothing; a missing file is passed over.
+    setLibraryFolder(m_fixture.folder());
     const QString file = m_fixture.writeJpeg("delete-me.jpg");
     // A path list shorter than its id list changes nothing.
     QVERIFY(!manager->modBatchMaterialDir({kept}, {}));
@@ -547,6 +670,47 @@ void TestMaterialManager::deletionPurgesRulesAndMemberships()
     QVERIFY(manager->deleteBatchOriginalFile({kept}));
     QVERIFY(!QFile::exists(file));
     QVERIFY(manager->deleteBatchOriginalFile({kept}));
+}
+
+void TestMaterialManager::fileDeletionKeepsFilesOutsideTheLibraryFolder_data()
+{
+    QTest::addColumn<QString>("relative"); // the picture's path from the fixture folder
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("in the library folder") << "library/a.jpg" << true;
+    QTest::newRow("through a link to the library folder") << "link/a.jpg" << true;
+    QTest::newRow("the user's folder") << "sources/a.jpg" << false;
+    QTest::newRow("climbing out of the library folder") << "library/../sources/a.jpg" << false;
+    QTest::newRow("below the library folder") << "library/inner/a.jpg" << false;
+    QTest::newRow("a folder named like the library's") << "library2/a.jpg" << false;
+}
+
+// Only files in the library folder are the library's to delete: a row that
+// names a file elsewhere (an older version's import cut short) loses its
+// row, never the user's file.
+void TestMaterialManager::fileDeletionKeepsFilesOutsideTheLibraryFolder()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, deleted);
+    const QString root = m_fixture.folder();
+    setLibraryFolder(root + "/library");
+    for (const char *folder : {"library/inner", "sources", "library2"})
+        QVERIFY(QDir(root).mkpath(folder));
+    QVERIFY(QFileInfo(root + "/link").isSymLink() || QFile::link(root + "/library", root + "/link"));
+    const QString path = root + "/" + relative;
+    m_fixture.writeJpeg(QDir::cleanPath(path));
+    const QByteArray sum = fileMd5(path);
+    QVERIFY(!sum.isEmpty());
+    const int id = m_fixture.addPicture(path, 1, 10, "a.jpg", false);
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+
+    if (!deleted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Not a file of the library folder; kept:"));
+    QVERIFY(manager->deleteBatchOriginalFile({id}));
+    QCOMPARE(QFileInfo::exists(path), !deleted);
+    if (!deleted)
+        QCOMPARE(fileMd5(path), sum);
 }
 
 void TestMaterialManager::renames()

@@ -957,11 +957,11 @@ void LibraryImportTest::refusedRecords()
     QCOMPARE(t.tab->listModel()->rowCount(), 1);
     for (const char *name : {"a.jpg", "b.jpg"})
         QVERIFY(!m_library.materials->isNameUsed(name));
-    // Rows that could not go still name their sources, unread, as rows of
-    // an import cut short do.
+    // Rows that could not go are unread and name no file, so nothing can
+    // take them for the user's files; the next start clears them.
     const QVariantList left =
         m_library.files.column(QStringLiteral("SELECT file_dir FROM materials WHERE material_flag = 0 ORDER BY 1"));
-    const QVariantList kept = deletesRefused ? QVariantList{sources.at(0), sources.at(1)} : QVariantList();
+    const QVariantList kept = deletesRefused ? QVariantList{QString(), QString()} : QVariantList();
     QCOMPARE(left, kept);
     QCOMPARE(m_library.files.value(QStringLiteral("SELECT count(*) FROM materials")).toInt(), 1 + left.size());
     // Told once, as a failure naming the count and the database's reason.

@@ -1,8 +1,9 @@
 // An import of a folder of camera pictures killed at many moments (before,
 // during and after the rows, the copies and the records), then the program
 // started again and the same folder dropped at once: the database stays
-// sound, no source is lost or changed, every row's file is whole, and in the
-// end every picture is in the library exactly once.
+// sound, no source is lost or changed, every row names a whole copy in the
+// library folder or, cut short, no file at all, and in the end every picture
+// is in the library exactly once.
 //
 // The program runs in child processes of this test (the same binary, with
 // KORVESSA_IMPORT_CHILD set), so the kills are real SIGKILLs.
@@ -249,12 +250,17 @@ void LibraryImportKilledTest::checkLibrary(bool complete, const QString &when)
         while (rows.next()) {
             ++count;
             const QString path = rows.value(1).toString();
-            // Every row's file is there and whole: one of the pictures.
+            // A row whose copy was cut short names no file and is unread:
+            // the next start clears it.
+            if (!complete && path.isEmpty() && rows.value(2).toInt() == 0)
+                continue;
+            // Every other row's file is there and whole: one of the pictures,
+            // in the library folder, never a source.
             QVERIFY2(m_digests.contains(digest(fixtures::readBytes(path))), (when + ": " + path).toUtf8());
+            QVERIFY2(QFileInfo(path).absolutePath() == QFileInfo(m_library).absoluteFilePath(),
+                     (when + ": " + path).toUtf8());
             if (complete) {
                 QVERIFY2(rows.value(2).toInt() == 1, (when + ": " + path).toUtf8());
-                QVERIFY2(QFileInfo(path).absolutePath() == QFileInfo(m_library).absoluteFilePath(),
-                         (when + ": " + path).toUtf8());
                 ++names[rows.value(0).toString()];
             }
         }

@@ -4,6 +4,7 @@
 // files changed behind the library's back, and each tool-bar signal reaching
 // its effect.
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
+#include "FileSizeLimit.h"
 
 #include "app/control/material/Material.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
@@ -41,9 +42,7 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 using Ovrana::MaterialsMgmt;
 
@@ -59,30 +58,6 @@ QString text(const char *key, int count)
 {
     return QCoreApplication::translate("Ovrana::MaterialsMgmt", key, nullptr, count);
 }
-
-// Files may grow to `limit` bytes while it lives: a full disk for the
-// copies, without touching the disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 QColor centreColour(const QPixmap &pixmap)
 {
