@@ -29,10 +29,12 @@ namespace Ovrana {
 
 namespace {
 
+// A notice: it asks nothing, so it has one button, whatever its look.
 int showModalTip(QWidget *parent, int model, const QString &text)
 {
     TesselControl::CModalTipDialog dialog(parent);
     dialog.setDialogModel(model);
+    dialog.SetCancelBtnVisible(false);
     dialog.setContentText(text);
     return dialog.exec();
 }

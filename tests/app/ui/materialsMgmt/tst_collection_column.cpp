@@ -13,6 +13,7 @@
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CMenu.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
@@ -461,11 +462,18 @@ void CollectionColumnTest::refusedCollectionLeavesNoRow()
     m_column->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_column.get()));
     TesselControl::clearModalLog();
+    // A notice: nothing to answer, one button.
+    bool cancelOffered = true;
+    TesselControl::setSuppressedModalHandler([&cancelOffered](QDialog *shown) {
+        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown))
+            cancelOffered = tip->GetCancelBtn()->isVisibleTo(tip);
+    });
 
     QTest::mouseClick(m_column->ui.AddButton, Qt::LeftButton);
     // Said, with the database's reason.
     const QList<TesselControl::ModalLogEntry> log = TesselControl::modalLog();
     QCOMPARE(log.size(), 1);
+    QVERIFY(!cancelOffered);
     QCOMPARE(log.at(0).text, MgmtTabPreview::tr("TheCollection%1WasNotCreated%2")
                                  .arg(MgmtTabPreview::tr("NewMaterialSetirHjqXDPRK"), "database or disk is full"));
     QCOMPARE(rowTexts(m_column->collectionModel), before);
