@@ -848,6 +848,37 @@
     </message>
 </context>
 <context>
+    <name>Ovrana::DesktopOpening</name>
+    <message>
+        <source>FolderNotShownProgramMissing</source>
+        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, could not be started. Install a file manager and try again.</translation>
+    </message>
+    <message>
+        <source>FolderNotShownProgramCrashed</source>
+        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, stopped unexpectedly.</translation>
+    </message>
+    <message>
+        <source>FolderNotShownProgramFailed</source>
+        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, ended with error code %3.</translation>
+    </message>
+    <message>
+        <source>FileNotOpenedProgramMissing</source>
+        <translation>&quot;%1&quot; cannot be opened: %2, the program that opens files, could not be started. Install a program for this kind of file and try again.</translation>
+    </message>
+    <message>
+        <source>FileNotOpenedProgramCrashed</source>
+        <translation>&quot;%1&quot; cannot be opened: %2, the program that opens files, stopped unexpectedly.</translation>
+    </message>
+    <message>
+        <source>FileNotOpenedProgramFailed</source>
+        <translation>&quot;%1&quot; cannot be opened: %2, the program that opens files, ended with error code %3.</translation>
+    </message>
+    <message>
+        <source>Path%1IsNoLongerThere</source>
+        <translation>%1 cannot be opened: it is no longer there.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::DeviceInfoWgt</name>
     <message>
         <source>AccordingToItemYQVaqjdvcZ</source>
@@ -1474,6 +1505,12 @@ Replace them?</numerusform>
         <translation>This file is read-only and is not replaced:
 %1
 Choose another name, or allow writing to the file, and try again.</translation>
+    </message>
+    <message>
+        <source>TheFolder%1StandsWhereTheFileGoes</source>
+        <translation>A folder of this name stands where the file would be written, and it is not replaced:
+%1
+Choose another name and try again.</translation>
     </message>
 </context>
 <context>
@@ -2200,18 +2237,6 @@ Choose another name, or allow writing to the file, and try again.</translation>
         <translation>The folder %1 no longer exists.</translation>
     </message>
     <message>
-        <source>FolderNotShownProgramMissing</source>
-        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, could not be started. Install a file manager and try again.</translation>
-    </message>
-    <message>
-        <source>FolderNotShownProgramCrashed</source>
-        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, stopped unexpectedly.</translation>
-    </message>
-    <message>
-        <source>FolderNotShownProgramFailed</source>
-        <translation>&quot;%1&quot; cannot be shown: %2, the program that opens folders, ended with error code %3.</translation>
-    </message>
-    <message>
         <source>NoLibraryToImportInto</source>
         <translation>No library has been made yet, so there is nowhere to import pictures into.</translation>
     </message>
@@ -2284,6 +2309,14 @@ Choose another name, or allow writing to the file, and try again.</translation>
     <message>
         <source>ThereAreStoriesInThefCRXvHPI</source>
         <translation>The collection holds pictures. Delete it anyway?</translation>
+    </message>
+    <message>
+        <source>TheCollection%1WasNotCreated</source>
+        <translation>The collection &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>TheCollection%1WasNotCreated%2</source>
+        <translation>The collection &quot;%1&quot; could not be created: %2</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,7 @@ CNomalMessage::CNomalMessage(QWidget *parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &QWidget::close);
     connect(m_close, &QToolButton::clicked, this, &QWidget::close);
+    connect(m_text, &QLabel::linkActivated, this, &CNomalMessage::linkActivated);
     setState(0);
 }
 

@@ -46,6 +46,8 @@ public:
 
 signals:
     void nomalMessageClose();
+    // A link of the text was clicked; the message opens nothing itself.
+    void linkActivated(const QString &link);
 
 protected:
     void showEvent(QShowEvent *event) override;

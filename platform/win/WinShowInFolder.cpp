@@ -160,4 +160,19 @@ bool showInFolder(const QString &path, ShowInFolderFailed failed)
     return true;
 }
 
+bool openWithDesktop(const QString &path, ShowInFolderFailed failed)
+{
+    if (path.isEmpty())
+        return false;
+    ShowInFolderCall call;
+    call.program = QString::fromLatin1(kFallbackProgram);
+    call.arguments << absolutePath(path);
+    if (recorder()) {
+        recorder()(absolutePath(path), call);
+        return true;
+    }
+    runProgram(call, failed);
+    return true;
+}
+
 } // namespace winplatform

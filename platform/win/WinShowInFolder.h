@@ -40,8 +40,13 @@ using ShowInFolderFailed = std::function<void(const ShowInFolderFailure &failure
 // be started or ended with an error. False for an empty path.
 bool showInFolder(const QString &path, ShowInFolderFailed failed = {});
 
-// Test hook: while set, showInFolder hands the call it would make to this
-// function and launches nothing. An empty function removes it.
+// Opens `path` itself, a folder or a file, with the program the desktop
+// gives it (xdg-open), watched as showInFolder's program is. False for an
+// empty path.
+bool openWithDesktop(const QString &path, ShowInFolderFailed failed = {});
+
+// Test hook: while set, showInFolder and openWithDesktop hand the call they
+// would make to this function and launch nothing. An empty function removes it.
 using ShowInFolderRecorder = std::function<void(const QString &path, const ShowInFolderCall &call)>;
 void setShowInFolderRecorderForTests(ShowInFolderRecorder recorder);
 

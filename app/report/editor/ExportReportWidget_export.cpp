@@ -6,8 +6,9 @@
 #include "app/report/model/SummaryPageEntryItem.h"
 #include "app/report/output/ReportGenerator.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
-#include "platform/win/WinShowInFolder.h"
+#include "senv/svc/util/DesktopOpening.h"
 #include "senv/svc/util/SlicedRun.h"
 
 #include <QFileInfo>
@@ -193,8 +194,13 @@ void ExportReportWidget::showExportResult(bool succeeded, const QString &filePat
     dialog.SetConfirmBtnText(tr("Confirm"));
     dialog.setContentText(tr("ExportSuccessful "));
     QPushButton *openFolder = dialog.NewCustomBtn(tr("OpenFolder"));
-    // Started detached: the file manager never holds the editor up.
-    connect(openFolder, &QPushButton::clicked, &dialog, [filePath]() { winplatform::showInFolder(filePath); });
+    // Watched, never waited for: the file manager does not hold the editor
+    // up, and a program that cannot show the file is told of in the editor.
+    connect(openFolder, &QPushButton::clicked, &dialog, [this, filePath]() {
+        DesktopOpening::showInFolder(filePath, this, [this](const QString &why) {
+            TesselControl::CNomalMessage::showInWindow(this, 3, why, 0);
+        });
+    });
     TesselControl::runModal(&dialog);
 }
 

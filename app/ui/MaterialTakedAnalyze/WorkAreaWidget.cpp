@@ -16,6 +16,7 @@
 #include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
+#include "senv/svc/util/DesktopOpening.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 
 namespace Ovrana {
 
@@ -242,6 +244,12 @@ void WorkAreaWidget::showMessage(int state, const QString &text, bool closable)
             if (m_pMessageTip == tip)
                 m_pMessageTip = nullptr;
             tip->deleteLater();
+        });
+        // The notices link the file written or its folder.
+        connect(tip, &TesselControl::CNomalMessage::linkActivated, this, [this](const QString &link) {
+            const QUrl target(link);
+            if (target.isLocalFile())
+                DesktopOpening::open(target.toLocalFile(), this, [this](const QString &why) { showMessage(2, why); });
         });
         tip->setShadowIsShow(true);
         m_pMessageTip = tip;

@@ -90,22 +90,38 @@ void WorkAreaWidget::onExportPic()
     const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
                              .arg(QUrl::fromLocalFile(dialog.getSavePath()).toString(QUrl::FullyEncoded).toHtmlEscaped(),
                                   tr("OpenFolder").toHtmlEscaped());
-    auto write = [this, &link](const QByteArray &jpeg, const QString &path) {
+    // Both files are written before anything is told: one message says it
+    // all, and a failure is never covered by the other file's success.
+    QStringList failures;
+    QStringList written;
+    const auto write = [&failures, &written](const QByteArray &jpeg, const QString &path) {
         const QString problem = writePicture(jpeg, path);
-        if (problem.isEmpty()) {
-            showMessage(0, tr("ExportSuccessful") + link, true);
-            return;
-        }
-        // Which file failed and why, as the matrix export says it.
-        showMessage(2,
-                    tr("ExportFailure") + QStringLiteral(": ")
-                        + tr("TheFile%1CannotBeWritten%2").arg(QDir::toNativeSeparators(path), problem),
-                    true);
+        const QString shown = QDir::toNativeSeparators(path);
+        if (problem.isEmpty())
+            written << shown;
+        else
+            failures << tr("ExportFailure") + QStringLiteral(": ") + tr("TheFile%1CannotBeWritten%2").arg(shown, problem);
     };
     if (dialog.isExportThermal())
         write(thermal, dialog.getThermalPicPath());
     if (dialog.isExportVisible())
         write(visible, dialog.getVisiblePicPath());
+    if (failures.isEmpty()) {
+        if (!written.isEmpty())
+            showMessage(0, tr("ExportSuccessful") + link, true);
+        return;
+    }
+    if (written.isEmpty()) {
+        showMessage(2, failures.join(QLatin1Char('\n')), true);
+        return;
+    }
+    // Which file failed and why, and where the other one went.
+    QStringList lines;
+    for (const QString &failure : qAsConst(failures))
+        lines << failure.toHtmlEscaped();
+    for (const QString &path : qAsConst(written))
+        lines << tr("WrittenTo%1").arg(path).toHtmlEscaped() + QLatin1Char(' ') + link;
+    showMessage(2, lines.join(QStringLiteral("<br>")), true);
 }
 
 void WorkAreaWidget::onExportReport()

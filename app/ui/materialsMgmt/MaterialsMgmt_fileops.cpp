@@ -12,8 +12,8 @@
 #include "app/ui/materialsMgmt/LocalTabPreview.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "platform/tesselcontrol/CTreeView.h"
-#include "platform/win/WinShowInFolder.h"
 #include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/util/DesktopOpening.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
-#include <QPointer>
 #include <QTabWidget>
 
 #include <set>
@@ -398,19 +397,7 @@ void MaterialsMgmt::showInFolder()
 
 void MaterialsMgmt::showPathInFileManager(const QString &path)
 {
-    const QPointer<MaterialsMgmt> tab(this);
-    const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
-    winplatform::showInFolder(path, [tab, name](const winplatform::ShowInFolderFailure &failure) {
-        if (!tab)
-            return;
-        const QString program = QFileInfo(failure.program).fileName();
-        if (!failure.started)
-            tab->showMessageTip(tab, 1, tr("FolderNotShownProgramMissing").arg(name, program));
-        else if (failure.exitCode < 0)
-            tab->showMessageTip(tab, 1, tr("FolderNotShownProgramCrashed").arg(name, program));
-        else
-            tab->showMessageTip(tab, 1, tr("FolderNotShownProgramFailed").arg(name, program).arg(failure.exitCode));
-    });
+    DesktopOpening::showInFolder(path, this, [this](const QString &why) { showMessageTip(this, 1, why); });
 }
 
 void MaterialsMgmt::setLocalActionsVisible(bool visible)

@@ -45,12 +45,13 @@ bool FileReplacement::allowed(QWidget *parent, const QStringList &paths, Caution
         const QFileInfo file(path);
         if (!file.exists())
             continue;
-        if (file.isFile() && !isPathWritable(path)) {
+        // A folder is never a file to replace; a read-only file is kept.
+        if (file.isDir() || !isPathWritable(path)) {
             TesselControl::CModalTipDialog notice(parent);
             fillMessage(notice, place);
             notice.setDialogModel(TesselControl::CModalTipDialog::WarningModel);
             notice.SetCancelBtnVisible(false);
-            notice.setContentText(readOnlyText(path));
+            notice.setContentText(file.isDir() ? folderText(path) : readOnlyText(path));
             notice.SetConfirmBtnText(QCoreApplication::translate("Ovrana::FileReplacement", "OK"));
             layOver(&notice, parent);
             notice.exec();
@@ -84,6 +85,11 @@ QString FileReplacement::questionText(const QStringList &existing)
 QString FileReplacement::readOnlyText(const QString &path)
 {
     return QCoreApplication::translate("Ovrana::FileReplacement", "TheFile%1IsReadOnlyAndIsNotReplaced").arg(shownPath(path));
+}
+
+QString FileReplacement::folderText(const QString &path)
+{
+    return QCoreApplication::translate("Ovrana::FileReplacement", "TheFolder%1StandsWhereTheFileGoes").arg(shownPath(path));
 }
 
 void FileReplacement::layOver(QDialog *message, QWidget *parent)

@@ -22,13 +22,15 @@ public:
     // True when every path may be written: no file stands there, or the
     // user answered the question naming the existing ones with confirm.
     // Cancel, Escape and the close button answer no. An existing file that
-    // may not be written is named in a notice and answers false at once.
+    // may not be written, or a folder standing at a path, is named in a
+    // notice and answers false at once.
     static bool allowed(QWidget *parent, const QStringList &paths,
                         CautionPlace place = CautionPlace::ContentTitle);
 
     // The texts shown, for the paths as given.
     static QString questionText(const QStringList &existing);
     static QString readOnlyText(const QString &path);
+    static QString folderText(const QString &path);
 
     // Lays a message over the whole of `parent` when that is a dialog, so
     // that its buttons are not taken for a second pair of the dialog's own.

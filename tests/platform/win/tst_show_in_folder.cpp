@@ -18,6 +18,7 @@ private slots:
     void recordedCall();
     void relativePathIsMadeAbsolute();
     void emptyPathStartsNothing();
+    void openWithDesktopGivesThePathItself();
 };
 
 void TestShowInFolder::cleanup()
@@ -105,6 +106,29 @@ void TestShowInFolder::emptyPathStartsNothing()
     QCOMPARE(calls, 0);
     QVERIFY(winplatform::showInFolderCall(QString(), true).program.isEmpty());
     QVERIFY(winplatform::showInFolderCall(QString(), false).program.isEmpty());
+}
+
+// A folder or file opened itself, never its parent, as one argument; the
+// bus is not asked.
+void TestShowInFolder::openWithDesktopGivesThePathItself()
+{
+    winplatform::setFileManagerOnBusAnswerForTests([] { return true; });
+    QStringList paths;
+    QList<ShowInFolderCall> calls;
+    winplatform::setShowInFolderRecorderForTests([&](const QString &p, const ShowInFolderCall &c) {
+        paths << p;
+        calls << c;
+    });
+    QVERIFY(winplatform::openWithDesktop(QStringLiteral("/home/u/My Reports")));
+    QVERIFY(winplatform::openWithDesktop(QStringLiteral("/tmp/x\"; rm -rf ~; \"/plan.csv")));
+    QVERIFY(!winplatform::openWithDesktop(QString()));
+    QCOMPARE(paths, (QStringList{"/home/u/My Reports", "/tmp/x\"; rm -rf ~; \"/plan.csv"}));
+    QCOMPARE(calls.size(), 2);
+    for (int i = 0; i < calls.size(); ++i) {
+        QVERIFY(!calls.at(i).viaFileManagerBus);
+        QCOMPARE(calls.at(i).program, QStringLiteral("xdg-open"));
+        QCOMPARE(calls.at(i).arguments, QStringList{paths.at(i)});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestShowInFolder)

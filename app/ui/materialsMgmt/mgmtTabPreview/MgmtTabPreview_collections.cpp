@@ -4,6 +4,7 @@
 #include "app/TServer.h"
 #include "app/control/collection/Collection.h"
 #include "app/control/collection/CollectionManager.h"
+#include "app/control/database/FileMgmtDatabase.h"
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/CollectionDelegate.h"
@@ -28,10 +29,12 @@ namespace Ovrana {
 
 namespace {
 
+// A notice: it asks nothing, so it has one button, whatever its look.
 int showModalTip(QWidget *parent, int model, const QString &text)
 {
     TesselControl::CModalTipDialog dialog(parent);
     dialog.setDialogModel(model);
+    dialog.SetCancelBtnVisible(false);
     dialog.setContentText(text);
     return dialog.exec();
 }
@@ -125,6 +128,12 @@ bool MgmtTabPreview::createCustomCollection()
             ui.listView->setCurrentIndex(collectionModel->index(found.first()->row(), 0));
         else
             checkOnlySystemButton(AllId);
+        // The database's own words, such as a full disk, say why.
+        const FileMgmtDatabase *database = findFileMgmtDatabase();
+        const QString reason = database ? QString::fromStdString(database->lastError()) : QString();
+        showModalTip(this, TesselControl::CModalTipDialog::WarningModel,
+                     reason.isEmpty() ? tr("TheCollection%1WasNotCreated").arg(name)
+                                      : tr("TheCollection%1WasNotCreated%2").arg(name, reason));
         return refuse();
     }
     connectCustomCollection(currentCollection());

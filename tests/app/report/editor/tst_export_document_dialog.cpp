@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLayout>
@@ -491,8 +492,8 @@ void ExportDocumentDialogTest::overwriteQuestionCoversTheDialog()
     QVERIFY(dialog.isVisible());
 }
 
-// A folder holds the target's name: after the overwrite question the target
-// cannot be opened, and the dialog stays however the tip is closed.
+// A folder holds the target's name: it is refused by name, never offered
+// for replacing, and the dialog stays however the notice is closed.
 void ExportDocumentDialogTest::targetThatCannotBeOpened_data()
 {
     QTest::addColumn<QString>("answer");
@@ -505,19 +506,11 @@ void ExportDocumentDialogTest::targetThatCannotBeOpened()
     QFETCH(QString, answer);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("r.odt")));
     QStringList asked;
-    // The overwrite question is confirmed; the tip that follows is answered
-    // as the row says.
     TesselControl::setSuppressedModalHandler([&asked, answer](QDialog *shown) {
         auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown);
         asked << tip->contentText();
-        if (asked.size() == 1 || answer == QLatin1String("confirm")) {
-            QVERIFY(tip->GetConfirmBtn()->isVisibleTo(tip));
-            if (asked.size() == 2)
-                QVERIFY(!tip->GetCancelBtn()->isVisibleTo(tip));
-            tip->GetConfirmBtn()->click();
-        } else {
-            tip->GetCloseBtn()->click();
-        }
+        QVERIFY(!tip->GetCancelBtn()->isVisibleTo(tip));
+        (answer == QLatin1String("confirm") ? tip->GetConfirmBtn() : tip->GetCloseBtn())->click();
     });
     ExportDocumentDialog dialog(nullptr);
     DialogFields fields(dialog);
@@ -525,9 +518,9 @@ void ExportDocumentDialogTest::targetThatCannotBeOpened()
     fields.folder->setText(m_dir->path());
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.GetConfirmBtn()->click();
-    QCOMPARE(asked, (QStringList{FileReplacement::questionText({m_dir->filePath(QStringLiteral("r.odt"))}),
-                                 dialogText("TheFileIsOpenedPleaseCloseItAndTryAgain")}));
+    QCOMPARE(asked, QStringList{FileReplacement::folderText(m_dir->filePath(QStringLiteral("r.odt")))});
     QCOMPARE(accepted.count(), 0);
+    QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("r.odt"))).isDir());
     QCOMPARE(UserDataRecord().exportReportPath(), QString());
 }
 

@@ -721,9 +721,9 @@ void TestReportEditorCommands::savingAsTemplate()
     };
     CNomalMessage *message = savedMessage();
     if (!writable) {
-        // Never reported as saved.
+        // Never reported as saved: the folder is refused by name.
         QVERIFY(!message);
-        QCOMPARE(modalLog().last().contentTitle, editorText("SaveFailedNJOLQ1E0"));
+        QCOMPARE(modalLog().last().text, FileReplacement::folderText(dat));
         QVERIFY(QFileInfo(dat).isDir());
         return;
     }

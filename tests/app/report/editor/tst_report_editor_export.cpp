@@ -8,15 +8,20 @@
 #include "app/report/output/ReportGenerator.h"
 #include "platform/tesselcontrol/CBaseComboBox.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "platform/win/WinShowInFolder.h"
 #include "senv/svc/task/IdleProcesser.h"
+#include "senv/svc/util/DesktopOpening.h"
+#include "tests/DesktopProgramStub.h"
 #include "tests/app/report/output/ReportTestEnvironment.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cerrno>
@@ -76,6 +81,8 @@ private slots:
     void suffixThroughTheDialog_data();
     void suffixThroughTheDialog();
     void successTipOpensTheFolder();
+    void openFolderThatCannotStart_data();
+    void openFolderThatCannotStart();
     void failureTip();
     void unwritableTargetFails_data();
     void unwritableTargetFails();
@@ -109,6 +116,7 @@ void TestReportEditorExport::cleanup()
 {
     setSuppressedModalHandler({});
     winplatform::setShowInFolderRecorderForTests({});
+    winplatform::setFileManagerOnBusAnswerForTests({});
 }
 
 void TestReportEditorExport::exportFormat_data()
@@ -198,6 +206,75 @@ void TestReportEditorExport::successTipOpensTheFolder()
     QCOMPARE(confirmText, editorText("Confirm"));
     // The exported file itself reaches the file manager, path untouched.
     QCOMPARE(shown, QStringList{path});
+}
+
+void TestReportEditorExport::openFolderThatCannotStart_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::newRow("no program on the search path") << int(DesktopProgramStub::Missing);
+    QTest::newRow("the program fails") << int(DesktopProgramStub::Fails);
+}
+
+// A report exported from the editor's command, then "OpenFolder" clicked in
+// the success tip on a machine where the program that shows folders is
+// missing or fails: the editor says so, naming the report and the program.
+void TestReportEditorExport::openFolderThatCannotStart()
+{
+    QFETCH(int, program);
+    // The notice is read as a user reads it, in English.
+    QTranslator english;
+    QVERIFY(english.load(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/translations/Editor_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ExportReportWidget editor;
+    editor.initialize();
+    editor.onAddBlankPage();
+    editor.resize(1000, 700);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    winplatform::setFileManagerOnBusAnswerForTests([] { return false; });
+    DesktopProgramStub stub{DesktopProgramStub::Kind(program)};
+    QVERIFY(stub.isValid());
+
+    int successTips = 0;
+    setSuppressedModalHandler([&](QDialog *dialog) {
+        if (auto *exporter = qobject_cast<ExportDocumentDialog *>(dialog)) {
+            exporter->findChild<QLineEdit *>(QStringLiteral("pDocNameLineEdit"))->setText(QStringLiteral("site report"));
+            exporter->findChild<QLineEdit *>(QStringLiteral("pFilePathLineEdit"))->setText(folder.path());
+            exporter->GetConfirmBtn()->click();
+            return;
+        }
+        auto *tip = qobject_cast<CModalTipDialog *>(dialog);
+        QVERIFY(tip);
+        QCOMPARE(tip->contentTitle(), editorText("Succeeded"));
+        ++successTips;
+        tip->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tip));
+        QTest::mouseClick(tip->GetNewCustomBtn(0), Qt::LeftButton);
+        QTest::mouseClick(tip->GetConfirmBtn(), Qt::LeftButton);
+    });
+    editor.exportAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(successTips, 1, 30000);
+    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    QCOMPARE(written.size(), 1);
+    QVERIFY2(written.first().startsWith(QStringLiteral("site report.")), qPrintable(written.first()));
+
+    winplatform::ShowInFolderFailure failure;
+    failure.program = QStringLiteral("xdg-open");
+    failure.started = program == DesktopProgramStub::Fails;
+    failure.exitCode = failure.started ? 3 : 0;
+    const QString why = DesktopOpening::failureText(folder.filePath(written.first()), true, failure);
+    QVERIFY2(why.startsWith('"' + written.first() + '"'), qPrintable(why));
+    const auto notices = [&editor] {
+        QStringList texts;
+        for (TesselControl::CNomalMessage *notice : editor.window()->findChildren<TesselControl::CNomalMessage *>()) {
+            if (notice->isVisible())
+                texts << notice->msgText();
+        }
+        return texts;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(notices(), QStringList{why}, 20000);
 }
 
 void TestReportEditorExport::failureTip()

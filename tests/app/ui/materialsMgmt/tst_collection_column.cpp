@@ -13,6 +13,7 @@
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CMenu.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
@@ -452,13 +453,29 @@ void CollectionColumnTest::refusedCollectionLeavesNoRow()
         m_column->ui.listView->clicked(m_column->collectionModel->index(chosen, 0));
     const QStringList before = rowTexts(m_column->collectionModel);
     const Collection *current = m_column->currentCollection();
-    // The database refuses every new collection.
-    QVERIFY(m_fixture.sql(QStringLiteral(
-        "CREATE TRIGGER refuse_collections BEFORE INSERT ON collections BEGIN SELECT RAISE(FAIL, 'refused'); END")));
+    // The database refuses every new collection, as on a full disk.
+    QVERIFY(m_fixture.sql(QStringLiteral("CREATE TRIGGER refuse_collections BEFORE INSERT ON collections BEGIN "
+                                         "SELECT RAISE(FAIL, 'database or disk is full'); END")));
     QSignalSpy empty(m_column.get(), &MgmtTabPreview::signalCusCollectionEmpty);
     QSignalSpy preview(m_column.get(), &MgmtTabPreview::signalPreviewCollection);
+    m_column->resize(289, 600);
+    m_column->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_column.get()));
+    TesselControl::clearModalLog();
+    // A notice: nothing to answer, one button.
+    bool cancelOffered = true;
+    TesselControl::setSuppressedModalHandler([&cancelOffered](QDialog *shown) {
+        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(shown))
+            cancelOffered = tip->GetCancelBtn()->isVisibleTo(tip);
+    });
 
-    m_column->addCollectionAndEdit();
+    QTest::mouseClick(m_column->ui.AddButton, Qt::LeftButton);
+    // Said, with the database's reason.
+    const QList<TesselControl::ModalLogEntry> log = TesselControl::modalLog();
+    QCOMPARE(log.size(), 1);
+    QVERIFY(!cancelOffered);
+    QCOMPARE(log.at(0).text, MgmtTabPreview::tr("TheCollection%1WasNotCreated%2")
+                                 .arg(MgmtTabPreview::tr("NewMaterialSetirHjqXDPRK"), "database or disk is full"));
     QCOMPARE(rowTexts(m_column->collectionModel), before);
     QCOMPARE(preview.count(), 0);
     QVERIFY(!m_column->ui.listView->indexWidget(m_column->ui.listView->currentIndex()));

@@ -5,6 +5,7 @@
 // the path bar's edit commands and Open folder where no program can open it.
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
 #include "../../frame/FrameTestApp.h"
+#include "tests/DesktopProgramStub.h"
 
 #include "app/TServer.h"
 #include "app/control/collection/TakedCollection.h"
@@ -881,13 +882,14 @@ void LibraryMenusTest::pathBarAddressMenu()
 
 void LibraryMenusTest::showInFolderThatCannotStart_data()
 {
-    QTest::addColumn<QByteArray>("fileManager");
+    QTest::addColumn<int>("fileManager");
     QTest::addColumn<QString>("notice");
 
+    const auto words = [](const char *key) { return QCoreApplication::translate("Ovrana::DesktopOpening", key); };
     QTest::newRow("no program on the search path")
-        << QByteArray() << text("FolderNotShownProgramMissing").arg("P0.jpg", "xdg-open");
+        << int(DesktopProgramStub::Missing) << words("FolderNotShownProgramMissing").arg("P0.jpg", "xdg-open");
     QTest::newRow("the program fails")
-        << QByteArray("#!/bin/sh\nexit 3\n") << text("FolderNotShownProgramFailed").arg("P0.jpg", "xdg-open").arg(3);
+        << int(DesktopProgramStub::Fails) << words("FolderNotShownProgramFailed").arg("P0.jpg", "xdg-open").arg(3);
 }
 
 // A ticked picture, its context menu's Open folder, on a machine where the
@@ -895,19 +897,10 @@ void LibraryMenusTest::showInFolderThatCannotStart_data()
 // naming the picture and the program.
 void LibraryMenusTest::showInFolderThatCannotStart()
 {
-    QFETCH(QByteArray, fileManager);
+    QFETCH(int, fileManager);
     QFETCH(QString, notice);
-    QTemporaryDir programs;
-    QVERIFY(programs.isValid());
-    if (!fileManager.isEmpty()) {
-        QFile script(programs.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(script.open(QIODevice::WriteOnly) && script.write(fileManager) == fileManager.size());
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-    // Only that folder is searched for programs.
-    const QByteArray searchPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(programs.path()));
+    DesktopProgramStub stub{DesktopProgramStub::Kind(fileManager)};
+    QVERIFY(stub.isValid());
 
     tick({0});
     QListView *list = nullptr;
@@ -942,7 +935,6 @@ void LibraryMenusTest::showInFolderThatCannotStart()
         return texts;
     };
     QTRY_COMPARE_WITH_TIMEOUT(tips(), QStringList{"1:" + notice}, 20000);
-    qputenv("PATH", searchPath);
     QVERIFY(notice.startsWith(QStringLiteral("\"P0.jpg\" cannot be shown: xdg-open")));
 }
 

@@ -9,6 +9,7 @@
 #include "senv/svc/util/FileReplacement.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -58,6 +59,8 @@ private slots:
     void answers();
     void severalFilesOneQuestion();
     void readOnlyFileIsRefused();
+    void folderIsRefusedByName_data();
+    void folderIsRefusedByName();
 };
 
 void FileReplacementTest::cleanup()
@@ -146,6 +149,37 @@ void FileReplacementTest::readOnlyFileIsRefused()
     QCOMPARE(asked.size(), 1);
     QVERIFY(shown.first().confirmText != asked.first().confirmText);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void FileReplacementTest::folderIsRefusedByName_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("confirm") << "confirm";
+    QTest::newRow("escape") << "escape";
+}
+
+// A folder stands where the thermal picture would go, a file where the
+// visible one would: the folder is named and refused, however the notice is
+// answered; nothing offers to replace it, and nothing is replaced.
+void FileReplacementTest::folderIsRefusedByName()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("site_IR.jpeg"));
+    const QString visible = dir.filePath(QStringLiteral("site_DR.jpeg"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/kept")));
+    QVERIFY(writeBytes(visible, "visible"));
+    QList<Shown> shown;
+    answerShown(how, &shown);
+
+    QVERIFY(!FileReplacement::allowed(nullptr, {folder, visible}));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, FileReplacement::folderText(folder));
+    QVERIFY(shown.first().text.contains(QStringLiteral("site_IR.jpeg")));
+    QVERIFY(shown.first().text != FileReplacement::questionText({folder, visible}));
+    QCOMPARE(shown.first().model, int(TesselControl::CModalTipDialog::WarningModel));
+    QVERIFY(!shown.first().cancelShown);
+    QVERIFY(QFileInfo(folder + QStringLiteral("/kept")).isDir());
 }
 
 QTEST_MAIN(FileReplacementTest)

@@ -302,16 +302,14 @@ void TestWorkAreaExport::unwritableTarget_data()
 {
     QTest::addColumn<QString>("blocked");
     QTest::addColumn<QString>("other");
-    QTest::addColumn<int>("lastState");
-    QTest::newRow("thermal blocked, visible still written") << "cam_IR.jpeg" << "cam_DR.jpeg" << 0;
-    QTest::newRow("visible blocked after the thermal") << "cam_DR.jpeg" << "cam_IR.jpeg" << 2;
+    QTest::newRow("thermal blocked, visible still written") << "cam_IR.jpeg" << "cam_DR.jpeg";
+    QTest::newRow("visible blocked after the thermal") << "cam_DR.jpeg" << "cam_IR.jpeg";
 }
 
 void TestWorkAreaExport::unwritableTarget()
 {
     QFETCH(QString, blocked);
     QFETCH(QString, other);
-    QFETCH(int, lastState);
     QTemporaryDir dir;
     Managers managers;
     Area area;
@@ -331,17 +329,21 @@ void TestWorkAreaExport::unwritableTarget()
     area.widget.onExportPic();
     QVERIFY(QFileInfo(dir.path() + "/" + blocked).isDir());
     QVERIFY(QFileInfo(dir.path() + "/" + other).isFile());
-    QCOMPARE(messageState(area.widget), lastState);
-    if (lastState == 2) {
-        // The failure names the file and why it failed.
-        const QString text = messageText(area.widget);
-        const QString prefix = WorkAreaWidget::tr("ExportFailure") + QStringLiteral(": ");
-        QVERIFY2(text.startsWith(prefix), qPrintable(text));
-        QVERIFY2(text.contains(QDir::toNativeSeparators(dir.path() + "/" + blocked)), qPrintable(text));
-        QVERIFY2(text != prefix + WorkAreaWidget::tr("TheFile%1CannotBeWritten%2")
-                                      .arg(QDir::toNativeSeparators(dir.path() + "/" + blocked), QString()),
-                 qPrintable(text));
-    }
+    // The failure wins, whichever file it was: it names the file and why,
+    // and the file that was written.
+    QCOMPARE(messageState(area.widget), 2);
+    QTextDocument shown;
+    shown.setHtml(messageText(area.widget));
+    const QString text = shown.toPlainText();
+    const QString prefix = WorkAreaWidget::tr("ExportFailure") + QStringLiteral(": ");
+    QVERIFY2(text.startsWith(prefix), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(dir.path() + "/" + blocked)), qPrintable(text));
+    QVERIFY2(text.section(QLatin1Char('\n'), 0, 0)
+                 != prefix + WorkAreaWidget::tr("TheFile%1CannotBeWritten%2")
+                                 .arg(QDir::toNativeSeparators(dir.path() + "/" + blocked), QString()),
+             qPrintable(text));
+    QVERIFY2(text.contains(WorkAreaWidget::tr("WrittenTo%1").arg(QDir::toNativeSeparators(dir.path() + "/" + other))),
+             qPrintable(text));
     // No temporary file stays behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{other});
 }
