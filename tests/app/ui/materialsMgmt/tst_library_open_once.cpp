@@ -257,23 +257,25 @@ void LibraryOpenOnceTest::addingAnOpenPictureShowsIt()
 void LibraryOpenOnceTest::twoSavesKeepBoth_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("askedBeforeSaving");
-    QTest::newRow("offline: save, ask again, save") << 0 << false;
-    QTest::newRow("offline: ask again, save, save") << 0 << true;
-    QTest::newRow("camera: save, ask again, save") << 1 << false;
-    QTest::newRow("camera: ask again, save, save") << 1 << true;
+    QTest::addColumn<bool>("askedFirst");
+    QTest::newRow("offline: draw, save, ask again, draw, save") << 0 << false;
+    QTest::newRow("offline: ask again, draw on each card, save each") << 0 << true;
+    QTest::newRow("camera: draw, save, ask again, draw, save") << 1 << false;
+    QTest::newRow("camera: ask again, draw on each card, save each") << 1 << true;
 }
 
-// A rule drawn and saved through the strip's first card, the library asked
-// for the picture again (before or after that save), another rule drawn and
-// saved through its last card: the file keeps both.
+// The library asked for an open picture again, a rule drawn through the
+// strip's first card and another through its last, each card saved: the
+// file keeps both rules.
 void LibraryOpenOnceTest::twoSavesKeepBoth()
 {
     QFETCH(int, index);
-    QFETCH(bool, askedBeforeSaving);
+    QFETCH(bool, askedFirst);
     const QString path = m_paths.at(index);
     QAbstractButton *save = m_frame->analysisWindow()->toolBar()->findChild<QAbstractButton *>("m_pSaveBtn");
     QVERIFY(save);
+    const std::set<std::string> original = ruleNamesIn(path);
+    QVERIFY(!original.empty());
 
     QVERIFY(addFromLibrary({m_ids[index]}, false));
     QStringList tips = takeTips();
@@ -281,36 +283,55 @@ void LibraryOpenOnceTest::twoSavesKeepBoth()
         QVERIFY(addFromLibrary({m_ids[index]}, true));
         tips << takeTips();
     };
-    std::set<std::string> expected = ruleNamesIn(path);
-    QVERIFY(!expected.empty());
-    QByteArray before = analysisTab::md5Of(path);
-    const auto drawAndSave = [&](int card, double left) {
+    const auto show = [&](int card) -> IRTakedMaterial * {
         m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
-        QVERIFY(clickCard(card));
         WorkAreaWidget *analysis = area();
-        QTRY_VERIFY_WITH_TIMEOUT(analysisTab::currentPicture(analysis)
-                                     && analysis->workWidget()->infraredDiagram()->scene()->pictureItem(),
-                                 10000);
-        IRTakedMaterial *picture = analysisTab::currentPicture(analysis);
+        const bool shown = clickCard(card)
+                           && QTest::qWaitFor([analysis] {
+                                  return analysisTab::currentPicture(analysis)
+                                         && analysis->workWidget()->infraredDiagram()->scene()->pictureItem();
+                              },
+                                              10000);
+        return shown ? analysisTab::currentPicture(analysis) : nullptr;
+    };
+    const auto draw = [&](int card, double left) {
+        IRTakedMaterial *picture = show(card);
+        QVERIFY(picture);
         const std::size_t rules = picture->rules().size();
-        QVERIFY(analysisTab::drawRule(analysis, m_frame->analysisWindow()->toolBar(), 7,
-                                      {analysisTab::pictureAt(analysis, left, 0.2),
-                                       analysisTab::pictureAt(analysis, left + 0.25, 0.6)}));
+        QVERIFY(analysisTab::drawRule(area(), m_frame->analysisWindow()->toolBar(), 7,
+                                      {analysisTab::pictureAt(area(), left, 0.2),
+                                       analysisTab::pictureAt(area(), left + 0.25, 0.6)}));
         QCOMPARE(picture->rules().size(), rules + 1);
-        for (const auto &entry : picture->rules())
-            expected.insert(entry.second->getSettings().name);
+    };
+    // A card with nothing unsaved has nothing to write.
+    const auto saveCard = [&](int card) {
+        IRTakedMaterial *picture = show(card);
+        QVERIFY(picture);
+        if (!picture->isModified())
+            return;
+        const QByteArray before = analysisTab::md5Of(path);
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!picture->isModified() && analysisTab::md5Of(path) != before, 10000);
-        before = analysisTab::md5Of(path);
     };
 
-    if (askedBeforeSaving)
+    if (askedFirst) {
         askAgain();
-    drawAndSave(0, 0.1);
-    if (!askedBeforeSaving)
+        draw(0, 0.1);
+        draw(strip()->count() - 1, 0.6);
+        saveCard(strip()->count() - 1);
+        saveCard(0);
+    } else {
+        draw(0, 0.1);
+        saveCard(0);
         askAgain();
-    drawAndSave(strip()->count() - 1, 0.6);
-    QCOMPARE(ruleNamesIn(path), expected);
+        draw(strip()->count() - 1, 0.6);
+        saveCard(strip()->count() - 1);
+    }
+    // The file's rules: its own and both new ones.
+    const std::set<std::string> saved = ruleNamesIn(path);
+    QCOMPARE(saved.size(), original.size() + 2);
+    for (const std::string &name : original)
+        QVERIFY2(saved.count(name), name.c_str());
     QCOMPARE(strip()->count(), 1);
     QCOMPARE(tips, (QStringList{"0:" + text("TheSelectedValidMateJlVHHTzs", 1), "0:" + text("PicturesAlreadyOpen", 1)}));
 }
