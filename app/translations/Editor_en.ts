@@ -1701,6 +1701,13 @@ Choose another name and try again.</translation>
             <numerusform>%n pictures were opened for analysis</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>PicturesAlreadyOpen</source>
+        <translation>
+            <numerusform>%n picture was open already and is shown</numerusform>
+            <numerusform>%n pictures were open already and are shown</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::MaterialDelegate</name>
@@ -1940,6 +1947,13 @@ Choose another name and try again.</translation>
         <translation>
             <numerusform>%n picture was added; %1 could not be opened</numerusform>
             <numerusform>%n pictures were added; %1 could not be opened</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>PicturesAlreadyOpen</source>
+        <translation>
+            <numerusform>%n picture was open already and is shown in the analysis</numerusform>
+            <numerusform>%n pictures were open already and are shown in the analysis</numerusform>
         </translation>
     </message>
     <message>
@@ -3894,6 +3908,13 @@ Choose another name and try again.</translation>
     <message>
         <source>NumberOfFailures</source>
         <translation> failures</translation>
+    </message>
+    <message numerus="yes">
+        <source>CameraPicturesKeptOwnParameters</source>
+        <translation>
+            <numerusform>%n camera picture kept its own measurement parameters: its temperatures were measured with them</numerusform>
+            <numerusform>%n camera pictures kept their own measurement parameters: their temperatures were measured with them</numerusform>
+        </translation>
     </message>
     <message>
         <source>Caution</source>

@@ -12,6 +12,7 @@
 #include "senv/svc/task/IdleProcesser.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -27,6 +28,15 @@ constexpr int AddFailedMinor = 0xE10113;
 bool sameFile(const std::string &a, const std::string &b)
 {
     return QFileInfo(QString::fromStdString(a)).filePath() == QFileInfo(QString::fromStdString(b)).filePath();
+}
+
+// The file a path names, links and dots resolved; the cleaned absolute path
+// of a file that is gone.
+QString canonicalFile(const std::string &path)
+{
+    const QFileInfo file(QString::fromStdString(path));
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
 }
 
 bool isRadiometric(int pictureType)
@@ -69,7 +79,21 @@ struct MeasureSettingsCopy
 {
     bool limited = true;
     bool withDifferences = false;
+    // The target's temperatures were measured with its own values.
+    bool keepTargetValues = false;
 };
+
+bool keepsOwnValues(const TakedMaterial &picture)
+{
+    return picture.pictureType() == CameraPicture;
+}
+
+void takeMeasuredValues(RuleSettings &settings, const RuleSettings &measured)
+{
+    settings.emissivity = measured.emissivity;
+    settings.distance = measured.distance;
+    settings.reflectedTemperature = measured.reflectedTemperature;
+}
 
 void limitRuleSettings(RuleSettings &settings)
 {
@@ -94,26 +118,41 @@ void copyMeasureSettings(const IRTakedMaterial &source, IRTakedMaterial &target,
     const int overlayPosition = source.getOverlayPosition();
     const OverlaySettings overlay = source.getOverlaySettings();
 
-    MeasureParameters to = target.getMeasureParameters();
-    to.emissivity = from.emissivity;
-    to.distance = from.distance;
-    to.ambientTemperature = from.ambientTemperature;
-    to.humidity = from.humidity;
-    to.reflectedTemperature = from.reflectedTemperature;
-    if (how.limited) {
-        to.emissivity = std::min(to.emissivity, PercentLimit);
-        to.distance = std::min(to.distance, ValueLimit);
-        to.ambientTemperature = std::min(to.ambientTemperature, ValueLimit);
-        to.humidity = std::min(to.humidity, PercentLimit);
-        to.reflectedTemperature = std::min(to.reflectedTemperature, ValueLimit);
+    // Rules new to a target that keeps its values get those of its whole
+    // picture, as a rule drawn on it would.
+    RuleSettings measured;
+    if (const Rule *whole = target.rule(0)) {
+        measured = whole->getSettings();
+    } else {
+        const MeasureParameters own = target.getMeasureParameters();
+        measured.emissivity = own.emissivity;
+        measured.distance = own.distance;
+        measured.reflectedTemperature = own.reflectedTemperature;
     }
-    target.setMeasureParameters(to);
+    if (!how.keepTargetValues) {
+        MeasureParameters to = target.getMeasureParameters();
+        to.emissivity = from.emissivity;
+        to.distance = from.distance;
+        to.ambientTemperature = from.ambientTemperature;
+        to.humidity = from.humidity;
+        to.reflectedTemperature = from.reflectedTemperature;
+        if (how.limited) {
+            to.emissivity = std::min(to.emissivity, PercentLimit);
+            to.distance = std::min(to.distance, ValueLimit);
+            to.ambientTemperature = std::min(to.ambientTemperature, ValueLimit);
+            to.humidity = std::min(to.humidity, PercentLimit);
+            to.reflectedTemperature = std::min(to.reflectedTemperature, ValueLimit);
+        }
+        target.setMeasureParameters(to);
+    }
 
     target.clearRules();
     for (std::unique_ptr<Rule> &copy : rules) {
         RuleSettings settings = copy->getSettings();
         if (how.limited)
             limitRuleSettings(settings);
+        if (how.keepTargetValues)
+            takeMeasuredValues(settings, measured);
         if (copy->id() == 0 && copy->type() == Rule::WholePicture) {
             if (Rule *whole = target.rule(0))
                 whole->setSettings(settings);
@@ -175,47 +214,55 @@ bool TakedCollection::addMaterialsByPath(const std::vector<std::string> &paths)
 {
     std::vector<ItemRegistration> items;
     std::vector<std::string> failures;
+    std::vector<ItemSource> sources;
     for (const std::string &path : paths) {
         items.push_back([path](MaterialTakedManager &registry, int &takedId) {
             return registry.addMaterialTaked(takedId, path);
         });
         failures.push_back("addMaterials() error : path=" + path);
+        sources.push_back({0, path});
     }
-    return startFreeTimeAdd(std::move(items), std::move(failures), paths);
+    return startFreeTimeAdd(std::move(items), std::move(failures), std::move(sources));
 }
 
 bool TakedCollection::addMaterials(const std::vector<int> &ids)
 {
     std::vector<ItemRegistration> items;
     std::vector<std::string> failures;
-    std::vector<std::string> paths;
+    std::vector<ItemSource> sources;
     for (int id : ids) {
         items.push_back([id](MaterialTakedManager &registry, int &takedId) {
             return registry.addMaterialTakedById(takedId, id);
         });
         failures.push_back("addMaterials() error : id=" + std::to_string(id));
         LibraryPictureFacts facts;
-        paths.push_back(findLibraryPicture(id, facts) ? facts.fullPath : std::string());
+        sources.push_back({id, findLibraryPicture(id, facts) ? facts.fullPath : std::string()});
     }
-    return startFreeTimeAdd(std::move(items), std::move(failures), std::move(paths));
+    return startFreeTimeAdd(std::move(items), std::move(failures), std::move(sources));
 }
 
 bool TakedCollection::startFreeTimeAdd(std::vector<ItemRegistration> items, std::vector<std::string> failureTexts,
-                                       std::vector<std::string> paths)
+                                       std::vector<ItemSource> sources)
 {
-    if (!roomFor(items.size()))
+    // Pictures open already take no place, in a full collection either.
+    const auto opened = std::count_if(sources.begin(), sources.end(),
+                                      [this](const ItemSource &source) { return openedTakedId(source) != -1; });
+    const std::size_t needed = items.size() - std::size_t(opened);
+    const bool onlyShown = !items.empty() && needed == 0;
+    if (onlyShown ? !findMaterialTakedManager() : !roomFor(needed))
         return false;
     const int total = int(items.size());
     emit signalMaterialsBatchParseBegin(muint32(total));
     m_successCount = 0;
     m_doneCount = 0;
     m_failedPaths.clear();
+    m_alreadyOpenCount = 0;
     const LifeGuardObserver guard = m_guard.observer();
     for (int i = 0; i < total; ++i) {
         postIdleTask([this, guard, item = items[std::size_t(i)], text = failureTexts[std::size_t(i)],
-                      path = paths[std::size_t(i)], i, total] {
+                      source = sources[std::size_t(i)], i, total] {
             if (guard.isAlive())
-                runFreeTimeItem(item, text, path, i, total);
+                runFreeTimeItem(item, text, source, i, total);
         });
     }
     postIdleTask([this, guard] {
@@ -228,10 +275,20 @@ bool TakedCollection::startFreeTimeAdd(std::vector<ItemRegistration> items, std:
 }
 
 void TakedCollection::runFreeTimeItem(const ItemRegistration &item, const std::string &failureText,
-                                      const std::string &path, int index, int total)
+                                      const ItemSource &source, int index, int total)
 {
     m_parsing = true;
     emit signalMaterialParseStart(muint32(index));
+    // Asked when the item runs: an earlier item of the same add may be it.
+    const int opened = openedTakedId(source);
+    if (opened != -1) {
+        ++m_alreadyOpenCount;
+        emit signalMaterialAlreadyOpen(muint32(opened));
+        if (++m_doneCount == total)
+            emit signalAddEnd(m_successCount);
+        return;
+    }
+    const std::string &path = source.path;
     MaterialTakedManager *registry = findMaterialTakedManager();
     int takedId = 0;
     // An add running beside another must not take the collection past its
@@ -417,6 +474,47 @@ int TakedCollection::indexOfPath(int materialId, const std::string &path) const
     return -1;
 }
 
+int TakedCollection::openedTakedId(const ItemSource &source) const
+{
+    MaterialTakedManager *registry = findMaterialTakedManager();
+    if (!registry)
+        return -1;
+    // A library picture is known by its id, whatever its file is called now.
+    if (source.materialId > 0) {
+        for (int takedId : m_takedIds) {
+            const TakedMaterial *picture = registry->materialTaked(takedId);
+            if (picture && picture->materialId() == source.materialId)
+                return takedId;
+        }
+    }
+    if (source.path.empty())
+        return -1;
+    const QString file = canonicalFile(source.path);
+    for (int takedId : m_takedIds) {
+        const TakedMaterial *picture = registry->materialTaked(takedId);
+        if (picture && !picture->fullPath().empty() && canonicalFile(picture->fullPath()) == file)
+            return takedId;
+    }
+    return -1;
+}
+
+int TakedCollection::openedTakedIdOfLibraryPicture(int materialId) const
+{
+    LibraryPictureFacts facts;
+    return openedTakedId({materialId, findLibraryPicture(materialId, facts) ? facts.fullPath : std::string()});
+}
+
+int TakedCollection::openedTakedIdOfFile(const std::string &path) const
+{
+    return openedTakedId({0, path});
+}
+
+bool TakedCollection::keepsOwnMeasurement(int takedId) const
+{
+    const TakedMaterial *picture = getTakedMaterial(takedId);
+    return picture && keepsOwnValues(*picture);
+}
+
 // ---------------------------------------------------------------------------
 // Releasing
 
@@ -533,6 +631,7 @@ bool TakedCollection::synchThermParam(int sourceTakedId, int targetTakedId)
         return false;
     MeasureSettingsCopy how;
     how.withDifferences = registry->pictureTypeOf(sourceTakedId) != CameraPicture && targetType != CameraPicture;
+    how.keepTargetValues = keepsOwnValues(*target);
     copyMeasureSettings(*source, *target, how);
     return true;
 }
@@ -567,7 +666,9 @@ bool TakedCollection::synchThermParamToAll(int sourceTakedId)
     MeasureSettingsCopy how;
     how.limited = false;
     return source && copyToOthers(sourceTakedId, [source, how](IRTakedMaterial &target) {
-               copyMeasureSettings(*source, target, how);
+               MeasureSettingsCopy onto = how;
+               onto.keepTargetValues = keepsOwnValues(target);
+               copyMeasureSettings(*source, target, onto);
            });
 }
 

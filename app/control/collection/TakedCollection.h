@@ -57,6 +57,8 @@ public:
     const std::vector<int> &takedIds() const { return m_takedIds; }
     // The files of the latest free-time add that did not open, in order.
     const std::vector<std::string> &failedPaths() const { return m_failedPaths; }
+    // How many items of the latest free-time add were open already.
+    int alreadyOpenCount() const { return m_alreadyOpenCount; }
     int takedIdCount() const { return int(m_takedIds.size()); }
     // -1 outside the list.
     int takedIdAt(int index) const;
@@ -83,6 +85,14 @@ public:
     bool isParsing() const { return m_parsing; }
     // The taked id of the opened library picture, or -1.
     int indexOfPath(int materialId, const std::string &path) const;
+    // The held picture opened from this library picture, or from this file,
+    // or -1. A picture is open once: two copies in memory would each save
+    // over what the other saved.
+    int openedTakedIdOfLibraryPicture(int materialId) const;
+    int openedTakedIdOfFile(const std::string &path) const;
+    // A camera-format picture: its temperatures were measured with its own
+    // parameters and cannot be measured again, so it keeps them.
+    bool keepsOwnMeasurement(int takedId) const;
 
     bool releaseTakedMaterial(int takedId);
     bool releaseTakedMaterials(const std::vector<int> &takedIds);
@@ -111,15 +121,25 @@ signals:
     void signalMaterialParseFinish(muint32 takedID, bool isFailed);
     void signalMaterialsBatchParseEnd(muint32 iSuccessedCount);
     void signalAddEnd(muint32 iSuccessCount);
+    // An item of a free-time add that was open already: no copy is opened,
+    // the held picture is the one to show.
+    void signalMaterialAlreadyOpen(muint32 takedID);
 
 private:
     // Registration of one item of a free-time add; false when it failed.
     using ItemRegistration = std::function<bool(MaterialTakedManager &, int &)>;
+    // Where an item comes from: a library picture (id above 0) or a file.
+    struct ItemSource
+    {
+        int materialId = 0;
+        std::string path;
+    };
 
     bool roomFor(std::size_t count) const;
+    int openedTakedId(const ItemSource &source) const;
     bool startFreeTimeAdd(std::vector<ItemRegistration> items, std::vector<std::string> failureTexts,
-                          std::vector<std::string> paths);
-    void runFreeTimeItem(const ItemRegistration &item, const std::string &failureText, const std::string &path,
+                          std::vector<ItemSource> sources);
+    void runFreeTimeItem(const ItemRegistration &item, const std::string &failureText, const ItemSource &source,
                          int index, int total);
     void parseNext(std::shared_ptr<std::vector<int>> ids, std::size_t index);
     bool appendWhenRegistered(bool registered, int takedId);
@@ -137,6 +157,7 @@ private:
     bool m_parsing = false;
     int m_doneCount = 0;
     std::vector<std::string> m_failedPaths;
+    int m_alreadyOpenCount = 0;
     // Tested by the queued tasks before they touch the collection.
     LifeGuard m_guard;
 };

@@ -336,15 +336,18 @@ void MateTakedAnlyzWidgetMag::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
     const qint64 lastStep = qint64(m_progressWidget->progress()) + 1;
     EditorMainFrame *frame = mainFrameOf(parent());
     if (total == lastStep && frame && frame->currentTabName() == analysisTabName && m_workArea) {
-        // How many opened, then which did not.
-        const QString opened = tr("PicturesOpenedForAnalysis", nullptr, int(iSuccessedCount));
-        const qint64 failed = total - qint64(iSuccessedCount);
-        if (failed <= 0)
-            m_workArea->showOpenResult(0, opened);
-        else if (iSuccessedCount == 0)
-            m_workArea->showOpenResult(2, failedOpensText(failed));
-        else
-            m_workArea->showOpenResult(2, opened + QLatin1Char('\n') + failedOpensText(failed));
+        // How many opened, how many were open already, then which did not.
+        TakedCollection *work = WorkAreaWidget::findWorkCollection();
+        const int alreadyOpen = work ? work->alreadyOpenCount() : 0;
+        const qint64 failed = total - qint64(iSuccessedCount) - alreadyOpen;
+        QStringList lines;
+        if (iSuccessedCount > 0 || (failed <= 0 && alreadyOpen == 0))
+            lines << tr("PicturesOpenedForAnalysis", nullptr, int(iSuccessedCount));
+        if (alreadyOpen > 0)
+            lines << tr("PicturesAlreadyOpen", nullptr, alreadyOpen);
+        if (failed > 0)
+            lines << failedOpensText(failed);
+        m_workArea->showOpenResult(failed > 0 ? 2 : 0, lines.join(QLatin1Char('\n')));
     }
     m_progressWidget->resetAndHide();
 }

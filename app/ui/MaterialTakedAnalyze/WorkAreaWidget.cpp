@@ -158,6 +158,9 @@ void WorkAreaWidget::initConnections(TakedCollection *collection)
             &WorkAreaWidget::onMaterialParseFininshed);
     connect(collection, &TakedCollection::signalMaterialsBatchParseEnd, this,
             &WorkAreaWidget::onMaterialBatchParseEnd);
+    // A picture asked for again is shown, not opened a second time.
+    connect(collection, &TakedCollection::signalMaterialAlreadyOpen, strip,
+            [strip](muint32 takedId) { strip->selectItemOf(int(takedId)); });
     connect(m_pShowHideBtn, &QPushButton::clicked, this, &WorkAreaWidget::onShowHideThumbnail);
 }
 
@@ -321,17 +324,26 @@ void WorkAreaWidget::materialParseFinish(muint32, bool) {}
 
 void WorkAreaWidget::materialsBatchParseEnd(muint32 iSuccessedCount)
 {
-    if (!m_pProgressWidget || m_pProgressWidget->progress() + 1 != m_pProgressWidget->total())
+    const QString finished = tr("ImageParametersAreApLMpWHmqi") + QLatin1Char(' ') + tr("Finished");
+    // Pictures that were given none of the values are told even after a run
+    // of two, which has no overlay.
+    QString kept;
+    if (m_iKeptOwnCount > 0)
+        kept = QLatin1Char('\n') + tr("CameraPicturesKeptOwnParameters", nullptr, m_iKeptOwnCount);
+    if (!m_pProgressWidget || m_pProgressWidget->progress() + 1 != m_pProgressWidget->total()) {
+        if (!kept.isEmpty())
+            showMessage(0, finished + kept, true);
         return;
+    }
     const int total = m_pProgressWidget->total();
     if (iSuccessedCount == 0) {
         showMessage(2, tr("FailureRRQXzfopMPoYkZmm"), true);
     } else {
-        QString text = tr("ImageParametersAreApLMpWHmqi") + QLatin1Char(' ') + tr("Finished");
+        QString text = finished;
         if (total != m_iSuccessCount)
             text += QLatin1Char(',') + tr("NumberOfFailures") + QLatin1Char(':')
                     + QString::number(total - m_iSuccessCount);
-        showMessage(0, text, true);
+        showMessage(0, text + kept, true);
     }
     m_pProgressWidget->resetAndHide();
     delete m_pProgressWidget;

@@ -182,6 +182,8 @@ private:
     bool m_bThumbnailVisible = true;
     ProgressWidget *m_pProgressWidget = nullptr;
     int m_iSuccessCount = 0;
+    // Camera pictures of a measurement run to all that kept their own values.
+    int m_iKeptOwnCount = 0;
     QString m_refusedPictures;
     // Why the current picture has no temperatures, as last shown; kept on
     // show by the open result that follows it.

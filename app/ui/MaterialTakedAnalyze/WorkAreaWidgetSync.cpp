@@ -23,19 +23,6 @@ void setTabBarEnabled(bool enabled)
         frame->setTabBarEnabled(enabled);
 }
 
-// The strip card of a picture; the cards follow the collection's order, but
-// one closed meanwhile must not shift the selection onto another picture.
-void selectCardOf(ThumbnailWidget *strip, int takedId)
-{
-    const QList<FileListItem *> items = strip->items();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i) && int(items.at(i)->takedId()) == takedId) {
-            strip->selectItemAt(i);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 void WorkAreaWidget::onSynchThermParamToAll(int)
@@ -63,6 +50,7 @@ void WorkAreaWidget::synchParamsToAll(bool thermal)
     const int s = int(found - ids.begin());
 
     m_iSuccessCount = 0;
+    m_iKeptOwnCount = 0;
     if (n - 1 > 1) {
         if (!m_pProgressWidget)
             m_pProgressWidget = new ProgressWidget(ui.m_pWorkWidget);
@@ -96,10 +84,11 @@ void WorkAreaWidget::runSynchStep(bool thermal, const std::vector<int> &ids, int
     ThumbnailWidget *strip = ui.m_pThumbnailWidget;
     if (target == source) {
         // Back at the source: the run ends here.
-        selectCardOf(strip, source);
+        strip->selectItemOf(source);
         blockSignals(false);
         materialsBatchParseEnd(muint32(m_iSuccessCount));
         m_iSuccessCount = 0;
+        m_iKeptOwnCount = 0;
         emit signalSetAllBtnEnabled(true);
         emit signalSetDockEnabled(true);
         setTabBarEnabled(true);
@@ -114,8 +103,12 @@ void WorkAreaWidget::runSynchStep(bool thermal, const std::vector<int> &ids, int
                                     : collection->synchImgParam(source, target));
     if (copied)
         ++m_iSuccessCount;
-    // Showing the target re-measures and recolours it with what it got.
-    selectCardOf(strip, target);
+    if (copied && thermal && collection->keepsOwnMeasurement(target))
+        ++m_iKeptOwnCount;
+    // Showing the target re-measures and recolours it with what it got. The
+    // cards follow the collection's order, but one closed meanwhile must not
+    // shift the selection onto another picture.
+    strip->selectItemOf(target);
 }
 
 } // namespace Ovrana

@@ -367,6 +367,8 @@ private:
                                  std::vector<int> &valid, std::vector<int> &invalid);
     // Codes 17 and 18: the ticked pictures or files, or all shown.
     void analyseShown(bool selectedOnly);
+    // The notice of one picture added, or shown again when it was open.
+    void announceSingleAdd(bool wasOpen);
     void connectCollectionCommands();
     // File-menu actions by id; null until they are registered.
     void setFileActionEnabled(int id, bool enabled);

@@ -177,19 +177,31 @@ bool MaterialsMgmt::addToWorkingCollection(const std::vector<unsigned int> &ids)
     MaterialManager *materials = findMaterialManager();
     if (!work || !materials)
         return false;
+    // Pictures open already are shown again, neither read nor counted
+    // against the free places.
+    std::vector<int> open;
+    std::vector<int> closed;
+    for (const int id : toSigned(ids))
+        (work->openedTakedIdOfLibraryPicture(id) != -1 ? open : closed).push_back(id);
     // Only files known to open are added; the others are named with the
     // reason before anything is announced.
     QString refused;
-    const std::vector<int> opening = ids.empty() ? std::vector<int>() : idsThatOpen(*materials, toSigned(ids), refused);
+    const std::vector<int> opening = closed.empty() ? std::vector<int>() : idsThatOpen(*materials, closed, refused);
     if (!refused.isEmpty())
         showMessageTip(this, 2, refused);
-    if (!ids.empty() && opening.empty())
+    if (!closed.empty() && opening.empty() && open.empty())
         return false;
     std::vector<unsigned int> invalid;
     std::vector<unsigned int> valid;
-    if (!selectValidMaterials(invalid, valid, toUnsigned(opening), false))
+    if ((ids.empty() || !opening.empty()) && !selectValidMaterials(invalid, valid, toUnsigned(opening), false))
         return false;
-    if (work->addMaterials(toSigned(valid)))
+    // In the order asked for.
+    std::vector<int> adding;
+    for (const int id : toSigned(ids)) {
+        if (std::count(open.begin(), open.end(), id) || std::count(valid.begin(), valid.end(), unsigned(id)))
+            adding.push_back(id);
+    }
+    if (work->addMaterials(adding))
         return true;
     showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
     return false;
@@ -211,9 +223,9 @@ bool MaterialsMgmt::analyseSelection()
         if (ids.empty()) {
             showMessageTip(this, 2, tr("PleaseCheckTheValidMQrYUgtIp"));
         } else if (ids.size() == 1) {
+            const bool open = work->openedTakedIdOfLibraryPicture(ids.front()) != -1;
             if (addToWorkingCollection(toUnsigned(ids))) {
-                addBadgeCount(1);
-                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, 1));
+                announceSingleAdd(open);
             } else {
                 showMessageTip(this, 2, tr("FailedToAddToWorkingmOYIptUr"));
             }
@@ -242,9 +254,9 @@ bool MaterialsMgmt::analyseSelection()
             showMessageTip(this, 2, check.message());
         const std::vector<std::string> &opening = check.readablePaths();
         if (opening.size() == 1) {
+            const bool open = work->openedTakedIdOfFile(opening.front()) != -1;
             if (work->addMaterialsByPath(opening)) {
-                addBadgeCount(1);
-                showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, 1));
+                announceSingleAdd(open);
             } else {
                 showMessageTip(this, 2, tr("FailedToAddTheSelectVQnTDnVh"));
             }
@@ -254,6 +266,16 @@ bool MaterialsMgmt::analyseSelection()
         }
     }
     return false;
+}
+
+void MaterialsMgmt::announceSingleAdd(bool wasOpen)
+{
+    if (wasOpen) {
+        showMessageTip(this, 0, tr("PicturesAlreadyOpen", nullptr, 1));
+        return;
+    }
+    addBadgeCount(1);
+    showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, 1));
 }
 
 bool MaterialsMgmt::analyseAll()
@@ -521,18 +543,23 @@ void MaterialsMgmt::onMaterialsBatchParseEnd(muint32 iSuccessedCount)
     // A batch that ends elsewhere leaves the overlay for a later end seen here.
     if (!m_progressWidget || !libraryTabShown() || m_progressWidget->total() != m_progressWidget->progress() + 1)
         return;
-    const int parsed = m_progressWidget->progress() + 1;
-    if (iSuccessedCount == 0) {
+    TakedCollection *work = workingCollection(findCollectionManager());
+    const int alreadyOpen = work ? work->alreadyOpenCount() : 0;
+    const int notAdded = m_progressWidget->total() - int(iSuccessedCount) - alreadyOpen;
+    if (iSuccessedCount == 0 && alreadyOpen == 0) {
         showMessageTip(this, 2, tr("FailedToAddToWorkingmOYIptUr"));
     } else {
-        addBadgeCount(iSuccessedCount);
-        if (int(iSuccessedCount) == parsed)
-            showMessageTip(this, 0, tr("TheSelectedValidMateJlVHHTzs", nullptr, int(iSuccessedCount)));
-        else
-            showMessageTip(this, 2,
-                           tr("ValidMaterialWasAddegVgKSQu", nullptr, int(iSuccessedCount))
-                               .arg(tr("PictureCount", nullptr,
-                                       m_progressWidget->total() - int(iSuccessedCount))));
+        if (iSuccessedCount > 0)
+            addBadgeCount(iSuccessedCount);
+        QStringList lines;
+        if (notAdded > 0)
+            lines << tr("ValidMaterialWasAddegVgKSQu", nullptr, int(iSuccessedCount))
+                         .arg(tr("PictureCount", nullptr, notAdded));
+        else if (iSuccessedCount > 0)
+            lines << tr("TheSelectedValidMateJlVHHTzs", nullptr, int(iSuccessedCount));
+        if (alreadyOpen > 0)
+            lines << tr("PicturesAlreadyOpen", nullptr, alreadyOpen);
+        showMessageTip(this, notAdded > 0 ? 2 : 0, lines.join(QLatin1Char('\n')));
     }
     m_progressWidget->resetAndHide();
     delete m_progressWidget;

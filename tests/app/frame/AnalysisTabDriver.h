@@ -11,6 +11,8 @@
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
+#include "app/ui/MaterialTakedAnalyze/canvas/FileListView.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagramGraphicsView.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
@@ -20,6 +22,7 @@
 #include "senv/svc/util/FileChooser.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QDropEvent>
 #include <QGraphicsPixmapItem>
@@ -245,6 +248,30 @@ inline QStringList typeInChooser(const Ovrana::FileChooser::Request &request, co
     if (chooser.exec() != QDialog::Accepted)
         return {};
     return chooser.selectedFiles();
+}
+
+// A click on the strip's card at `index`, where the user sees it; true once
+// it is the current card.
+inline bool clickCard(Ovrana::WorkAreaWidget *area, int index)
+{
+    Ovrana::ThumbnailWidget *strip = area->thumbnailWidget();
+    Ovrana::FileListItem *card = strip->itemAt(index);
+    if (!card)
+        return false;
+    QGraphicsView *view = strip->view();
+    view->ensureVisible(card);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->mapFromScene(card->sceneBoundingRect().center()));
+    return QTest::qWaitFor([strip, card] { return strip->currentItem() == card; }, 10000);
+}
+
+// The file's MD5 in hex; empty when it cannot be read.
+inline QByteArray md5Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
 }
 
 } // namespace analysisTab

@@ -233,6 +233,16 @@ void ThumbnailWidget::selectItemAt(int index)
     item->setCurrent(true);
 }
 
+void ThumbnailWidget::selectItemOf(int takedId)
+{
+    for (int i = 0; i < m_lstItems.size(); ++i) {
+        if (m_lstItems.at(i) && int(m_lstItems.at(i)->takedId()) == takedId) {
+            selectItemAt(i);
+            return;
+        }
+    }
+}
+
 FileListItem *ThumbnailWidget::firstSelectedItem() const
 {
     if (!m_pScene)

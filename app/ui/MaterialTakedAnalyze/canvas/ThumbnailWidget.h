@@ -47,6 +47,8 @@ public:
     FileListItem *currentItem() const { return m_pCurrentItem; }
     int currentTakedId() const;
     void selectItemAt(int index);
+    // Selects the card of that picture, where it stands now.
+    void selectItemOf(int takedId);
     QList<FileListItem *> checkedItems() const;
     void addItem(const QString &imagePath, const QString &text, bool checkBoxState);
     void addItem(const QImage &image, const QString &text, bool checkBoxState);

@@ -269,18 +269,25 @@ void TestCollectionSynch::measurementCopy_data()
     QTest::addColumn<bool>("answer");
     QTest::addColumn<float>("copiedEmissivity");
     QTest::addColumn<bool>("differencesCopied");
+    // A camera picture's temperatures were measured with its own values: it
+    // takes the rules, never the values.
+    QTest::addColumn<bool>("keepsOwnValues");
 
-    QTest::newRow("camera to camera") << "cameraA" << "cameraB" << 95.0f << true << 95.0f << false;
-    QTest::newRow("values over the limits") << "cameraA" << "cameraB" << 150.0f << true << 100.0f << false;
+    QTest::newRow("camera to camera") << "cameraA" << "cameraB" << 95.0f << true << 95.0f << false << true;
+    QTest::newRow("values over the limits") << "cameraA" << "offlineB" << 150.0f << true << 100.0f << false << false;
     QTest::newRow("offline to offline takes difference rules")
-        << "offlineA" << "offlineB" << 150.0f << true << 100.0f << true;
-    QTest::newRow("camera to offline drops them") << "cameraA" << "offlineB" << 80.0f << true << 80.0f << false;
-    QTest::newRow("offline to camera drops them") << "offlineA" << "cameraB" << 80.0f << true << 80.0f << false;
-    QTest::newRow("target outside the list") << "cameraA" << "loose" << 150.0f << true << 100.0f << false;
-    QTest::newRow("onto itself") << "cameraA" << "cameraA" << 150.0f << true << 100.0f << false;
-    QTest::newRow("plain JPEG target left alone") << "cameraA" << "jpeg" << 150.0f << true << 0.0f << false;
-    QTest::newRow("plain JPEG source") << "jpeg" << "cameraB" << 150.0f << false << 0.0f << false;
-    QTest::newRow("source not held") << "loose" << "cameraB" << 150.0f << false << 0.0f << false;
+        << "offlineA" << "offlineB" << 150.0f << true << 100.0f << true << false;
+    QTest::newRow("camera to offline drops them") << "cameraA" << "offlineB" << 80.0f << true << 80.0f << false
+                                                  << false;
+    QTest::newRow("offline to camera drops them") << "offlineA" << "cameraB" << 80.0f << true << 80.0f << false
+                                                  << true;
+    QTest::newRow("target outside the list") << "cameraA" << "loose" << 150.0f << true << 100.0f << false << true;
+    QTest::newRow("onto itself") << "offlineA" << "offlineA" << 150.0f << true << 100.0f << true << false;
+    QTest::newRow("camera onto itself") << "cameraA" << "cameraA" << 150.0f << true << 100.0f << false << true;
+    QTest::newRow("plain JPEG target left alone") << "cameraA" << "jpeg" << 150.0f << true << 0.0f << false
+                                                  << false;
+    QTest::newRow("plain JPEG source") << "jpeg" << "cameraB" << 150.0f << false << 0.0f << false << false;
+    QTest::newRow("source not held") << "loose" << "cameraB" << 150.0f << false << 0.0f << false << false;
 }
 
 void TestCollectionSynch::measurementCopy()
@@ -291,6 +298,7 @@ void TestCollectionSynch::measurementCopy()
     QFETCH(bool, answer);
     QFETCH(float, copiedEmissivity);
     QFETCH(bool, differencesCopied);
+    QFETCH(bool, keepsOwnValues);
 
     IRTakedMaterial *from = picture(source);
     IRTakedMaterial *to = picture(target);
@@ -311,6 +319,8 @@ void TestCollectionSynch::measurementCopy()
     }
     if (to)
         targetWhole = to->rule(0);
+    const MeasureParameters before = to ? to->getMeasureParameters() : MeasureParameters();
+    const RuleSettings wholeBefore = targetWhole ? targetWhole->getSettings() : RuleSettings();
 
     QCOMPARE(m_work->synchThermParam(m_ids.value(source), m_ids.value(target)), answer);
     if (!to) {
@@ -323,11 +333,19 @@ void TestCollectionSynch::measurementCopy()
         QVERIFY(to->rule(8));
         return;
     }
-    QCOMPARE(after.emissivity, copiedEmissivity);
-    QCOMPARE(after.distance, 10000.0f);
-    QCOMPARE(after.ambientTemperature, 25.0f);
-    QCOMPARE(after.humidity, 100.0f);
-    QCOMPARE(after.reflectedTemperature, 30.0f);
+    if (keepsOwnValues) {
+        QCOMPARE(after.emissivity, before.emissivity);
+        QCOMPARE(after.distance, before.distance);
+        QCOMPARE(after.ambientTemperature, before.ambientTemperature);
+        QCOMPARE(after.humidity, before.humidity);
+        QCOMPARE(after.reflectedTemperature, before.reflectedTemperature);
+    } else {
+        QCOMPARE(after.emissivity, copiedEmissivity);
+        QCOMPARE(after.distance, 10000.0f);
+        QCOMPARE(after.ambientTemperature, 25.0f);
+        QCOMPARE(after.humidity, 100.0f);
+        QCOMPARE(after.reflectedTemperature, 30.0f);
+    }
     if (to != from) {
         QCOMPARE(after.rangeLow, -7.0f);
         QCOMPARE(after.conversionValue, 0.5f);
@@ -337,13 +355,24 @@ void TestCollectionSynch::measurementCopy()
     // object stays and takes the source's settings.
     QCOMPARE(keysOf(to->rules()), sourceRules);
     QCOMPARE(to->rule(0), targetWhole);
-    QCOMPARE(to->rule(0)->getSettings().name, std::string("G from source"));
-    QCOMPARE(to->rule(0)->getSettings().emissivity, copiedEmissivity);
+    const RuleSettings whole = to->rule(0)->getSettings();
+    QCOMPARE(whole.name, std::string("G from source"));
     const RuleSettings box = to->rule(5)->getSettings();
     QCOMPARE(box.name, std::string("R5"));
-    QCOMPARE(box.emissivity, copiedEmissivity);
-    QCOMPARE(box.distance, 10000.0f);
-    QCOMPARE(box.reflectedTemperature, 10000.0f);
+    if (keepsOwnValues) {
+        // The whole picture keeps its values; a new rule takes them, as one
+        // drawn on the picture would.
+        for (const RuleSettings &settings : {whole, box}) {
+            QCOMPARE(settings.emissivity, wholeBefore.emissivity);
+            QCOMPARE(settings.distance, wholeBefore.distance);
+            QCOMPARE(settings.reflectedTemperature, wholeBefore.reflectedTemperature);
+        }
+    } else {
+        QCOMPARE(whole.emissivity, copiedEmissivity);
+        QCOMPARE(box.emissivity, copiedEmissivity);
+        QCOMPARE(box.distance, 10000.0f);
+        QCOMPARE(box.reflectedTemperature, 10000.0f);
+    }
     QCOMPARE(to->rule(5)->owner(), to);
     if (from != to)
         QVERIFY(to->rule(5) != from->rule(5));
@@ -362,17 +391,30 @@ void TestCollectionSynch::copiesToAllOthers()
     const PseudoColorSettings loosePalette = loose->getPseudoColorSettings();
 
     // The measurement copy onto all others takes the values unlimited and
-    // leaves every target without difference rules.
+    // leaves every target without difference rules; camera pictures take
+    // the rules with their own values.
     IRTakedMaterial *source = picture("offlineA");
     setDistinctMeasurements(*source, 150.0f);
+    QMap<QString, MeasureParameters> own;
+    QMap<QString, RuleSettings> ownWhole;
+    for (const char *name : {"cameraA", "cameraB"}) {
+        own[name] = picture(name)->getMeasureParameters();
+        ownWhole[name] = picture(name)->rule(0)->getSettings();
+    }
     QVERIFY(m_work->synchThermParamToAll(m_ids["offlineA"]));
     for (const char *name : {"cameraA", "cameraB", "offlineB"}) {
         IRTakedMaterial *target = picture(name);
-        QCOMPARE(target->getMeasureParameters().emissivity, 150.0f);
-        QCOMPARE(target->getMeasureParameters().distance, 20000.0f);
-        QCOMPARE(target->getMeasureParameters().humidity, 120.0f);
-        QCOMPARE(target->rule(5)->getSettings().reflectedTemperature, 15000.0f);
-        QCOMPARE(target->rule(0)->getSettings().emissivity, 150.0f);
+        const bool camera = own.contains(name);
+        const MeasureParameters parameters = target->getMeasureParameters();
+        QCOMPARE(parameters.emissivity, camera ? own[name].emissivity : 150.0f);
+        QCOMPARE(parameters.distance, camera ? own[name].distance : 20000.0f);
+        QCOMPARE(parameters.ambientTemperature, camera ? own[name].ambientTemperature : 25.0f);
+        QCOMPARE(parameters.humidity, camera ? own[name].humidity : 120.0f);
+        QCOMPARE(parameters.reflectedTemperature, camera ? own[name].reflectedTemperature : 30.0f);
+        QCOMPARE(target->rule(5)->getSettings().reflectedTemperature,
+                 camera ? ownWhole[name].reflectedTemperature : 15000.0f);
+        QCOMPARE(target->rule(0)->getSettings().emissivity, camera ? ownWhole[name].emissivity : 150.0f);
+        QCOMPARE(target->rule(0)->getSettings().name, std::string("G from source"));
         QCOMPARE(target->arithmeticRuleCount(), 0);
         QCOMPARE(target->getOverlayPosition(), 7);
     }

@@ -3,9 +3,11 @@
 
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
+#include "app/control/material/MaterialManager.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "senv/svc/task/ErrorCode.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using Ovrana::MaterialTakedManager;
@@ -20,6 +22,8 @@ private slots:
     void cleanup();
 
     void freeTimeAddReportsEachItem();
+    void openPictureIsShownNotCopied_data();
+    void openPictureIsShownNotCopied();
     void capacityOf256();
     void referencesAcrossTwoCollections();
     void managerInToolMode();
@@ -92,6 +96,91 @@ void TestCollectionTaked::freeTimeAddReportsEachItem()
     QVERIFY(work->getMaterialIds().empty());
 }
 
+void TestCollectionTaked::openPictureIsShownNotCopied_data()
+{
+    QTest::addColumn<QString>("openedBy");
+    QTest::addColumn<QString>("askedBy");
+    QTest::newRow("path, then the same path") << "path" << "path";
+    QTest::newRow("path, then a link to it") << "path" << "link";
+    QTest::newRow("path, then a roundabout path") << "path" << "roundabout";
+    QTest::newRow("path, then its library id") << "path" << "id";
+    QTest::newRow("library id, then the id") << "id" << "id";
+    QTest::newRow("library id, then its file") << "id" << "path";
+    // The library knows a picture by its id, whatever its file is called now.
+    QTest::newRow("library id, then the id of a moved file") << "id" << "moved id";
+}
+
+// An item whose picture is open already is not opened a second time: two
+// copies in memory would each save over what the other saved. The held
+// picture is announced instead, and counted, in the add that asked for it.
+void TestCollectionTaked::openPictureIsShownNotCopied()
+{
+    QFETCH(QString, openedBy);
+    QFETCH(QString, askedBy);
+
+    // A library of this test's own, gone with it.
+    LibraryFixture library;
+    QVERIFY(library.reset());
+    const QString file = library.writeBytes("open.jpg", "picture bytes of open.jpg");
+    const QString other = library.writeBytes("other.jpg", "picture bytes of other.jpg");
+    const QString link = library.folder() + "/link.jpg";
+    QFile::remove(link);
+    QVERIFY(QFile::link(file, link));
+    const int libraryId = library.addPicture(file, 1);
+    const int otherId = library.addPicture(other, 1);
+    QVERIFY(libraryId > 0 && otherId > 0);
+    auto *materials = new Ovrana::MaterialManager();
+    QVERIFY(materials->loadMaterials());
+
+    TakedCollection *work = m_work.get();
+    QVERIFY(openedBy == "id" ? work->addMaterials({libraryId}) : work->addMaterialsByPath({file.toStdString()}));
+    QVERIFY(LibraryFixture::waitFor([&] { return !work->isParsing() && work->takedIdCount() == 1; }));
+    const int opened = work->takedIdAt(0);
+    QCOMPARE(work->alreadyOpenCount(), 0);
+    if (askedBy == "moved id") {
+        const QString moved = library.folder() + "/moved.jpg";
+        QFile::remove(moved);
+        QVERIFY(QFile::rename(file, moved));
+        QVERIFY(library.sql("UPDATE materials SET file_dir = ? WHERE rowid = ?", {moved, libraryId}));
+        delete materials;
+        QVERIFY((new Ovrana::MaterialManager())->loadMaterials());
+    }
+    QVERIFY(QDir(library.folder()).mkpath("sub"));
+    const QString asked = askedBy == "link" ? link
+                          : askedBy == "roundabout" ? library.folder() + "/sub/../open.jpg"
+                                                    : file;
+    if (askedBy.endsWith("id"))
+        QCOMPARE(work->openedTakedIdOfLibraryPicture(libraryId), opened);
+    else
+        QCOMPARE(work->openedTakedIdOfFile(asked.toStdString()), opened);
+    QCOMPARE(work->openedTakedIdOfFile(other.toStdString()), -1);
+    QCOMPARE(work->openedTakedIdOfLibraryPicture(otherId), -1);
+
+    QStringList events;
+    connect(work, &TakedCollection::signalMaterialParseStart, this,
+            [&](Ovrana::muint32 i) { events << QString("start %1").arg(i); });
+    connect(work, &TakedCollection::signalMaterialParseFinish, this, [&](Ovrana::muint32 id, bool failed) {
+        events << (failed ? QString("failed") : id == unsigned(opened) ? QString("copy") : QString("opened"));
+    });
+    connect(work, &TakedCollection::signalMaterialAlreadyOpen, this, [&](Ovrana::muint32 id) {
+        events << (id == unsigned(opened) ? QString("shown") : QString("other shown"));
+    });
+    QSignalSpy ends(work, &TakedCollection::signalMaterialsBatchParseEnd);
+    // Asked for twice in one add, beside a picture that is not open.
+    if (askedBy.endsWith("id"))
+        QVERIFY(work->addMaterials({libraryId, otherId, libraryId}));
+    else
+        QVERIFY(work->addMaterialsByPath({asked.toStdString(), other.toStdString(), asked.toStdString()}));
+    QVERIFY(LibraryFixture::waitFor([&] { return ends.count() == 1 && !work->isParsing(); }));
+    QCOMPARE(events, (QStringList{"start 0", "shown", "start 1", "opened", "start 2", "shown"}));
+    QCOMPARE(ends.at(0).at(0).toInt(), 1);
+    QCOMPARE(work->alreadyOpenCount(), 2);
+    QCOMPARE(work->takedIdCount(), 2);
+    QCOMPARE(work->takedIdAt(0), opened);
+    QCOMPARE(m_registry->materialTaked(opened)->refCount(), 1);
+    QVERIFY(work->failedPaths().empty());
+}
+
 void TestCollectionTaked::capacityOf256()
 {
     std::vector<std::string> paths;
@@ -103,9 +192,12 @@ void TestCollectionTaked::capacityOf256()
     QCOMPARE(m_work->takedIds(), takedIds);
 
     // 250 held: 7 more are refused before anything is announced.
+    std::vector<std::string> more;
+    for (int i = 250; i < 257; ++i)
+        more.push_back(picture(QStringLiteral("p%1.jpg").arg(i)).toStdString());
     bool announced = false;
     connect(m_work.get(), &TakedCollection::signalMaterialsBatchParseBegin, this, [&] { announced = true; });
-    QVERIFY(!m_work->addMaterialsByPath(std::vector<std::string>(7, paths[0])));
+    QVERIFY(!m_work->addMaterialsByPath(more));
     QVERIFY(!announced);
     QVERIFY(!m_work->addMaterialsChecked(takedIds, std::vector<std::string>(7, paths[0])));
     QVERIFY(takedIds.empty());
@@ -119,6 +211,14 @@ void TestCollectionTaked::capacityOf256()
     QVERIFY(m_work->isFull());
     int takedId = 0;
     QVERIFY(!m_work->addTakedMaterial(takedId, paths[0]));
+    QCOMPARE(m_work->getMaterialCount(), 256);
+
+    // Pictures open already take no place: asking for them again is shown.
+    QVERIFY(!m_work->addMaterialsByPath({more[0]}));
+    QSignalSpy shown(m_work.get(), &TakedCollection::signalMaterialAlreadyOpen);
+    QVERIFY(m_work->addMaterialsByPath({paths[10], paths[11]}));
+    QVERIFY(LibraryFixture::waitFor([&] { return shown.count() == 2 && !m_work->isParsing(); }));
+    QCOMPARE(shown.at(0).at(0).toInt(), m_work->takedIdAt(10));
     QCOMPARE(m_work->getMaterialCount(), 256);
 }
 

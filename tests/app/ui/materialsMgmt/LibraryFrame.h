@@ -1,12 +1,23 @@
 #ifndef TESTS_APP_UI_MATERIALSMGMT_LIBRARYFRAME_H
 #define TESTS_APP_UI_MATERIALSMGMT_LIBRARYFRAME_H
 
+#include "app/control/collection/CollectionManager.h"
+#include "app/control/collection/TakedCollection.h"
+#include "app/control/material/MaterialManager.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/frame/EditorMainFrame.h"
+#include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/report/editor/ExportReportWidget.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
+#include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/settings/UIRecord.h"
 
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 // The main window over the managers a test made, shown, its library tab
 // done with its deferred set-up. Null when a step fails.
@@ -26,6 +37,62 @@ inline std::unique_ptr<Ovrana::EditorMainFrame> startLibraryFrame()
     if (!QTest::qWaitFor(ready, 10000))
         return nullptr;
     return frame;
+}
+
+// The managers over the library database a test made in `folder`, with the
+// registry of opened pictures that the application made none of, and the
+// main window over them, showing all pictures, its analysis tab and report
+// editor ready. Null when a step fails.
+inline std::unique_ptr<Ovrana::EditorMainFrame> startFrameOverLibrary(const QString &folder, const QSize &size)
+{
+    using namespace Ovrana;
+    auto *materials = new MaterialManager();
+    auto *collections = new CollectionManager();
+    if (!materials->loadMaterials() || !collections->loadCollections())
+        return nullptr;
+    if (!collections->getWorkCollection() && !collections->createTakedCollections(0, 0))
+        return nullptr;
+    if (!findMaterialTakedManager() && !(new MaterialTakedManager(nullptr))->init())
+        return nullptr;
+    LocationsSetting().setManagePath(folder);
+    UIRecord record;
+    record.setCollection(1, QString());
+    record.setCollectionId(-2);
+
+    auto frame = std::make_unique<EditorMainFrame>();
+    frame->init();
+    frame->resize(size);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame.get()))
+        return nullptr;
+    EditorMainFrame *shown = frame.get();
+    const auto ready = [shown] {
+        const MaterialsMgmt *tab = shown->findChild<MaterialsMgmt *>();
+        return shown->analysisWindow() && tab && tab->isInitFinished() && shown->exportReportWidget()
+               && shown->exportReportWidget()->isInitialized();
+    };
+    if (!QTest::qWaitFor(ready, 10000))
+        return nullptr;
+    return frame;
+}
+
+// Exactly these pictures ticked, reported by the model like a click.
+inline void tickOnly(Ovrana::MaterialInfoListModel *model, const std::vector<int> &all, const std::vector<int> &ids)
+{
+    model->setCheckStates(Qt::Unchecked, all);
+    if (!ids.empty())
+        model->setCheckStates(Qt::Checked, ids);
+}
+
+// The notices shown over `anchor` as "state:text", taken away.
+inline QStringList takeTips(const QWidget *anchor)
+{
+    QStringList tips;
+    for (TesselControl::CNomalMessage *tip : anchor->findChildren<TesselControl::CNomalMessage *>()) {
+        tips << QStringLiteral("%1:%2").arg(tip->state()).arg(tip->msgText());
+        delete tip;
+    }
+    return tips;
 }
 
 #endif // TESTS_APP_UI_MATERIALSMGMT_LIBRARYFRAME_H

@@ -259,7 +259,8 @@ void LibraryOpenTest::limits()
 
     QVERIFY(work()->addMaterialsByIdChecked(std::vector<int>(m_ids.begin(), m_ids.begin() + opened)));
     QCOMPARE(work()->getMaterialCount(), opened);
-    tick(opened == 256 ? 0 : opened, count);
+    // A picture that is not open: one that is would only be shown again.
+    tick(opened, count);
     const auto run = [this, code] {
         if (code == 4)
             tab()->analyseSelection();

@@ -1113,14 +1113,21 @@ void TestWorkAreaFeatures::synchOrder_data()
     const QString done =
         WorkAreaWidget::tr("ImageParametersAreApLMpWHmqi") + " " + WorkAreaWidget::tr("Finished");
     const QStringList five{"/p/cam1.jpg", "/p/cam2.jpg", "/p/cam3.jpg", "/p/cam4.jpg", "/p/cam5.jpg"};
-    QTest::newRow("five, third current") << five << 2 << true << QList<int>{3, 4, 0, 1, 2} << true << done;
+    // Camera pictures take the rules, not the values, and the summary says
+    // so: also after two pictures, which show no summary otherwise.
+    const auto kept = [](int count) {
+        return QLatin1Char('\n') + WorkAreaWidget::tr("CameraPicturesKeptOwnParameters", nullptr, count);
+    };
+    QTest::newRow("five, third current") << five << 2 << true << QList<int>{3, 4, 0, 1, 2} << true << done + kept(4);
     QTest::newRow("five, image parameters") << five << 2 << false << QList<int>{3, 4, 0, 1, 2} << true << done;
     QStringList withPlain = five;
     withPlain[0] = "/p/plain.jpg";
     QTest::newRow("failing copy") << withPlain << 4 << false << QList<int>{0, 1, 2, 3, 4} << true
                                   << done + "," + WorkAreaWidget::tr("NumberOfFailures") + ":1";
     QTest::newRow("two pictures") << QStringList{"/p/cam1.jpg", "/p/cam2.jpg"} << 1 << true << QList<int>{0, 1}
-                                  << false << QString();
+                                  << false << done + kept(1);
+    QTest::newRow("two pictures, image parameters")
+        << QStringList{"/p/cam1.jpg", "/p/cam2.jpg"} << 1 << false << QList<int>{0, 1} << false << QString();
     QTest::newRow("one picture") << QStringList{"/p/cam1.jpg"} << 0 << true << QList<int>{} << false << QString();
 }
 
