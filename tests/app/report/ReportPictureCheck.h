@@ -5,6 +5,7 @@
 // of a new user whose report tests need the preferences: a library named on
 // first start, a temperature unit picked in the preferences, a report made
 // from the analysis tab and left again.
+#include "tests/app/frame/AnalysisTabDriver.h"
 #include "tests/app/report/ReportRoadFixture.h"
 
 #include "app/control/takedMaterial/Rule.h"
@@ -190,10 +191,13 @@ struct PictureRoad
     }
 
     // The analysis tab's Report button; the content page's main cell once
-    // the pages are made, null when they did not come.
+    // the pages are made and have read their picture again from its file
+    // (the picture's queued jobs have run), null when they did not come.
     Ovrana::RadiometricCellItem *reportFromAnalysis()
     {
-        if (!reportRoad::clickReportButton(frame.get()) || !reportRoad::waitForPages(editor(), 4))
+        Ovrana::TakedMaterial *picture = analysisTab::currentPicture(area());
+        if (!picture || !reportRoad::clickReportButton(frame.get()) || !reportRoad::waitForPages(editor(), 4)
+            || !reportRoad::waitUntil([picture] { return picture->queuedJobCount() == 0; }))
             return nullptr;
         for (Ovrana::EntryItem *entry : editor()->entryContainer()->entryItems()) {
             if (auto *page = qobject_cast<Ovrana::ContentPageItemObj *>(entry->page()))

@@ -81,19 +81,21 @@ void ReportPhotoModesTest::photoModeAfterReport_data()
     QTest::newRow("visible light") << 5;
 }
 
-// Each photo mode chosen after the report road shows the canvas it showed
-// before the road, and the list and the picture keep it.
+// Each photo mode chosen after the report road shows the canvas that the
+// same mode shows on a picture that never took the road, and the list and
+// the picture keep it.
 void ReportPhotoModesTest::photoModeAfterReport()
 {
     QFETCH(int, mode);
-    QVERIFY2(openTransformer(QStringLiteral("mode%1").arg(mode)), "the example did not open");
+    QVERIFY2(openTransformer(QStringLiteral("plain%1").arg(mode)), "the example did not open");
     const QImage thermal = canvas();
     QVERIFY(chooseDisplayMode(mode));
     const QImage before = canvas();
     QVERIFY2(reportPicture::differingPixels(before, thermal) > 0, "the mode shows the thermal image");
-    QVERIFY(chooseDisplayMode(0));
-    QCOMPARE(reportPicture::differingPixels(canvas(), thermal), 0);
+    QVERIFY(m_road.emptyAnalysisTab());
 
+    QVERIFY2(openTransformer(QStringLiteral("road%1").arg(mode)), "the example did not open");
+    QCOMPARE(reportPicture::differingPixels(canvas(), thermal), 0);
     QVERIFY2(m_road.reportFromAnalysis(), "the report has no thermal cell");
     QVERIFY(m_road.leaveReport());
     QCOMPARE(reportPicture::differingPixels(canvas(), thermal), 0);
@@ -109,7 +111,7 @@ void ReportPhotoModesTest::photoModeAfterReport()
     }
     QCOMPARE(after.size(), before.size());
     QVERIFY2(reportPicture::differingPixels(after, before) == 0,
-             qPrintable(QStringLiteral("%1 pixels differ from the mode before the report")
+             qPrintable(QStringLiteral("%1 pixels differ from the mode without the report")
                             .arg(reportPicture::differingPixels(after, before))));
     QCOMPARE(picture->getDisplayMode(), mode);
     QCOMPARE(modeList()->currentData().toInt(), mode);
@@ -123,15 +125,15 @@ void ReportPhotoModesTest::fahrenheitReportAfterReport()
     QVERIFY(reportPicture::chooseTemperatureUnit(m_road.frame.get(), m_road.answers, "DegreesFahrenheitlIhrczCprZa"));
     QCOMPARE(InternationalSetting().tempUnit(), InternationalSetting::Fahrenheit);
     QVERIFY2(openTransformer(QStringLiteral("fahrenheit")), "the example did not open");
+    QVERIFY2(m_road.reportFromAnalysis(), "the first report has no thermal cell");
+    QVERIFY(m_road.leaveReport());
+    QVERIFY(chooseDisplayMode(1));
     // A rectangle of the user's own, which the report draws.
     IRTakedMaterial *picture = analysisTab::currentPicture(area());
     const std::size_t ruleCount = picture->rules().size();
     QVERIFY(analysisTab::drawRule(area(), m_road.frame->analysisWindow()->toolBar(), 7,
                                   {analysisTab::pictureAt(area(), 0.25, 0.3), analysisTab::pictureAt(area(), 0.6, 0.75)}));
     QVERIFY(reportRoad::waitUntil([&] { return picture->rules().size() == ruleCount + 1; }));
-    QVERIFY2(m_road.reportFromAnalysis(), "the first report has no thermal cell");
-    QVERIFY(m_road.leaveReport());
-    QVERIFY(chooseDisplayMode(1));
     const QImage shown = canvas();
 
     RadiometricCellItem *cell = m_road.reportFromAnalysis();
