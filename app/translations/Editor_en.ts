@@ -3937,6 +3937,10 @@ Choose another name and try again.</translation>
         <translation>Image analysis failed</translation>
     </message>
     <message>
+        <source>TheDisplayModeCannotBeShownqTfRwXoe</source>
+        <translation>This display mode cannot be shown for the picture</translation>
+    </message>
+    <message>
         <source>SomeFilesCannotBeAnaPFZgLvzn</source>
         <translation>Some files cannot be analysed</translation>
     </message>
@@ -4284,6 +4288,10 @@ Choose another name and try again.</translation>
     <message>
         <source>ThereIsNoHeatcOvjWepmcj</source>
         <translation>No thermal picture</translation>
+    </message>
+    <message>
+        <source>ThePictureCouldNotBeDrawnhKqWzMuv</source>
+        <translation>The picture could not be drawn</translation>
     </message>
     <message>
         <source>TheCoverPagekICbwtNWrg</source>

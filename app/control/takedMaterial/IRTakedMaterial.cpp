@@ -641,12 +641,14 @@ void IRTakedMaterial::assignFrom(IRTakedMaterial &other)
         return;
     TakedMaterial::assignFrom(other);
     if (!isModified()) {
-        if (other.m_imageAlgo != m_imageAlgo) {
-            std::shared_ptr<PicImgAnlyzAlgo> old = std::move(m_imageAlgo);
-            m_imageAlgo = std::move(other.m_imageAlgo);
-            if (old)
-                runOnThreadA([old]() mutable { old.reset(); });
-        }
+        // The image algorithm reads the raw frame that is taken below, and
+        // the copy's was made (if at all) from blocks a refresh frees: this
+        // picture makes its own again from its own data on first use.
+        if (std::shared_ptr<PicImgAnlyzAlgo> old = std::move(m_imageAlgo))
+            runOnThreadA([old]() mutable { old.reset(); });
+        m_imageAlgo.reset();
+        if (std::shared_ptr<PicImgAnlyzAlgo> theirs = std::move(other.m_imageAlgo))
+            runOnThreadA([theirs]() mutable { theirs.reset(); });
         other.m_imageAlgo.reset();
         // Both pointers leave the other picture, so that it never deletes
         // what this one now owns.
@@ -667,10 +669,11 @@ void IRTakedMaterial::assignFrom(IRTakedMaterial &other)
         m_imagingOptics = other.m_imagingOptics;
         m_rawDataInfo = std::move(other.m_rawDataInfo);
     }
-    moveBlock(m_grayImage, other.m_grayImage);
-    moveBlock(m_visibleJpeg, other.m_visibleJpeg);
-    moveBlock(m_visibleYuv, other.m_visibleYuv);
-    moveBlock(m_colorImage, other.m_colorImage);
+    for (auto blocks : {std::make_pair(&m_grayImage, &other.m_grayImage),
+                        std::make_pair(&m_visibleJpeg, &other.m_visibleJpeg),
+                        std::make_pair(&m_visibleYuv, &other.m_visibleYuv),
+                        std::make_pair(&m_colorImage, &other.m_colorImage)})
+        takeFilledBlock(*blocks.first, *blocks.second);
     if (isModified())
         return;
     m_rules.swap(other.m_rules);
@@ -679,6 +682,17 @@ void IRTakedMaterial::assignFrom(IRTakedMaterial &other)
     other.adoptRules();
     if (other.m_capability)
         m_capability = std::move(other.m_capability);
+}
+
+// A refreshed copy arrives with its derived images (grey image, decoded
+// photo) freed: an emptied block leaves this picture's own in place, which
+// the canvas colours from and the image algorithm is made from; neither
+// getter can make them again from nothing.
+void IRTakedMaterial::takeFilledBlock(TakedDataBlock &mine, TakedDataBlock &theirs)
+{
+    if (theirs.cacheId == 0 && theirs.bytes.empty())
+        return;
+    moveBlock(mine, theirs);
 }
 
 void IRTakedMaterial::assignFromRecord(IRTakedMaterialRecord &&record)

@@ -165,7 +165,8 @@ public:
 
     // ---- taking over and saving ----
     // A fresh copy's data: only the image blocks while this picture has
-    // unsaved edits, everything otherwise.
+    // unsaved edits, everything otherwise; blocks the copy freed are not
+    // taken, and the image algorithm is made anew from this picture.
     void assignFrom(IRTakedMaterial &other);
     void assignFromRecord(IRTakedMaterialRecord &&record);
     // The visible photo matched onto the thermal geometry; empty without one.
@@ -215,6 +216,7 @@ private:
     void installAlgorithms(PicTempStatisticAlgo *statistic, PicTempAnlyzAlgo *convert, bool now);
     void storeBlock(TakedDataBlock &target, const TakedDataBlock &block);
     static void cacheUnderKeptId(TakedDataBlock &target, int keptId);
+    static void takeFilledBlock(TakedDataBlock &mine, TakedDataBlock &theirs);
     void updateRangeSnapshot();
     float spanEnd(bool upper);
 

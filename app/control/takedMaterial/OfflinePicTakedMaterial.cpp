@@ -123,7 +123,9 @@ void OfflinePicTakedMaterial::replaceWith(std::shared_ptr<TakedMaterial> fresh)
     TakedDataBlock matched = std::move(copy->m_refreshMatched);
     copy->m_refreshMatched = TakedDataBlock();
     fresh.reset();
-    releaseMemory(2);
+    // The grey image and the decoded photo stay: the canvas colours from
+    // the one, the image algorithm is made from the other.
+    releaseMemory(1);
     if (!matched.bytes.empty())
         replaceColorImageBlock(std::move(matched));
     cacheMemory();

@@ -108,6 +108,11 @@ QImage ThermalDisplayImage::displayImage(const ColorizeRecord &colour)
 
 QImage ThermalDisplayImage::build(IRTakedMaterial *picture)
 {
+    return picture ? build(picture, picture->getDisplayMode()) : QImage();
+}
+
+QImage ThermalDisplayImage::build(IRTakedMaterial *picture, std::int32_t displayMode)
+{
     const std::shared_ptr<PicImgAnlyzAlgo> algo = picture ? picture->imageAlgo() : nullptr;
     if (!algo)
         return QImage();
@@ -122,6 +127,7 @@ QImage ThermalDisplayImage::build(IRTakedMaterial *picture)
     colour.width = std::uint16_t(run.width);
     colour.height = std::uint16_t(run.height);
     fillColouring(colour, picture, settings);
+    colour.displayMode = displayMode;
     colour.grayImage = std::move(run.grayImage);
     if (!algo->colorize(colour))
         return QImage();

@@ -42,6 +42,8 @@ public:
     // algorithm or a step fails. The picture's settings and blocks stay as
     // they were.
     static QImage build(IRTakedMaterial *picture);
+    // The same in `displayMode` (0 is the plain thermal image).
+    static QImage build(IRTakedMaterial *picture, std::int32_t displayMode);
 };
 
 } // namespace Ovrana

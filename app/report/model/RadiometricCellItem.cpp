@@ -490,16 +490,24 @@ std::function<QPixmap()> RadiometricCellItem::outputPixmapJob()
     // radiometric picture is shown from its thermal data as the analysis
     // window colours it, with the report's own rules over it.
     IRTakedMaterial *picture = radiometricPicture();
-    const QImage thermal = picture ? ThermalDisplayImage::build(picture) : QImage();
-    if (thermal.isNull()) {
-        // A plain picture, or thermal data that cannot be coloured: the
-        // picture as its file shows it.
+    if (!picture) {
+        // A plain picture: as its file shows it.
         auto block = std::make_shared<TakedDataBlock>(m_picture->getPictureBytes());
         return [block] {
             QPixmap pixmap;
             decodeJpeg(*block, pixmap);
             return pixmap;
         };
+    }
+    // A display mode that cannot be made (a photo that is not there) falls
+    // back to the plain thermal image; the stored JPEG states values of
+    // its own and is never a stand-in.
+    QImage thermal = ThermalDisplayImage::build(picture);
+    if (thermal.isNull() && picture->getDisplayMode() != 0)
+        thermal = ThermalDisplayImage::build(picture, 0);
+    if (thermal.isNull()) {
+        const QString notice = QObject::tr("ThePictureCouldNotBeDrawnhKqWzMuv");
+        return [notice] { return QPixmap::fromImage(undrawnPicture(notice)); };
     }
     // The job draws copies: the picture's own rules may be reloaded meanwhile.
     std::shared_ptr<std::map<int, Rule *>> copies(new std::map<int, Rule *>, [](std::map<int, Rule *> *map) {
@@ -514,6 +522,20 @@ std::function<QPixmap()> RadiometricCellItem::outputPixmapJob()
         drawRuleShapes(image, *copies);
         return QPixmap::fromImage(image);
     };
+}
+
+QImage RadiometricCellItem::undrawnPicture(const QString &notice)
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(QColor(230, 230, 230));
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(36);
+    painter.setFont(font);
+    painter.setPen(QColor(80, 80, 80));
+    painter.drawText(image.rect().adjusted(40, 40, -40, -40), Qt::AlignCenter | Qt::TextWordWrap, notice);
+    painter.end();
+    return image;
 }
 
 QPixmap RadiometricCellItem::cachedOutputPixmap()

@@ -63,6 +63,9 @@ public:
     // now, on the GUI thread; the decode and the painting run on any thread.
     std::function<QPixmap()> outputPixmapJob();
     std::function<QImage(const QPixmap &)> exportFrameJob();
+    // What stands for a radiometric picture that cannot be coloured at all:
+    // the notice on the cell's ground.
+    static QImage undrawnPicture(const QString &notice);
     // exportImage of outputPixmap, the placeholder without a picture: what
     // the export writes for the cell.
     std::function<QImage()> exportImageJob();

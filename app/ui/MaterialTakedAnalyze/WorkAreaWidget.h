@@ -223,9 +223,10 @@ private:
     // Measures the records that are not `kept` in one call of the algorithm.
     static bool measureUnkept(PicTempStatisticAlgo *statistic, std::vector<RuleMeasureRecord> &records,
                               const std::vector<bool> &kept);
-    // Colours the picture's grey image again and shows it; the palette's
-    // own colour bar, where it makes one, goes to `paletteBar`.
-    bool recolourPicture(IRTakedMaterial *picture, QImage *paletteBar = nullptr);
+    // Colours the picture's grey image again and shows it, in `displayMode`
+    // when given, else in the picture's own; the palette's own colour bar,
+    // where it makes one, goes to `paletteBar`.
+    bool recolourPicture(IRTakedMaterial *picture, QImage *paletteBar = nullptr, int displayMode = -1);
     void synchParamsToAll(bool thermal);
     void runSynchStep(bool thermal, const std::vector<int> &ids, int source, int position, int progress);
 };

@@ -58,7 +58,7 @@ int nearestPixel(std::int32_t perMille, int size)
 
 } // namespace
 
-bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBar)
+bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBar, int displayMode)
 {
     const std::shared_ptr<PicImgAnlyzAlgo> algo = picture ? picture->imageAlgo() : nullptr;
     if (!algo)
@@ -70,6 +70,8 @@ bool WorkAreaWidget::recolourPicture(IRTakedMaterial *picture, QImage *paletteBa
     colour.width = grey.width;
     colour.height = grey.height;
     ThermalDisplayImage::fillColouring(colour, picture, picture->getPseudoColorSettings());
+    if (displayMode >= 0)
+        colour.displayMode = displayMode;
     colour.grayImage.assign(grey.bytes.begin(), grey.bytes.begin() + std::size_t(grey.width) * grey.height);
     if (!algo->colorize(colour))
         return false;
@@ -124,11 +126,18 @@ void WorkAreaWidget::onPseudoColorChanged(PseudoColorMode pseudoColorMode)
 
 void WorkAreaWidget::onShowModeChanged(int showMode)
 {
-    IRTakedMaterial *picture = currentRadiometricPicture();
+    int takedId = -1;
+    IRTakedMaterial *picture = currentRadiometricPicture(&takedId);
     if (!picture)
         return;
+    // The picture takes the mode only once the canvas shows it; a mode that
+    // cannot be shown is told, and the tool bar goes back to the one shown.
+    if (!recolourPicture(picture, nullptr, showMode)) {
+        showMessage(2, tr("TheDisplayModeCannotBeShownqTfRwXoe"), true);
+        emit signalUpdate(takedId, selectedRuleId());
+        return;
+    }
     picture->setDisplayMode(showMode);
-    recolourPicture(picture);
 }
 
 void WorkAreaWidget::onShowTempChanged(ShowTemp showTemp)

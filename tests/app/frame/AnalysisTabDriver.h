@@ -21,6 +21,7 @@
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
 #include "senv/svc/util/FileChooser.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -192,6 +193,21 @@ inline bool drawRule(Ovrana::WorkAreaWidget *area, Ovrana::ToolBar *bar, int wor
         drag(area, points.at(0), points.at(1));
     }
     return QTest::qWaitFor([&] { return bar->workMode() == 0 && scene->workMode() == 0; }, 2000);
+}
+
+// Picks display mode `mode` in the tool bar's display-mode list with the
+// arrow keys (the offscreen list pop-up takes no clicks); true once the
+// list shows it. False for a mode the list does not offer.
+inline bool chooseDisplayMode(Ovrana::ToolBar *bar, int mode)
+{
+    auto *modes = bar->findChild<QComboBox *>(QStringLiteral("m_pShowModeCob"));
+    const int index = modes ? modes->findData(mode) : -1;
+    if (index < 0 || !(modes->model()->flags(modes->model()->index(index, 0)) & Qt::ItemIsEnabled))
+        return false;
+    modes->setFocus();
+    for (int step = 0; step < modes->count() && modes->currentIndex() != index; ++step)
+        QTest::keyClick(modes, modes->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    return QTest::qWaitFor([&] { return modes->currentIndex() == index; }, 5000);
 }
 
 // Answers a dialog of the tab as a user who exports the whole matrix into

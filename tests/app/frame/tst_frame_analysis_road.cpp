@@ -213,19 +213,11 @@ void FrameAnalysisRoadTest::closeCurrent()
     QTRY_COMPARE(strip->count(), 0);
 }
 
-// Picked in the tool bar's display-mode list with the arrow keys: the
-// offscreen list pop-up takes no clicks.
 bool FrameAnalysisRoadTest::chooseDisplayMode(int mode)
 {
-    auto *modes = window()->toolBar()->findChild<QComboBox *>(QStringLiteral("m_pShowModeCob"));
-    const int index = modes ? modes->findData(mode) : -1;
-    if (index < 0 || !(modes->model()->flags(modes->model()->index(index, 0)) & Qt::ItemIsEnabled))
-        return false;
-    modes->setFocus();
-    for (int step = 0; step < modes->count() && modes->currentIndex() != index; ++step)
-        QTest::keyClick(modes, modes->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
     IRTakedMaterial *picture = currentPicture();
-    return QTest::qWaitFor([&] { return modes->currentIndex() == index && picture->getDisplayMode() == mode; }, 5000);
+    return analysisTab::chooseDisplayMode(window()->toolBar(), mode)
+           && QTest::qWaitFor([&] { return picture->getDisplayMode() == mode; }, 5000);
 }
 
 namespace {

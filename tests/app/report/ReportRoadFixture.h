@@ -225,6 +225,19 @@ inline bool dropIntoAnalysis(Ovrana::EditorMainFrame *frame, const QStringList &
     return waitUntil([&] { return strip->count() == before + paths.size() && strip->currentItem(); }, 60000);
 }
 
+// Every card of the analysis strip taken off, as its close buttons do.
+inline bool emptyStrip(Ovrana::WorkAreaWidget *area)
+{
+    Ovrana::ThumbnailWidget *strip = area->thumbnailWidget();
+    while (strip->count() > 0) {
+        const int before = strip->count();
+        emit strip->signalWillRemovedItem(strip->currentItem() ? strip->currentItem() : strip->itemAt(0));
+        if (!waitUntil([&] { return strip->count() < before; }))
+            return false;
+    }
+    return true;
+}
+
 // The page list's entry types, top to bottom.
 inline QList<int> entryTypes(Ovrana::ExportReportWidget *editor)
 {

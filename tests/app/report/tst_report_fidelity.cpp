@@ -667,16 +667,7 @@ bool ReportFidelityTest::closeAllCards()
     if (editor->entryContainer() && editor->entryContainer()->count() > 0)
         editor->onQuitReportExportWidget();
     WorkAreaWidget *area = reportRoad::workArea(m_frame.get());
-    if (!area)
-        return false;
-    ThumbnailWidget *strip = area->thumbnailWidget();
-    while (strip->count() > 0) {
-        const int before = strip->count();
-        emit strip->signalWillRemovedItem(strip->currentItem() ? strip->currentItem() : strip->itemAt(0));
-        if (!reportRoad::waitUntil([&] { return strip->count() < before; }))
-            return false;
-    }
-    return true;
+    return area && reportRoad::emptyStrip(area);
 }
 
 void ReportFidelityTest::editorPagesExported_data()

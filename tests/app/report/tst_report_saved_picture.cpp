@@ -7,6 +7,7 @@
 // Celsius value on any sheet.
 #include "tests/app/frame/AnalysisTabDriver.h"
 #include "tests/app/frame/FrameTestApp.h"
+#include "tests/app/report/ReportPictureCheck.h"
 #include "tests/app/report/ReportRoadFixture.h"
 #include "tests/app/report/output/ReportTestEnvironment.h"
 
@@ -44,76 +45,10 @@ using namespace Ovrana;
 
 namespace {
 
-// Where the report draws its own rules and their names: every pixel that
-// drawing changes on a black and on a white picture, and its neighbours.
-QImage ruleMask(const QSize &size, const std::map<int, Rule *> &rules)
-{
-    QImage black(size, QImage::Format_RGB32);
-    black.fill(Qt::black);
-    QImage white(size, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    QImage onBlack = black;
-    QImage onWhite = white;
-    drawRuleShapes(onBlack, rules);
-    drawRuleShapes(onWhite, rules);
-    QImage mask(size, QImage::Format_Grayscale8);
-    mask.fill(0);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            if (onBlack.pixel(x, y) == black.pixel(x, y) && onWhite.pixel(x, y) == white.pixel(x, y))
-                continue;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (mask.valid(x + dx, y + dy))
-                        mask.setPixel(x + dx, y + dy, 255);
-                }
-            }
-        }
-    }
-    return mask;
-}
-
-bool samePixel(QRgb a, QRgb b, int tolerance)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
-           && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-struct Comparison
-{
-    int outsideDiffering = 0; // pixels outside the mask unlike the thermal image
-    int insideDiffering = 0;  // pixels under the mask unlike the thermal image
-    QPoint first{-1, -1};
-};
-
-// The report picture against the thermal image it comes from: alike to the
-// pixel everywhere but where the report draws its own rules.
-Comparison compareWithThermal(const QImage &report, const QImage &thermal, const QImage &mask)
-{
-    Comparison result;
-    for (int y = 0; y < thermal.height(); ++y) {
-        for (int x = 0; x < thermal.width(); ++x) {
-            const bool alike = samePixel(report.pixel(x, y), thermal.pixel(x, y), 1);
-            if (mask.constScanLine(y)[x] != 0) {
-                result.insideDiffering += alike ? 0 : 1;
-            } else if (!alike) {
-                if (result.outsideDiffering++ == 0)
-                    result.first = QPoint(x, y);
-            }
-        }
-    }
-    return result;
-}
-
-int differingPixels(const QImage &a, const QImage &b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += samePixel(a.pixel(x, y), b.pixel(x, y), 1) ? 0 : 1;
-    }
-    return count;
-}
+using reportPicture::compareWithThermal;
+using reportPicture::Comparison;
+using reportPicture::differingPixels;
+using reportPicture::ruleMask;
 
 QString withoutSpace(const QString &text)
 {
@@ -128,116 +63,57 @@ class ReportSavedPictureTest : public QObject
 
 public:
     explicit ReportSavedPictureTest(QString folder)
-        : m_folder(std::move(folder))
+        : m_road(std::move(folder))
     {
     }
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { QVERIFY(m_road.start()); }
+    void cleanupTestCase() { m_road.finish(); }
+    // Every case starts from an empty strip in the analysis tab.
+    void init() { QVERIFY(m_road.emptyAnalysisTab()); }
     void savedPictureShowsEachRuleOnce();
     void fahrenheitReportShowsNoCelsius();
 
 private:
-    ExportReportWidget *editor() const { return m_frame->exportReportWidget(); }
-    WorkAreaWidget *area() const { return reportRoad::workArea(m_frame.get()); }
-    DiagramScene *scene() const { return area()->workWidget()->infraredDiagram()->scene(); }
+    ExportReportWidget *editor() const { return m_road.editor(); }
+    WorkAreaWidget *area() const { return m_road.area(); }
+    DiagramScene *scene() const { return m_road.scene(); }
     // An example picture copied to `name`, opened in the analysis tab with a
     // rectangle drawn on it; its thermal image as the canvas shows it.
     QImage openWithDrawnRule(const QString &name);
-    // The analysis tab's Report button; the content page's main cell once
-    // the pages are made, null when they did not come.
-    RadiometricCellItem *reportFromAnalysis();
+    RadiometricCellItem *reportFromAnalysis() { return m_road.reportFromAnalysis(); }
     // The cell's picture as the report shows it, once its data are in.
     static QImage reportPicture(RadiometricCellItem *cell);
     // The report picture checked against the canvas's thermal image.
     static void verifyAgainstThermal(RadiometricCellItem *cell, const QImage &report, const QImage &thermal);
-    void leaveReport();
+    void leaveReport() { QVERIFY(m_road.leaveReport()); }
     // Ctrl+S on the canvas, as the user saves; true once the tab said so.
     bool saveWithShortcut();
     // The picture taken off the strip and dropped again: read afresh.
     bool reopen(const QString &path);
 
-    QString m_folder;
-    QTranslator m_english;
-    std::unique_ptr<EditorMainFrame> m_frame;
-    std::shared_ptr<reportRoad::Answers> m_answers = std::make_shared<reportRoad::Answers>();
+    reportPicture::PictureRoad m_road;
 };
-
-void ReportSavedPictureTest::initTestCase()
-{
-    m_frame = reportRoad::startExportingWindow(m_english, m_answers, m_folder + QStringLiteral("/exports"));
-    QVERIFY(m_frame);
-    QVERIFY(QDir().mkpath(m_answers->folder));
-    QVERIFY(InternationalSetting().setTempUnit(InternationalSetting::Celsius));
-    // A first start asks for a library folder, which the preferences need:
-    // the user names one and declines the example pictures.
-    QVERIFY(QTest::qWaitFor([&] { return m_frame->findChild<CreateMaterialLibDlg *>() != nullptr; }, 10000));
-    CreateMaterialLibDlg *library = m_frame->findChild<CreateMaterialLibDlg *>();
-    const auto answerer = reportRoad::dialogAnswerer(m_answers);
-    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
-        if (auto *offer = qobject_cast<ExamplePicDownloadDlg *>(dialog))
-            offer->GetCancelBtn()->click();
-        else
-            answerer(dialog);
-    });
-    QTest::keyClicks(library->ui.NameEdit, QStringLiteral("Site A"));
-    library->ui.PathEdit->SetDirectory(m_folder);
-    library->GetConfirmBtn()->click();
-    reportRoad::answerDialogs(m_answers);
-    QVERIFY(reportRoad::waitUntil([&] { return m_frame->findChild<CreateMaterialLibDlg *>() == nullptr; }));
-}
-
-void ReportSavedPictureTest::cleanupTestCase()
-{
-    TesselControl::setSuppressedModalHandler({});
-    winplatform::setShowInFolderRecorderForTests({});
-    m_frame.reset();
-}
-
-// Every case starts from an empty strip in the analysis tab.
-void ReportSavedPictureTest::init()
-{
-    if (editor()->isVisible())
-        leaveReport();
-    ThumbnailWidget *strip = area()->thumbnailWidget();
-    while (strip->count() > 0) {
-        const int before = strip->count();
-        emit strip->signalWillRemovedItem(strip->currentItem() ? strip->currentItem() : strip->itemAt(0));
-        QVERIFY(reportRoad::waitUntil([&] { return strip->count() < before; }));
-    }
-}
 
 QImage ReportSavedPictureTest::openWithDrawnRule(const QString &name)
 {
-    const QString path = m_folder + QLatin1Char('/') + name;
+    const QString path = m_road.folder + QLatin1Char('/') + name;
     QFile::remove(path);
     if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Coffee_cup.jpg"), path)
         || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
         return QImage();
-    if (!reportRoad::dropIntoAnalysis(m_frame.get(), {path}))
+    if (!reportRoad::dropIntoAnalysis(m_road.frame.get(), {path}))
         return QImage();
     if (!reportRoad::waitUntil([&] { return analysisTab::currentPicture(area()) && scene()->pictureItem(); }))
         return QImage();
     IRTakedMaterial *picture = analysisTab::currentPicture(area());
     const std::size_t rules = picture->rules().size();
-    if (!analysisTab::drawRule(area(), m_frame->analysisWindow()->toolBar(), 7,
+    if (!analysisTab::drawRule(area(), m_road.frame->analysisWindow()->toolBar(), 7,
                                {analysisTab::pictureAt(area(), 0.25, 0.3), analysisTab::pictureAt(area(), 0.6, 0.75)})
         || !reportRoad::waitUntil([&] { return picture->rules().size() == rules + 1; }))
         return QImage();
     return scene()->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-RadiometricCellItem *ReportSavedPictureTest::reportFromAnalysis()
-{
-    if (!reportRoad::clickReportButton(m_frame.get()) || !reportRoad::waitForPages(editor(), 4))
-        return nullptr;
-    for (EntryItem *entry : editor()->entryContainer()->entryItems()) {
-        if (auto *page = qobject_cast<ContentPageItemObj *>(entry->page()))
-            return page->mainRadiometricCell();
-    }
-    return nullptr;
 }
 
 QImage ReportSavedPictureTest::reportPicture(RadiometricCellItem *cell)
@@ -275,15 +151,6 @@ void ReportSavedPictureTest::verifyAgainstThermal(RadiometricCellItem *cell, con
     QVERIFY2(comparison.insideDiffering > 0, "the report shows no rule");
 }
 
-void ReportSavedPictureTest::leaveReport()
-{
-    QAction *quit = editor()->quitAction();
-    QVERIFY(quit);
-    quit->trigger();
-    QVERIFY(reportRoad::waitUntil([&] { return !editor()->isVisible(); }));
-    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
-}
-
 bool ReportSavedPictureTest::saveWithShortcut()
 {
     IRTakedMaterial *picture = analysisTab::currentPicture(area());
@@ -292,8 +159,8 @@ bool ReportSavedPictureTest::saveWithShortcut()
     const QString path = QString::fromStdString(picture->fullPath());
     QWidget *viewport = analysisTab::canvasView(area())->viewport();
     // The keys go to the window that has the focus.
-    m_frame->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_frame.get()))
+    m_road.frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_road.frame.get()))
         return false;
     QTest::keyClick(viewport, Qt::Key_S, Qt::ControlModifier);
     return reportRoad::waitUntil([&] {
@@ -306,7 +173,7 @@ bool ReportSavedPictureTest::saveWithShortcut()
 bool ReportSavedPictureTest::reopen(const QString &path)
 {
     init();
-    return !QTest::currentTestFailed() && reportRoad::dropIntoAnalysis(m_frame.get(), {path})
+    return !QTest::currentTestFailed() && reportRoad::dropIntoAnalysis(m_road.frame.get(), {path})
            && reportRoad::waitUntil([&] { return analysisTab::currentPicture(area()) && scene()->pictureItem(); });
 }
 
@@ -330,7 +197,7 @@ void ReportSavedPictureTest::savedPictureShowsEachRuleOnce()
     leaveReport();
     QVERIFY2(saveWithShortcut(), "Ctrl+S did not save the picture");
     // The file's own image carries the analysis as the save rendered it.
-    const QImage stored(m_folder + QLatin1Char('/') + name);
+    const QImage stored(m_road.folder + QLatin1Char('/') + name);
     QVERIFY(!stored.isNull());
     QVERIFY(differingPixels(stored.convertToFormat(QImage::Format_RGB32), thermal) > 0);
 
@@ -350,7 +217,7 @@ void ReportSavedPictureTest::savedPictureShowsEachRuleOnce()
     QCOMPARE(differingPixels(listed, afterSave), 0);
 
     leaveReport();
-    QVERIFY2(reopen(m_folder + QLatin1Char('/') + name), "the saved picture did not open again");
+    QVERIFY2(reopen(m_road.folder + QLatin1Char('/') + name), "the saved picture did not open again");
     const QImage reopenedThermal = scene()->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(differingPixels(reopenedThermal, thermal), 0);
     cell = reportFromAnalysis();
@@ -371,25 +238,7 @@ void ReportSavedPictureTest::fahrenheitReportShowsNoCelsius()
     QVERIFY2(!thermal.isNull(), "the picture was not opened with a drawn rule");
     QVERIFY2(saveWithShortcut(), "Ctrl+S did not save the picture");
 
-    // The preferences' unit field, as the user picks it from the menu.
-    bool chosen = false;
-    const auto answerer = reportRoad::dialogAnswerer(m_answers);
-    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
-        auto *preferences = qobject_cast<PreferencesDialog *>(dialog);
-        if (!preferences) {
-            answerer(dialog);
-            return;
-        }
-        const int fahrenheit = preferences->tempUnitComb->findText(PreferencesDialog::tr("DegreesFahrenheitlIhrczCprZa"));
-        chosen = fahrenheit >= 0;
-        preferences->tempUnitComb->setCurrentIndex(fahrenheit);
-        preferences->GetConfirmBtn()->click();
-    });
-    auto *tab = qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("FILE_ANALYSIS")));
-    QVERIFY(tab);
-    tab->getAction<TabWindow::ConfigMenu>(2)->trigger();
-    reportRoad::answerDialogs(m_answers);
-    QVERIFY(chosen);
+    QVERIFY(reportPicture::chooseTemperatureUnit(m_road.frame.get(), m_road.answers, "DegreesFahrenheitlIhrczCprZa"));
     QCOMPARE(InternationalSetting().tempUnit(), InternationalSetting::Fahrenheit);
 
     RadiometricCellItem *cell = reportFromAnalysis();
@@ -398,10 +247,10 @@ void ReportSavedPictureTest::fahrenheitReportShowsNoCelsius()
     if (QTest::currentTestFailed())
         return;
 
-    m_answers->pdf = true;
-    m_answers->name = QStringLiteral("fahrenheit");
-    QVERIFY2(reportRoad::exportOpenReport(editor(), m_answers), "the PDF export failed");
-    const QString pdf = m_answers->folder + QStringLiteral("/fahrenheit.pdf");
+    m_road.answers->pdf = true;
+    m_road.answers->name = QStringLiteral("fahrenheit");
+    QVERIFY2(reportRoad::exportOpenReport(editor(), m_road.answers), "the PDF export failed");
+    const QString pdf = m_road.answers->folder + QStringLiteral("/fahrenheit.pdf");
     const int sheets = pdfPageCount(pdf);
     QVERIFY(sheets >= 4);
     QString all;

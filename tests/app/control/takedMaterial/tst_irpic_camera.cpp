@@ -242,6 +242,11 @@ void TstIrpicCamera::refreshTakesFreshData()
         picture->setMeasureParameters(parameters);
         QVERIFY(picture->addRule(new Rule(9, Rule::Point, irFixtures::shape("P9", {{10, 10}}))));
     }
+    // The grey image the canvas colours from, as a rebuild leaves it.
+    IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/");
+    picture->buildImages();
+    const std::vector<char> grey = picture->getGrayImageBlock().bytes;
+    QVERIFY(!grey.empty());
     QVERIFY(irFixtures::writeCameraFile(path, irFixtures::temperatureMap(90.0f)));
 
     bool ran = false;
@@ -256,6 +261,8 @@ void TstIrpicCamera::refreshTakesFreshData()
         QCOMPARE(picture->getMeasureParameters().emissivity, 0.5f);
         QCOMPARE(picture->measureRuleCount(), 4);
         QCOMPARE(picture->rule(0), oldWhole);
+        // The copy's freed grey image does not empty the picture's.
+        QVERIFY(picture->getGrayImageBlock().bytes == grey);
         return;
     }
     QCOMPARE(picture->getMeasureParameters().emissivity, 0.95f);

@@ -2,6 +2,7 @@
 #include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
 #include "tests/libs/libzerf/DamagedJpeg.h"
 
+#include "app/control/algo/IspParamFile.h"
 #include "app/control/algo/PicTempAnlyzAlgo.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
 #include "app/control/algo/RuleMeasureRecord.h"
@@ -12,6 +13,7 @@
 #include "app/control/takedMaterial/OfflinePicTakedMaterial.h"
 #include "app/control/takedMaterial/OfflinePicTakedMaterialRecord.h"
 #include "app/control/takedMaterial/RuleComputation.h"
+#include "app/control/takedMaterial/ThermalDisplayImage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -149,6 +151,8 @@ private slots:
     void refreshTakesFreshData_data();
     void refreshTakesFreshData();
     void failedRefreshKeepsTheRules();
+    void refreshKeepsEveryDisplayMode_data();
+    void refreshKeepsEveryDisplayMode();
     void cameraCopyFromRuleZero();
     void savedPictureMeasuresAgain_data();
     void savedPictureMeasuresAgain();
@@ -347,6 +351,54 @@ void TstIrpicOffline::refreshTakesFreshData()
         QCOMPARE(entry.second->owner(), static_cast<IRTakedMaterial *>(picture.get()));
     QVERIFY(picture->tempStatisticAlgo());
     QCOMPARE(dynamic_cast<void *>(picture->tempConvertAlgo()), dynamic_cast<void *>(picture->tempStatisticAlgo()));
+}
+
+void TstIrpicOffline::refreshKeepsEveryDisplayMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("modified");
+    const char *const names[] = {"thermal", "fusion", "fusion 2", "picture in picture", "picture in picture 2",
+                                 "visible light"};
+    for (int mode = 0; mode <= 5; ++mode) {
+        QTest::addRow("%s, unmodified", names[mode]) << mode << false;
+        QTest::addRow("%s, modified", names[mode]) << mode << true;
+    }
+}
+
+// A report's refresh reads the picture again while the analysis window
+// holds it: every display mode, those made from the visible photo among
+// them, colours as before, and the grey image the canvas colours from stays.
+void TstIrpicOffline::refreshKeepsEveryDisplayMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, modified);
+    IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Transformer.jpg"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Transformer.jpg"), path));
+    std::unique_ptr<OfflinePicTakedMaterial> picture(parseOfflinePicture(path.toStdString()));
+    QVERIFY(picture);
+    QVERIFY(picture->capability()->hasVisibleImage());
+    picture->buildImages();
+    picture->cacheMemory();
+    if (modified) {
+        picture->setDisplayMode(mode);
+        QVERIFY(picture->isModified());
+    }
+    const QImage before = ThermalDisplayImage::build(picture.get(), mode);
+    QVERIFY(!before.isNull());
+    const std::vector<char> grey = picture->getGrayImageBlock().bytes;
+    QVERIFY(!grey.empty());
+
+    bool ran = false;
+    picture->queueTask([&ran] { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 10000);
+
+    QCOMPARE(picture->isModified(), modified);
+    const QImage after = ThermalDisplayImage::build(picture.get(), mode);
+    QVERIFY2(!after.isNull(), "the display mode cannot be coloured after the refresh");
+    QCOMPARE(after, before);
+    QVERIFY(picture->getGrayImageBlock().bytes == grey);
 }
 
 // A refresh that computes no temperatures (the frame is too small for the

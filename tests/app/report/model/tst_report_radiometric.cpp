@@ -9,6 +9,8 @@
 #include "app/control/algo/IspParamFile.h"
 #include "app/control/algo/PicImgAnlyzAlgo.h"
 #include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/ThermalDisplayImage.h"
+#include "app/report/model/ReportRuleShapes.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/PseudoColorEntity.h"
 #include "senv/svc/settings/InternationalSetting.h"
 #include "tests/app/control/takedMaterial/IrPictureFixtures.h"
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Ovrana;
 
@@ -41,6 +45,17 @@ public:
     bool isValid() const override { return valid; }
     void maxTemperature(float &out) override { out = maxValue; }
     void minTemperature(float &out) override { out = minValue; }
+    // Measured as a parse measures it, with a colour range that spans the
+    // picture's temperatures: what its colouring needs.
+    void measure()
+    {
+        for (const auto &entry : IRTakedMaterial::computeRuleResults(this))
+            rule(entry.first)->setResult(entry.second.result);
+        PseudoColorSettings range = getPseudoColorSettings();
+        range.value4 = irFixtures::hot;
+        range.value12 = irFixtures::cold;
+        setPseudoColorSettings(range);
+    }
 
     bool valid = true;
     float maxValue = 12.3f;
@@ -52,6 +67,32 @@ class UncolourablePicture : public StubPicture
 {
 protected:
     std::shared_ptr<PicImgAnlyzAlgo> createImageAlgo() override { return nullptr; }
+};
+
+// Colours only the plain thermal image: every mode made from a photo fails,
+// as for a picture whose photo is missing.
+class ThermalOnlyAlgo : public PicImgAnlyzAlgo
+{
+public:
+    explicit ThermalOnlyAlgo(std::shared_ptr<PicImgAnlyzAlgo> algo)
+        : m_algo(std::move(algo))
+    {
+    }
+    bool process(IspRunRecord &record) override { return m_algo->process(record); }
+    bool colorize(ColorizeRecord &record) override { return record.displayMode == 0 && m_algo->colorize(record); }
+
+private:
+    std::shared_ptr<PicImgAnlyzAlgo> m_algo;
+};
+
+// A camera picture that only its thermal image can show.
+class PhotoModeFailingPicture : public StubPicture
+{
+protected:
+    std::shared_ptr<PicImgAnlyzAlgo> createImageAlgo() override
+    {
+        return std::make_shared<ThermalOnlyAlgo>(StubPicture::createImageAlgo());
+    }
 };
 
 // A plain JPEG of the fixture's size in one colour, as a block of picture bytes.
@@ -343,6 +384,7 @@ private slots:
         QFETCH(bool, barShown);
         QFETCH(int, extraWidth);
         StubPicture picture;
+        picture.measure();
         PageWithCell fixture;
         fixture.cell->setTakedMaterial(&picture);
         fixture.cell->setColorBarVisible(barShown);
@@ -361,14 +403,7 @@ private slots:
     {
         StubPicture picture;
         PageWithCell fixture;
-        // Measured as a parse measures it; the colour range spans the
-        // picture's temperatures.
-        for (const auto &entry : IRTakedMaterial::computeRuleResults(&picture))
-            picture.rule(entry.first)->setResult(entry.second.result);
-        PseudoColorSettings range = picture.getPseudoColorSettings();
-        range.value4 = irFixtures::hot;
-        range.value12 = irFixtures::cold;
-        picture.setPseudoColorSettings(range);
+        picture.measure();
         fixture.cell->setTakedMaterial(&picture);
         const QImage shown = fixture.cell->outputPixmap().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(irFixtures::width, irFixtures::height));
@@ -381,17 +416,51 @@ private slots:
         }
     }
 
-    // Thermal data that cannot be coloured leave the picture as its file shows it.
-    void uncolourablePictureShowsItsFile()
+    // A picture whose display mode cannot be coloured shows its plain
+    // thermal image with the report's rules; one that cannot be coloured at
+    // all shows the notice. Neither shows the stored image, whose values
+    // are those of the day it was rendered.
+    void uncolourablePictureFallsBack_data()
     {
+        QTest::addColumn<bool>("thermalColours");
+        QTest::newRow("only the thermal image colours") << true;
+        QTest::newRow("nothing colours") << false;
+    }
+
+    void uncolourablePictureFallsBack()
+    {
+        QFETCH(bool, thermalColours);
+        // The picture outlives the page that holds it.
+        std::unique_ptr<StubPicture> picture;
+        if (thermalColours)
+            picture.reset(new PhotoModeFailingPicture);
+        else
+            picture.reset(new UncolourablePicture);
         PageWithCell fixture;
-        UncolourablePicture picture;
+        picture->measure();
+        // Shown in fusion.
+        picture->setDisplayMode(1);
         const TakedDataBlock stored = filledPictureBytes(Qt::green, 255);
-        picture.setPictureBytes(stored);
-        fixture.cell->setTakedMaterial(&picture);
+        picture->setPictureBytes(stored);
+        QVERIFY(ThermalDisplayImage::build(picture.get()).isNull());
+        fixture.cell->setTakedMaterial(picture.get());
+        const QImage shown = fixture.cell->outputPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage expected;
+        if (thermalColours) {
+            expected = ThermalDisplayImage::build(picture.get(), 0);
+            QVERIFY(!expected.isNull());
+            drawRuleShapes(expected, picture->rules());
+        } else {
+            expected = RadiometricCellItem::undrawnPicture(QObject::tr("ThePictureCouldNotBeDrawnhKqWzMuv"));
+            QCOMPARE(QObject::tr("ThePictureCouldNotBeDrawnhKqWzMuv"), QStringLiteral("The picture could not be drawn"));
+        }
+        QCOMPARE(shown, expected.convertToFormat(QImage::Format_RGB32));
         QPixmap file;
         QVERIFY(file.loadFromData(reinterpret_cast<const uchar *>(stored.bytes.data()), uint(stored.bytes.size()), "JPG"));
-        QCOMPARE(fixture.cell->outputPixmap().toImage(), file.toImage());
+        QVERIFY(shown != file.toImage().convertToFormat(QImage::Format_RGB32));
+        // The export takes the same picture.
+        QVERIFY(!fixture.cell->outputPixmapOrPlaceholder().isNull());
     }
 
     void payload()

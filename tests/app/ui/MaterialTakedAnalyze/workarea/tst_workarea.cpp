@@ -11,6 +11,7 @@
 #include "app/control/takedMaterial/RuleComputation.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/algo/IspParamFile.h"
+#include "app/control/takedMaterial/IRTakedMaterialCapability.h"
 #include "app/control/algo/PicImgAnlyzAlgo.h"
 #include "app/control/algo/PicTempStatisticAlgo.h"
 #include "app/control/picfile/PictureType.h"
@@ -365,6 +366,7 @@ private slots:
     void colouringInputs();
     void rebuiltImageFollowsItsInputs_data();
     void rebuiltImageFollowsItsInputs();
+    void unshowableModeIsNotKept();
     void leavingPictureKeepsRendering_data();
     void leavingPictureKeepsRendering();
     void saveAs_data();
@@ -1343,6 +1345,42 @@ void TestWorkArea::colouringInputs()
 // A camera picture's image is rebuilt from its grey map and colouring
 // settings only: whatever of those changed must show; a new emissivity
 // re-measures the rules but leaves the image as it was.
+// A display mode the picture cannot show (an offline picture without a
+// photo asked for visible light) is told; the picture keeps the mode it
+// shows, unmarked, and the tool bar is asked to show that one again.
+void TestWorkArea::unshowableModeIsNotKept()
+{
+    IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/");
+    const auto restore = qScopeGuard([] { IspParamFile::setFolder(QString()); });
+    ShownFile file("real.jpg");
+    QVERIFY(file.ok);
+    auto *picture = dynamic_cast<IRTakedMaterial *>(file.managers.pictures->materialTaked(file.id));
+    QVERIFY(picture);
+    QVERIFY(!picture->capability()->hasVisibleImage());
+    DiagramScene *scene = file.area.widget.workWidget()->infraredDiagram()->scene();
+    QVERIFY(scene->pictureItem() && !scene->pictureItem()->pixmap().isNull());
+    const QImage shown = scene->pictureItem()->pixmap().toImage();
+    picture->setModified(false, false);
+    const int changes = picture->changeCount();
+    QSignalSpy updates(&file.area.widget, &WorkAreaWidget::signalUpdate);
+
+    file.area.widget.onShowModeChanged(5);
+    QCOMPARE(picture->getDisplayMode(), 0);
+    QVERIFY(!picture->isModified());
+    QCOMPARE(picture->changeCount(), changes);
+    QCOMPARE(scene->pictureItem()->pixmap().toImage(), shown);
+    QVERIFY(file.tip());
+    QCOMPARE(file.tip()->msgText(), WorkAreaWidget::tr("TheDisplayModeCannotBeShownqTfRwXoe"));
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates.first().first().toInt(), file.id);
+
+    // The thermal image it can show is taken.
+    file.area.widget.onShowModeChanged(0);
+    QCOMPARE(picture->getDisplayMode(), 0);
+    QVERIFY(picture->isModified());
+    QCOMPARE(updates.count(), 1);
+}
+
 void TestWorkArea::rebuiltImageFollowsItsInputs_data()
 {
     QTest::addColumn<bool>("offline");
