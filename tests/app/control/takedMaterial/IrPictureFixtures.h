@@ -105,6 +105,18 @@ inline Ovrana::HotPicTakedMaterial *cameraPicture(Ovrana::HotPicTakedMaterialRec
     return Ovrana::newHotPicTakedMaterial(std::move(record), {1, 1, 1, 0, 0, 0, 0, 0});
 }
 
+// Measured as a parse measures it, with a colour range that spans the
+// picture's temperatures: what its colouring needs.
+inline void measureForColouring(Ovrana::IRTakedMaterial *picture)
+{
+    for (const auto &entry : Ovrana::IRTakedMaterial::computeRuleResults(picture))
+        picture->rule(entry.first)->setResult(entry.second.result);
+    Ovrana::PseudoColorSettings range = picture->getPseudoColorSettings();
+    range.value4 = hot;
+    range.value12 = cold;
+    picture->setPseudoColorSettings(range);
+}
+
 inline bool writeCameraFile(const std::string &path, const std::vector<float> &map = temperatureMap())
 {
     Ovrana::VexoPictureRecordPtr record = Ovrana::toVexoPictureRecord(cameraRecord(map));

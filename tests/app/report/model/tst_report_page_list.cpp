@@ -885,6 +885,7 @@ void TestReportPageList::thumbnailKeyAndFullSizePicture()
     RadiometricCellItem *cell = nullptr;
     auto *entry = new ContentPageEntryItem(new ContentPageItemObj);
     entry->contentPage()->insertCell(cell = new RadiometricCellItem(32, 9), 0, 0);
+    irFixtures::measureForColouring(picture);
     cell->setTakedMaterial(picture);
     entry->contentPage()->setMainRadiometricCell(cell);
 
@@ -895,8 +896,9 @@ void TestReportPageList::thumbnailKeyAndFullSizePicture()
     QCOMPARE(key.paramB(), takedId);
 
     // A miss draws a fast copy at once and has the pool make the smooth one.
+    // The page's picture is made from the thermal data, at its resolution.
     const QPixmap full = entry->outputPixmap();
-    QCOMPARE(full.size(), QSize(82, 88));
+    QCOMPARE(full.size(), QSize(irFixtures::width, irFixtures::height));
     QVERIFY(!thumbnails().contains(key));
     const QPixmap first = entry->cachedOutputPixmap();
     QCOMPARE(first.size(), QSize(74, 56));
@@ -904,7 +906,11 @@ void TestReportPageList::thumbnailKeyAndFullSizePicture()
     QTRY_VERIFY(thumbnails().contains(key));
     QPixmap cached;
     QVERIFY(thumbnails().get(key, cached));
-    QCOMPARE(cached.toImage().convertToFormat(QImage::Format_RGB32), full.toImage().convertToFormat(QImage::Format_RGB32));
+    // The smooth copy is the page's picture at the list's picture size.
+    const QSize listSize(int(ContentPageEntryItem::Width), int(ContentPageEntryItem::Height));
+    QCOMPARE(cached.toImage().convertToFormat(QImage::Format_RGB32),
+             full.toImage().scaled(listSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                 .convertToFormat(QImage::Format_RGB32));
     // From now on the cache serves it.
     const QPixmap second = entry->cachedOutputPixmap();
     QCOMPARE(second.size(), QSize(74, 56));

@@ -45,17 +45,7 @@ public:
     bool isValid() const override { return valid; }
     void maxTemperature(float &out) override { out = maxValue; }
     void minTemperature(float &out) override { out = minValue; }
-    // Measured as a parse measures it, with a colour range that spans the
-    // picture's temperatures: what its colouring needs.
-    void measure()
-    {
-        for (const auto &entry : IRTakedMaterial::computeRuleResults(this))
-            rule(entry.first)->setResult(entry.second.result);
-        PseudoColorSettings range = getPseudoColorSettings();
-        range.value4 = irFixtures::hot;
-        range.value12 = irFixtures::cold;
-        setPseudoColorSettings(range);
-    }
+    void measure() { irFixtures::measureForColouring(this); }
 
     bool valid = true;
     float maxValue = 12.3f;
