@@ -17,6 +17,11 @@ bool DocContentGenerator::isWhole(ReportCellItem *cell, qreal top, qreal bottom)
     return top <= Near && bottom >= cell->entityGeometry().height() - Near;
 }
 
+bool DocContentGenerator::endsWithin(qreal end, qreal top, qreal bottom)
+{
+    return end > top + Near && end <= bottom + Near;
+}
+
 bool DocContentGenerator::generatePart(ReportWriter *writer, ReportCellItem *cell, qreal top, qreal bottom)
 {
     if (!writer || !cell)

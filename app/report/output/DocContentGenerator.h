@@ -31,6 +31,11 @@ protected:
     static bool addEmptyPart(ReportWriter *writer, ReportCellItem *cell);
     // Whether [top, bottom] is the whole of the cell.
     static bool isWhole(ReportCellItem *cell, qreal top, qreal bottom);
+    // Whether a line whose foot is at `end` prints in the share from `top`
+    // to `bottom`: the shares of a cell follow each other, so each line
+    // prints in exactly one of them, whatever its top (the lines of a text
+    // may reach a little into the line above).
+    static bool endsWithin(qreal end, qreal top, qreal bottom);
 };
 
 } // namespace Ovrana

@@ -192,6 +192,14 @@ private:
         double raised = 0;
     };
     class PrintProgress;
+    // A sheet of a page as its sheet plan gives it: its lines, and what
+    // each of them with a held height needs.
+    struct SheetLines
+    {
+        QList<Line> lines;
+        QList<LineFill> missing;
+    };
+    static QList<SheetLines> sheetsOf(const QList<Line> &lines, const QList<LineFill> &missing);
     struct PrintedRun
     {
         QByteArray pdf;
@@ -225,8 +233,8 @@ private:
     void printFinishedPages();
     PrintedRun printRun(const std::vector<QList<Line>> &lines, const std::vector<QFuture<QList<LineFill>>> &measured,
                         const std::vector<QUrl> &pictures);
-    // Lays pages [first, last) out in a document of their own and prints
-    // it as one PDF; `sheets` gets its sheet count.
+    // Lays pages [first, last) out, each sheet in a document of its own, and
+    // prints them as one PDF; `sheets` gets its sheet count.
     QByteArray printPages(const std::vector<const QList<Line> *> &lines, const std::vector<QList<LineFill>> &missing,
                           size_t first, size_t last, PrintProgress *progress, int *sheets);
 
@@ -244,9 +252,9 @@ private:
     // taken as they are.
     std::vector<QList<LineFill>> missingLineHeightsOfPages(const std::vector<const QList<Line> *> &lines);
     // Sets up the sheet and adds pages [first, last), each on a sheet of its
-    // own; `unshared` gives them fonts of their own, for a build on the pool.
+    // own.
     void insertPages(QTextDocument *document, const std::vector<const QList<Line> *> &lines,
-                     const std::vector<QList<LineFill>> &missing, size_t first, size_t last, bool unshared);
+                     const std::vector<QList<LineFill>> &missing, size_t first, size_t last);
     // Adds a page's lines at the cursor; the i-th line with a held height
     // gets missing[i] under it and goes into heldLines when given.
     void insertLines(QTextDocument *document, QTextCursor &cursor, const QList<Line> &lines,

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -339,7 +340,61 @@ void setUpPage(QTextDocument *document)
     document->setPageSize(QSizeF(kPageWidth, kPageHeight));
 }
 
+// A sheet's document lays its rows out this far past the sheet's foot: the
+// PDF sets a sheet's rows a little lower than the editor, so a row that ends
+// at the foot in the editor reaches that much past it, its blank margin
+// under the cells. Its margin runs off the sheet instead of the row moving
+// onto a sheet of its own.
+constexpr double kSheetFootSlack = 2 * kRowMarginCm * kInchesPerCm * kPixelsPerInch;
+
+// A document of one sheet's rows, laid out with the slack at its foot.
+void setUpSheet(QTextDocument *document)
+{
+    setUpPage(document);
+    document->setPageSize(QSizeF(kPageWidth, kPageHeight + kSheetFootSlack));
+}
+
+// Page `index` of a sheet's document drawn on the painter's page, as the
+// document's own print draws a page: the sheet scaled to the page.
+void printSheet(QPainter *painter, QTextDocument *document, int index)
+{
+    const QSizeF sheet(kPageWidth, kPageHeight);
+    const double laidHeight = document->pageSize().height();
+    const QPaintDevice *device = painter->device();
+    painter->save();
+    painter->scale(device->width() / sheet.width(), device->height() / sheet.height());
+    painter->translate(0, -index * laidHeight);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, index * laidHeight, sheet.width(), sheet.height());
+    context.palette.setColor(QPalette::Text, Qt::black);
+    painter->setClipRect(context.clip);
+    document->documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
 } // namespace
+
+QList<ReportWriter::SheetLines> ReportWriter::sheetsOf(const QList<Line> &lines, const QList<LineFill> &missing)
+{
+    QList<SheetLines> sheets{SheetLines()};
+    int held = 0;
+    for (const Line &line : lines) {
+        const bool starts = line.format && line.format->startsSheet;
+        if (starts && !sheets.last().lines.isEmpty())
+            sheets.append(SheetLines());
+        Line copy = line;
+        // The sheet's own document begins with it: no break before it.
+        if (starts) {
+            auto format = std::make_shared<LineFormat>(*line.format);
+            format->startsSheet = false;
+            copy.format = format;
+        }
+        sheets.last().lines.append(copy);
+        if (!line.cells.isEmpty() && line.format && line.format->height > 0)
+            sheets.last().missing.append(missing.value(held++));
+    }
+    return sheets;
+}
 
 void ReportWriter::setWriteProgress(std::function<void(int done, int total)> report)
 {
@@ -357,7 +412,7 @@ QTextDocument *ReportWriter::layoutDocument()
 {
     const std::vector<const QList<Line> *> lines = pageLines();
     auto *document = new QTextDocument;
-    insertPages(document, lines, missingLineHeightsOfPages(lines), 0, lines.size(), false);
+    insertPages(document, lines, missingLineHeightsOfPages(lines), 0, lines.size());
     return document;
 }
 
@@ -389,20 +444,16 @@ std::vector<QList<ReportWriter::LineFill>> ReportWriter::missingLineHeightsOfPag
 }
 
 void ReportWriter::insertPages(QTextDocument *document, const std::vector<const QList<Line> *> &lines,
-                               const std::vector<QList<LineFill>> &missing, size_t first, size_t last, bool unshared)
+                               const std::vector<QList<LineFill>> &missing, size_t first, size_t last)
 {
     setUpPage(document);
-    // Every format's font is resolved against the default font: a copy of
-    // the application's would be shared by all the threads laying out parts.
-    if (unshared)
-        document->setDefaultFont(unsharedFont(document->defaultFont()));
     QTextCursor cursor(document);
     // One edit for the whole build: Qt rescans every frame of the document
     // at the end of each edit, which made adding the lines quadratic.
     cursor.beginEditBlock();
     flattenBlock(cursor);
     for (size_t page = first; page < last; ++page) {
-        insertLines(document, cursor, unshared ? unsharedLines(*lines[page]) : *lines[page], missing[page], nullptr);
+        insertLines(document, cursor, *lines[page], missing[page], nullptr);
         if (page + 1 < last) {
             QTextBlockFormat pageBreak;
             pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -692,10 +743,30 @@ QByteArray ReportWriter::printPages(const std::vector<const QList<Line> *> &line
                                       PrintProgress *progress, int *sheets)
 {
     const PdfSheet &sheet = pdfSheet();
-    QTextDocument document;
-    insertPages(&document, lines, missing, first, last, true);
-    keepLigatureLettersApart(&document);
-    *sheets = document.pageCount();
+    // Each sheet of the pages' sheet plans is laid out alone: the text engine
+    // opened a blank sheet before a forced sheet end when a table ended a few
+    // pixels above the foot, so the PDF had more sheets than the editor. A
+    // sheet whose rows still run past its foot goes on on a sheet of its own.
+    std::vector<std::unique_ptr<QTextDocument>> documents;
+    *sheets = 0;
+    for (size_t page = first; page < last; ++page) {
+        for (const SheetLines &part : sheetsOf(unsharedLines(*lines[page]), missing[page])) {
+            auto document = std::make_unique<QTextDocument>();
+            setUpSheet(document.get());
+            // Every format's font is resolved against the default font: a
+            // copy of the application's would be shared by all the threads
+            // laying out parts.
+            document->setDefaultFont(unsharedFont(document->defaultFont()));
+            QTextCursor cursor(document.get());
+            cursor.beginEditBlock();
+            flattenBlock(cursor);
+            insertLines(document.get(), cursor, part.lines, part.missing, nullptr);
+            cursor.endEditBlock();
+            keepLigatureLettersApart(document.get());
+            *sheets += document->pageCount();
+            documents.push_back(std::move(document));
+        }
+    }
     if (progress)
         progress->addSheets(*sheets - int(last - first));
     QByteArray printed;
@@ -708,10 +779,20 @@ QByteArray ReportWriter::printPages(const std::vector<const QList<Line> *> &line
     writer.setResolution(sheet.resolution);
     writer.setCreator(sheet.creator);
     writer.setPageLayout(sheet.layout);
-    // The document brings its own margins: the sheet is not shrunk into
+    // The documents bring their own margins: the sheet is not shrunk into
     // the printer's.
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    document.print(&writer);
+    QPainter painter(&writer);
+    bool started = false;
+    for (const std::unique_ptr<QTextDocument> &document : documents) {
+        for (int index = 0; index < document->pageCount(); ++index) {
+            if (started)
+                writer.newPage();
+            started = true;
+            printSheet(&painter, document.get(), index);
+        }
+    }
+    painter.end();
     return printed;
 }
 

@@ -52,7 +52,7 @@ bool TableContentGenerator::generatePart(ReportWriter *writer, ReportCellItem *c
             if (auto *text = dynamic_cast<TableTextCellItem *>(first)) {
                 const QList<qreal> ends = text->lineEnds();
                 for (int i = 0; i < ends.size(); ++i) {
-                    if (y + ends.at(i) > from + 0.5 && y + ends.at(i) <= to + 0.5)
+                    if (endsWithin(y + ends.at(i), from, to))
                         shown << i;
                 }
             }

@@ -33,7 +33,7 @@ bool TextContentGenerator::generatePart(ReportWriter *writer, ReportCellItem *ce
     // Its lines as and where the editor sets them (page units to cm); a
     // sheet's share of the cell holds the lines that end on that sheet.
     for (const TextUnitItem::Line &line : textCell->laidLines()) {
-        if (whole || (line.top >= top - 0.5 && line.bottom <= bottom + 0.5))
+        if (whole || endsWithin(line.bottom, top, bottom))
             content.lines << line.text;
     }
     if (!whole && content.lines.isEmpty())

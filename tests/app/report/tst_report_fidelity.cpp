@@ -451,6 +451,7 @@ private slots:
     void typedTextKeepsItsLines();
     void sheetsBreakWhereTheEditorShows_data();
     void sheetsBreakWhereTheEditorShows();
+    void longTextUnitIsWholeOnEverySheet_data();
     void longTextUnitIsWholeOnEverySheet();
     void notesPrintAsTallAsTheEditor_data();
     void notesPrintAsTallAsTheEditor();
@@ -1528,15 +1529,72 @@ int frameDepth(const QImage &image, int x, int top)
     return deepest;
 }
 
+// Spaces aside: the PDF's text layer parts an "f" from the "l" after it.
+QStringList bare(const QStringList &texts)
+{
+    QStringList bared;
+    for (const QString &text : texts)
+        bared << normalised(text);
+    return bared;
+}
+
+// Each of the editor's lines of a text within `area` (page units), whose
+// feet stand at `feet`, printed once, in order, on the sheet the marks
+// give it: the words in the text's column of every sheet it prints on,
+// line by line, against the editor's. `heading` lines of its first sheet
+// (a table's title) go before the text.
+QStringList linesOffTheirSheets(const QString &name, const QString &file, const MarkedSheets &plan, const QRectF &area,
+                                const QStringList &lines, const QList<qreal> &feet, int heading = 0)
+{
+    QStringList failures;
+    const int first = plan.sheetOf(area.top());
+    const int last = plan.sheetOf(area.bottom() - 1);
+    for (int sheet = first; sheet <= last; ++sheet) {
+        QStringList expected;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (plan.sheetOf(feet.value(i) - 1) == sheet)
+                expected << lines.at(i);
+        }
+        const double top = sheet == first ? plan.onSheet(area.top()) : 0;
+        const double bottom = sheet == last ? plan.onSheet(area.bottom()) : ReportPageItemObj::PageHeight;
+        const QRectF column(area.left() * PxPerUnit - 8, top * PxPerUnit - 4, area.width() * PxPerUnit + 16,
+                            (bottom - top) * PxPerUnit + 8);
+        QStringList printed = wordLines(pdfWords(file, sheet + 1), column);
+        if (sheet == first)
+            printed = printed.mid(heading);
+        if (bare(printed) != bare(expected))
+            failures << QStringLiteral("%1 sheet %2: the lines are\n  %3\nthe editor's\n  %4")
+                            .arg(name).arg(sheet + 1)
+                            .arg(printed.join(QStringLiteral("\n  ")), expected.join(QStringLiteral("\n  ")));
+    }
+    return failures;
+}
+
 } // namespace
+
+void ReportFidelityTest::longTextUnitIsWholeOnEverySheet_data()
+{
+    QTest::addColumn<QString>("sentence"); // each of the 25 sentences after its number
+    QTest::addColumn<bool>("paragraph");   // typed as one paragraph, else one sentence a line
+
+    // The lines of a text reach a little into the line above: a line
+    // stands across each of the sheets' ends.
+    const QString band = QStringLiteral("the insulation of the pipe run shows a warm band along its lower edge.");
+    QTest::newRow("sentences as lines") << band << false;
+    QTest::newRow("one paragraph") << band << true;
+    QTest::newRow("short sentences as lines") << QStringLiteral("the north wall is within its limits.") << false;
+}
 
 // A text unit of 25 typed sentences, each wrapping at the unit's large
 // text size, on a blank page: the editor shows all of it, its cell as tall
 // as its text across the sheets the editor marks, and the PDF and the ODT
-// print as many sheets, each sentence on the sheet the editor's marks give.
+// print as many sheets, every line of the editor's once, in order, on the
+// sheet the editor's marks give it.
 void ReportFidelityTest::longTextUnitIsWholeOnEverySheet()
 {
-    const QString row = QStringLiteral("long_text_unit");
+    QFETCH(QString, sentence);
+    QFETCH(bool, paragraph);
+    const QString row = dataRowName(QStringLiteral("long_text_unit_"));
     openTemplateReport(QStringLiteral("Electricity"), {QStringLiteral("Boiler.jpg")}, row);
     if (QTest::currentTestFailed())
         return;
@@ -1553,9 +1611,8 @@ void ReportFidelityTest::longTextUnitIsWholeOnEverySheet()
     }
     QStringList sentences;
     for (int i = 1; i <= 25; ++i)
-        sentences << QStringLiteral("Reading R%1 at the north wall of the plant room is within its limits.")
-                         .arg(i, 2, 10, QLatin1Char('0'));
-    const QString text = sentences.join(QLatin1Char('\n'));
+        sentences << QStringLiteral("Sentence %1: %2").arg(i, 2, 10, QLatin1Char('0')).arg(sentence);
+    const QString text = sentences.join(paragraph ? QLatin1Char(' ') : QLatin1Char('\n'));
     reportRoad::typeIntoTextCell(editor, m_frame.get(), cell, text);
     if (QTest::currentTestFailed())
         return;
@@ -1577,18 +1634,20 @@ void ReportFidelityTest::longTextUnitIsWholeOnEverySheet()
     MarkedSheets plan;
     plan.marks = page->sheetBreaks();
     const int sheetCount = markedSheets(pageIndex, &plan.firstSheet);
-    // Where each sentence's mark stands in the editor: on the sheet of its line.
-    QMap<QString, int> sheetOfSentence;
-    const QList<TextLineShot> lines = textLines(cell, page);
-    const QStringList texts = cell->lines();
-    QCOMPARE(texts.size(), lines.size());
-    for (int i = 0; i < texts.size(); ++i) {
-        const QRegularExpressionMatch mark = QRegularExpression(QStringLiteral("R\\d\\d")).match(texts.at(i));
-        if (mark.hasMatch())
-            sheetOfSentence.insert(mark.captured(), plan.sheetOf(lines.at(i).middle / PxPerUnit));
+    // The editor's lines and where each ends on the page: the marks stand
+    // at the foot of a line, the next line beginning a unit above it.
+    QStringList texts;
+    QList<qreal> feet;
+    int straddling = 0;
+    for (const TextUnitItem::Line &line : cell->laidLines()) {
+        texts << line.text;
+        feet << area.top() + line.bottom;
+        for (const ReportPageItemObj::SheetBreak &mark : qAsConst(plan.marks))
+            straddling += area.top() + line.top < mark.y - 0.5 && area.top() + line.bottom > mark.y + 0.5;
     }
-    QCOMPARE(sheetOfSentence.size(), 25);
-    qInfo("%s: %d sheet end(s) marked on the page, %d sheets in all", qPrintable(row), int(plan.marks.size()), sheetCount);
+    QVERIFY(plan.marks.size() >= 2);
+    qInfo("%s: %d lines, %d sheet end(s) marked on the page, %d lines across them, %d sheets in all", qPrintable(row),
+          int(texts.size()), int(plan.marks.size()), straddling, sheetCount);
 
     ExportedFiles files;
     if (!exportBothAndReadBack(row, &files))
@@ -1596,11 +1655,7 @@ void ReportFidelityTest::longTextUnitIsWholeOnEverySheet()
     QStringList failures;
     for (const auto &[name, file] : files.named()) {
         failures << sheetCountFailure(name, file, sheetCount);
-        for (auto it = sheetOfSentence.cbegin(); it != sheetOfSentence.cend(); ++it) {
-            if (!hasWordBetween(pdfWords(file, it.value() + 1), it.key(), area.left() * PxPerUnit - 8,
-                                area.right() * PxPerUnit + 8))
-                failures << QStringLiteral("%1: %2 is not on sheet %3").arg(name, it.key()).arg(it.value() + 1);
-        }
+        failures << linesOffTheirSheets(name, file, plan, area, texts, feet);
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
@@ -1673,13 +1728,6 @@ void ReportFidelityTest::notesPrintAsTallAsTheEditor()
         const QRectF printed(area.left() * PxPerUnit - 8, plan.onSheet(area.top()) * PxPerUnit,
                              area.width() * PxPerUnit + 16, area.height() * PxPerUnit);
         const QStringList printedLines = wordLines(pdfWords(file, sheet + 1), printed);
-        // Spaces aside: the PDF's text layer parts an "f" from the "l" after it.
-        auto bare = [](const QStringList &texts) {
-            QStringList bared;
-            for (const QString &text : texts)
-                bared << normalised(text);
-            return bared;
-        };
         if (bare(printedLines.mid(1)) != bare(editorLines))
             failures << QStringLiteral("%1: the note's lines are\n  %2\nthe editor's\n  %3")
                             .arg(name, printedLines.mid(1).join(QStringLiteral("\n  ")),
@@ -1816,8 +1864,13 @@ void ReportFidelityTest::longNoteGoesOnOnTheNextSheet()
     if (!exportBothAndReadBack(row, &files))
         return;
     QStringList failures;
+    QList<qreal> feet;
+    for (qreal end : lineEnds)
+        feet << bodyTop + end;
     for (const auto &[name, file] : files.named()) {
         failures << sheetCountFailure(name, file, sheetCount);
+        // Every word once, in order, in the editor's lines, the title first.
+        failures << linesOffTheirSheets(name, file, plan, area, lines, feet, note->isTitleVisible() ? 1 : 0);
         for (auto it = sheetOfLine.cbegin(); it != sheetOfLine.cend(); ++it) {
             const QList<WordBox> words = pdfWords(file, it.value() + 1);
             if (!hasWordBetween(words, it.key(), area.left() * PxPerUnit - 8, area.right() * PxPerUnit + 8))

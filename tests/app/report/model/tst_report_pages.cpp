@@ -462,6 +462,84 @@ private slots:
         QVERIFY(qAbs(first.cells.at(0).format->size.height() * 100 - cut) < 1e-6);
     }
 
+    void textUnitLinesPrintOnceOnTheirSheet_data()
+    {
+        QTest::addColumn<int>("filler");     // grid rows of the unit above the text (58 page units each)
+        QTest::addColumn<bool>("paragraph"); // the sentences as one paragraph, else one line each
+
+        // The rows above put the sheets' feet at other heights of the
+        // text's lines: a line's top reaches a unit into the line above it,
+        // so a line across each foot is the rule, not the exception.
+        for (int filler : {1, 3, 6, 10, 15}) {
+            QTest::newRow(qPrintable(QStringLiteral("lines under %1 rows").arg(filler))) << filler << false;
+            QTest::newRow(qPrintable(QStringLiteral("paragraph under %1 rows").arg(filler))) << filler << true;
+        }
+    }
+
+    // A text unit of 25 sentences runs over three sheets: the page marks
+    // each sheet's end at the foot of one of its lines, and the export
+    // writes every laid line of it exactly once, in order, in the share of
+    // the sheet the marks give that line.
+    void textUnitLinesPrintOnceOnTheirSheet()
+    {
+        QFETCH(int, filler);
+        QFETCH(bool, paragraph);
+        QTemporaryDir dir;
+        auto writer = newWriter(dir);
+        ContentPageItemObj page;
+        QVERIFY(page.lineAt(0)->appendCell(new UnitCell(64, filler)));
+        auto *cell = new TextUnitItem(64, 3, 1);
+        QVERIFY(page.lineAt(1)->appendCell(cell));
+        QStringList sentences;
+        for (int i = 1; i <= 25; ++i)
+            sentences << QStringLiteral("Sentence %1: the insulation of the pipe run shows a warm band along its lower edge.")
+                             .arg(i, 2, 10, QLatin1Char('0'));
+        cell->setText(sentences.join(paragraph ? QLatin1Char(' ') : QLatin1Char('\n')));
+        QVERIFY(page.exportTo(writer.get()));
+
+        const QList<TextUnitItem::Line> laid = cell->laidLines();
+        QVERIFY(laid.size() > 50);
+        // The marks inside the text's row, and where each cuts the text.
+        QList<qreal> cuts;
+        for (const ReportPageItemObj::SheetBreak &mark : page.sheetBreaks()) {
+            QVERIFY(mark.insideLine);
+            QCOMPARE(mark.line, cell->lineObj());
+            cuts << mark.cuts.value(cell);
+        }
+        QVERIFY2(cuts.size() >= 2, qPrintable(QString::number(cuts.size())));
+        // The share each laid line prints in, as the marks give it: the
+        // first whose cut is at or below the line's foot.
+        QList<QStringList> expected;
+        for (int k = 0; k <= cuts.size(); ++k)
+            expected << QStringList();
+        int straddling = 0;
+        for (const TextUnitItem::Line &line : laid) {
+            int share = 0;
+            while (share < cuts.size() && line.bottom > cuts.at(share) + 0.5)
+                ++share;
+            expected[share] << line.text;
+            for (qreal cut : qAsConst(cuts))
+                straddling += line.top < cut - 0.5 && line.bottom > cut + 0.5;
+        }
+        const QList<ReportWriter::Line> &lines = writer->documentPages().begin()->second;
+        QCOMPARE(lines.size(), 1 + expected.size());
+        QList<QStringList> printed;
+        QStringList all;
+        for (int i = 1; i < lines.size(); ++i) {
+            const auto &content = static_cast<const ReportWriter::TextContent &>(*lines.at(i).cells.at(0).content);
+            printed << content.lines;
+            all += content.lines;
+            QCOMPARE(lines.at(i).format->startsSheet, i > 1);
+        }
+        QStringList editor;
+        for (const TextUnitItem::Line &line : laid)
+            editor << line.text;
+        QCOMPARE(all, editor);
+        QCOMPARE(printed, expected);
+        qInfo("%d lines in %d shares, %d of them reaching above a sheet's end", int(laid.size()), int(printed.size()),
+              straddling);
+    }
+
     void emptyCellsTakeNoSheetOfTheirOwn_data()
     {
         QTest::addColumn<QString>("note");      // typed into the note at the page's end

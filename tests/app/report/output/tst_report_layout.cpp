@@ -96,6 +96,23 @@ QImage picture(int width, int height)
     return filledImage(width, height, Qt::darkGreen);
 }
 
+// A titled table of `rows` rows of two columns, a parameter and its value,
+// at the editor's row heights.
+ReportWriter::TableContent parameterTable(int rows)
+{
+    ReportWriter::TableContent table;
+    table.rows = rows;
+    table.columns = 2;
+    table.title = QStringLiteral("Parameters");
+    table.rowHeights << 0.58;
+    for (int r = 0; r < rows; ++r) {
+        table.cells << QStringLiteral("Emissivity %1").arg(r) << QStringLiteral("0.9%1").arg(r);
+        table.rowHeights << 0.52;
+    }
+    table.columnWidths = {8.5, 8.5};
+    return table;
+}
+
 } // namespace
 
 class ReportLayoutTest : public QObject
@@ -122,6 +139,8 @@ private slots:
     void tableOverASheetEndPushesTheNextLine();
     void linesHoldingTablesKeepTheirRowHeights();
     void lineStartingASheetBeginsIt();
+    void rowsEndingNearTheFootTakeNoBlankSheet_data();
+    void rowsEndingNearTheFootTakeNoBlankSheet();
 
 private:
     ReportTestEnvironment *m_env = nullptr;
@@ -757,6 +776,89 @@ void ReportLayoutTest::lineStartingASheetBeginsIt()
     const double top = layout->frameBoundingRect(lines.at(2)).top() - sheet;
     QVERIFY2(qAbs(top - layout->frameBoundingRect(lines.at(0)).top()) <= 0.01 * cm, qPrintable(QString::number(top)));
     writer.close(false);
+}
+
+
+void ReportLayoutTest::rowsEndingNearTheFootTakeNoBlankSheet_data()
+{
+    QTest::addColumn<double>("above"); // mm the page's last row ends above the sheet's foot
+    QTest::addColumn<int>("kind");     // what that row holds: 0 a bordered table, 1 a text, 2 a picture
+    QTest::addColumn<bool>("sheetEnd"); // the next row starts a sheet of the same page, else the next page
+
+    for (double above : {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0}) {
+        QTest::newRow(qPrintable(QStringLiteral("table %1 mm above, page end").arg(above))) << above << 0 << false;
+        QTest::newRow(qPrintable(QStringLiteral("table %1 mm above, sheet end").arg(above))) << above << 0 << true;
+    }
+    for (double above : {1.0, 4.0})
+        QTest::newRow(qPrintable(QStringLiteral("text %1 mm above").arg(above))) << above << 1 << false;
+    for (double above : {1.0, 4.0})
+        QTest::newRow(qPrintable(QStringLiteral("picture %1 mm above").arg(above))) << above << 2 << false;
+}
+
+// A row that ends a few millimetres above its sheet's foot, the next row
+// on the next sheet (a page's first, or a sheet the page's plan starts):
+// the PDF has as many sheets as the plan, no blank one between, and the
+// next row opens the second sheet.
+void ReportLayoutTest::rowsEndingNearTheFootTakeNoBlankSheet()
+{
+    QFETCH(double, above);
+    QFETCH(int, kind);
+    QFETCH(bool, sheetEnd);
+    if (!haveTool(QStringLiteral("pdfinfo")) || !haveTool(QStringLiteral("pdftotext")))
+        QSKIP("pdfinfo or pdftotext is not installed (poppler-utils)");
+    const QString path = m_dir.filePath(QStringLiteral("foot.pdf"));
+    ReportWriter writer(path);
+    QVERIFY(writer.write());
+    // From the top margin (2 cm) two rows, each 0.18 cm of margins more
+    // than its cells, down to 29.7 cm less `above`.
+    const double lower = 0.58 + 0.52 * 4;
+    const double upper = 29.7 - 2 - 2 * 0.18 - lower - above / 10;
+    writer.newPage();
+    ReportWriter::LineFormat lineFormat;
+    lineFormat.height = upper;
+    writer.newLine(lineFormat);
+    ReportWriter::ImageContent image;
+    image.url = writer.addResource(QSizeF(8, upper), picture(80, 100));
+    QVERIFY(writer.addImage(image, sized(8, upper)));
+    lineFormat.height = lower;
+    writer.newLine(lineFormat);
+    if (kind == 0) {
+        QVERIFY(writer.addTable(parameterTable(4), sized(17, lower)));
+    } else if (kind == 1) {
+        QVERIFY(writer.addText(text(QStringLiteral("Closing remark")), sized(17, lower)));
+    } else {
+        ReportWriter::ImageContent low;
+        low.url = writer.addResource(QSizeF(8, lower), picture(80, 30));
+        QVERIFY(writer.addImage(low, sized(8, lower)));
+    }
+    if (sheetEnd) {
+        ReportWriter::LineFormat next;
+        next.height = 0.58;
+        next.startsSheet = true;
+        QVERIFY(writer.newLine(next));
+        QVERIFY(writer.addText(text(QStringLiteral("Continued")), sized(16, 0.58)));
+    }
+    writer.newPage();
+    QVERIFY(addClosingLine(writer));
+    writer.waitForGenerateFinished();
+    QVERIFY(writer.writeDocument());
+    QVERIFY(writer.close(true));
+
+    const int sheets = sheetEnd ? 3 : 2;
+    QCOMPARE(pdfPageCount(path), sheets);
+    auto wordsOf = [&path](int sheet) {
+        QStringList words;
+        for (const PdfWord &word : pdfPageWords(path, sheet))
+            words << word.text;
+        return words;
+    };
+    if (kind == 0)
+        QVERIFY(wordsOf(1).contains(QStringLiteral("Parameters")));
+    if (kind == 1)
+        QVERIFY(wordsOf(1).contains(QStringLiteral("Closing")));
+    if (sheetEnd)
+        QCOMPARE(wordsOf(2), QStringList{QStringLiteral("Continued")});
+    QCOMPARE(wordsOf(sheets), QStringList{QStringLiteral("End")});
 }
 
 QTEST_MAIN(ReportLayoutTest)
