@@ -6,7 +6,7 @@
 // dialog, the select-all box and the File menu.
 #include "../../control/material/FileDigest.h"
 #include "../../frame/FrameTestApp.h"
-#include "FileSizeLimit.h"
+#include "tests/FileSizeLimit.h"
 #include "LibraryFrame.h"
 
 #include "app/TServer.h"

@@ -4,7 +4,7 @@
 // files changed behind the library's back, and each tool-bar signal reaching
 // its effect.
 #include "../../model/materialInfoListModel/LibraryModelFixture.h"
-#include "FileSizeLimit.h"
+#include "tests/FileSizeLimit.h"
 
 #include "app/control/material/Material.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"

@@ -1,3 +1,4 @@
+#include "tests/FileSizeLimit.h"
 #include "tests/app/control/takedMaterial/TakedTestServer.h"
 #include "tests/app/ui/MaterialTakedAnalyze/canvas/CanvasFixture.h"
 #include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
@@ -210,30 +211,6 @@ bool writeOfflineFile(const QString &path)
     const QByteArray bytes = offlineFixtures::containerBytes(record);
     return !bytes.isEmpty() && writeBytes(path, bytes);
 }
-
-// Files may grow no larger than `limit` bytes while it lives, as on a full
-// disk; the signal such a write raises is ignored so the write just fails.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit next = m_old;
-        next.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &next);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
-};
 
 // The picture's image algorithm with its inputs kept; either stage can be
 // made to fail.

@@ -1,5 +1,5 @@
-#ifndef TESTS_APP_UI_MATERIALSMGMT_FILESIZELIMIT_H
-#define TESTS_APP_UI_MATERIALSMGMT_FILESIZELIMIT_H
+#ifndef TESTS_FILESIZELIMIT_H
+#define TESTS_FILESIZELIMIT_H
 
 #include <csignal>
 #include <sys/resource.h>
@@ -30,4 +30,4 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
-#endif // TESTS_APP_UI_MATERIALSMGMT_FILESIZELIMIT_H
+#endif // TESTS_FILESIZELIMIT_H
