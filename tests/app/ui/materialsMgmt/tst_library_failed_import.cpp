@@ -242,7 +242,8 @@ bool LibraryFailedImportTest::deleteCompletelyFromFileMenu()
     });
     pick.start();
     QTest::mouseClick(files, Qt::LeftButton);
-    QTest::qWaitFor([&] { return clicked; }, 5000);
+    // Whether the entry was clicked is returned below.
+    (void)QTest::qWaitFor([&] { return clicked; }, 5000);
     pick.stop();
     if (auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
         open->close();
