@@ -1,6 +1,7 @@
 #include "app/FileCopy.h"
 
 #include "platform/atomicfile/AtomicFileWriter.h"
+#include "senv/svc/util/FileHelpers.h"
 
 #include <QDebug>
 #include <QFile>
@@ -9,14 +10,6 @@
 namespace Ovrana {
 
 namespace {
-
-bool sameFile(const QString &source, const QString &target)
-{
-    if (source == target)
-        return true;
-    const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
-    return !canonicalTarget.isEmpty() && canonicalTarget == QFileInfo(source).canonicalFilePath();
-}
 
 bool copyThroughTemporary(const QString &source, const QString &target)
 {
@@ -61,7 +54,7 @@ bool copyFileOverwriting(const QString &source, const QString &target, bool over
         return false;
     QString targetPath = target;
     targetPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (sameFile(source, targetPath))
+    if (isSameFile(source, targetPath))
         return true;
     if (QFileInfo::exists(targetPath) && !overwrite)
         return false;

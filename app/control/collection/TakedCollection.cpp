@@ -10,9 +10,9 @@
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "senv/svc/task/ErrorCode.h"
 #include "senv/svc/task/IdleProcesser.h"
+#include "senv/svc/util/FileHelpers.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -28,15 +28,6 @@ constexpr int AddFailedMinor = 0xE10113;
 bool sameFile(const std::string &a, const std::string &b)
 {
     return QFileInfo(QString::fromStdString(a)).filePath() == QFileInfo(QString::fromStdString(b)).filePath();
-}
-
-// The file a path names, links and dots resolved; the cleaned absolute path
-// of a file that is gone.
-QString canonicalFile(const std::string &path)
-{
-    const QFileInfo file(QString::fromStdString(path));
-    const QString canonical = file.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
 }
 
 bool isRadiometric(int pictureType)
@@ -481,18 +472,16 @@ int TakedCollection::openedTakedId(const ItemSource &source) const
         return -1;
     // A library picture is known by its id, whatever its file is called now.
     if (source.materialId > 0) {
-        for (int takedId : m_takedIds) {
-            const TakedMaterial *picture = registry->materialTaked(takedId);
-            if (picture && picture->materialId() == source.materialId)
-                return takedId;
-        }
+        const int byId = indexOfPath(source.materialId, std::string());
+        if (byId != -1)
+            return byId;
     }
-    if (source.path.empty())
+    const QString file = fileIdentity(QString::fromStdString(source.path));
+    if (file.isEmpty())
         return -1;
-    const QString file = canonicalFile(source.path);
     for (int takedId : m_takedIds) {
         const TakedMaterial *picture = registry->materialTaked(takedId);
-        if (picture && !picture->fullPath().empty() && canonicalFile(picture->fullPath()) == file)
+        if (picture && fileIdentity(QString::fromStdString(picture->fullPath())) == file)
             return takedId;
     }
     return -1;

@@ -8,6 +8,7 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "platform/atomicfile/AtomicFileWriter.h"
 #include "senv/svc/task/MainThreadRunner.h"
+#include "senv/svc/util/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -457,13 +458,8 @@ bool MaterialManager::isInLibraryFolder(const std::string &path)
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (folder.isEmpty() || file.isEmpty())
         return false;
-    const QString parent = QFileInfo(file).absolutePath();
-    // Through links when both are there; as written for a file that is gone.
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
-    if (!canonicalFolder.isEmpty() && !canonicalParent.isEmpty())
-        return canonicalParent == canonicalFolder;
-    return QDir::cleanPath(parent) == QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // Through links where the folders are there; as written where not.
+    return fileIdentity(QFileInfo(file).absolutePath()) == fileIdentity(folder);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,8 +14,8 @@
 #include "senv/svc/task/SynableTaskHandle.h"
 #include "senv/svc/task/TaskCancellation.h"
 #include "senv/svc/task/ThreadException.h"
+#include "senv/svc/util/FileHelpers.h"
 
-#include <QFileInfo>
 #include <QtGlobal>
 
 #include <atomic>
@@ -39,15 +39,6 @@ struct RefreshFlagReset
     ~RefreshFlagReset() { flag->store(false); }
     std::shared_ptr<std::atomic<bool>> flag;
 };
-
-// Whether `path` names the file at `own`, also by another spelling or link.
-bool isSameFile(const std::string &path, const std::string &own)
-{
-    if (path == own)
-        return true;
-    const QString canonical = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(QString::fromStdString(own)).canonicalFilePath();
-}
 
 } // namespace
 
@@ -586,7 +577,7 @@ bool TakedMaterial::saveToFile(const std::string &path)
 
 bool TakedMaterial::saveAsOwnFile(const std::string &path)
 {
-    if (path.empty() || isSameFile(path, m_info.fullPath))
+    if (path.empty() || isSameFile(QString::fromStdString(path), QString::fromStdString(m_info.fullPath)))
         return saveToFile(std::string());
     if (!saveToFile(path))
         return false;

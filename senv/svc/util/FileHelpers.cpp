@@ -35,6 +35,20 @@ QString nearestExistingFolder(const QString &folder)
     return path.isEmpty() ? QDir::homePath() : path;
 }
 
+QString fileIdentity(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    return a == b || (!a.isEmpty() && !b.isEmpty() && fileIdentity(a) == fileIdentity(b));
+}
+
 bool isPathWritable(const QString &path)
 {
     const winplatform::NtfsPermissionLookup fullLookup;

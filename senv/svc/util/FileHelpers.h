@@ -28,6 +28,13 @@ bool isPathWritable(const QString &path);
 // its parent with the missing name typed in as a file name.
 QString nearestExistingFolder(const QString &folder);
 
+// The file `path` names, links and dots resolved; the cleaned absolute
+// path of a file that is not there; empty for an empty path.
+QString fileIdentity(const QString &path);
+
+// Whether two paths name one file, also by another spelling or a link.
+bool isSameFile(const QString &a, const QString &b);
+
 // Appends `rows` lines of `columns` values, each written "%.2f," with a '.'
 // decimal point whatever the locale, to the file at the UTF-8 `path`.
 // False when the arguments are invalid or the file cannot be opened or written.
