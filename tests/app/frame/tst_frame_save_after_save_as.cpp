@@ -4,6 +4,7 @@
 // library's original keeps its bytes and its library row.
 #include "AnalysisTabDriver.h"
 #include "FrameTestApp.h"
+#include "tests/app/ui/materialsMgmt/LibraryFrame.h"
 #include "tests/TipAnswer.h"
 
 #include "app/control/collection/CollectionManager.h"
@@ -122,15 +123,7 @@ void FrameSaveAfterSaveAsTest::initTestCase()
     // The examples imported with the library's tool bar: copied into the
     // library folder, the library's own.
     m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
-    QStringList paths;
-    for (const QString &name : examples) {
-        paths << m_folder + QLatin1Char('/') + name;
-        QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + name,
-                            paths.last()));
-    }
-    FileChooser::setAnswer([paths](const FileChooser::Request &) { return paths; });
-    QTest::mouseClick(library()->toolBar()->LeadButton, Qt::LeftButton);
-    FileChooser::setAnswer({});
+    QVERIFY(!importExampleCopies(library(), m_folder, examples).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(library()->listModel()->rowCount(), examples.size(), 60000);
     for (const QString &name : examples) {
         QSqlQuery query(QSqlDatabase::database(sideConnection));

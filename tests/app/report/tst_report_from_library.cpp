@@ -4,6 +4,7 @@
 // report" with the content template "Two thermal pictures" picked in the
 // chooser. Every checked picture must be in the report, each undistorted in
 // its cell, and the summary lists them; the exported PDF carries both.
+#include "tests/app/ui/materialsMgmt/LibraryFrame.h"
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportRoadFixture.h"
 #include "tests/app/report/output/ReportTestEnvironment.h"
@@ -123,16 +124,8 @@ void ReportFromLibraryTest::initTestCase()
     m_frame->exportReportWidget()->setTemplateChoice(choice);
 
     m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
-    QStringList paths;
-    for (const QString &name : Examples) {
-        paths << m_folder + QLatin1Char('/') + name;
-        QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + name,
-                            paths.last()));
-    }
     // The tool bar's import button, the file chooser answered with both.
-    FileChooser::setAnswer([paths](const FileChooser::Request &) { return paths; });
-    QTest::mouseClick(library()->toolBar()->LeadButton, Qt::LeftButton);
-    FileChooser::setAnswer({});
+    QVERIFY(!importExampleCopies(library(), m_folder, Examples).isEmpty());
     QVERIFY2(reportRoad::waitUntil([this] { return library()->listModel()->rowCount() == 2; }, 60000),
              "the examples did not reach the library");
 }

@@ -9,10 +9,14 @@
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "app/ui/materialsMgmt/MgmtToolBar.h"
+#include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
+#include "senv/svc/util/FileChooser.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTest>
 
@@ -74,6 +78,24 @@ inline std::unique_ptr<Ovrana::EditorMainFrame> startFrameOverLibrary(const QStr
     if (!QTest::qWaitFor(ready, 10000))
         return nullptr;
     return frame;
+}
+
+// Copies of the example pictures `names` made in `folder` and imported with
+// the library tool bar's Import button, the file chooser answered with them
+// as a user picks them. Their paths; empty when a copy cannot be made.
+inline QStringList importExampleCopies(Ovrana::MaterialsMgmt *library, const QString &folder,
+                                       const QStringList &names)
+{
+    QStringList paths;
+    for (const QString &name : names) {
+        paths << folder + QLatin1Char('/') + name;
+        if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + name, paths.last()))
+            return {};
+    }
+    Ovrana::FileChooser::setAnswer([paths](const Ovrana::FileChooser::Request &) { return paths; });
+    QTest::mouseClick(library->toolBar()->LeadButton, Qt::LeftButton);
+    Ovrana::FileChooser::setAnswer({});
+    return paths;
 }
 
 // Exactly these pictures ticked, reported by the model like a click.
