@@ -270,12 +270,11 @@ void OfflinePicTakedMaterial::buildImages()
     const FrameGeometry geometry = getFrameGeometry();
     TakedDataBlock matched
         = matchVisibleOnto(getVisibleYuvBlock(), getImagingParameters(), geometry.word(6), geometry.word(7), 1);
-    CommonFreeCache *cache = commonCache();
-    if (matched.bytes.empty() || !cache)
+    if (matched.bytes.empty() || !commonCache())
         return;
-    if (colorImageCacheId() != 0)
-        cache->remove(colorImageCacheId());
-    setColorImageCacheId(cache->insert(matched.bytes));
+    // The block takes the matched photo's size and format with its bytes:
+    // it may have held the canvas's RGB image before.
+    replaceColorImageBlock(std::move(matched));
 }
 
 void OfflinePicTakedMaterial::remeasureRulePixels()

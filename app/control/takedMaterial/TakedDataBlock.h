@@ -15,8 +15,10 @@ struct TakedDataBlock
         DecodedImage = 4,  // decoded visible image
         TemperatureMap = 5 // width x height floats
     };
-    // formatBytes[0]: 0 file bytes, 2 two bytes per pixel, 4 four bytes per value.
-    enum Format : std::uint8_t { FileFormat = 0, TwoBytesPerPixel = 2, FourBytesPerValue = 4 };
+    // formatBytes[0]: 0 file bytes, 2 two bytes per pixel (a decoded image in
+    // semi-planar YUV 4:2:2), 3 three bytes per pixel (a decoded image in
+    // packed RGB), 4 four bytes per value.
+    enum Format : std::uint8_t { FileFormat = 0, TwoBytesPerPixel = 2, ThreeBytesPerPixel = 3, FourBytesPerValue = 4 };
 
     std::int32_t kind = 0;
     std::int32_t cacheId = 0; // 0: the bytes are resident

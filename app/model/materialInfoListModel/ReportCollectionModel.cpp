@@ -1,6 +1,7 @@
 #include "app/model/materialInfoListModel/ReportCollectionModel.h"
 
 #include "app/control/collection/TakedCollection.h"
+#include "app/control/takedMaterial/TakedBlockImage.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/model/materialInfoListModel/ShootDateKey.h"
@@ -71,11 +72,8 @@ QVariant ReportCollectionModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
     case Qt::ToolTipRole: return QString::fromStdString(info.fileName);
     case Qt::DecorationRole: {
-        const TakedDataBlock block = picture->getPictureBytes();
         // An undecodable file gives a null pixmap; the name still shows.
-        const QImage image = QImage::fromData(reinterpret_cast<const uchar *>(block.bytes.data()),
-                                              int(block.bytes.size()));
-        return QPixmap::fromImage(image);
+        return QPixmap::fromImage(TakedBlockImage::read(picture->getPictureBytes()));
     }
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
     case Qt::SizeHintRole: return QSize(80, 100);

@@ -82,12 +82,9 @@ std::function<QPixmap()> PictureUnitItem::linkedImageJob(int kind) const
     const bool visible = kind == VisibleImage;
     if (!(visible ? linked->visibleBlock(*block) : linked->thermalBlock(*block)))
         return {};
-    return [block, visible] {
+    return [block] {
         QPixmap out;
-        if (visible)
-            RadiometricCellItem::visibleFromBlock(*block, out);
-        else
-            RadiometricCellItem::thermalFromBlock(*block, out);
+        RadiometricCellItem::pictureOfBlock(*block, out);
         return out;
     };
 }

@@ -6,6 +6,7 @@
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/TakedBlockImage.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "app/control/takedMaterial/ThermalDisplayImage.h"
 #include "app/report/editor/RadioMetricConfigUI.h"
@@ -22,7 +23,6 @@
 #include "senv/svc/model/graphicsItem/shapeEntity/RadioMetricItemEntity.h"
 #include "senv/svc/settings/InternationalSetting.h"
 #include "senv/svc/task/MainThreadRunner.h"
-#include "senv/svc/util/ImageConversion.h"
 #include "senv/svc/util/LocaleText.h"
 #include "senv/svc/util/UnitConversion.h"
 
@@ -34,7 +34,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace Ovrana {
@@ -49,17 +48,6 @@ constexpr int LastPageListEntryType = 65828;
 bool isRadiometricType(int type)
 {
     return type == CameraPictureType || type == OfflinePictureType;
-}
-
-bool decodeJpeg(const TakedDataBlock &block, QPixmap &out)
-{
-    if (block.kind != TakedDataBlock::FileBytes || block.bytes.empty())
-        return false;
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(reinterpret_cast<const uchar *>(block.bytes.data()), uint(block.bytes.size()), "JPG"))
-        return false;
-    out = pixmap;
-    return true;
 }
 
 } // namespace
@@ -404,19 +392,19 @@ bool RadiometricCellItem::picturePixmap(QPixmap &out)
 {
     if (!ensurePictureLoaded())
         return false;
-    return decodeJpeg(m_picture->getPictureBytes(), out);
+    return pictureOfBlock(m_picture->getPictureBytes(), out);
 }
 
 bool RadiometricCellItem::thermalImage(QPixmap &out)
 {
     TakedDataBlock block;
-    return thermalBlock(block) && thermalFromBlock(block, out);
+    return thermalBlock(block) && pictureOfBlock(block, out);
 }
 
 bool RadiometricCellItem::visibleImage(QPixmap &out)
 {
     TakedDataBlock block;
-    return visibleBlock(block) && visibleFromBlock(block, out);
+    return visibleBlock(block) && pictureOfBlock(block, out);
 }
 
 bool RadiometricCellItem::thermalBlock(TakedDataBlock &out)
@@ -438,40 +426,13 @@ bool RadiometricCellItem::visibleBlock(TakedDataBlock &out)
     return true;
 }
 
-bool RadiometricCellItem::thermalFromBlock(const TakedDataBlock &block, QPixmap &out)
+bool RadiometricCellItem::pictureOfBlock(const TakedDataBlock &block, QPixmap &out)
 {
-    const int width = block.width;
-    const int height = block.height;
-    if (width == 0 && height == 0)
-        return false;
-    if (block.bytes.size() < std::size_t(width) * std::size_t(height) * 3 / 2)
-        return false;
-    QImage image(width, height, QImage::Format_RGB888);
+    const QImage image = TakedBlockImage::read(block);
     if (image.isNull())
         return false;
-    std::vector<uchar> rgb(std::size_t(width) * std::size_t(height) * 3);
-    // The conversion reads a chroma pair for every two pixels of every row,
-    // more than a 4:2:0 block holds: what lies past the block reads as
-    // neutral chroma, never as the memory after it.
-    const std::size_t wanted = std::size_t(width) * std::size_t(height) * 2;
-    const uchar *source = reinterpret_cast<const uchar *>(block.bytes.data());
-    std::vector<uchar> padded;
-    if (block.bytes.size() < wanted) {
-        padded.assign(wanted, 128);
-        std::memcpy(padded.data(), source, block.bytes.size());
-        source = padded.data();
-    }
-    if (!yuv420ToRgbFast(1, source, rgb.data(), width, height))
-        return false;
-    for (int y = 0; y < height; ++y)
-        memcpy(image.scanLine(y), rgb.data() + std::size_t(y) * std::size_t(width) * 3, std::size_t(width) * 3);
     out = QPixmap::fromImage(image);
     return true;
-}
-
-bool RadiometricCellItem::visibleFromBlock(const TakedDataBlock &block, QPixmap &out)
-{
-    return decodeJpeg(block, out);
 }
 
 // ---- output pixmaps ----
@@ -495,7 +456,7 @@ std::function<QPixmap()> RadiometricCellItem::outputPixmapJob()
         auto block = std::make_shared<TakedDataBlock>(m_picture->getPictureBytes());
         return [block] {
             QPixmap pixmap;
-            decodeJpeg(*block, pixmap);
+            pictureOfBlock(*block, pixmap);
             return pixmap;
         };
     }
@@ -542,7 +503,7 @@ QPixmap RadiometricCellItem::cachedOutputPixmap()
 {
     QPixmap pixmap;
     if (ensurePictureLoaded())
-        decodeJpeg(m_picture->getSecondBlock(), pixmap);
+        pictureOfBlock(m_picture->getSecondBlock(), pixmap);
     return pixmap;
 }
 

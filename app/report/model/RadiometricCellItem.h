@@ -109,11 +109,12 @@ public:
     bool thermalImage(QPixmap &out);
     bool visibleImage(QPixmap &out);
     // The blocks behind thermalImage and visibleImage, copied on the GUI
-    // thread; the decodes below touch no cell and run on any thread.
+    // thread; pictureOfBlock touches no cell and runs on any thread.
     bool thermalBlock(TakedDataBlock &out);
     bool visibleBlock(TakedDataBlock &out);
-    static bool thermalFromBlock(const TakedDataBlock &block, QPixmap &out);
-    static bool visibleFromBlock(const TakedDataBlock &block, QPixmap &out);
+    // The block's picture read by the format it states; false when it
+    // states none or is too short for it.
+    static bool pictureOfBlock(const TakedDataBlock &block, QPixmap &out);
 
     // ---- display ----
     PseudoColorCellItem *colorBarItem() const { return m_colorBar; }

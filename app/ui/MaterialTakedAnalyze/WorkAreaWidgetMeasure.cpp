@@ -439,7 +439,9 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
         block.cacheId = picture->colorImageCacheId();
         block.width = made.outWidth;
         block.height = made.outHeight;
-        block.formatBytes[0] = made.bytesPerPixel;
+        // The colouring's image is packed RGB; the block says so, for the
+        // report cells that read it.
+        block.formatBytes[0] = TakedDataBlock::ThreeBytesPerPixel;
         copyBytes(made.colorImage, block.bytes);
         picture->setColorImageBlock(block);
     }

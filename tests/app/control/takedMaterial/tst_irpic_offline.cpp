@@ -13,7 +13,9 @@
 #include "app/control/takedMaterial/OfflinePicTakedMaterial.h"
 #include "app/control/takedMaterial/OfflinePicTakedMaterialRecord.h"
 #include "app/control/takedMaterial/RuleComputation.h"
+#include "app/control/takedMaterial/TakedBlockImage.h"
 #include "app/control/takedMaterial/ThermalDisplayImage.h"
+#include "senv/svc/cache/CommonFreeCache.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -132,6 +134,23 @@ QStringList filledValues(IRTakedMaterial &picture, bool ahead)
     return values;
 }
 
+// The Transformer example copied into `dir` and opened, with its visible
+// photo, grey image and matched photo made and handed to the cache; null
+// when any of it fails.
+std::unique_ptr<OfflinePicTakedMaterial> transformerIn(const QTemporaryDir &dir)
+{
+    IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/"));
+    const QString path = dir.filePath(QStringLiteral("Transformer.jpg"));
+    if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Transformer.jpg"), path))
+        return nullptr;
+    std::unique_ptr<OfflinePicTakedMaterial> picture(parseOfflinePicture(path.toStdString()));
+    if (!picture || !picture->capability()->hasVisibleImage())
+        return nullptr;
+    picture->buildImages();
+    picture->cacheMemory();
+    return picture;
+}
+
 } // namespace
 
 class TstIrpicOffline : public QObject
@@ -153,6 +172,7 @@ private slots:
     void failedRefreshKeepsTheRules();
     void refreshKeepsEveryDisplayMode_data();
     void refreshKeepsEveryDisplayMode();
+    void remadeColourBlockStatesItsFormat();
     void cameraCopyFromRuleZero();
     void savedPictureMeasuresAgain_data();
     void savedPictureMeasuresAgain();
@@ -372,15 +392,9 @@ void TstIrpicOffline::refreshKeepsEveryDisplayMode()
 {
     QFETCH(int, mode);
     QFETCH(bool, modified);
-    IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/"));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Transformer.jpg"));
-    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Transformer.jpg"), path));
-    std::unique_ptr<OfflinePicTakedMaterial> picture(parseOfflinePicture(path.toStdString()));
+    std::unique_ptr<OfflinePicTakedMaterial> picture = transformerIn(dir);
     QVERIFY(picture);
-    QVERIFY(picture->capability()->hasVisibleImage());
-    picture->buildImages();
-    picture->cacheMemory();
     if (modified) {
         picture->setDisplayMode(mode);
         QVERIFY(picture->isModified());
@@ -399,6 +413,38 @@ void TstIrpicOffline::refreshKeepsEveryDisplayMode()
     QVERIFY2(!after.isNull(), "the display mode cannot be coloured after the refresh");
     QCOMPARE(after, before);
     QVERIFY(picture->getGrayImageBlock().bytes == grey);
+}
+
+// The canvas's RGB image stored as the colour block, then let go by the
+// cache: the matched photo made again in its place comes with its own size
+// and format, which a report cell reads it by.
+void TstIrpicOffline::remadeColourBlockStatesItsFormat()
+{
+    QTemporaryDir dir;
+    std::unique_ptr<OfflinePicTakedMaterial> picture = transformerIn(dir);
+    QVERIFY(picture);
+    const TakedDataBlock matched = picture->getColorImageBlock();
+    QCOMPARE(int(matched.formatBytes[0]), int(TakedDataBlock::TwoBytesPerPixel));
+    QVERIFY(!TakedBlockImage::read(matched).isNull());
+
+    TakedDataBlock rgb;
+    rgb.kind = TakedDataBlock::DecodedImage;
+    rgb.cacheId = picture->colorImageCacheId();
+    rgb.width = 320;
+    rgb.height = 240;
+    rgb.formatBytes[0] = TakedDataBlock::ThreeBytesPerPixel;
+    rgb.bytes.assign(std::size_t(rgb.width) * rgb.height * 3, char(0x40));
+    picture->setColorImageBlock(rgb);
+    picture->cacheMemory();
+    QCOMPARE(int(picture->getColorImageBlock().formatBytes[0]), int(TakedDataBlock::ThreeBytesPerPixel));
+    QVERIFY(TServer::instance()->commonFreeCache().remove(picture->colorImageCacheId()));
+
+    const TakedDataBlock remade = picture->getColorImageBlock();
+    QCOMPARE(int(remade.formatBytes[0]), int(TakedDataBlock::TwoBytesPerPixel));
+    QCOMPARE(remade.width, matched.width);
+    QCOMPARE(remade.height, matched.height);
+    QCOMPARE(remade.bytes.size(), TakedBlockImage::decodedSize(remade));
+    QVERIFY(!TakedBlockImage::read(remade).isNull());
 }
 
 // A refresh that computes no temperatures (the frame is too small for the

@@ -58,11 +58,12 @@ private:
         r.visibleJpeg.width = quint16(VisibleSize.width());
         r.visibleJpeg.height = quint16(VisibleSize.height());
         r.visibleJpeg.bytes.assign(jpeg.begin(), jpeg.end());
-        // A mid-grey display image in YUV 4:2:0.
+        // A mid-grey display image in YUV 4:2:2, as the matched photo is kept.
         r.colorImage.kind = TakedDataBlock::DecodedImage;
         r.colorImage.width = quint16(irFixtures::width);
         r.colorImage.height = quint16(irFixtures::height);
-        r.colorImage.bytes.assign(std::size_t(irFixtures::width * irFixtures::height * 3 / 2), char(0x80));
+        r.colorImage.formatBytes[0] = TakedDataBlock::TwoBytesPerPixel;
+        r.colorImage.bytes.assign(std::size_t(irFixtures::width * irFixtures::height * 2), char(0x80));
         return r;
     }
 };
