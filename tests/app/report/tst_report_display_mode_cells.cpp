@@ -1,9 +1,8 @@
 // The picture cells of a "One thermal, two visible pictures" report made
-// after the analysis tab showed other display modes. The cells under the
-// thermal picture show the picture's display image, whichever way its block
-// was last written (the canvas's colour image after a mode change): in the
-// editor, the PDF and the ODT each shows the analysis canvas's thermal
-// image, never a block of RGB bytes taken for YUV.
+// after the analysis tab showed other display modes. The display-image cell
+// under the thermal picture shows the picture's display image, which the
+// canvas's rebuild keeps as RGB: in the editor, the PDF and the ODT it shows
+// the analysis canvas's thermal image, never RGB bytes taken for YUV.
 #include "tests/app/frame/AnalysisTabDriver.h"
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportPictureCheck.h"
@@ -47,8 +46,12 @@ QImage fittedPart(const QImage &shown, const QSize &pictureSize)
 double meanDifference(const QImage &a, const QImage &b)
 {
     const QSize small(64, 48);
-    const QImage x = a.convertToFormat(QImage::Format_RGB32).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto shrunk = [&small](const QImage &image) {
+        return image.convertToFormat(QImage::Format_RGB32)
+            .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage x = shrunk(a);
+    const QImage y = shrunk(b);
     double sum = 0;
     for (int row = 0; row < small.height(); ++row) {
         for (int column = 0; column < small.width(); ++column) {
@@ -146,7 +149,8 @@ void ReportDisplayModeCellsTest::pictureCellsAfterDisplayModes()
 {
     QFETCH(QString, example);
     QFETCH(QList<int>, modes);
-    m_row = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+    m_row = QString::fromLatin1(QTest::currentDataTag())
+                .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
     const QImage thermal = openExample(example);
     QVERIFY2(!thermal.isNull(), "the example did not open");
     for (int mode : modes)
@@ -174,7 +178,7 @@ void ReportDisplayModeCellsTest::pictureCellsAfterDisplayModes()
         if (!keep.isEmpty())
             painted.save(QStringLiteral("%1/%2_editor_kind%3.png").arg(keep, m_row).arg(cell->pictureKind()));
         const double difference = shows(painted);
-        QVERIFY2(difference < 4, qPrintable(QStringLiteral("the editor's cell of kind %1 is %2 steps off the canvas")
+        QVERIFY2(difference < 2, qPrintable(QStringLiteral("the editor's cell of kind %1 is %2 steps off the canvas")
                                                 .arg(cell->pictureKind())
                                                 .arg(difference)));
     }
@@ -192,13 +196,15 @@ void ReportDisplayModeCellsTest::pictureCellsAfterDisplayModes()
             const QSizeF area = cell->entityGeometry().size();
             double best = 1e9;
             for (const QImage &image : images) {
-                if (image.isNull() || std::abs(image.width() / double(image.height()) - area.width() / area.height()) > 0.03)
+                const double proportions = image.isNull() ? 0 : image.width() / double(image.height());
+                if (std::abs(proportions - area.width() / area.height()) > 0.03)
                     continue;
                 best = std::min(best, shows(image));
             }
-            QVERIFY2(best < 6, qPrintable(QStringLiteral("no picture of the %1 comes near the canvas (best %2 steps off)")
-                                              .arg(pdf ? QStringLiteral("PDF") : QStringLiteral("ODT"))
-                                              .arg(best)));
+            QVERIFY2(best < 3,
+                     qPrintable(QStringLiteral("no picture of the %1 comes near the canvas (best %2 steps off)")
+                                    .arg(pdf ? QStringLiteral("PDF") : QStringLiteral("ODT"))
+                                    .arg(best)));
         }
     }
 }
@@ -244,7 +250,8 @@ QString ReportDisplayModeCellsTest::exportAs(bool pdf)
 {
     m_road.answers->pdf = pdf;
     m_road.answers->name = m_row;
-    const QString path = m_road.answers->folder + QLatin1Char('/') + m_row + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"));
+    const QString path
+        = m_road.answers->folder + QLatin1Char('/') + m_row + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"));
     return reportRoad::exportOpenReport(m_road.editor(), m_road.answers) && QFileInfo::exists(path) ? path : QString();
 }
 
