@@ -2673,6 +2673,36 @@ Choose another name and try again.</translation>
         <source>TheNewMaterialLibrarqjdvNcjR</source>
         <translation>The new library folder must be empty.</translation>
     </message>
+    <message>
+        <source>NoPictureCouldBeMovedTo%1TheLibraryStaysIn%2</source>
+        <translation>No picture could be moved to %1. The library folder stays %2, and every picture keeps working there.</translation>
+    </message>
+    <message numerus="yes">
+        <source>PicturesCouldNotBeMovedAndStayIn%1</source>
+        <translation>
+            <numerusform>%n picture could not be moved. It stays in %1 and keeps working there:</numerusform>
+            <numerusform>%n pictures could not be moved. They stay in %1 and keep working there:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>AndMorePictures</source>
+        <translation>
+            <numerusform>and %n more picture in that folder</numerusform>
+            <numerusform>and %n more pictures in that folder</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>TheOtherPicturesAreInTheNewLibraryFolder%1</source>
+        <translation>The other pictures are in the new library folder %1.</translation>
+    </message>
+    <message>
+        <source>TheLibraryWasNotMoved</source>
+        <translation>The library was not moved</translation>
+    </message>
+    <message>
+        <source>TheLibraryWasMovedInPart</source>
+        <translation>Not every picture was moved</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::RadioMetricConfigUI</name>

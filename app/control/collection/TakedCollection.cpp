@@ -561,6 +561,17 @@ bool TakedCollection::clear()
 // ---------------------------------------------------------------------------
 // Library changes
 
+int TakedCollection::followLibraryFile(int materialId, const std::string &path)
+{
+    const int takedId = indexOfPath(materialId, std::string());
+    MaterialTakedManager *registry = findMaterialTakedManager();
+    TakedMaterial *picture = takedId == -1 || !registry ? nullptr : registry->materialTaked(takedId);
+    if (!picture)
+        return -1;
+    picture->followMovedFile(path);
+    return takedId;
+}
+
 bool TakedCollection::setMaterialRefreshParam(int materialId, const std::string &path,
                                               const MaterialRefreshParam &request)
 {

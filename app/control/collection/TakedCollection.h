@@ -97,6 +97,10 @@ public:
     bool releaseTakedMaterial(int takedId);
     bool releaseTakedMaterials(const std::vector<int> &takedIds);
 
+    // The opened picture of that library picture goes on in its moved file;
+    // its taked id, or -1 when it is not open.
+    int followLibraryFile(int materialId, const std::string &path);
+
     // Applies a library change to the opened picture of that library picture.
     bool setMaterialRefreshParam(int materialId, const std::string &path, const MaterialRefreshParam &request);
 

@@ -1,6 +1,7 @@
 #ifndef APP_CONTROL_MATERIAL_MATERIALMANAGER_H
 #define APP_CONTROL_MATERIAL_MATERIALMANAGER_H
 
+#include "app/control/material/LibraryMoveResult.h"
 #include "app/control/material/MaterialEnums.h"
 #include "app/control/material/MaterialInfo.h"
 #include "app/control/material/MaterialInfoWithImage.h"
@@ -37,6 +38,8 @@ class MaterialManager : public QObject
 public:
     // Progress of a library folder change, in increments.
     using ProgressCallback = std::function<void(int)>;
+    // Told on the GUI thread when a library folder change has ended.
+    using MoveFinishedCallback = std::function<void(const LibraryMoveResult &)>;
     using IdList = std::vector<int>;
 
     // Whatever the parent, the manager becomes a child of the application object.
@@ -115,7 +118,10 @@ public:
     bool modMaterialDir(int id, const std::string &path);
     bool updateBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
     bool updateBatchMaterialName(const IdList &ids, const std::vector<std::string> &names);
-    bool changeLibraryDirectory(const QString &newFolder, ProgressCallback progress, int total);
+    // Moves the library's files; true when the move ran, and then `finished`
+    // learns on the GUI thread which pictures moved and which stayed.
+    bool changeLibraryDirectory(const QString &newFolder, ProgressCallback progress, int total,
+                                MoveFinishedCallback finished = {});
     bool copyOrigMgmtMaterialsToNew(std::map<int, std::string> &newPaths, const std::map<int, std::string> &oldPaths,
                                     const std::string &folder, bool overwrite, const ProgressCallback &progress,
                                     int total);
@@ -134,6 +140,10 @@ public:
 
 public slots:
     void onMaterialShootTimeChanged(time_t newShootTime, time_t oldShootTime);
+
+signals:
+    // The files of these pictures lie elsewhere now, their rows say where.
+    void signalMaterialFilesMoved(const std::vector<int> &ids);
 
 private:
     struct FactSource
@@ -169,7 +179,8 @@ private:
     // when missing, empty when not set.
     static std::string libraryFolder();
     void finishLibraryMove(const std::map<int, std::string> &newPaths, const std::map<int, std::string> &oldPaths,
-                           const ProgressCallback &progress, int total);
+                           const ProgressCallback &progress, int total, const std::string &folder,
+                           const MoveFinishedCallback &finished);
     std::map<int, std::string> originalPathsSnapshot() const;
     void eraseName(const std::string &name, int id);
     // The rows of the pictures, with their rule rows and memberships.

@@ -252,6 +252,7 @@ bool MaterialManager::modBatchMaterialDir(const IdList &ids, const std::vector<s
         qWarning() << "size" << ids.size();
         return false;
     }
+    emit signalMaterialFilesMoved(ids);
     return true;
 }
 
@@ -301,7 +302,8 @@ std::map<int, std::string> MaterialManager::originalPathsSnapshot() const
     return paths;
 }
 
-bool MaterialManager::changeLibraryDirectory(const QString &newFolder, ProgressCallback progress, int total)
+bool MaterialManager::changeLibraryDirectory(const QString &newFolder, ProgressCallback progress, int total,
+                                             MoveFinishedCallback finished)
 {
     if (newFolder.isEmpty())
         return false;
@@ -319,9 +321,9 @@ bool MaterialManager::changeLibraryDirectory(const QString &newFolder, ProgressC
         return false;
     }
     const LifeGuardObserver guard = m_guard.observer();
-    runOnMainThread([this, guard, newPaths, oldPaths, progress, total] {
+    runOnMainThread([this, guard, newPaths, oldPaths, progress, total, target, finished] {
         if (guard.isAlive())
-            finishLibraryMove(newPaths, oldPaths, progress, total);
+            finishLibraryMove(newPaths, oldPaths, progress, total, target, finished);
     });
     return true;
 }
@@ -365,8 +367,10 @@ bool MaterialManager::copyOrigMgmtMaterialsToNew(std::map<int, std::string> &new
 
 void MaterialManager::finishLibraryMove(const std::map<int, std::string> &newPaths,
                                         const std::map<int, std::string> &oldPaths, const ProgressCallback &progress,
-                                        int total)
+                                        int total, const std::string &folder, const MoveFinishedCallback &finished)
 {
+    LibraryMoveResult result;
+    result.folder = folder;
     IdList ids;
     std::vector<std::string> paths;
     std::vector<std::string> oldFiles;
@@ -379,6 +383,7 @@ void MaterialManager::finishLibraryMove(const std::map<int, std::string> &newPat
     }
     if (!ids.empty() && modBatchMaterialDir(ids, paths)) {
         deleteFiles(oldFiles);
+        result.moved = ids;
     } else {
         // The database still names the old files: memory follows it before
         // the copies go.
@@ -390,9 +395,16 @@ void MaterialManager::finishLibraryMove(const std::map<int, std::string> &newPat
         }
         deleteFiles(paths);
     }
+    // A picture whose copy failed keeps its old file and row.
+    for (const auto &entry : oldPaths) {
+        if (std::find(result.moved.begin(), result.moved.end(), entry.first) == result.moved.end())
+            result.stayed.insert(entry);
+    }
     { std::lock_guard<std::shared_mutex> lock(libraryFolderLock); }
     if (progress)
         progress(total / 100);
+    if (finished)
+        finished(result);
 }
 
 // ---------------------------------------------------------------------------

@@ -560,15 +560,15 @@ bool TakedMaterial::saveToFile(const std::string &path)
     if (type != 2 && type != 3)
         return false;
     bool result = writeOwnFormat(target);
-    const bool ownLibraryFile = isLibraryPicture() && path.empty();
-    if (result && ownLibraryFile) {
+    // The library describes what its file holds: a failed write leaves its
+    // facts, thumbnail and rule rows as they were.
+    if (result && isLibraryPicture() && path.empty()) {
         const VoiceRemarkBlock voice = type == 3 ? voiceRemarkForLibrary() : VoiceRemarkBlock();
         refreshLibraryPicture(m_info.fileName, LibraryRefreshKind::AllData, m_descriptionTexts, m_textRemark, voice,
                               getPictureBytes());
+        if (replaceLibraryRuleRows(m_info.materialId, rulesInIdOrder()) == LibraryStep::Failed)
+            result = false;
     }
-    // The rows follow the picture's rules even when the write failed.
-    if (ownLibraryFile && replaceLibraryRuleRows(m_info.materialId, rulesInIdOrder()) == LibraryStep::Failed)
-        result = false;
     // Its own file now holds every change.
     if (result && target == m_info.fullPath)
         m_modified = false;

@@ -78,6 +78,9 @@ public:
     void setPictureType(int type) { m_info.pictureType = type; }
     void setMaterialId(int id);
     void setFileName(const std::string &name) { m_info.fileName = name; }
+    // Its file was moved as it is (the library went to another folder): the
+    // picture and its changes stay, it reads and saves there from now on.
+    void followMovedFile(const std::string &path) { m_info.fullPath = path; }
     std::string fullPath() const { return m_info.fullPath; }
     std::string fileName() const { return m_info.fileName; }
     bool isLibraryPicture() const { return m_info.origin == LibraryOrigin; }

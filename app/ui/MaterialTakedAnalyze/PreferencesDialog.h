@@ -17,6 +17,7 @@ class CPushButton;
 namespace Ovrana {
 
 class PathSelectLineEdit;
+struct LibraryMoveResult;
 
 // The preferences of the program; one instance, kept by the main window.
 // Units and the report-template mode change on confirmation; a new library
@@ -100,6 +101,11 @@ private:
     void showFolderTip(const QString &text);
     // Starts the library move under the busy cover; false when it could not start.
     bool startLibraryMove(const QString &candidate);
+    // Stores the new folder when pictures moved there, and tells which
+    // pictures stayed where they were.
+    void onLibraryMoveFinished(const LibraryMoveResult &result, const QString &candidate, const QString &current);
+    static QString notMovedText(const QString &candidate, const QString &current);
+    static QString stayedText(const LibraryMoveResult &result, const QString &candidate);
 
     InternationalSetting::TempUnitEnum m_pendingTempUnit = InternationalSetting::Celsius;
     InternationalSetting::TempUnitEnum m_tempUnit = InternationalSetting::Celsius;

@@ -1,20 +1,23 @@
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 
-#include "app/TServer.h"
+#include "app/control/material/LibraryMoveResult.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/frame/EditorMainFrame.h"
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
 #include "app/ui/SettingsNotStoredTip.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
 #include "platform/tesselcontrol/CToolTip.h"
+#include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/util/FileHelpers.h"
 #include "senv/svc/util/LocalPathRule.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
+#include <QTimer>
 
 namespace Ovrana {
 
@@ -34,7 +37,44 @@ bool hasEntries(const QString &folder)
     return dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
+// Names shown of the pictures left in one folder; the folder holds the rest.
+constexpr int namesShown = 10;
+
+QString escapedFolder(const QString &folder)
+{
+    return QDir::toNativeSeparators(folder).toHtmlEscaped();
+}
+
 } // namespace
+
+QString PreferencesDialog::notMovedText(const QString &candidate, const QString &current)
+{
+    return tr("NoPictureCouldBeMovedTo%1TheLibraryStaysIn%2").arg(escapedFolder(candidate), escapedFolder(current));
+}
+
+QString PreferencesDialog::stayedText(const LibraryMoveResult &result, const QString &candidate)
+{
+    // The files that stayed, by the folder they are in.
+    QMap<QString, QStringList> byFolder;
+    for (const auto &entry : result.stayed) {
+        const QFileInfo file(QString::fromStdString(entry.second));
+        byFolder[file.absolutePath()] << file.fileName();
+    }
+    QStringList parts;
+    for (auto folder = byFolder.cbegin(); folder != byFolder.cend(); ++folder) {
+        QStringList names = folder.value();
+        names.sort(Qt::CaseInsensitive);
+        const int count = names.size();
+        QString part = tr("PicturesCouldNotBeMovedAndStayIn%1", nullptr, count).arg(escapedFolder(folder.key()));
+        for (const QString &name : names.mid(0, namesShown))
+            part += QStringLiteral("<br>") + name.toHtmlEscaped();
+        if (count > namesShown)
+            part += QStringLiteral("<br>") + tr("AndMorePictures", nullptr, count - namesShown);
+        parts << part;
+    }
+    parts << tr("TheOtherPicturesAreInTheNewLibraryFolder%1").arg(escapedFolder(candidate));
+    return parts.join(QStringLiteral("<br><br>"));
+}
 
 void PreferencesDialog::updateManagePath(const QString &path)
 {
@@ -129,24 +169,45 @@ bool PreferencesDialog::startLibraryMove(const QString &candidate)
     if (!frame)
         return false;
     const QPointer<PreferencesDialog> self(this);
-    const QFuture<void> move = frame->runUnderCover([self, candidate] {
+    const QString current = m_managePath;
+    const QFuture<void> move = frame->runUnderCover([self, candidate, current] {
         MaterialManager *manager = findMaterialManager();
         if (!manager)
             return;
-        const bool moved = manager->changeLibraryDirectory(
-            candidate, [](int step) { EditorMainFrame::addCoverProgress(step); }, MoveProgressTotal);
-        if (!moved)
-            return;
-        // The dialog lives on the GUI thread and may be gone by now.
-        auto *server = qobject_cast<TServer *>(QCoreApplication::instance());
-        if (!server)
-            return;
-        server->runOnMain([self, candidate] {
-            if (self)
-                emit self->signalManagePathChanged(candidate);
-        });
+        // Told on the GUI thread, where the dialog lives and may be gone.
+        manager->changeLibraryDirectory(
+            candidate, [](int step) { EditorMainFrame::addCoverProgress(step); }, MoveProgressTotal,
+            [self, candidate, current](const LibraryMoveResult &result) {
+                if (self)
+                    self->onLibraryMoveFinished(result, candidate, current);
+            });
     });
     return !move.isCanceled();
+}
+
+void PreferencesDialog::onLibraryMoveFinished(const LibraryMoveResult &result, const QString &candidate,
+                                              const QString &current)
+{
+    // The library follows its pictures: the new folder once any of them is
+    // there; those left behind keep their old files and rows and still work.
+    if (!result.moved.empty())
+        emit signalManagePathChanged(candidate);
+    if (result.stayed.empty())
+        return;
+    const QString report = result.moved.empty() ? notMovedText(candidate, current) : stayedText(result, candidate);
+    const QString title = result.moved.empty() ? tr("TheLibraryWasNotMoved") : tr("TheLibraryWasMovedInPart");
+    // Shown once the move's cover has gone.
+    QTimer::singleShot(0, EditorMainFrame::instance(), [title, report] {
+        TesselControl::CModalTipDialog tip(EditorMainFrame::instance());
+        tip.setCloseBtnVisible(true);
+        tip.setDialogSize(TesselControl::CModalTipDialog::WideSize);
+        tip.setDialogModel(TesselControl::CModalTipDialog::WarningModel);
+        tip.setContentTitle(title);
+        tip.setContentText(report);
+        tip.SetConfirmBtnVisible(true);
+        tip.SetCancelBtnVisible(false);
+        TesselControl::runModal(&tip);
+    });
 }
 
 } // namespace Ovrana

@@ -2,6 +2,8 @@
 
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
+#include "app/control/material/Material.h"
+#include "app/control/material/MaterialManager.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/frame/EditorMainFrame.h"
@@ -117,6 +119,8 @@ void WorkAreaWidget::init(TabWindow *tabWindow)
         if (self)
             self->onMaterialRefreshed(unsigned(takedId));
     });
+    if (MaterialManager *library = findMaterialManager())
+        connect(library, &MaterialManager::signalMaterialFilesMoved, this, &WorkAreaWidget::onLibraryFilesMoved);
 
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram()) {
         diagram->setTextProvider([self](QPointF point, MeasureItem *item) {
@@ -209,6 +213,25 @@ void WorkAreaWidget::onMaterialRefreshed(unsigned takedId)
 {
     if (ui.m_pThumbnailWidget->currentItem() && int(takedId) == ui.m_pThumbnailWidget->currentTakedId())
         emit signalUpdate(int(takedId), selectedRuleId());
+}
+
+void WorkAreaWidget::onLibraryFilesMoved(const std::vector<int> &materialIds)
+{
+    TakedCollection *work = findWorkCollection();
+    MaterialManager *library = findMaterialManager();
+    if (!work || !library)
+        return;
+    for (int materialId : materialIds) {
+        const Material *material = library->findMaterial(materialId);
+        const int takedId = material ? work->followLibraryFile(materialId, material->getFileDir()) : -1;
+        if (takedId == -1)
+            continue;
+        for (FileListItem *item : ui.m_pThumbnailWidget->items()) {
+            if (int(item->takedId()) == takedId)
+                item->followPictureFile(item->text());
+        }
+        onMaterialRefreshed(unsigned(takedId));
+    }
 }
 
 QPointF WorkAreaWidget::cursorPoint(QPointF, MeasureItem *)

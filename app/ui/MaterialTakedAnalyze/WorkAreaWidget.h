@@ -172,6 +172,8 @@ private:
     void placeShowHideButton();
     void onWorkCollectionCleared();
     void onMaterialRefreshed(unsigned takedId);
+    // Open library pictures whose files were moved go on in the moved files.
+    void onLibraryFilesMoved(const std::vector<int> &materialIds);
     // The current picture when it is radiometric (type 2 or 3), else null.
     IRTakedMaterial *currentRadiometricPicture(int *takedId = nullptr) const;
     void setAnalysisActionsEnabled(bool enabled);

@@ -582,9 +582,24 @@ void TestMaterialManager::libraryFolderChangeMovesWhatItCopied()
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("^copy materialDir: +" + QRegularExpression::escape(oldFolder + "/z.jpg")
                                             + " failed\\.$"));
-    QVERIFY(manager->changeLibraryDirectory(newFolder, [&](int step) { progressed += step; }, 10000));
+    std::vector<std::vector<int>> movedFiles;
+    connect(manager, &MaterialManager::signalMaterialFilesMoved,
+            [&](const std::vector<int> &ids) { movedFiles.push_back(ids); });
+    Ovrana::LibraryMoveResult told;
+    int tellings = 0;
+    QVERIFY(manager->changeLibraryDirectory(newFolder, [&](int step) { progressed += step; }, 10000,
+                                            [&](const Ovrana::LibraryMoveResult &result) {
+                                                told = result;
+                                                ++tellings;
+                                            }));
     // Two copies of a third each, then the last step of 100 on the GUI thread.
     QVERIFY(LibraryFixture::waitFor([&] { return progressed.load() == 33 + 33 + 100; }));
+    // The end tells what moved and which file stayed where it was.
+    QCOMPARE(tellings, 1);
+    QCOMPARE(told.folder, newFolder.toStdString());
+    QCOMPARE(told.moved, (std::vector<int>{x, y}));
+    QCOMPARE(told.stayed, (std::map<int, std::string>{{missing, (oldFolder + "/z.jpg").toStdString()}}));
+    QCOMPARE(movedFiles, (std::vector<std::vector<int>>{{x, y}}));
 
     for (int id : {x, y}) {
         const QString path = m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString();
@@ -629,9 +644,18 @@ void TestMaterialManager::failedPathWriteKeepsTheOldFiles()
 
     std::atomic<int> steps{0};
     QTest::ignoreMessage(QtWarningMsg, "size 1");
-    QVERIFY(manager->changeLibraryDirectory(newFolder, [&](int) { ++steps; }, 10000));
+    std::vector<std::vector<int>> movedFiles;
+    connect(manager, &MaterialManager::signalMaterialFilesMoved,
+            [&](const std::vector<int> &ids) { movedFiles.push_back(ids); });
+    Ovrana::LibraryMoveResult told;
+    QVERIFY(manager->changeLibraryDirectory(newFolder, [&](int) { ++steps; }, 10000,
+                                            [&](const Ovrana::LibraryMoveResult &result) { told = result; }));
     // The copy's step, then the last one on the GUI thread.
     QVERIFY(LibraryFixture::waitFor([&] { return steps.load() == 2; }));
+    // Nothing moved: the picture is told as left where it was.
+    QVERIFY(told.moved.empty());
+    QCOMPARE(told.stayed, (std::map<int, std::string>{{id, original.toStdString()}}));
+    QVERIFY(movedFiles.empty());
 
     QCOMPARE(m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString(), original);
     QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), original);

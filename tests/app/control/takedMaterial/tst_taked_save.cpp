@@ -126,7 +126,7 @@ private slots:
     void savingAsItsOwnFileIsASave();
     void openByIdAppliesStoredRows();
     void failedInsertInDatabaseKeepsOldRows();
-    void failedWriteStillReplacesRows();
+    void failedWriteKeepsRows();
     void unsavableTypes_data();
     void unsavableTypes();
 
@@ -428,13 +428,18 @@ void TestTakedSave::failedInsertInDatabaseKeepsOldRows()
     QCOMPARE(storedRows(*m_database, materialId), saved);
 }
 
-void TestTakedSave::failedWriteStillReplacesRows()
+// The rows describe the file: a write that failed stores none of the rules
+// the file does not hold.
+void TestTakedSave::failedWriteKeepsRows()
 {
     std::unique_ptr<TestPicture> picture(libraryPicture("unwritable.jpg"));
+    QVERIFY(m_database->insertMaterialExtendData(materialId, {row("kept", 1, 1, 1)}));
+    picture->setModified(true, true);
     picture->failWrite = true;
     QVERIFY(!picture->saveToFile(""));
-    QCOMPARE(storedRows(*m_database, materialId).size(), 3);
+    QCOMPARE(storedRows(*m_database, materialId), QStringList{"kept 1 1 1 0"});
     QCOMPARE(readTestFile(QString::fromStdString(picture->fullPath())), QByteArray("original"));
+    QVERIFY(picture->isModified());
 }
 
 void TestTakedSave::unsavableTypes_data()

@@ -1,0 +1,276 @@
+// The library moved to another folder through Settings > Preferences while
+// the target disk cannot take every picture: the user is told which pictures
+// stayed and where, those keep working there, and the library folder is the
+// new one only when pictures moved into it. Pictures open in the analysis
+// during a move go on in their moved files.
+#include "FrameTestApp.h"
+#include "LibraryAnalysisSession.h"
+#include "tests/FileSizeLimit.h"
+#include "tests/TipAnswer.h"
+
+#include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
+#include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace Ovrana;
+
+namespace {
+
+const QStringList examples{QStringLiteral("Transformer.jpg"), QStringLiteral("Window_frame.jpg"),
+                           QStringLiteral("Pipe_run.jpg")};
+
+} // namespace
+
+class FrameLibraryMoveTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FrameLibraryMoveTest(const QString &folder)
+        : m_folder(folder)
+        , m_session(folder, QStringLiteral("library-move-side"))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void init()
+    {
+        QVERIFY(m_session.clear());
+        TesselControl::clearModalLog();
+    }
+    void cleanupTestCase() { m_session.stop(); }
+    void moveTellsWhatStayed_data();
+    void moveTellsWhatStayed();
+    void openPicturesFollowTheMove();
+
+private:
+    WorkAreaWidget *area() const { return m_session.area(); }
+    ThumbnailWidget *strip() const { return m_session.strip(); }
+    // The file the picture's row names.
+    QString rowPath(int id);
+    // Settings > Preferences, `folder` typed as the library folder and
+    // confirmed with the mouse.
+    void chooseLibraryFolder(const QString &folder);
+    static QList<TesselControl::ModalLogEntry> notices();
+
+    QString m_folder;
+    LibraryAnalysisSession m_session;
+    QHash<QString, QByteArray> m_md5;
+    int m_moves = 0;
+};
+
+void FrameLibraryMoveTest::initTestCase()
+{
+    QVERIFY(m_session.start(examples));
+    for (const QString &name : examples)
+        m_md5.insert(name, analysisTab::md5Of(m_session.libraryFolder() + QLatin1Char('/') + name));
+}
+
+QString FrameLibraryMoveTest::rowPath(int id)
+{
+    QSqlQuery query(m_session.database());
+    query.prepare(QStringLiteral("SELECT file_dir FROM materials WHERE rowid = ?"));
+    query.addBindValue(id);
+    return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
+void FrameLibraryMoveTest::chooseLibraryFolder(const QString &folder)
+{
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    bool typed = false;
+    m_session.answer = [&](QDialog *dialog) {
+        auto *preferences = qobject_cast<PreferencesDialog *>(dialog);
+        if (!preferences)
+            return dialog->reject();
+        preferences->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preferences));
+        preferences->pPathSelectEidt->clear();
+        QTest::keyClicks(preferences->pPathSelectEidt, folder);
+        QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
+        typed = !preferences->isVisible();
+    };
+    m_session.menus(QStringLiteral("MATERIAL_MGMT"))->getAction<TabWindow::ConfigMenu>(2)->trigger();
+    m_session.answer = {};
+    QVERIFY(typed);
+    ++m_moves;
+}
+
+// The notices shown since the test began.
+QList<TesselControl::ModalLogEntry> FrameLibraryMoveTest::notices()
+{
+    QList<TesselControl::ModalLogEntry> shown;
+    for (const TesselControl::ModalLogEntry &entry : TesselControl::modalLog()) {
+        if (entry.className == QLatin1String("TesselControl::CModalTipDialog"))
+            shown << entry;
+    }
+    return shown;
+}
+
+void FrameLibraryMoveTest::moveTellsWhatStayed_data()
+{
+    // How many of the pictures, smallest first, the target disk takes. The
+    // rows run in order, each moving the library where it is now.
+    QTest::addColumn<int>("fitting");
+    QTest::newRow("the disk takes none") << 0;
+    QTest::newRow("the largest picture does not fit") << 2;
+    QTest::newRow("room for all, the one left behind too") << 3;
+}
+
+void FrameLibraryMoveTest::moveTellsWhatStayed()
+{
+    QFETCH(int, fitting);
+    const QString before = LocationsSetting().managePath();
+    const QString target = m_folder + QStringLiteral("/moved-%1").arg(m_moves);
+    QVERIFY(QDir().mkpath(target));
+
+    // The pictures by size; the disk's limit lies between the last that fits
+    // and the first that does not.
+    QList<QPair<qint64, QString>> sizes;
+    QHash<QString, QString> oldPaths;
+    for (const QString &name : examples) {
+        oldPaths.insert(name, rowPath(m_session.id(name)));
+        QCOMPARE(analysisTab::md5Of(oldPaths.value(name)), m_md5.value(name));
+        sizes << qMakePair(QFileInfo(oldPaths.value(name)).size(), name);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QVERIFY2(sizes.at(0).first < sizes.at(1).first && sizes.at(1).first < sizes.at(2).first,
+             "the examples need three sizes");
+    const qint64 databaseSize =
+        QFileInfo(LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db"))).size();
+    QVERIFY2(databaseSize + 32 * 1024 < sizes.at(0).first, "the database must fit under the limit");
+    const rlim_t limit = fitting == 0 ? rlim_t(sizes.at(0).first - 1)
+                         : fitting < examples.size()
+                             ? rlim_t((sizes.at(fitting - 1).first + sizes.at(fitting).first) / 2)
+                             : RLIM_INFINITY;
+    QStringList stayed;
+    for (int i = fitting; i < sizes.size(); ++i)
+        stayed << sizes.at(i).second;
+
+    {
+        FileSizeLimit disk(limit);
+        chooseLibraryFolder(target);
+        // Wait for the end of the move: files gone from where they were, or
+        // the notice of what stayed.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (stayed.isEmpty() && !QFile::exists(oldPaths.value(examples.first())))
+                || !notices().isEmpty(),
+            60000);
+    }
+
+    const QList<TesselControl::ModalLogEntry> told = notices();
+    const int moved = examples.size() - stayed.size();
+    if (stayed.isEmpty()) {
+        QVERIFY(told.isEmpty());
+    } else {
+        QCOMPARE(told.size(), 1);
+        const QString text = told.first().text;
+        if (moved == 0) {
+            QCOMPARE(told.first().contentTitle, PreferencesDialog::tr("TheLibraryWasNotMoved"));
+            QCOMPARE(text, PreferencesDialog::tr("NoPictureCouldBeMovedTo%1TheLibraryStaysIn%2")
+                               .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(before)));
+        } else {
+            QCOMPARE(told.first().contentTitle, PreferencesDialog::tr("TheLibraryWasMovedInPart"));
+            QVERIFY2(text.startsWith(PreferencesDialog::tr("PicturesCouldNotBeMovedAndStayIn%1", nullptr,
+                                                           stayed.size())
+                                         .arg(QDir::toNativeSeparators(before))),
+                     qPrintable(text));
+            for (const QString &name : stayed)
+                QVERIFY2(text.contains(QStringLiteral("<br>") + name), qPrintable(text));
+            QVERIFY(text.endsWith(
+                PreferencesDialog::tr("TheOtherPicturesAreInTheNewLibraryFolder%1").arg(QDir::toNativeSeparators(target))));
+        }
+    }
+    // The library folder is the new one once pictures are there.
+    QTRY_COMPARE(LocationsSetting().managePath(), moved > 0 ? target : before);
+    QCOMPARE(m_session.frame->preferencesDialog()->managePath(), moved > 0 ? target : before);
+
+    // Each picture's row names where its file is, whole; a picture left
+    // behind keeps its file and row, a moved one leaves no file behind.
+    for (const QString &name : examples) {
+        const int id = m_session.id(name);
+        const QString now = rowPath(id);
+        if (stayed.contains(name)) {
+            QCOMPARE(now, oldPaths.value(name));
+        } else {
+            QCOMPARE(now, target + QLatin1Char('/') + name);
+            QVERIFY(!QFile::exists(oldPaths.value(name)));
+        }
+        QCOMPARE(analysisTab::md5Of(now), m_md5.value(name));
+    }
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), moved);
+
+    // What stayed still works: it opens through the library.
+    if (!stayed.isEmpty()) {
+        QVERIFY(m_session.openFromLibrary({m_session.id(stayed.first())}));
+        QCOMPARE(analysisTab::currentPicture(area())->materialId(), m_session.id(stayed.first()));
+        QCOMPARE(analysisTab::currentPicture(area())->fullPath(), oldPaths.value(stayed.first()).toStdString());
+    }
+}
+
+void FrameLibraryMoveTest::openPicturesFollowTheMove()
+{
+    const QString transformer = QStringLiteral("Transformer.jpg");
+    const QString frame = QStringLiteral("Window_frame.jpg");
+    QVERIFY(m_session.openFromLibrary({m_session.id(transformer), m_session.id(frame)}));
+    const QString target = m_folder + QStringLiteral("/moved-%1").arg(m_moves);
+    QVERIFY(QDir().mkpath(target));
+    const QString oldTransformer = rowPath(m_session.id(transformer));
+
+    chooseLibraryFolder(target);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(oldTransformer), 60000);
+    QTRY_COMPARE(LocationsSetting().managePath(), target);
+    QVERIFY(notices().isEmpty());
+    m_session.frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+
+    // Each card names its moved file; saves write there.
+    for (int index = 0; index < 2; ++index) {
+        QVERIFY(analysisTab::clickCard(area(), index));
+        IRTakedMaterial *picture = analysisTab::currentPicture(area());
+        QVERIFY(picture);
+        const QString moved = rowPath(picture->materialId());
+        QCOMPARE(QFileInfo(moved).path(), target);
+        QCOMPARE(picture->fullPath(), moved.toStdString());
+        QCOMPARE(strip()->currentItem()->data(FileListItem::PathRole).toString(), moved);
+        const int rules = rulesInFile(moved);
+        QVERIFY(rules > 0);
+        QVERIFY(m_session.draw(2, {{0.3 + 0.2 * index, 0.3}}));
+        area()->closeMessage();
+        QTRY_VERIFY(!area()->messageTip());
+        if (index == 0) {
+            QVERIFY(m_session.pressSave());
+        } else {
+            // The close question's Yes saves too.
+            m_session.answer = [](QDialog *dialog) {
+                auto *question = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
+                if (question && question->contentText() == WorkAreaWidget::tr("DoYouWantToSaveYourCQFFlwqKq"))
+                    answerTipOnScreen(question, QStringLiteral("confirm"));
+                else
+                    dialog->reject();
+            };
+            m_session.analysisMenus()->getAction<TabWindow::FileMenu>(26)->trigger();
+            m_session.answer = {};
+            QTRY_COMPARE(strip()->count(), 1);
+        }
+        QTRY_VERIFY(area()->messageTip());
+        QCOMPARE(m_session.messageText(), savedTo(moved));
+        QCOMPARE(area()->messageTip()->state(), 0);
+        QCOMPARE(rulesInFile(moved), rules + 1);
+    }
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), examples.size());
+}
+
+int main(int argc, char *argv[])
+{
+    return runInFreshHome(argc, argv, [](const QString &folder, int count, char **values) {
+        FrameLibraryMoveTest test(folder);
+        return QTest::qExec(&test, count, values);
+    });
+}
+
+#include "tst_frame_library_move.moc"
