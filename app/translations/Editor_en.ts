@@ -1396,6 +1396,22 @@
         <source>SwitchingTheReportTergRgSXDK</source>
         <translation>Switching the report template rebuilds the cover, the summary, the appendix and every page with a picture from the new template; changes made on them are lost. Pages without a picture keep their content. Continue?</translation>
     </message>
+    <message>
+        <source>TheTemplate%1CouldNotBeReadNoPageWasAdded</source>
+        <translation>The template &quot;%1&quot; could not be read. No page was added.</translation>
+    </message>
+    <message>
+        <source>TheTemplate%1CouldNotBeReadTheReportIsUnchanged</source>
+        <translation>The template &quot;%1&quot; could not be read. The report was left as it was.</translation>
+    </message>
+    <message>
+        <source>TheTemplate%1CouldNotBeReadNorAnyOther</source>
+        <translation>The template &quot;%1&quot; could not be read, nor could any shipped template: the content pages are empty.</translation>
+    </message>
+    <message>
+        <source>TheTemplate%1CouldNotBeReadTheReportUses%2</source>
+        <translation>The template &quot;%1&quot; could not be read. The report was made with the template &quot;%2&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::ExportTempMatrix</name>

@@ -237,6 +237,12 @@ private:
     };
     // Posts the steps; the content steps in the order of `contents`.
     void postGenerationSteps(const ReportTemplateInfo &choice, const QList<ContentStep> &contents);
+    // The choice with a template that loads whole: one that cannot be read
+    // gives way to the default, and the user is told; no template at all
+    // takes the default without a word.
+    ReportTemplateInfo withTemplateThatLoads(const ReportTemplateInfo &choice);
+    // Whether the template loads whole; says so by name when it does not.
+    bool templateLoadsOrSay(const QString &title, const QString &unchangedText);
     // Puts a kept entry back after the current one; null when it did not fit.
     EntryItem *restoreContentEntry(EntryItem *entry);
     EntryItem *generateCoverPage();

@@ -561,9 +561,14 @@ void ExportReportWidget::onAddPageWithTemplate()
     EntryContainer *container = entryContainer();
     if (!container || contentPageLimitReached())
         return;
+    // A page half read from a template that cannot be read would be added
+    // without a word.
+    const QString title = templateChoice().templateName;
+    if (!templateLoadsOrSay(title, tr("TheTemplate%1CouldNotBeReadNoPageWasAdded")))
+        return;
     auto *page = new ContentPageItemObj;
     page->clearCells();
-    loadTemplateInto(templateChoice().templateName, page);
+    loadTemplateInto(title, page);
     auto *entry = new ContentPageEntryItem(page);
     int position = -1;
     if (container->count() > 0)
@@ -650,6 +655,12 @@ void ExportReportWidget::onModifyReportTemplate()
     dialog.setModels(coverModel(), templateModel(), templateChoice());
     if (TesselControl::runModal(&dialog) != 1)
         return;
+    const ReportTemplateInfo choice = dialog.choice();
+    // Every page is rebuilt: a template that cannot be read would leave
+    // them without their pictures. No template chosen takes the default.
+    if (!choice.templateName.isEmpty()
+        && !templateLoadsOrSay(choice.templateName, tr("TheTemplate%1CouldNotBeReadTheReportIsUnchanged")))
+        return;
 
     TesselControl::CModalTipDialog ask;
     ask.setDialogSize(1);
@@ -660,7 +671,6 @@ void ExportReportWidget::onModifyReportTemplate()
     if (TesselControl::runModal(&ask) != 1)
         return;
 
-    const ReportTemplateInfo choice = dialog.choice();
     setTemplateChoice(choice);
     if (m_pWorkPreview)
         m_pWorkPreview->setPage(nullptr);
@@ -709,11 +719,8 @@ void ExportReportWidget::onReportTemplateSelected(QStandardItem *pTemplateItem)
     const QString title = pTemplateItem->text();
     // The page is emptied only for a template that loads whole: there is no
     // undo, and one that cannot be read would leave the page blank.
-    if (!m_templateMgr || !m_templateMgr->templateLoads(title)) {
-        showTip(tr("TemplateNotApplied"), tr("TheTemplate%1CouldNotBeReadThePageIsUnchanged").arg(title),
-                TesselControl::CModalTipDialog::WarningModel, TesselControl::CModalTipDialog::NormalSize);
+    if (!templateLoadsOrSay(title, tr("TheTemplate%1CouldNotBeReadThePageIsUnchanged")))
         return;
-    }
     const int keptId = page->mainPictureId();
     page->setMainRadiometricCell(nullptr);
     page->clearCells();
@@ -748,6 +755,15 @@ void ExportReportWidget::onReportTemplateSelected(QStandardItem *pTemplateItem)
         }
     }
     updateTemplatePanel(page);
+}
+
+bool ExportReportWidget::templateLoadsOrSay(const QString &title, const QString &unchangedText)
+{
+    if (m_templateMgr && m_templateMgr->templateLoads(title))
+        return true;
+    showTip(tr("TemplateNotApplied"), unchangedText.arg(title), TesselControl::CModalTipDialog::WarningModel,
+            TesselControl::CModalTipDialog::NormalSize);
+    return false;
 }
 
 void ExportReportWidget::onSavaAsTemplate()

@@ -4,6 +4,7 @@
 #include "app/control/takedMaterial/TakedMaterial.h"
 #include "app/report/editor/EntryView.h"
 #include "app/report/editor/ProgressWidget.h"
+#include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/model/AppendixPageEntryItem.h"
 #include "app/report/model/ContentPageEntryItem.h"
 #include "app/report/model/ContentPageItemObj.h"
@@ -14,6 +15,7 @@
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/SummaryPageEntryItem.h"
 #include "app/report/output/ReportGenerator.h"
+#include "platform/tesselcontrol/CNomalMessage.h"
 #include "senv/svc/task/IdleProcesser.h"
 #include "senv/svc/util/FreedMemory.h"
 
@@ -88,8 +90,27 @@ void ExportReportWidget::generatePages(const ReportTemplateInfo &choice)
     postGenerationSteps(choice, contents);
 }
 
-void ExportReportWidget::postGenerationSteps(const ReportTemplateInfo &choice, const QList<ContentStep> &contents)
+ReportTemplateInfo ExportReportWidget::withTemplateThatLoads(const ReportTemplateInfo &choice)
 {
+    // Pages from a template that cannot be read would hold no picture.
+    if (!m_templateMgr || m_templateMgr->templateLoads(choice.templateName))
+        return choice;
+    ReportTemplateInfo used = choice;
+    used.templateName = m_templateMgr->shippedTemplateThatLoads();
+    if (choice.templateName.isEmpty())
+        return used;
+    const QString text = used.templateName.isEmpty()
+                             ? tr("TheTemplate%1CouldNotBeReadNorAnyOther").arg(choice.templateName)
+                             : tr("TheTemplate%1CouldNotBeReadTheReportUses%2").arg(choice.templateName, used.templateName);
+    // The report is made all the same: a warning (state 2) that asks
+    // nothing and stays until closed.
+    TesselControl::CNomalMessage::showInWindow(this, 2, text, 0);
+    return used;
+}
+
+void ExportReportWidget::postGenerationSteps(const ReportTemplateInfo &asked, const QList<ContentStep> &contents)
+{
+    const ReportTemplateInfo choice = withTemplateThatLoads(asked);
     const bool withCover = choice.coverName() != builtinTitle(QStringLiteral("None"));
     const int steps = (withCover ? 1 : 0) + (choice.withSummary() ? 1 : 0) + (choice.withAppendix() ? 1 : 0)
                       + contents.size();

@@ -312,6 +312,16 @@ bool ReportTemplateMgr::templateLoads(const QString &title)
     return loadTemplate(title, &trial);
 }
 
+QString ReportTemplateMgr::shippedTemplateThatLoads()
+{
+    for (const QString &name : shippedTemplateNames()) {
+        const QString title = builtinTitle(name);
+        if (templateLoads(title))
+            return title;
+    }
+    return QString();
+}
+
 bool ReportTemplateMgr::saveTemplate(const QString &title, ReportPageItemObj *page)
 {
     if (!page || !findItem(title))

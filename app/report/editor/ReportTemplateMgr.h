@@ -68,6 +68,10 @@ public:
     // Whether the template loads whole, tried on a page of its own: what a
     // page is emptied for must load first.
     bool templateLoads(const QString &title);
+    // The title of the first shipped template that loads whole, the default
+    // first: what a report is made with when its chosen template cannot be
+    // read. Empty when none loads.
+    QString shippedTemplateThatLoads();
     // Writes title.dat (kind 11, through a temporary file) and title.png and
     // refreshes the bytes; the caller appends the item to the model first.
     // When the data cannot be written, a row that held no template before

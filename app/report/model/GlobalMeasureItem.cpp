@@ -41,10 +41,9 @@ void GlobalMeasureItem::resetItems()
     m_rowVisible.clear();
     m_texts.clear();
     showAllKeys();
-    for (int key = 0; key < KeyCount; ++key) {
-        const bool zero = key == Humidity || key == Emissivity;
-        m_texts.insert(key, {parameterTitle(key), zero ? QStringLiteral("0") : QString()});
-    }
+    // Names only: without a picture there are no values to print.
+    for (int key = 0; key < KeyCount; ++key)
+        m_texts.insert(key, {parameterTitle(key), QString()});
     if (rowCount() < KeyCount)
         appendRows(KeyCount - rowCount());
     else if (rowCount() > KeyCount)
@@ -58,16 +57,22 @@ void GlobalMeasureItem::takeParameters()
     RadiometricCellItem *cell = linkedPic();
     if (!cell || !cell->isTypeOf(RadiometricCellItem::Type))
         return;
-    // Zeros while the picture is not loaded or not radiometric.
+    // Without a picture, or while its data are not there (the cell reports
+    // again then), the rows carry their names and no value: zeros would be
+    // read as measured.
     MeasureParameters parameters;
-    cell->measureParameters(parameters);
-    m_texts.insert(Distance, {parameterTitle(Distance), QString::number(parameters.distance, 'g', 6)});
-    m_texts.insert(Humidity, {parameterTitle(Humidity), localeFloatText(parameters.humidity, 'f', 0)});
-    m_texts.insert(Emissivity, {parameterTitle(Emissivity), QString::number(parameters.emissivity, 'g', 6)});
-    m_texts.insert(ReflectedTemperature, {parameterTitle(ReflectedTemperature),
-                                          QString::number(parameters.reflectedTemperature, 'g', 6)});
-    m_texts.insert(AmbientTemperature, {parameterTitle(AmbientTemperature),
-                                        QString::number(parameters.ambientTemperature, 'g', 6)});
+    if (cell->hasPicture() && cell->measureParameters(parameters)) {
+        m_texts.insert(Distance, {parameterTitle(Distance), QString::number(parameters.distance, 'g', 6)});
+        m_texts.insert(Humidity, {parameterTitle(Humidity), localeFloatText(parameters.humidity, 'f', 0)});
+        m_texts.insert(Emissivity, {parameterTitle(Emissivity), QString::number(parameters.emissivity, 'g', 6)});
+        m_texts.insert(ReflectedTemperature, {parameterTitle(ReflectedTemperature),
+                                              QString::number(parameters.reflectedTemperature, 'g', 6)});
+        m_texts.insert(AmbientTemperature, {parameterTitle(AmbientTemperature),
+                                            QString::number(parameters.ambientTemperature, 'g', 6)});
+    } else {
+        for (int key = 0; key < KeyCount; ++key)
+            m_texts.insert(key, {parameterTitle(key), QString()});
+    }
     const int wanted = visibleKeys().size();
     if (wanted > rowCount())
         appendRows(wanted - rowCount());
@@ -84,9 +89,10 @@ QString GlobalMeasureItem::shownValue(int key) const
 
 QString GlobalMeasureItem::shownValue(int key, int lengthUnit, int tempUnit) const
 {
-    if (!m_texts.contains(key))
-        return QString();
     const QString taken = m_texts.value(key).second;
+    // No value taken is no value shown, not a zero with its unit.
+    if (taken.isEmpty())
+        return QString();
     switch (key) {
     case Distance:
         return localeDoubleText(convertLength(taken.toDouble(), InternationalSetting::Meter, lengthUnit), 'f', 1)

@@ -73,10 +73,11 @@ void InstrumentInfoItem::refresh()
     std::string texts[3];
     cell->deviceTexts(texts);
     std::int64_t time = 0;
-    cell->shootTime(time);
+    // No picture has no shooting time, not an unknown one.
+    const QString shot = cell->shootTime(time) ? shootingTimeText(time) : QString();
     m_items.insert(ModelKey, qMakePair(itemTitle(ModelKey), QString::fromStdString(texts[1])));
     m_items.insert(SerialKey, qMakePair(itemTitle(SerialKey), serialText(texts[2])));
-    m_items.insert(ShootingTimeKey, qMakePair(itemTitle(ShootingTimeKey), shootingTimeText(time)));
+    m_items.insert(ShootingTimeKey, qMakePair(itemTitle(ShootingTimeKey), shot));
     setRowCount(visibleCount());
     fillVisibleItems();
 }

@@ -34,10 +34,13 @@ void SummaryItem::writeHeader()
         setCellData(0, column, QCoreApplication::translate("QObject", keys[column]), DisplayTextRole);
 }
 
-void SummaryItem::setPictures(const std::vector<RadiometricCellItem *> &cells)
+void SummaryItem::setPictures(const std::vector<RadiometricCellItem *> &all)
 {
-    if (cells.empty())
-        return;
+    std::vector<RadiometricCellItem *> cells;
+    for (RadiometricCellItem *cell : all) {
+        if (cell && cell->hasPicture())
+            cells.push_back(cell);
+    }
     writeHeader();
     const int wanted = int(cells.size()) + 1;
     if (wanted > rowCount())
@@ -46,13 +49,10 @@ void SummaryItem::setPictures(const std::vector<RadiometricCellItem *> &cells)
         removeLastRows(rowCount() - wanted);
     for (int i = 0; i < int(cells.size()); ++i) {
         RadiometricCellItem *cell = cells[size_t(i)];
+        const QString name = cell->pictureName();
         std::int64_t time = 0;
-        QString name;
-        if (cell) {
-            name = cell->pictureName();
-            if (!cell->shootTime(time))
-                time = 0;
-        }
+        if (!cell->shootTime(time))
+            time = 0;
         QString date;
         QString clock;
         if (time == 0 || time == -1 || time == UnknownShootTime) {

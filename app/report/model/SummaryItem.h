@@ -30,8 +30,9 @@ public:
     void update(ISubject<RadiometricCellItem> *subject) override;
     using QGraphicsItem::update;
 
-    // One row per cell, in this order; an empty list changes nothing.
-    // Remarks stay with their row positions.
+    // One row per cell that shows a picture, in this order: a cell without
+    // one has no name, date or time to give. No such cell leaves the header
+    // alone. Remarks stay with their row positions.
     void setPictures(const std::vector<RadiometricCellItem *> &cells);
 
 private:

@@ -43,8 +43,7 @@ QList<RadiometricCellItem *> SummaryPageEntryItem::refreshSummaryPictures()
         if (RadiometricCellItem *cell = contentPage->mainRadiometricCell())
             cells.append(cell);
     }
-    if (!cells.isEmpty())
-        summaryPage()->setSummaryPictures(std::vector<RadiometricCellItem *>(cells.begin(), cells.end()));
+    summaryPage()->setSummaryPictures(std::vector<RadiometricCellItem *>(cells.begin(), cells.end()));
     return cells;
 }
 

@@ -27,9 +27,9 @@ public:
     SummaryPageItemObj *summaryPage() const;
 
     // Hands the main radiometric cells of the list's content pages, in list
-    // order, to the summary page and returns them. An empty list is not
-    // handed over (the page keeps what it had); outside a container nothing
-    // happens.
+    // order, to the summary page and returns them; none leaves the summary
+    // listing no picture, not the pictures of pages that are gone. Outside
+    // a container nothing happens.
     QList<RadiometricCellItem *> refreshSummaryPictures();
 
     using QGraphicsItem::update;

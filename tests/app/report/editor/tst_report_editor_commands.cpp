@@ -50,6 +50,7 @@
 #include <QStackedWidget>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -217,6 +218,67 @@ struct TemplateFiles
     QStringList names;
 };
 
+// An editor whose store lists the user template `own` (one text cell) and
+// `title` with `bytes` (a row without data when empty), showing a page made
+// from `own` to which the user added a logo.
+struct TwoTemplatesEditor
+{
+    TwoTemplatesEditor(const QString &own, const QString &title, const QByteArray &bytes)
+        : onDisk(files(own, title, bytes))
+    {
+        editor.initialize();
+        store = editor.templateMgr();
+        QVERIFY(store);
+        QStandardItemModel *model = store->templateModel();
+        QTRY_VERIFY(!model->findItems(own).isEmpty());
+        if (bytes.isEmpty())
+            model->appendRow(new QStandardItem(title));
+        QTRY_VERIFY(!model->findItems(title).isEmpty());
+        page = addPageFromTemplate(editor, own);
+        QVERIFY(page);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    }
+    static QMap<QString, QByteArray> files(const QString &own, const QString &title, const QByteArray &bytes)
+    {
+        FilledPage ownSource({{64}});
+        QMap<QString, QByteArray> files{{own, pageBytes(ownSource.page)}};
+        if (!bytes.isEmpty())
+            files.insert(title, bytes);
+        return files;
+    }
+
+    TemplateFiles onDisk;
+    ExportReportWidget editor;
+    ReportTemplateMgr *store = nullptr;
+    ContentPageItemObj *page = nullptr;
+};
+
+// Rows of template bytes for each road: a whole template that applies, and
+// ones that cannot be read.
+void unreadableTemplateRows(const QStringList &roads)
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: a row without data
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("applies");
+
+    FilledPage source({{}, {32, 32}});
+    QVERIFY(source.page->insertCell(new HistogramChartItem(32, 9), -1, 2));
+    const QByteArray whole = pageBytes(source.page);
+    const QByteArray cut = whole.left(whole.size() * 2 / 3);
+    // A user template's kind, 00 00 00 0B, then another program's data.
+    const QByteArray foreign = whole.left(4) + QByteArray::fromHex("504b0304") + QByteArray("site survey, sheet 3");
+
+    for (const QString &road : roads) {
+        const QByteArray tag = road.toLatin1();
+        QTest::newRow(tag + ": whole template") << whole << road << true;
+        QTest::newRow(tag + ": truncated .dat") << cut << road << false;
+        QTest::newRow(tag + ": foreign .dat") << foreign << road << false;
+        QTest::newRow(tag + ": kind alone") << whole.left(4) << road << false;
+        QTest::newRow(tag + ": row without data") << QByteArray() << road << false;
+    }
+}
+
 } // namespace
 
 class TestReportEditorCommands : public QObject
@@ -251,6 +313,8 @@ private slots:
     void failedTemplateSaveIsNotOffered();
     void unreadableTemplateLeavesThePage_data();
     void unreadableTemplateLeavesThePage();
+    void unreadableTemplateLeavesTheReport_data();
+    void unreadableTemplateLeavesTheReport();
     void switchingTheReportTemplate_data();
     void switchingTheReportTemplate();
 
@@ -544,6 +608,21 @@ void TestReportEditorCommands::contentPageLimit()
     QFETCH(QString, command);
     ExportReportWidget editor;
     editor.initialize();
+    // A content page is made from a template that loads.
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+    const QString saved = store->templatesFolder() + QStringLiteral("Tank B");
+    const auto removeSaved = qScopeGuard([saved] {
+        QFile::remove(saved + QStringLiteral(".dat"));
+        QFile::remove(saved + QStringLiteral(".png"));
+    });
+    {
+        FilledPage source({{16}});
+        QVERIFY(store->saveAsTemplate(QStringLiteral("Tank B"), source.page));
+    }
+    ReportTemplateInfo choice = editor.templateChoice();
+    choice.templateName = QStringLiteral("Tank B");
+    editor.setTemplateChoice(choice);
     EntryContainer *container = editor.entryContainer();
     QVERIFY(container);
     for (int i = 0; i < 255; ++i)
@@ -872,24 +951,7 @@ void TestReportEditorCommands::failedTemplateSaveIsNotOffered()
 
 void TestReportEditorCommands::unreadableTemplateLeavesThePage_data()
 {
-    QTest::addColumn<QByteArray>("bytes"); // empty: a row without data
-    QTest::addColumn<QString>("road");
-    QTest::addColumn<bool>("applies");
-
-    FilledPage source({{}, {32, 32}});
-    QVERIFY(source.page->insertCell(new HistogramChartItem(32, 9), -1, 2));
-    const QByteArray whole = pageBytes(source.page);
-    const QByteArray cut = whole.left(whole.size() * 2 / 3);
-    // Listed by its kind, but another program's data after it.
-    const QByteArray foreign = whole.left(4) + QByteArray::fromHex("504b0304") + QByteArray("site survey, sheet 3");
-
-    for (const QString &road : {QStringLiteral("menu"), QStringLiteral("panel")}) {
-        const QByteArray tag = road.toLatin1();
-        QTest::newRow(tag + ": whole template") << whole << road << true;
-        QTest::newRow(tag + ": truncated .dat") << cut << road << false;
-        QTest::newRow(tag + ": foreign .dat") << foreign << road << false;
-        QTest::newRow(tag + ": row without data") << QByteArray() << road << false;
-    }
+    unreadableTemplateRows({QStringLiteral("menu"), QStringLiteral("panel")});
 }
 
 // A template chosen in Replace the template or in the page-layout panel
@@ -903,28 +965,12 @@ void TestReportEditorCommands::unreadableTemplateLeavesThePage()
     const QString title = QStringLiteral("Pump 6");
     const QString own = QStringLiteral("Tank C");
 
-    // The page was built from a template of one text cell, then the user
-    // added a logo.
-    FilledPage ownSource({{64}});
-    QMap<QString, QByteArray> files{{own, pageBytes(ownSource.page)}};
-    if (!bytes.isEmpty())
-        files.insert(title, bytes);
-    TemplateFiles onDisk(files);
-
-    ExportReportWidget editor;
-    editor.initialize();
-    ReportTemplateMgr *store = editor.templateMgr();
-    QVERIFY(store);
-    QStandardItemModel *model = store->templateModel();
-    QTRY_VERIFY(!model->findItems(own).isEmpty());
-    if (bytes.isEmpty())
-        model->appendRow(new QStandardItem(title));
-    QTRY_VERIFY(!model->findItems(title).isEmpty());
-
-    ContentPageItemObj *page = addPageFromTemplate(editor, own);
-    QVERIFY(page);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    TwoTemplatesEditor fixture(own, title, bytes);
+    if (QTest::currentTestFailed())
+        return;
+    ExportReportWidget &editor = fixture.editor;
+    ReportTemplateMgr *store = fixture.store;
+    ContentPageItemObj *page = fixture.page;
     const QByteArray before = pageBytes(page);
 
     QList<ModalLogEntry> tips;
@@ -959,6 +1005,116 @@ void TestReportEditorCommands::unreadableTemplateLeavesThePage()
     QCOMPARE(tips.last().text, editorText("TheTemplate%1CouldNotBeReadThePageIsUnchanged").arg(title));
     QCOMPARE(pageBytes(page), before);
     QCOMPARE(page->templateName(), own);
+}
+
+void TestReportEditorCommands::unreadableTemplateLeavesTheReport_data()
+{
+    unreadableTemplateRows({QStringLiteral("content page"), QStringLiteral("report template")});
+}
+
+// A content page added from the page list's menu, and a new template for
+// the whole report chosen through the tool bar, are built only from a
+// template that loads whole: one that cannot be read leaves every page as
+// it was and says so, naming it.
+void TestReportEditorCommands::unreadableTemplateLeavesTheReport()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, road);
+    QFETCH(bool, applies);
+    const QString title = QStringLiteral("Pump 7");
+    const QString own = QStringLiteral("Tank C");
+
+    // A report of two pages, the user's logo on the first.
+    TwoTemplatesEditor fixture(own, title, bytes);
+    if (QTest::currentTestFailed())
+        return;
+    ExportReportWidget &editor = fixture.editor;
+    ReportTemplateMgr *store = fixture.store;
+    editor.onAddBlankPage();
+    EntryContainer *container = editor.entryContainer();
+    QCOMPARE(container->count(), 2);
+    QList<ReportPageItemObj *> pagesBefore;
+    QList<QByteArray> bytesBefore;
+    for (EntryItem *entry : container->entryItems()) {
+        pagesBefore << entry->page();
+        bytesBefore << pageBytes(entry->page());
+    }
+    // The template the report's pages are made from, as the chooser or the
+    // preferences leave it.
+    ReportTemplateInfo choice = editor.templateChoice();
+    choice.templateName = road == QLatin1String("content page") ? title : own;
+    editor.setTemplateChoice(choice);
+    clearModalLog();
+
+    setSuppressedModalHandler([&](QDialog *dialog) {
+        if (auto *chooser = qobject_cast<ChooseTemplateDialog *>(dialog)) {
+            const auto select = [](QListView *list, const QString &text) {
+                auto *listed = qobject_cast<QStandardItemModel *>(list->model());
+                QVERIFY(listed);
+                const QList<QStandardItem *> found = listed->findItems(text);
+                QVERIFY2(!found.isEmpty(), qPrintable(text));
+                list->selectionModel()->select(found.first()->index(), QItemSelectionModel::ClearAndSelect);
+            };
+            select(chooser->coverList(), ReportTemplateMgr::builtinTitle(QStringLiteral("None")));
+            select(chooser->templateList(), title);
+            chooser->findChild<QPushButton *>(QStringLiteral("confirmBtn"))->click();
+            return;
+        }
+        // The question before a whole report is rebuilt is declined; a
+        // notice is closed.
+        if (auto *tip = qobject_cast<CModalTipDialog *>(dialog)) {
+            if (tip->contentText() == editorText("SwitchingTheReportTergRgSXDK"))
+                tip->GetCancelBtn()->click();
+            else
+                answerTipOnScreen(tip, QStringLiteral("confirm"));
+        }
+    });
+    if (road == QLatin1String("content page")) {
+        pickInPageMenu(editor, container->entryAt(0), [](QAction *action) {
+            return action->text() == editorText("ContentPageCCPCRbKUtr");
+        });
+    } else {
+        QToolButton *modify = nullptr;
+        for (QToolButton *button : editor.toolBarWidget()->findChildren<QToolButton *>()) {
+            if (button->defaultAction() && button->defaultAction()->toolTip() == editorText("ModifyReportTemplatejDMHlrPH"))
+                modify = button;
+        }
+        QVERIFY(modify && modify->isEnabled());
+        QTest::mouseClick(modify, Qt::LeftButton);
+    }
+
+    QStringList texts;
+    for (const ModalLogEntry &entry : modalLog())
+        texts << entry.text;
+    const bool contentRoad = road == QLatin1String("content page");
+    if (applies) {
+        QVERIFY2(!texts.join(QLatin1Char(' ')).contains(title), qPrintable(texts.join(QLatin1Char('|'))));
+        if (contentRoad) {
+            QCOMPARE(container->count(), 3);
+            auto *added = qobject_cast<ContentPageItemObj *>(editor.currentPage());
+            QVERIFY(added && !pagesBefore.contains(added));
+            ContentPageItemObj expected;
+            QVERIFY(store->loadTemplate(title, &expected));
+            QCOMPARE(pageBytes(added), pageBytes(&expected));
+            QCOMPARE(added->templateName(), title);
+        } else {
+            // It got as far as the question, which was declined.
+            QCOMPARE(texts.last(), editorText("SwitchingTheReportTergRgSXDK"));
+            QCOMPARE(container->count(), 2);
+        }
+        return;
+    }
+    const QString said = contentRoad ? editorText("TheTemplate%1CouldNotBeReadNoPageWasAdded")
+                                     : editorText("TheTemplate%1CouldNotBeReadTheReportIsUnchanged");
+    QCOMPARE(modalLog().last().contentTitle, editorText("TemplateNotApplied"));
+    QCOMPARE(modalLog().last().text, said.arg(title));
+    QVERIFY(!texts.contains(editorText("SwitchingTheReportTergRgSXDK")));
+    QCOMPARE(container->count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(container->entryAt(i)->page(), pagesBefore.at(i));
+        QCOMPARE(pageBytes(pagesBefore.at(i)), bytesBefore.at(i));
+    }
+    QCOMPARE(editor.templateChoice().templateName, choice.templateName);
 }
 
 void TestReportEditorCommands::switchingTheReportTemplate_data()

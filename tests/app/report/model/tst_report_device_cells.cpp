@@ -461,10 +461,13 @@ private slots:
                  (QStringList{InstrumentInfoItem::itemTitle(0) + QStringLiteral("|TX-640"),
                               InstrumentInfoItem::itemTitle(1) + QStringLiteral("|345678901"),
                               InstrumentInfoItem::itemTitle(2) + QStringLiteral("|2023-11-14 22:13:20")}));
-        // A linked cell without picture: empty texts, unknown time.
+        // A linked cell without picture: no values, no "Unknown" time
+        // either; the titles stay.
         fixture.second->setTakedMaterial(nullptr);
-        QCOMPARE(tableTexts(instrument).last(), InstrumentInfoItem::itemTitle(2) + QLatin1Char('|') + unknown());
-        QCOMPARE(tableTexts(instrument).first(), InstrumentInfoItem::itemTitle(0) + QLatin1Char('|'));
+        QStringList noValues;
+        for (int key = 0; key < 3; ++key)
+            noValues << InstrumentInfoItem::itemTitle(key) + QLatin1Char('|');
+        QCOMPARE(tableTexts(instrument), noValues);
 
         fixture.page->deleteCell(fixture.second);
         QCOMPARE(instrument.linkedPic(), nullptr);

@@ -283,6 +283,32 @@ private slots:
         QCOMPARE(expected[4], row(label("TheEnvironmentTemperCOFDvJQz"), values[4]));
     }
 
+    // A table linked to a picture cell that shows no picture names its
+    // rows and prints no value: no distance 0.0 m, humidity 0 % or
+    // emissivity 0 that no picture has. The values come with the picture
+    // and go with it.
+    void globalWithoutPicture()
+    {
+        MeasurePage fixture;
+        fixture.global->setLinkedPic(fixture.radiometric);
+        QStringList names;
+        for (int key = 0; key < 5; ++key)
+            names << row(GlobalMeasureItem::parameterTitle(key), QString());
+        QCOMPARE(tableRows(*fixture.global), names);
+
+        fixture.radiometric->setTakedMaterial(&fixture.picture);
+        fixture.radiometric->notifyObservers();
+        QCOMPARE(tableRows(*fixture.global)[2], row(label("Emissivity"), "0.95"));
+
+        fixture.radiometric->setTakedMaterial(nullptr);
+        fixture.radiometric->notifyObservers();
+        QCOMPARE(tableRows(*fixture.global), names);
+        // A unit change prints no unit alone either.
+        InternationalSetting().setLengthUnit(InternationalSetting::Feet);
+        fixture.global->onDistUnitChanged(0, InternationalSetting::Feet);
+        QCOMPARE(tableRows(*fixture.global), names);
+    }
+
     void globalVisibility()
     {
         MeasurePage fixture;
@@ -324,12 +350,11 @@ private slots:
         QCOMPARE(fixture.expert->groupCount(), 0);
         QCOMPARE(fixture.expert->rowVisibleMap(), (QMap<int, bool>{{0, true}, {1, true}, {2, true}}));
         QCOMPARE(fixture.global->linkedPic(), nullptr);
-        // All five rows again; empty value texts read as 0.
-        const QString zeroC = "0.0" + temperatureUnitText(0);
-        const QStringList values{"0.0" + lengthUnitText(0), "0%", "0", zeroC, zeroC};
+        // All five rows again, named and without values: no picture
+        // measured zeros.
         QStringList expected;
         for (int key = 0; key < 5; ++key)
-            expected << row(GlobalMeasureItem::parameterTitle(key), values[key]);
+            expected << row(GlobalMeasureItem::parameterTitle(key), QString());
         QCOMPARE(tableRows(*fixture.global), expected);
         QCOMPARE(fixture.global->rowVisibleMap().values(), QVector<bool>(5, true).toList());
     }

@@ -13,6 +13,7 @@
 #include "app/report/model/EntryContainer.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportScene.h"
+#include "app/report/model/SummaryItem.h"
 #include "app/report/model/SummaryPageEntryItem.h"
 #include "app/report/model/SummaryPageItemObj.h"
 #include "senv/svc/cache/PixmapKeyCache.h"
@@ -872,8 +873,16 @@ void TestReportPageList::summaryGathersMainPictures()
     list.container->insertEntry(0, new ContentPageEntryItem(pageWithMainCell(&picture, &firstCell)));
     list.container->appendEntry(new CoverEntryItem(new CoverPageItemObj));
     QCOMPARE(summary->refreshSummaryPictures(), (QList<RadiometricCellItem *>{firstCell, secondCell}));
+    SummaryItem *table = summary->summaryPage()->summaryItem();
+    QCOMPARE(table->rowCount(), 3);
     firstCell->setTakedMaterial(nullptr);
     secondCell->setTakedMaterial(nullptr);
+
+    // Once their pages are gone the summary names neither picture.
+    delete list.container->takeEntryAt(0);
+    delete list.container->takeEntryAt(0);
+    QVERIFY(summary->refreshSummaryPictures().isEmpty());
+    QCOMPARE(table->rowCount(), 1);
 }
 
 void TestReportPageList::thumbnailKeyAndFullSizePicture()

@@ -1,5 +1,6 @@
 // The summary page's table: header, one row per picture with name, date and
-// time, remarks that keep their rows, and a record that is never read.
+// time, none for a cell without picture, remarks that keep their rows, and a
+// record that is never read.
 #include "app/report/editor/ConfigUI.h"
 #include "app/report/model/AbstractTableItem.h"
 #include "app/report/model/ReportLineItemObj.h"
@@ -110,15 +111,15 @@ private slots:
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(rowTexts(*table, 1), (QStringList{"IR_3.jpg", "2021-01-01", "02:02:02", "remark 1"}));
         QCOMPARE(rowTexts(*table, 2), (QStringList{"IR_1.jpg", "2021-01-01", "00:00:00", "remark 2"}));
-        // An empty list changes nothing.
-        page.setSummaryPictures({});
-        QCOMPARE(table->rowCount(), 3);
-        QCOMPARE(rowTexts(*table, 2)[3], QStringLiteral("remark 2"));
         // A longer list again: the new row's remark starts empty and is selectable.
         page.setSummaryPictures(pictures.cells);
         QCOMPARE(table->rowCount(), 4);
         QCOMPARE(rowTexts(*table, 3)[3], QString());
         QVERIFY(table->grid()->cellAt(3, 3)->isSelectable());
+        // No picture left: the header alone, not the names of pictures gone.
+        page.setSummaryPictures({});
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(rowTexts(*table, 0)[0], label("TheFileName"));
     }
 
     void shootTimes_data()
@@ -150,16 +151,21 @@ private slots:
         QCOMPARE(rowTexts(table, 1), (QStringList{"IR_1.jpg", date, clock, ""}));
     }
 
+    // A page whose picture cell shows no picture gets no row: no empty
+    // name with an "Unknown" date and time. The pictures around it keep
+    // their order.
     void cellWithoutPicture()
     {
-        Pictures pictures(1);
+        Pictures pictures(2);
         auto *empty = new RadiometricCellItem(32, 9);
         pictures.page.insertCell(empty, 0, 5);
         SummaryItem table;
+        table.setPictures({pictures.cells[1], empty, nullptr, pictures.cells[0]});
+        QCOMPARE(table.rowCount(), 3);
+        QCOMPARE(rowTexts(table, 1), (QStringList{"IR_2.jpg", "2021-01-01", "01:01:01", ""}));
+        QCOMPARE(rowTexts(table, 2), (QStringList{"IR_1.jpg", "2021-01-01", "00:00:00", ""}));
         table.setPictures({empty, nullptr});
-        const QString unknown = label("Unknown");
-        QCOMPARE(rowTexts(table, 1), (QStringList{"", unknown, unknown, ""}));
-        QCOMPARE(rowTexts(table, 2), (QStringList{"", unknown, unknown, ""}));
+        QCOMPARE(table.rowCount(), 1);
     }
 
     void recordIsWrittenNeverRead()
