@@ -69,12 +69,15 @@ TakedMaterial::TakedMaterial(TakedMaterialRecord &&record)
     // The record no longer owns the blocks' cache entries.
     record.pictureBytes.cacheId = 0;
     record.secondBlock.cacheId = 0;
+    // A record is read from its file just now.
+    confirmFileStamp();
 }
 
 TakedMaterial::TakedMaterial(const TakedMaterialRecord &record)
     : m_takedId(-1)
 {
     assignFromRecord(record);
+    confirmFileStamp();
 }
 
 TakedMaterial::~TakedMaterial()
@@ -563,7 +566,8 @@ bool TakedMaterial::takeFresh(const std::shared_ptr<TakedMaterial> &fresh)
 
 bool TakedMaterial::isSamePictureAs(const TakedMaterial &fresh) const
 {
-    if (m_info.pictureType == 1)
+    // A picture that has read nothing of a file yet takes its first parse.
+    if (neverRead())
         return true;
     if (fresh.m_info.pictureType != m_info.pictureType || fresh.m_captureInfo.shootTime != m_captureInfo.shootTime)
         return false;
@@ -581,14 +585,21 @@ bool TakedMaterial::isFileUnchanged() const
     return m_info.fullPath == m_confirmedPath && stamp == m_confirmedStamp;
 }
 
+bool TakedMaterial::neverRead() const
+{
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    return m_confirmedPath.empty();
+}
+
 bool TakedMaterial::fileHoldsThisPicture()
 {
-    if (m_info.pictureType == 1 || isFileUnchanged())
+    if (neverRead() || isFileUnchanged())
         return true;
     const std::string path = m_info.fullPath;
     const FileStamp stamp = fileStampOf(QString::fromStdString(path));
+    // No file there: nothing to mix in, and a write says why it fails.
     if (!stamp.isKnown())
-        return false;
+        return true;
     // Written since, by this program (a colour tag from the library) or by
     // another: only a parse tells whether it is still this picture.
     std::shared_ptr<TakedMaterial> fresh;

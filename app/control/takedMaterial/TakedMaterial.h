@@ -137,11 +137,12 @@ public:
     bool reloadNow();
 
     // Whether `fresh`, read from this picture's file, is this same picture
-    // (kind, shoot time, camera texts). A picture not parsed yet takes any.
+    // (kind, shoot time, camera texts). A picture that read no file yet
+    // takes any.
     bool isSamePictureAs(const TakedMaterial &fresh) const;
-    // Whether the picture's file still holds this picture; the file is read
-    // again only when it was written since it was last found to. A file
-    // another picture was written into gives this one no data.
+    // False when the picture's file now holds another picture, which gives
+    // this one no data; the file is read again only when it was written
+    // since it was last found to hold this one. No file there is no other.
     bool fileHoldsThisPicture();
     // The file as it stands now holds this picture: just parsed or written.
     void confirmFileStamp();
@@ -202,6 +203,8 @@ private:
     bool takeFresh(const std::shared_ptr<TakedMaterial> &fresh);
     // The file's stamp is the one it had when last found to hold this picture.
     bool isFileUnchanged() const;
+    // Nothing of a file was read into the picture yet (a light picture).
+    bool neverRead() const;
     int registeredTakedId() const;
 
     int m_takedId;
