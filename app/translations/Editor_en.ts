@@ -2498,6 +2498,17 @@ Choose another name and try again.</translation>
     </message>
 </context>
 <context>
+    <name>Ovrana::PictureFileTargets</name>
+    <message>
+        <source>TheFile%1IsOpenInTheAnalysisAs%2</source>
+        <translation>The file %1 is open in the analysis as &quot;%2&quot; and is not written over. Choose another name, or close that picture first.</translation>
+    </message>
+    <message>
+        <source>TheFile%1BelongsToTheLibraryPicture%2</source>
+        <translation>The file %1 belongs to the library picture &quot;%2&quot; and is not written over. Choose another name.</translation>
+    </message>
+</context>
+<context>
     <name>Ovrana::PictureInfoDock</name>
     <message>
         <source>CapturedTime</source>
@@ -4177,6 +4188,14 @@ Choose another name and try again.</translation>
     <message>
         <source>TheFile%1CannotBeWritten%2</source>
         <translation>%1 cannot be written (%2)</translation>
+    </message>
+    <message>
+        <source>ThePicture%1IsStillBeingImported</source>
+        <translation>the picture &quot;%1&quot; is still being copied into the library, and its file is the one it was imported from. Save it once the import has finished</translation>
+    </message>
+    <message>
+        <source>TheFile%1NowHoldsAnotherPictureUse%2</source>
+        <translation>the file &quot;%1&quot; now holds another picture, written there since this one was opened. Use &quot;%2&quot; to save this picture in a new file</translation>
     </message>
 </context>
 <context>

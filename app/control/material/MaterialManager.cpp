@@ -674,8 +674,11 @@ bool MaterialManager::addBatchNewMaterial(IdList &ids, const std::vector<std::st
     IdList newIds;
     if (!database->insertNewMaterials(newIds, rowPaths, isReference))
         return false;
-    for (std::size_t i = 0; i < newIds.size() && i < paths.size(); ++i)
+    for (std::size_t i = 0; i < newIds.size() && i < paths.size(); ++i) {
         createMaterial(newIds[i], paths[i], isReference);
+        if (!isReference)
+            m_awaitingCopy.insert(newIds[i]);
+    }
     ids.insert(ids.end(), newIds.begin(), newIds.end());
     return true;
 }
@@ -713,7 +716,10 @@ bool MaterialManager::modBatchMaterialColorTag(const IdList &ids, int colorTag)
     for (int id : ids) {
         if (Material *material = findMaterial(id)) {
             material->setColorTag(ColorTag(colorTag));
-            paths.push_back(material->getFileDir());
+            // Until its copy lands the picture names the user's source file;
+            // the copy takes the tag when it does.
+            if (!isAwaitingCopy(id))
+                paths.push_back(material->getFileDir());
         }
     }
     const LifeGuardObserver guard = m_guard.observer();

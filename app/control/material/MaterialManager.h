@@ -131,6 +131,19 @@ public:
     bool deleteBatchOriginalFile(const IdList &ids);
     // True when the file lies in the library folder itself.
     static bool isInLibraryFolder(const std::string &path);
+    // The library picture whose file `path` names, by any spelling or
+    // link, or 0. A picture whose copy is still on its way names the user's
+    // own file, which is not the library's.
+    int findIdByFile(const std::string &path) const;
+    // Whether an import is still copying the picture into the library
+    // folder; until its copy lands it names the user's source file.
+    bool isAwaitingCopy(int id) const { return m_awaitingCopy.count(id) != 0; }
+    // The record an import stores once the picture's copy landed (its
+    // file_dir) takes what the user gave the picture meanwhile, its name and
+    // colour tag; the tag is written into the copy.
+    void carryIntoImportedCopy(MaterialInfo &record) const;
+    // The imported picture's copy has landed at `path`.
+    void setImportedCopy(int id, const std::string &path);
     bool renameBatchMaterialById(const IdList &ids, const std::vector<std::string> &names);
     bool renameToSoleNewName(int id, const std::string &newName);
     bool renameWithSoleNewName(const std::string &oldName, const std::string &newName);
@@ -200,6 +213,8 @@ private:
     IdList m_allIds;
     IdList m_trashIds;
     IdList m_annotationQueue;
+    // Imported pictures whose copy has not landed yet.
+    std::set<int> m_awaitingCopy;
     LifeGuard m_guard;
     // Set while loadMaterials fills the lists, which it sorts once at the end.
     bool m_loadingRows = false;

@@ -423,6 +423,7 @@ bool MaterialManager::deleteBatchMaterial(const IdList &ids)
         disconnect(material, nullptr, this, nullptr);
         material->deleteLater();
         m_materials.erase(found);
+        m_awaitingCopy.erase(id);
     }
     return deleteRows(ids);
 }
@@ -472,6 +473,44 @@ bool MaterialManager::isInLibraryFolder(const std::string &path)
         return false;
     // Through links where the folders are there; as written where not.
     return fileIdentity(QFileInfo(file).absolutePath()) == fileIdentity(folder);
+}
+
+int MaterialManager::findIdByFile(const std::string &path) const
+{
+    const QString file = fileIdentity(QString::fromStdString(path));
+    if (file.isEmpty())
+        return 0;
+    const QString name = QFileInfo(file).fileName();
+    for (const auto &entry : m_materials) {
+        const Material *material = entry.second;
+        const QString dir = QString::fromStdString(material->getFileDir());
+        // Only a file of that name can be it; the rest is not looked up on disk.
+        if (dir.isEmpty() || QFileInfo(dir).fileName() != name || material->getMaterialFlag() == MaterialFlagRemoved
+            || isAwaitingCopy(entry.first))
+            continue;
+        if (fileIdentity(dir) == file)
+            return entry.first;
+    }
+    return 0;
+}
+
+void MaterialManager::carryIntoImportedCopy(MaterialInfo &record) const
+{
+    const Material *material = findMaterial(record.rowid);
+    if (!material || !isAwaitingCopy(record.rowid))
+        return;
+    record.file_name = material->fileName();
+    if (material->getColorTag() != record.color) {
+        record.color = material->getColorTag();
+        writeColorTagToFiles({record.file_dir}, record.color);
+    }
+}
+
+void MaterialManager::setImportedCopy(int id, const std::string &path)
+{
+    if (Material *material = findMaterial(id))
+        material->setFileDir(path);
+    m_awaitingCopy.erase(id);
 }
 
 // ---------------------------------------------------------------------------

@@ -66,6 +66,8 @@ void GenericTakedMaterial::refreshFrom(std::shared_ptr<TakedMaterial> fresh)
 
 void GenericTakedMaterial::reloadData(int)
 {
+    if (!fileHoldsThisPicture())
+        return;
     VexoPictureRecordPtr record = newVexoPictureRecord();
     CommonFreeCache *cache = commonCache();
     QByteArray file;

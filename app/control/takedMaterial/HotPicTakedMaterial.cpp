@@ -121,6 +121,9 @@ void HotPicTakedMaterial::refreshFrom(std::shared_ptr<TakedMaterial> fresh)
 
 void HotPicTakedMaterial::reloadData(int)
 {
+    // Blocks of another picture written into the file would mix with this one's.
+    if (!fileHoldsThisPicture())
+        return;
     VexoPictureRecordPtr record = newVexoPictureRecord();
     CommonFreeCache *cache = commonCache();
     QByteArray file;

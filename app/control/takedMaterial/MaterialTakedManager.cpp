@@ -95,11 +95,15 @@ TakedMaterial *MaterialTakedManager::parsePicture(const std::string &path) const
         return nullptr;
     }
     // The check before the open parsed the file already.
-    if (std::unique_ptr<TakedMaterial> checked = ParsedPictureHandOver::instance().take(path))
+    if (std::unique_ptr<TakedMaterial> checked = ParsedPictureHandOver::instance().take(path)) {
+        checked->confirmFileStamp();
         return checked.release();
+    }
     TakedMaterial *picture = m_makers.parse(path);
     if (!picture)
         fail(NothingCreated, "p_TakedMaterial is nullptr!\n");
+    else
+        picture->confirmFileStamp();
     return picture;
 }
 
@@ -112,10 +116,18 @@ bool MaterialTakedManager::addMaterialTaked(int &outTakedId, const std::string &
     TakedMaterial *picture = parsePicture(path);
     if (!picture)
         return false;
-    TakedMaterialInfo info = picture->getInfo();
-    info.materialId = 0;
-    info.origin = TakedMaterial::PathOrigin;
-    picture->setInfo(info);
+    // A file of the library is that library picture, whichever road opened
+    // it: its saves keep the library's record and rule rows.
+    const int materialId = libraryIdOfFile(path);
+    LibraryPictureFacts facts;
+    if (materialId > 0 && findLibraryPicture(materialId, facts)) {
+        becomeLibraryPicture(picture, materialId, facts);
+    } else {
+        TakedMaterialInfo info = picture->getInfo();
+        info.materialId = 0;
+        info.origin = TakedMaterial::PathOrigin;
+        picture->setInfo(info);
+    }
     picture->setModified(false, false);
     insertPicture(outTakedId, picture);
     return true;
@@ -131,6 +143,16 @@ bool MaterialTakedManager::addMaterialTakedById(int &outTakedId, int materialId)
     TakedMaterial *picture = parsePicture(facts.fullPath);
     if (!picture)
         return false;
+    becomeLibraryPicture(picture, materialId, facts);
+    // Stored rule settings are the picture's own, not edits.
+    picture->setModified(false, false);
+    insertPicture(outTakedId, picture);
+    return true;
+}
+
+void MaterialTakedManager::becomeLibraryPicture(TakedMaterial *picture, int materialId,
+                                                const LibraryPictureFacts &facts)
+{
     TakedMaterialInfo info = picture->getInfo();
     info.fileName = facts.fileName;
     info.materialId = materialId;
@@ -138,10 +160,6 @@ bool MaterialTakedManager::addMaterialTakedById(int &outTakedId, int materialId)
     picture->setInfo(info);
     if (facts.pictureType == 2 || facts.pictureType == 3)
         applyLibraryRuleRows(materialId, picture->rulesInIdOrder());
-    // Stored rule settings are the picture's own, not edits.
-    picture->setModified(false, false);
-    insertPicture(outTakedId, picture);
-    return true;
 }
 
 bool MaterialTakedManager::addBatchMaterialTaked(std::vector<int> &outTakedIds, const std::vector<std::string> &paths)

@@ -14,6 +14,8 @@
 
 namespace Ovrana {
 
+struct LibraryPictureFacts;
+
 class TakedMaterial;
 
 // Owner of every opened picture, each under a taked id: the largest id in
@@ -80,6 +82,8 @@ private:
     int nextTakedId() const;
     void insertPicture(int &outTakedId, TakedMaterial *picture);
     TakedMaterial *parsePicture(const std::string &path) const;
+    // The picture goes on as that library picture, with its stored rule rows.
+    static void becomeLibraryPicture(TakedMaterial *picture, int materialId, const LibraryPictureFacts &facts);
     bool addEachById(std::vector<int> &outTakedIds, const std::vector<int> &materialIds,
                      bool (MaterialTakedManager::*add)(int &, int));
 

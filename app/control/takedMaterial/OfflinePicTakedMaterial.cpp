@@ -167,6 +167,9 @@ void OfflinePicTakedMaterial::refreshFrom(std::shared_ptr<TakedMaterial> fresh)
 
 void OfflinePicTakedMaterial::reloadData(int what)
 {
+    // Blocks of another picture written into the file would mix with this one's.
+    if (!fileHoldsThisPicture())
+        return;
     CommonFreeCache *cache = commonCache();
     QByteArray bytes;
     if (!cache || !PictureFileReader::readWhole(fullPath(), bytes))

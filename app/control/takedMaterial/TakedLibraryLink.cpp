@@ -16,7 +16,14 @@ bool findLibraryPicture(int materialId, LibraryPictureFacts &out)
     out.fullPath = material->getFileDir();
     out.fileName = material->fileName();
     out.pictureType = material->getType();
+    out.awaitingCopy = manager->isAwaitingCopy(materialId);
     return true;
+}
+
+int libraryIdOfFile(const std::string &path)
+{
+    MaterialManager *manager = findMaterialManager();
+    return manager ? manager->findIdByFile(path) : 0;
 }
 
 bool refreshLibraryPicture(const std::string &fileName, LibraryRefreshKind kind, const std::string texts[2],

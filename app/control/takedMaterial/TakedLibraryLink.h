@@ -21,10 +21,14 @@ struct LibraryPictureFacts
     std::string fullPath;
     std::string fileName;
     int pictureType = 1;
+    // An import is still copying it in: the path is the user's source file.
+    bool awaitingCopy = false;
 };
 
 // False when the manager or the picture with that id is missing.
 bool findLibraryPicture(int materialId, LibraryPictureFacts &out);
+// The library picture whose file `path` names, or 0.
+int libraryIdOfFile(const std::string &path);
 
 enum class LibraryRefreshKind { AllData = 0, ColorTag = 1 };
 

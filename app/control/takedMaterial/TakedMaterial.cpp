@@ -69,12 +69,15 @@ TakedMaterial::TakedMaterial(TakedMaterialRecord &&record)
     // The record no longer owns the blocks' cache entries.
     record.pictureBytes.cacheId = 0;
     record.secondBlock.cacheId = 0;
+    // A record is read from its file just now.
+    confirmFileStamp();
 }
 
 TakedMaterial::TakedMaterial(const TakedMaterialRecord &record)
     : m_takedId(-1)
 {
     assignFromRecord(record);
+    confirmFileStamp();
 }
 
 TakedMaterial::~TakedMaterial()
@@ -435,9 +438,7 @@ void TakedMaterial::postTask(std::function<void(bool)> done)
         runOnMainThread([alive, self, done, fresh] {
             if (!alive.isAlive())
                 return;
-            if (fresh)
-                self->replaceWith(fresh);
-            done(fresh != nullptr);
+            done(self->takeFresh(fresh));
         });
     };
     cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
@@ -517,8 +518,7 @@ void TakedMaterial::postSwap(std::shared_ptr<TakedMaterial> fresh)
     auto swap = [alive, self, fresh] {
         if (!alive.isAlive())
             return;
-        if (fresh)
-            self->replaceWith(fresh);
+        self->takeFresh(fresh);
         self->runQueuedJobs();
     };
     // A swap stores the picture's blocks in the cache, which may write
@@ -544,11 +544,89 @@ void TakedMaterial::finishRunningTask()
 
 bool TakedMaterial::reloadNow()
 {
-    std::shared_ptr<TakedMaterial> fresh = loadFromFile(m_info.fullPath);
+    return takeFresh(loadFromFile(m_info.fullPath));
+}
+
+bool TakedMaterial::takeFresh(const std::shared_ptr<TakedMaterial> &fresh)
+{
     if (!fresh)
         return false;
+    // A file unchanged since it was found to hold this picture needs no look.
+    if (!isFileUnchanged() && !isSamePictureAs(*fresh)) {
+        qWarning("%s %s %s", "[FAIL]", "The file holds another picture now; nothing of it is taken:",
+                 m_info.fullPath.c_str());
+        return false;
+    }
     replaceWith(fresh);
+    confirmFileStamp();
     return true;
+}
+
+// ---- the file's picture ----
+
+bool TakedMaterial::isSamePictureAs(const TakedMaterial &fresh) const
+{
+    // A picture that has read nothing of a file yet takes its first parse.
+    if (neverRead())
+        return true;
+    if (fresh.m_info.pictureType != m_info.pictureType || fresh.m_captureInfo.shootTime != m_captureInfo.shootTime)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (fresh.m_deviceTexts[i] != m_deviceTexts[i])
+            return false;
+    }
+    return true;
+}
+
+bool TakedMaterial::isFileUnchanged() const
+{
+    const FileStamp stamp = fileStampOf(QString::fromStdString(m_info.fullPath));
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    return m_info.fullPath == m_confirmedPath && stamp == m_confirmedStamp;
+}
+
+bool TakedMaterial::neverRead() const
+{
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    return m_confirmedPath.empty();
+}
+
+bool TakedMaterial::fileHoldsThisPicture()
+{
+    if (neverRead() || isFileUnchanged())
+        return true;
+    const std::string path = m_info.fullPath;
+    const FileStamp stamp = fileStampOf(QString::fromStdString(path));
+    // No file there: nothing to mix in, and a write says why it fails.
+    if (!stamp.isKnown())
+        return true;
+    // Written since, by this program (a colour tag from the library) or by
+    // another: only a parse tells whether it is still this picture.
+    std::shared_ptr<TakedMaterial> fresh;
+    try {
+        fresh = loadFromFile(path);
+    } catch (const std::exception &error) {
+        qWarning("%s %s %s", "[FAIL]", "loadFromFile threw:", error.what());
+    }
+    if (!fresh || !isSamePictureAs(*fresh))
+        return false;
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    m_confirmedPath = path;
+    m_confirmedStamp = stamp;
+    return true;
+}
+
+void TakedMaterial::followFile(const std::string &path)
+{
+    m_info.fullPath = path;
+}
+
+void TakedMaterial::confirmFileStamp()
+{
+    const FileStamp stamp = fileStampOf(QString::fromStdString(m_info.fullPath));
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    m_confirmedPath = m_info.fullPath;
+    m_confirmedStamp = stamp;
 }
 
 // ---- saving ----
@@ -570,8 +648,10 @@ bool TakedMaterial::saveToFile(const std::string &path)
             result = false;
     }
     // Its own file now holds every change.
-    if (result && target == m_info.fullPath)
+    if (result && target == m_info.fullPath) {
         m_modified = false;
+        confirmFileStamp();
+    }
     return result;
 }
 
@@ -588,6 +668,7 @@ bool TakedMaterial::saveAsOwnFile(const std::string &path)
     m_info.materialId = 0;
     m_info.origin = PathOrigin;
     m_modified = false;
+    confirmFileStamp();
     return true;
 }
 
@@ -599,6 +680,7 @@ bool TakedMaterial::setColorTag(const std::string texts[2])
     }
     for (int i = 0; i < 2; ++i)
         m_descriptionTexts[i] = texts[i];
+    confirmFileStamp();
     if (isLibraryPicture())
         refreshLibraryPicture(m_info.fileName, LibraryRefreshKind::ColorTag, texts, TextRemarkRecord(),
                               VoiceRemarkBlock(), TakedDataBlock());

@@ -10,6 +10,7 @@
 #include "app/control/takedMaterial/VoiceRemarkBlock.h"
 #include "senv/svc/cache/LifeGuard.h"
 #include "senv/svc/cache/PictureCacheKey.h"
+#include "senv/svc/util/FileHelpers.h"
 
 #include <QCache>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,19 @@ public:
     // Loads the file and takes it over on the calling thread.
     bool reloadNow();
 
+    // Whether `fresh`, read from this picture's file, is this same picture
+    // (kind, shoot time, camera texts). A picture that read no file yet
+    // takes any.
+    bool isSamePictureAs(const TakedMaterial &fresh) const;
+    // False when the picture's file now holds another picture, which gives
+    // this one no data; the file is read again only when it was written
+    // since it was last found to hold this one. No file there is no other.
+    bool fileHoldsThisPicture();
+    // The file as it stands now holds this picture: just parsed or written.
+    void confirmFileStamp();
+    // The picture's file is now at `path` (its library copy): saves write there.
+    void followFile(const std::string &path);
+
     // Writes the picture in its own format; an empty path means its own file,
     // and only then is the library brought up to date.
     bool saveToFile(const std::string &path);
@@ -187,6 +202,12 @@ protected:
 
 private:
     static std::shared_ptr<TakedMaterial> loadFresh(const FreshLoader &loader, const std::string &path);
+    // replaceWith(fresh) when the copy is this picture; false otherwise.
+    bool takeFresh(const std::shared_ptr<TakedMaterial> &fresh);
+    // The file's stamp is the one it had when last found to hold this picture.
+    bool isFileUnchanged() const;
+    // Nothing of a file was read into the picture yet (a light picture).
+    bool neverRead() const;
     int registeredTakedId() const;
 
     int m_takedId;
@@ -211,6 +232,11 @@ private:
     // Rendered bytes are kept here as well as in the image cache, whose
     // least-recently-used eviction must not lose an unsaved image.
     std::vector<char> m_renderedBytes;
+    // The file's stamp when it was last found to hold this picture; blocks
+    // may be reloaded on a pool thread, hence the lock.
+    mutable std::mutex m_stampMutex;
+    std::string m_confirmedPath;
+    FileStamp m_confirmedStamp;
 };
 
 } // namespace Ovrana

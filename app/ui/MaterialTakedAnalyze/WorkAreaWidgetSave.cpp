@@ -4,6 +4,8 @@
 #include "app/control/collection/TakedCollection.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/control/takedMaterial/TakedLibraryLink.h"
+#include "app/ui/MaterialTakedAnalyze/PictureFileTargets.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/InfraredDiagram.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
@@ -59,16 +61,41 @@ QString saveFailed(const QString &reason)
     return WorkAreaWidget::tr("SaveFailed%1").arg(reason, 0, QLatin1Char(' '));
 }
 
-// Why the picture's own file cannot take a save, the file named; empty
-// when it can. Both refusals point to the command that keeps the work.
-QString ownFileRefusal(const QString &path)
+QString ownPath(TakedMaterial *picture)
 {
+    return QString::fromStdString(picture->getInfo().fullPath);
+}
+
+// A library picture's file is the one the library names now: an import's
+// copy may have landed since the picture was opened from the user's file.
+void followLibraryFile(TakedMaterial *picture)
+{
+    LibraryPictureFacts facts;
+    if (picture->isLibraryPicture() && findLibraryPicture(picture->materialId(), facts) && !facts.awaitingCopy
+        && !facts.fullPath.empty() && facts.fullPath != picture->fullPath())
+        picture->followFile(facts.fullPath);
+}
+
+// Why the picture's own file cannot take a save, the file named; empty
+// when it can. The refusals point to the command that keeps the work.
+QString ownFileRefusal(TakedMaterial *picture)
+{
+    followLibraryFile(picture);
+    const QString path = ownPath(picture);
     const QString name = QFileInfo(path).fileName();
     const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
+    LibraryPictureFacts facts;
+    // Until its copy lands, the picture names the file the user imported.
+    if (picture->isLibraryPicture() && findLibraryPicture(picture->materialId(), facts) && facts.awaitingCopy)
+        return saveFailed(WorkAreaWidget::tr("ThePicture%1IsStillBeingImported")
+                              .arg(QString::fromStdString(picture->fileName())));
     if (!QFileInfo::exists(path))
         return saveFailed(WorkAreaWidget::tr("TheFile%1NoLongerExistsUse%2").arg(name, saveAs));
     if (!isPathWritable(path))
         return saveFailed(WorkAreaWidget::tr("NoWritePermissionForTheFile%1Use%2").arg(name, saveAs));
+    // Another program wrote another picture there since it was opened.
+    if (!picture->fileHoldsThisPicture())
+        return saveFailed(WorkAreaWidget::tr("TheFile%1NowHoldsAnotherPictureUse%2").arg(name, saveAs));
     return QString();
 }
 
@@ -80,11 +107,6 @@ QString writeFailed(const QString &path)
 QString savedTo(const QString &path)
 {
     return WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path));
-}
-
-QString ownPath(TakedMaterial *picture)
-{
-    return QString::fromStdString(picture->getInfo().fullPath);
 }
 
 } // namespace
@@ -165,12 +187,12 @@ void WorkAreaWidget::onSave()
         showMessage(2, saveFailed(tr("PicturesWithoutDatagenaucfh")), true);
         return;
     }
-    const QString path = ownPath(entry.picture);
-    const QString refusal = ownFileRefusal(path);
+    const QString refusal = ownFileRefusal(entry.picture);
     if (!refusal.isEmpty()) {
         showMessage(2, refusal, true);
         return;
     }
+    const QString path = ownPath(entry.picture);
     if (!confirmShortenedRemark(this, entry.picture))
         return;
     storeRendering(entry.picture, frameSaveSize(entry.picture), Qt::IgnoreAspectRatio);
@@ -210,6 +232,15 @@ void WorkAreaWidget::onSaveAs()
     if (!path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
         && !path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
         path += QStringLiteral(".jpeg");
+    // One file, one picture: not over another card's file or another
+    // library picture's; its own file only where Save would write it.
+    QString refusal = PictureFileTargets::refusal(path, int(item->takedId()));
+    if (refusal.isEmpty() && radiometric && isSameFile(path, ownPath(entry.picture)))
+        refusal = ownFileRefusal(entry.picture);
+    if (!refusal.isEmpty()) {
+        showMessage(2, refusal, true);
+        return;
+    }
     if (!FileReplacement::allowed(this, {path}))
         return;
     const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -280,12 +311,12 @@ void WorkAreaWidget::onWillRemovedMaterial(FileListItem *item)
     if (answer != QDialog::Accepted || !guarded)
         return;
     // Refused as Save refuses it; the picture stays for Save As.
-    const QString path = ownPath(entry.picture);
-    const QString refusal = ownFileRefusal(path);
+    const QString refusal = ownFileRefusal(entry.picture);
     if (!refusal.isEmpty()) {
         showMessage(2, refusal, true);
         return;
     }
+    const QString path = ownPath(entry.picture);
     const TakedDataBlock current = entry.picture->getPictureBytes();
     storeRendering(entry.picture, QSize(current.width, current.height), Qt::IgnoreAspectRatio);
     if (!entry.picture->saveToFile(std::string())) {
@@ -312,12 +343,12 @@ void WorkAreaWidget::onSelectTag(ColorTag colorTag)
         showMessage(0, tr("SaveSuccess"), true);
         return;
     }
-    const QString path = ownPath(entry.picture);
-    const QString refusal = ownFileRefusal(path);
+    const QString refusal = ownFileRefusal(entry.picture);
     if (!refusal.isEmpty()) {
         showMessage(2, refusal, true);
         return;
     }
+    const QString path = ownPath(entry.picture);
     texts[0] = name;
     if (!entry.picture->setColorTag(texts)) {
         showMessage(2, writeFailed(path), true);

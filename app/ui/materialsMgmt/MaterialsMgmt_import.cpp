@@ -489,20 +489,23 @@ bool MaterialsMgmt::storeImportRecords(const std::vector<ImportedRecord> &batch,
         reason = tr("TheLibraryDatabaseIsNotOpen");
         return false;
     }
+    MaterialManager *materials = findMaterialManager();
     std::vector<MaterialInfo> records;
     records.reserve(batch.size());
-    for (const ImportedRecord &imported : batch)
+    for (const ImportedRecord &imported : batch) {
         records.push_back(imported.record);
+        // A rename or colour tag given while the copy was on its way stays.
+        if (materials && imported.copied)
+            materials->carryIntoImportedCopy(records.back());
+    }
     if (!database->updateBatchPathAndRemanentInfo(records)) {
         reason = QString::fromStdString(database->lastError());
         qWarning() << "Records of" << batch.size() << "imported pictures not stored:" << reason;
         return false;
     }
-    if (MaterialManager *materials = findMaterialManager()) {
-        for (const ImportedRecord &imported : batch) {
-            if (Material *material = materials->findMaterial(imported.record.rowid))
-                material->setFileDir(imported.record.file_dir);
-        }
+    if (materials) {
+        for (const ImportedRecord &imported : batch)
+            materials->setImportedCopy(imported.record.rowid, imported.record.file_dir);
     }
     return true;
 }

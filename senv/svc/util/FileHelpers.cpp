@@ -4,6 +4,7 @@
 #include "platform/win/WinNtfsPermissions.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,14 @@ QString fileIdentity(const QString &path)
 bool isSameFile(const QString &a, const QString &b)
 {
     return a == b || (!a.isEmpty() && !b.isEmpty() && fileIdentity(a) == fileIdentity(b));
+}
+
+FileStamp fileStampOf(const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile())
+        return FileStamp();
+    return FileStamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
 }
 
 bool isPathWritable(const QString &path)

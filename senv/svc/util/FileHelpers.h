@@ -35,6 +35,21 @@ QString fileIdentity(const QString &path);
 // Whether two paths name one file, also by another spelling or a link.
 bool isSameFile(const QString &a, const QString &b);
 
+// A file's size and last write time: a file whose stamp is unchanged was not
+// written since. No file gives a stamp equal to no other.
+struct FileStamp
+{
+    qint64 size = -1;
+    qint64 modified = -1;
+    bool isKnown() const { return size >= 0; }
+    bool operator==(const FileStamp &other) const
+    {
+        return isKnown() && size == other.size && modified == other.modified;
+    }
+    bool operator!=(const FileStamp &other) const { return !(*this == other); }
+};
+FileStamp fileStampOf(const QString &path);
+
 // Appends `rows` lines of `columns` values, each written "%.2f," with a '.'
 // decimal point whatever the locale, to the file at the UTF-8 `path`.
 // False when the arguments are invalid or the file cannot be opened or written.

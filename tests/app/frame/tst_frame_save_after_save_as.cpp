@@ -1,7 +1,11 @@
 // A library example analysed, saved through File > Save picture as under a
 // typed name, changed again and saved with Ctrl+S or on closing its card:
 // the copy the card names takes the change and the save says so; the
-// library's original keeps its bytes and its library row.
+// library's original keeps its bytes and its library row. One file holds
+// one picture: Save as onto a file open as another card or onto another
+// library picture's file is refused, a library file opened from its folder
+// is that library picture, and a picture whose import is still copying it
+// writes nothing into the user's own file.
 #include "AnalysisTabDriver.h"
 #include "FrameTestApp.h"
 #include "tests/app/ui/materialsMgmt/LibraryFrame.h"
@@ -9,10 +13,17 @@
 
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
+#include "app/control/material/Material.h"
+#include "app/control/material/MaterialManager.h"
 #include "app/control/picfile/MaterialParseFactory.h"
+#include "app/control/takedMaterial/TakedPictureMakers.h"
 #include "app/frame/TabWindow.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
+#include "app/ui/MaterialTakedAnalyze/PictureFileTargets.h"
+#include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
+#include "app/ui/materialsMgmt/ColorTagOperate.h"
+#include "platform/tesselcontrol/CIconPushButton.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
@@ -30,12 +41,15 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 using namespace Ovrana;
 
 namespace {
 
-const QStringList examples{QStringLiteral("Transformer.jpg"), QStringLiteral("Window_frame.jpg")};
+const QStringList examples{QStringLiteral("Transformer.jpg"), QStringLiteral("Window_frame.jpg"),
+                           QStringLiteral("Boiler.jpg")};
 const char *const sideConnection = "save-after-save-as-side";
 
 QByteArray md5Of(const QString &path)
@@ -59,6 +73,52 @@ QString savedTo(const QString &path)
     return WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path));
 }
 
+QString saveFailed(const QString &reason)
+{
+    return WorkAreaWidget::tr("SaveFailed%1").arg(reason);
+}
+
+// Which picture a file holds: its shoot time, the MD5 of its photo and its
+// rules, read afresh. Two pictures mixed in one file differ from both.
+struct PictureInFile
+{
+    qint64 shootTime = -1;
+    QByteArray photo;
+    int rules = -1;
+    bool operator==(const PictureInFile &other) const
+    {
+        return shootTime == other.shootTime && photo == other.photo && rules == other.rules;
+    }
+};
+
+char *toString(const PictureInFile &facts)
+{
+    return QTest::toString(QStringLiteral("shot %1, photo %2, %3 rules")
+                               .arg(facts.shootTime)
+                               .arg(QString::fromLatin1(facts.photo))
+                               .arg(facts.rules));
+}
+
+PictureInFile pictureIn(const QString &path)
+{
+    std::unique_ptr<TakedMaterial> parsed(defaultTakedPictureMakers().parse(path.toStdString()));
+    auto *picture = dynamic_cast<IRTakedMaterial *>(parsed.get());
+    if (!picture)
+        return {};
+    const TakedDataBlock photo = picture->getVisibleJpegBlock();
+    return {picture->getCaptureInfo().shootTime,
+            QCryptographicHash::hash(QByteArray(photo.bytes.data(), int(photo.bytes.size())),
+                                     QCryptographicHash::Md5)
+                .toHex(),
+            int(picture->rules().size())};
+}
+
+PictureInFile withRules(PictureInFile facts, int added)
+{
+    facts.rules += added;
+    return facts;
+}
+
 } // namespace
 
 class FrameSaveAfterSaveAsTest : public QObject
@@ -78,6 +138,12 @@ private slots:
     void cleanupTestCase();
     void saveWritesTheCopy_data();
     void saveWritesTheCopy();
+    void saveAsOntoAnotherCardsFile_data();
+    void saveAsOntoAnotherCardsFile();
+    void saveAsOntoAnotherLibraryPicture_data();
+    void saveAsOntoAnotherLibraryPicture();
+    void libraryFileOpenedFromItsFolder();
+    void importStillCopyingWritesNoSourceFile();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -93,7 +159,15 @@ private:
     // What the library holds of the picture: its row and its rule rows.
     QStringList libraryRow(int id);
     bool openFromLibrary(int id);
+    bool openFromLibrary(const std::vector<int> &ids);
     bool draw(int workMode, const QList<QPointF> &at);
+    // The card at `index` shown on the canvas; its picture.
+    IRTakedMaterial *show(int index);
+    // File > Save picture as, `name` typed into the chooser in `folder`; a
+    // question whether to replace a file is answered with Confirm.
+    void saveAs(const QString &folder, const QString &name);
+    // The tool bar's Save; true once its notice shows.
+    bool save();
 
     QString m_folder;
     std::unique_ptr<EditorMainFrame> m_frame;
@@ -184,18 +258,67 @@ QStringList FrameSaveAfterSaveAsTest::libraryRow(int id)
     return row;
 }
 
-// Ticked in the library and sent with the tool bar's Analyse; true once it
-// shows in the analysis tab.
-bool FrameSaveAfterSaveAsTest::openFromLibrary(int id)
+// Ticked in the library and sent with the tool bar's Analyse; true once
+// they show in the analysis tab.
+bool FrameSaveAfterSaveAsTest::openFromLibrary(const std::vector<int> &ids)
 {
-    library()->listModel()->setCheckStates(Qt::Checked, {id});
+    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    library()->listModel()->setCheckStates(Qt::Checked, ids);
     QSignalSpy ends(work(), &TakedCollection::signalMaterialsBatchParseEnd);
     QTest::mouseClick(library()->toolBar()->AnalysisButton, Qt::LeftButton);
     if (!QTest::qWaitFor([&ends] { return ends.count() == 1; }, 30000))
         return false;
     DiagramScene *scene = area()->workWidget()->infraredDiagram()->scene();
     return QTest::qWaitFor(
-        [&] { return analysisTab::currentPicture(area()) && scene->pictureItem() && strip()->count() == 1; }, 30000);
+        [&] {
+            return analysisTab::currentPicture(area()) && scene->pictureItem() && strip()->count() == int(ids.size());
+        },
+        30000);
+}
+
+bool FrameSaveAfterSaveAsTest::openFromLibrary(int id)
+{
+    return openFromLibrary(std::vector<int>{id});
+}
+
+IRTakedMaterial *FrameSaveAfterSaveAsTest::show(int index)
+{
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    DiagramScene *scene = area()->workWidget()->infraredDiagram()->scene();
+    WorkAreaWidget *analysis = area();
+    const bool shown = analysisTab::clickCard(analysis, index) && QTest::qWaitFor([analysis, scene] {
+        return analysisTab::currentPicture(analysis) && scene->pictureItem();
+    }, 10000);
+    return shown ? analysisTab::currentPicture(analysis) : nullptr;
+}
+
+void FrameSaveAfterSaveAsTest::saveAs(const QString &folder, const QString &name)
+{
+    bool chooserAsked = false;
+    FileChooser::setAnswer([&](const FileChooser::Request &request) {
+        return analysisTab::typeInChooser(request, folder, name, &chooserAsked);
+    });
+    m_answer = [](QDialog *dialog) {
+        if (auto *question = qobject_cast<TesselControl::CModalTipDialog *>(dialog))
+            answerTipOnScreen(question, QStringLiteral("confirm"));
+        else
+            dialog->reject();
+    };
+    area()->closeMessage();
+    analysisMenus()->getAction<TabWindow::FileMenu>(17)->trigger();
+    QTRY_VERIFY(area()->messageTip());
+    FileChooser::setAnswer({});
+    m_answer = {};
+}
+
+bool FrameSaveAfterSaveAsTest::save()
+{
+    area()->closeMessage();
+    auto *button = window()->toolBar()->findChild<QAbstractButton *>(QStringLiteral("m_pSaveBtn"));
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return QTest::qWaitFor([this] { return area()->messageTip() != nullptr; }, 10000);
 }
 
 // A rule drawn with the mouse at fractions of the picture.
@@ -284,6 +407,216 @@ void FrameSaveAfterSaveAsTest::saveWritesTheCopy()
     QCOMPARE(rulesInFile(copy), rules + 2);
     QCOMPARE(told, savedTo(copy));
     QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("first.jpeg")});
+}
+
+void FrameSaveAfterSaveAsTest::saveAsOntoAnotherCardsFile_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("fromLibrary");
+    QTest::newRow("library pictures, offline") << QStringLiteral("Transformer.jpg") << QStringLiteral("Boiler.jpg")
+                                               << true;
+    QTest::newRow("library pictures, onto a camera-format file")
+        << QStringLiteral("Window_frame.jpg") << QStringLiteral("Transformer.jpg") << true;
+    QTest::newRow("files dropped from a folder") << QStringLiteral("Transformer.jpg") << QStringLiteral("Boiler.jpg")
+                                                 << false;
+}
+
+// Two cards open; Save as on the second onto the first's file is refused by
+// name, and a save through each card then writes each picture into its
+// own file, with nothing of the other.
+void FrameSaveAfterSaveAsTest::saveAsOntoAnotherCardsFile()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, saved);
+    QFETCH(bool, fromLibrary);
+    QTemporaryDir plain;
+    QVERIFY(plain.isValid());
+    const QString folder = fromLibrary ? m_folder + QStringLiteral("/library") : plain.path();
+    const QString heldPath = fromLibrary ? folder + QLatin1Char('/') + held : analysisTab::copyExample(folder, held);
+    const QString savedPath = fromLibrary ? folder + QLatin1Char('/') + saved : analysisTab::copyExample(folder, saved);
+    const PictureInFile heldBefore = pictureIn(heldPath);
+    const PictureInFile savedBefore = pictureIn(savedPath);
+    QVERIFY(heldBefore.rules > 0 && savedBefore.rules > 0 && !(heldBefore == savedBefore));
+
+    if (fromLibrary) {
+        QVERIFY(openFromLibrary({m_ids.value(held), m_ids.value(saved)}));
+    } else {
+        m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+        for (const QString &path : {heldPath, savedPath}) {
+            const int before = strip()->count();
+            analysisTab::dropFile(area(), path);
+            QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), before + 1, 30000);
+            QVERIFY(QTest::qWaitFor([this] { return !work()->isParsing(); }, 20000));
+        }
+    }
+    const auto cardOf = [this](const QString &path) {
+        for (int index = 0; index < strip()->count(); ++index) {
+            TakedMaterial *picture = work()->getTakedMaterial(int(strip()->itemAt(index)->takedId()));
+            if (picture && QString::fromStdString(picture->fullPath()) == path)
+                return index;
+        }
+        return -1;
+    };
+    const int heldCard = cardOf(heldPath);
+    const int savedCard = cardOf(savedPath);
+    QVERIFY(heldCard >= 0 && savedCard >= 0);
+    const QByteArray heldMd5 = analysisTab::md5Of(heldPath);
+
+    // A point on the second card, then Save as onto the first card's file.
+    IRTakedMaterial *second = show(savedCard);
+    QVERIFY(second);
+    QVERIFY(draw(2, {{0.3, 0.3}}));
+    saveAs(folder, held);
+    const QString heldName = QString::fromStdString(work()->getTakedMaterial(int(strip()->itemAt(heldCard)->takedId()))
+                                                        ->fileName());
+    QCOMPARE(messageText(), PictureFileTargets::tr("TheFile%1IsOpenInTheAnalysisAs%2")
+                                .arg(QDir::toNativeSeparators(heldPath), heldName));
+    QCOMPARE(area()->messageTip()->state(), 2);
+    QCOMPARE(analysisTab::md5Of(heldPath), heldMd5);
+    QCOMPARE(strip()->count(), 2);
+    QCOMPARE(QString::fromStdString(second->fullPath()), savedPath);
+    QVERIFY(second->isModified());
+
+    // A rectangle on the first card; each card saved in turn.
+    IRTakedMaterial *first = show(heldCard);
+    QVERIFY(first);
+    QVERIFY(draw(7, {{0.55, 0.55}, {0.9, 0.9}}));
+    QVERIFY(save());
+    QCOMPARE(messageText(), savedTo(heldPath));
+    QVERIFY(show(savedCard) == second);
+    QVERIFY(save());
+    QCOMPARE(messageText(), savedTo(savedPath));
+    QCOMPARE(pictureIn(heldPath), withRules(heldBefore, 1));
+    QCOMPARE(pictureIn(savedPath), withRules(savedBefore, 1));
+}
+
+void FrameSaveAfterSaveAsTest::saveAsOntoAnotherLibraryPicture_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("an offline picture") << QStringLiteral("Boiler.jpg");
+    QTest::newRow("a camera-format picture") << QStringLiteral("Window_frame.jpg");
+}
+
+// Save as onto the file of a library picture that is not open is refused
+// by name: the file, its library row and rule rows stay as they were.
+void FrameSaveAfterSaveAsTest::saveAsOntoAnotherLibraryPicture()
+{
+    QFETCH(QString, target);
+    const QString folder = m_folder + QStringLiteral("/library");
+    const QString targetPath = folder + QLatin1Char('/') + target;
+    const QString ownPath = folder + QStringLiteral("/Transformer.jpg");
+    const QByteArray targetMd5 = analysisTab::md5Of(targetPath);
+    const QByteArray ownMd5 = analysisTab::md5Of(ownPath);
+    const QStringList row = libraryRow(m_ids.value(target));
+    QVERIFY(!targetMd5.isEmpty() && !row.isEmpty());
+
+    QVERIFY(openFromLibrary(m_ids.value(QStringLiteral("Transformer.jpg"))));
+    IRTakedMaterial *picture = analysisTab::currentPicture(area());
+    const QString card = strip()->currentItem()->text();
+    QVERIFY(draw(2, {{0.4, 0.6}}));
+    saveAs(folder, target);
+    QCOMPARE(messageText(), PictureFileTargets::tr("TheFile%1BelongsToTheLibraryPicture%2")
+                                .arg(QDir::toNativeSeparators(targetPath), target));
+    QCOMPARE(area()->messageTip()->state(), 2);
+    QCOMPARE(analysisTab::md5Of(targetPath), targetMd5);
+    QCOMPARE(libraryRow(m_ids.value(target)), row);
+    QCOMPARE(analysisTab::md5Of(ownPath), ownMd5);
+    QCOMPARE(QString::fromStdString(picture->fullPath()), ownPath);
+    QCOMPARE(strip()->currentItem()->text(), card);
+}
+
+// The library's file dropped on the analysis is that library picture: its
+// save writes the library's rule rows as a save through the library does,
+// and the library opens it again with the new rule.
+void FrameSaveAfterSaveAsTest::libraryFileOpenedFromItsFolder()
+{
+    const QString name = QStringLiteral("Boiler.jpg");
+    const int id = m_ids.value(name);
+    const QString path = m_folder + QStringLiteral("/library/") + name;
+    const int rules = pictureIn(path).rules;
+    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    analysisTab::dropFile(area(), path);
+    QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), 1, 30000);
+    QVERIFY(QTest::qWaitFor([this] { return !work()->isParsing(); }, 20000));
+    IRTakedMaterial *picture = show(0);
+    QVERIFY(picture);
+    QCOMPARE(picture->materialId(), id);
+
+    QVERIFY(draw(7, {{0.1, 0.1}, {0.4, 0.4}}));
+    QVERIFY(save());
+    QCOMPARE(messageText(), savedTo(path));
+    QCOMPARE(pictureIn(path).rules, rules + 1);
+    // One rule row per rule of the file, as a save through the library writes.
+    QCOMPARE(libraryRow(id).size() - 6, rules + 1);
+
+    strip()->removeItem(strip()->itemAt(0));
+    QTRY_VERIFY(work()->isEmpty());
+    QVERIFY(openFromLibrary(id));
+    QCOMPARE(int(analysisTab::currentPicture(area())->rules().size()), rules + 1);
+}
+
+// While an import still copies a picture into the library, the picture
+// names the user's file: a save or colour tag from the analysis is refused
+// and the library's colour tag waits for the copy. Once the copy landed,
+// the tag is in the copy and the library, and a save writes the copy.
+void FrameSaveAfterSaveAsTest::importStillCopyingWritesNoSourceFile()
+{
+    const QString name = QStringLiteral("Floor_heating.jpg");
+    const QString incoming = m_folder + QStringLiteral("/incoming");
+    QVERIFY(QDir().mkpath(incoming));
+    const QString source = incoming + QLatin1Char('/') + name;
+    const int listed = library()->listModel()->rowCount();
+
+    // Copies into the library folder wait while a folder change holds it.
+    std::unique_lock<std::shared_mutex> held(MaterialManager::libraryFolderLock);
+    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    QVERIFY(!importExampleCopies(library(), incoming, {name}).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(library()->listModel()->rowCount(), listed + 1, 30000);
+    const QByteArray sourceMd5 = analysisTab::md5Of(source);
+    const int rules = pictureIn(source).rules;
+    MaterialManager *materials = findMaterialManager();
+    const int id = materials->findIdByName(name.toStdString());
+    QVERIFY(id > 0);
+    QVERIFY(materials->isAwaitingCopy(id));
+
+    QVERIFY(openFromLibrary(id));
+    QVERIFY(draw(2, {{0.5, 0.5}}));
+    const QString refusal = saveFailed(WorkAreaWidget::tr("ThePicture%1IsStillBeingImported").arg(name));
+    QVERIFY(save());
+    QCOMPARE(messageText(), refusal);
+    area()->closeMessage();
+    ToolBar *bar = window()->toolBar();
+    QTest::mouseClick(bar->findChild<QAbstractButton *>(QStringLiteral("m_pTagBtn")), Qt::LeftButton);
+    QTest::mouseClick(bar->colorTagOperate()->G_Button, Qt::LeftButton);
+    QTRY_COMPARE(messageText(), refusal);
+    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    library()->listModel()->setCheckStates(Qt::Checked, {id});
+    QTest::mouseClick(library()->toolBar()->ColorTagBtn, Qt::LeftButton);
+    QTest::mouseClick(library()->toolBar()->colorTagPopup()->R_Button, Qt::LeftButton);
+    QTRY_COMPARE(materials->findMaterial(id)->getColorTag(), ColorTagRed);
+    QTest::qWait(500);
+    QCOMPARE(analysisTab::md5Of(source), sourceMd5);
+
+    held.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(!materials->isAwaitingCopy(id), 30000);
+    const QStringList row = libraryRow(id);
+    QVERIFY(!row.isEmpty());
+    const QString copy = row.at(1);
+    QCOMPARE(QFileInfo(copy).path(), m_folder + QStringLiteral("/library"));
+    QCOMPARE(row.at(3), QString::number(ColorTagRed));
+    std::unique_ptr<TakedMaterial> landed(defaultTakedPictureMakers().parse(copy.toStdString()));
+    QVERIFY(landed);
+    std::string texts[2];
+    landed->getFileRemarkTexts(texts);
+    QCOMPARE(texts[0], std::string("Red"));
+
+    // The card follows the copy.
+    QVERIFY(show(0));
+    QVERIFY(save());
+    QCOMPARE(messageText(), savedTo(copy));
+    QCOMPARE(pictureIn(copy).rules, rules + 1);
+    QCOMPARE(analysisTab::md5Of(source), sourceMd5);
 }
 
 int main(int argc, char *argv[])

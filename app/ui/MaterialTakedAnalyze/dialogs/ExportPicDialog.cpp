@@ -1,5 +1,6 @@
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportPicDialog.h"
 
+#include "app/ui/MaterialTakedAnalyze/PictureFileTargets.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/DialogPicture.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportFolderChecks.h"
 #include "platform/tesselcontrol/CBaseComboBox.h"
@@ -243,6 +244,16 @@ bool ExportPicDialog::checkInput()
         written << getThermalPicPath();
     if (isExportVisible())
         written << getVisiblePicPath();
+    // A plain image over a picture's file would leave its card or library
+    // entry describing a picture the file no longer holds.
+    for (const QString &path : qAsConst(written)) {
+        const QString taken = PictureFileTargets::refusal(path, -1);
+        if (!taken.isEmpty()) {
+            setErrorIcon(true);
+            showFieldTip(m_picFilenameLineEdit, taken);
+            return false;
+        }
+    }
     return FileReplacement::allowed(this, written, FileReplacement::CautionPlace::ContentTitle);
 }
 

@@ -8,6 +8,8 @@
 #include "app/control/algo/RuleMeasureRecord.h"
 #include "app/control/offlinePic/OfflinePictureIO.h"
 #include "app/control/offlinePic/OfflineRecordConversion.h"
+#include "app/control/picfile/PictureDataIO.h"
+#include "senv/svc/cache/CommonFreeCache.h"
 #include "app/control/picfile/TakedMaterialConversion.h"
 #include "app/control/takedMaterial/IRTakedMaterialCapability.h"
 #include "app/control/takedMaterial/OfflinePicTakedMaterial.h"
@@ -173,6 +175,8 @@ private slots:
     void refreshKeepsEveryDisplayMode_data();
     void refreshKeepsEveryDisplayMode();
     void remadeColourBlockStatesItsFormat();
+    void anotherPictureInTheFileIsNotTaken_data();
+    void anotherPictureInTheFileIsNotTaken();
     void cameraCopyFromRuleZero();
     void savedPictureMeasuresAgain_data();
     void savedPictureMeasuresAgain();
@@ -445,6 +449,61 @@ void TstIrpicOffline::remadeColourBlockStatesItsFormat()
     QCOMPARE(remade.height, matched.height);
     QCOMPARE(remade.bytes.size(), TakedBlockImage::decodedSize(remade));
     QVERIFY(!TakedBlockImage::read(remade).isNull());
+}
+
+void TstIrpicOffline::anotherPictureInTheFileIsNotTaken_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("road");
+    QTest::newRow("another picture, refresh") << QStringLiteral("Boiler.jpg") << QStringLiteral("refresh");
+    QTest::newRow("another picture, photo reloaded") << QStringLiteral("Boiler.jpg") << QStringLiteral("reload");
+    QTest::newRow("a colour tag, refresh") << QString() << QStringLiteral("refresh");
+    QTest::newRow("a colour tag, photo reloaded") << QString() << QStringLiteral("reload");
+}
+
+// The file of an opened picture rewritten by another program with another
+// picture: neither a refresh nor a photo read again from the file mixes that
+// picture's data into this one, and the file is no longer taken for its
+// own. A colour tag written into the file leaves it the same picture.
+void TstIrpicOffline::anotherPictureInTheFileIsNotTaken()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, road);
+    QTemporaryDir dir;
+    const QString examples = qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/");
+    const QString path = dir.filePath(QStringLiteral("Transformer.jpg"));
+    QVERIFY(QFile::copy(examples + QStringLiteral("Transformer.jpg"), path));
+    std::unique_ptr<OfflinePicTakedMaterial> picture(parseOfflinePicture(path.toStdString()));
+    QVERIFY(picture);
+    picture->confirmFileStamp();
+    picture->cacheMemory();
+    const std::vector<char> photo = picture->getVisibleJpegBlock().bytes;
+    const TakedCaptureInfo shot = picture->getCaptureInfo();
+    QVERIFY(!photo.empty());
+
+    // A second later, so that the file's time tells the write apart.
+    QTest::qWait(1100);
+    if (written.isEmpty()) {
+        QVERIFY(writeImageDescription(path.toStdString(), "Red"));
+    } else {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(examples + written, path));
+    }
+    const bool same = written.isEmpty();
+    if (road == QLatin1String("refresh")) {
+        bool ran = false;
+        picture->queueTask([&ran] { ran = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ran, 10000);
+    } else {
+        // The photo's block lost from the cache is read from the file again.
+        QVERIFY(TServer::instance()->commonFreeCache().remove(picture->visibleJpegCacheId()));
+        const std::vector<char> reread = picture->getVisibleJpegBlock().bytes;
+        QVERIFY(same ? reread == photo : reread.empty());
+    }
+    QCOMPARE(picture->getCaptureInfo().shootTime, shot.shootTime);
+    if (same || road == QLatin1String("refresh"))
+        QVERIFY(picture->getVisibleJpegBlock().bytes == photo);
+    QCOMPARE(picture->fileHoldsThisPicture(), same);
 }
 
 // A refresh that computes no temperatures (the frame is too small for the
