@@ -568,7 +568,7 @@ int TakedCollection::followLibraryFile(int materialId, const std::string &path)
     TakedMaterial *picture = takedId == -1 || !registry ? nullptr : registry->materialTaked(takedId);
     if (!picture)
         return -1;
-    picture->followMovedFile(path);
+    picture->followFile(path);
     return takedId;
 }
 

@@ -511,6 +511,8 @@ void MaterialManager::setImportedCopy(int id, const std::string &path)
     if (Material *material = findMaterial(id))
         material->setFileDir(path);
     m_awaitingCopy.erase(id);
+    // A picture opened while its copy was on its way goes on in the copy.
+    emit signalMaterialFilesMoved({id});
 }
 
 // ---------------------------------------------------------------------------

@@ -80,9 +80,6 @@ public:
     void setPictureType(int type) { m_info.pictureType = type; }
     void setMaterialId(int id);
     void setFileName(const std::string &name) { m_info.fileName = name; }
-    // Its file was moved as it is (the library went to another folder): the
-    // picture and its changes stay, it reads and saves there from now on.
-    void followMovedFile(const std::string &path) { m_info.fullPath = path; }
     std::string fullPath() const { return m_info.fullPath; }
     std::string fileName() const { return m_info.fileName; }
     bool isLibraryPicture() const { return m_info.origin == LibraryOrigin; }
@@ -149,7 +146,8 @@ public:
     bool fileHoldsThisPicture();
     // The file as it stands now holds this picture: just parsed or written.
     void confirmFileStamp();
-    // The picture's file is now at `path` (its library copy): saves write there.
+    // The picture's file is now at `path` (its library copy, or the library
+    // moved it): reads and saves go there.
     void followFile(const std::string &path);
 
     // Writes the picture in its own format; an empty path means its own file,

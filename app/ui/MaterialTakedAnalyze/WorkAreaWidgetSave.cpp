@@ -66,21 +66,10 @@ QString ownPath(TakedMaterial *picture)
     return QString::fromStdString(picture->getInfo().fullPath);
 }
 
-// A library picture's file is the one the library names now: an import's
-// copy may have landed since the picture was opened from the user's file.
-void followLibraryFile(TakedMaterial *picture)
-{
-    LibraryPictureFacts facts;
-    if (picture->isLibraryPicture() && findLibraryPicture(picture->materialId(), facts) && !facts.awaitingCopy
-        && !facts.fullPath.empty() && facts.fullPath != picture->fullPath())
-        picture->followFile(facts.fullPath);
-}
-
 // Why the picture's own file cannot take a save, the file named; empty
 // when it can. The refusals point to the command that keeps the work.
 QString ownFileRefusal(TakedMaterial *picture)
 {
-    followLibraryFile(picture);
     const QString path = ownPath(picture);
     const QString name = QFileInfo(path).fileName();
     const QString saveAs = QCoreApplication::translate("Ovrana::ToolBar", "SaveThePictureAsOnVyMtEt");
