@@ -8,6 +8,7 @@
 // writes nothing into the user's own file.
 #include "AnalysisTabDriver.h"
 #include "FrameTestApp.h"
+#include "LibraryAnalysisSession.h"
 #include "tests/app/ui/materialsMgmt/LibraryFrame.h"
 #include "tests/TipAnswer.h"
 
@@ -50,27 +51,12 @@ namespace {
 
 const QStringList examples{QStringLiteral("Transformer.jpg"), QStringLiteral("Window_frame.jpg"),
                            QStringLiteral("Boiler.jpg")};
-const char *const sideConnection = "save-after-save-as-side";
 
 QByteArray md5Of(const QString &path)
 {
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Md5);
     return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex() : QByteArray();
-}
-
-// The rules the file holds; -1 when it is no radiometric picture.
-int rulesInFile(const QString &path)
-{
-    const ParsedPictureRecord parsed = MaterialParseFactory().parseTakedMaterialRecord(path.toStdString());
-    if (parsed.camera)
-        return int(parsed.camera->rules.size());
-    return parsed.offline ? int(parsed.offline->rules.size()) : -1;
-}
-
-QString savedTo(const QString &path)
-{
-    return WorkAreaWidget::tr("SavedTo%1").arg(QDir::toNativeSeparators(path));
 }
 
 QString saveFailed(const QString &reason)
@@ -127,7 +113,8 @@ class FrameSaveAfterSaveAsTest : public QObject
 
 public:
     explicit FrameSaveAfterSaveAsTest(QString folder)
-        : m_folder(std::move(folder))
+        : m_folder(folder)
+        , m_session(std::move(folder), QStringLiteral("save-after-save-as-side"))
     {
     }
 
@@ -146,15 +133,12 @@ private slots:
     void importStillCopyingWritesNoSourceFile();
 
 private:
-    MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
-    WorkAreaWidget *area() const { return window()->workArea(); }
-    ThumbnailWidget *strip() const { return area()->thumbnailWidget(); }
-    TakedCollection *work() const { return findCollectionManager()->getWorkCollection(); }
-    MaterialsMgmt *library() const { return m_frame->findChild<MaterialsMgmt *>(); }
-    TabWindow *analysisMenus() const
-    {
-        return qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("FILE_ANALYSIS")));
-    }
+    MateTakedAnlyzWidgetMag *window() const { return m_session.window(); }
+    WorkAreaWidget *area() const { return m_session.area(); }
+    ThumbnailWidget *strip() const { return m_session.strip(); }
+    TakedCollection *work() const { return m_session.work(); }
+    MaterialsMgmt *library() const { return m_session.library(); }
+    TabWindow *analysisMenus() const { return m_session.analysisMenus(); }
     QString messageText() const { return area()->messageTip() ? area()->messageTip()->msgText() : QString(); }
     // What the library holds of the picture: its row and its rule rows.
     QStringList libraryRow(int id);
@@ -170,76 +154,44 @@ private:
     bool save();
 
     QString m_folder;
-    std::unique_ptr<EditorMainFrame> m_frame;
-    QHash<QString, int> m_ids;
-    // Answers the dialogs the window runs; set by the test.
-    std::function<void(QDialog *)> m_answer;
+    // Its answer takes the dialogs the window runs; set by the test.
+    LibraryAnalysisSession m_session;
 };
 
 void FrameSaveAfterSaveAsTest::initTestCase()
 {
-    QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sideConnection);
-    side.setDatabaseName(LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db")));
-    QVERIFY(side.open());
-    const QString libraryFolder = m_folder + QStringLiteral("/library");
-    QVERIFY(QDir().mkpath(libraryFolder));
-    LocationsSetting().setManagePath(libraryFolder);
-    m_frame = analysisTab::startMainFrame(QSize(1400, 900));
-    QVERIFY(m_frame);
-    QTRY_VERIFY_WITH_TIMEOUT(library() && library()->isInitFinished(), 10000);
-    TesselControl::setSuppressedModalHandler([this](QDialog *dialog) {
-        if (m_answer)
-            m_answer(dialog);
-        else
-            dialog->reject();
-    });
-
     // The examples imported with the library's tool bar: copied into the
     // library folder, the library's own.
-    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
-    QVERIFY(!importExampleCopies(library(), m_folder, examples).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(library()->listModel()->rowCount(), examples.size(), 60000);
+    QVERIFY(m_session.start(examples));
     for (const QString &name : examples) {
-        QSqlQuery query(QSqlDatabase::database(sideConnection));
-        QVERIFY(query.prepare(QStringLiteral("SELECT rowid, file_dir FROM materials WHERE file_name = ?")));
-        query.addBindValue(name);
+        QSqlQuery query(m_session.database());
+        QVERIFY(query.prepare(QStringLiteral("SELECT file_dir FROM materials WHERE rowid = ?")));
+        query.addBindValue(m_session.id(name));
         QVERIFY(query.exec() && query.next());
-        QCOMPARE(QFileInfo(query.value(1).toString()).path(), libraryFolder);
-        m_ids.insert(name, query.value(0).toInt());
+        QCOMPARE(QFileInfo(query.value(0).toString()).path(), m_session.libraryFolder());
     }
 }
 
 void FrameSaveAfterSaveAsTest::init()
 {
-    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
-    QVERIFY(QTest::qWaitFor([this] { return !work()->isParsing(); }, 20000));
-    while (strip()->count() > 0)
-        strip()->removeItem(strip()->itemAt(0));
-    QTRY_VERIFY(work()->isEmpty());
-    std::vector<int> all;
-    for (int id : qAsConst(m_ids))
-        all.push_back(id);
-    library()->listModel()->setCheckStates(Qt::Unchecked, all);
+    QVERIFY(m_session.clear());
 }
 
 void FrameSaveAfterSaveAsTest::cleanup()
 {
-    m_answer = {};
+    m_session.answer = {};
     FileChooser::setAnswer({});
 }
 
 void FrameSaveAfterSaveAsTest::cleanupTestCase()
 {
-    TesselControl::setSuppressedModalHandler({});
-    m_frame.reset();
-    QSqlDatabase::database(sideConnection).close();
-    QSqlDatabase::removeDatabase(sideConnection);
+    m_session.stop();
 }
 
 QStringList FrameSaveAfterSaveAsTest::libraryRow(int id)
 {
     QStringList row;
-    QSqlQuery query(QSqlDatabase::database(sideConnection));
+    QSqlQuery query(m_session.database());
     query.prepare(QStringLiteral("SELECT file_name, file_dir, type, color, annotation_flag, modify_time FROM materials "
                                  "WHERE rowid = ?"));
     query.addBindValue(id);
@@ -262,7 +214,7 @@ QStringList FrameSaveAfterSaveAsTest::libraryRow(int id)
 // they show in the analysis tab.
 bool FrameSaveAfterSaveAsTest::openFromLibrary(const std::vector<int> &ids)
 {
-    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
     library()->listModel()->setCheckStates(Qt::Checked, ids);
     QSignalSpy ends(work(), &TakedCollection::signalMaterialsBatchParseEnd);
     QTest::mouseClick(library()->toolBar()->AnalysisButton, Qt::LeftButton);
@@ -283,7 +235,7 @@ bool FrameSaveAfterSaveAsTest::openFromLibrary(int id)
 
 IRTakedMaterial *FrameSaveAfterSaveAsTest::show(int index)
 {
-    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    m_session.frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
     DiagramScene *scene = area()->workWidget()->infraredDiagram()->scene();
     WorkAreaWidget *analysis = area();
     const bool shown = analysisTab::clickCard(analysis, index) && QTest::qWaitFor([analysis, scene] {
@@ -298,7 +250,7 @@ void FrameSaveAfterSaveAsTest::saveAs(const QString &folder, const QString &name
     FileChooser::setAnswer([&](const FileChooser::Request &request) {
         return analysisTab::typeInChooser(request, folder, name, &chooserAsked);
     });
-    m_answer = [](QDialog *dialog) {
+    m_session.answer = [](QDialog *dialog) {
         if (auto *question = qobject_cast<TesselControl::CModalTipDialog *>(dialog))
             answerTipOnScreen(question, QStringLiteral("confirm"));
         else
@@ -308,7 +260,7 @@ void FrameSaveAfterSaveAsTest::saveAs(const QString &folder, const QString &name
     analysisMenus()->getAction<TabWindow::FileMenu>(17)->trigger();
     QTRY_VERIFY(area()->messageTip());
     FileChooser::setAnswer({});
-    m_answer = {};
+    m_session.answer = {};
 }
 
 bool FrameSaveAfterSaveAsTest::save()
@@ -345,7 +297,7 @@ void FrameSaveAfterSaveAsTest::saveWritesTheCopy()
     QFETCH(QString, example);
     QFETCH(int, kind);
     QFETCH(QString, road);
-    const int id = m_ids.value(example);
+    const int id = m_session.id(example);
     const QString original = m_folder + QStringLiteral("/library/") + example;
     const QByteArray originalMd5 = md5Of(original);
     const QStringList row = libraryRow(id);
@@ -381,12 +333,12 @@ void FrameSaveAfterSaveAsTest::saveWritesTheCopy()
     area()->closeMessage();
     QTRY_VERIFY(!area()->messageTip());
     if (road == QLatin1String("shortcut")) {
-        QApplication::setActiveWindow(m_frame.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
-        QTest::keyClick(m_frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::setActiveWindow(m_session.frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_session.frame.get()));
+        QTest::keyClick(m_session.frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
     } else {
         int asked = 0;
-        m_answer = [&](QDialog *dialog) {
+        m_session.answer = [&](QDialog *dialog) {
             auto *question = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
             QVERIFY(question);
             QCOMPARE(question->contentText(), WorkAreaWidget::tr("DoYouWantToSaveYourCQFFlwqKq"));
@@ -440,9 +392,9 @@ void FrameSaveAfterSaveAsTest::saveAsOntoAnotherCardsFile()
     QVERIFY(heldBefore.rules > 0 && savedBefore.rules > 0 && !(heldBefore == savedBefore));
 
     if (fromLibrary) {
-        QVERIFY(openFromLibrary({m_ids.value(held), m_ids.value(saved)}));
+        QVERIFY(openFromLibrary({m_session.id(held), m_session.id(saved)}));
     } else {
-        m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+        m_session.frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
         for (const QString &path : {heldPath, savedPath}) {
             const int before = strip()->count();
             analysisTab::dropFile(area(), path);
@@ -508,10 +460,10 @@ void FrameSaveAfterSaveAsTest::saveAsOntoAnotherLibraryPicture()
     const QString ownPath = folder + QStringLiteral("/Transformer.jpg");
     const QByteArray targetMd5 = analysisTab::md5Of(targetPath);
     const QByteArray ownMd5 = analysisTab::md5Of(ownPath);
-    const QStringList row = libraryRow(m_ids.value(target));
+    const QStringList row = libraryRow(m_session.id(target));
     QVERIFY(!targetMd5.isEmpty() && !row.isEmpty());
 
-    QVERIFY(openFromLibrary(m_ids.value(QStringLiteral("Transformer.jpg"))));
+    QVERIFY(openFromLibrary(m_session.id(QStringLiteral("Transformer.jpg"))));
     IRTakedMaterial *picture = analysisTab::currentPicture(area());
     const QString card = strip()->currentItem()->text();
     QVERIFY(draw(2, {{0.4, 0.6}}));
@@ -520,7 +472,7 @@ void FrameSaveAfterSaveAsTest::saveAsOntoAnotherLibraryPicture()
                                 .arg(QDir::toNativeSeparators(targetPath), target));
     QCOMPARE(area()->messageTip()->state(), 2);
     QCOMPARE(analysisTab::md5Of(targetPath), targetMd5);
-    QCOMPARE(libraryRow(m_ids.value(target)), row);
+    QCOMPARE(libraryRow(m_session.id(target)), row);
     QCOMPARE(analysisTab::md5Of(ownPath), ownMd5);
     QCOMPARE(QString::fromStdString(picture->fullPath()), ownPath);
     QCOMPARE(strip()->currentItem()->text(), card);
@@ -532,10 +484,10 @@ void FrameSaveAfterSaveAsTest::saveAsOntoAnotherLibraryPicture()
 void FrameSaveAfterSaveAsTest::libraryFileOpenedFromItsFolder()
 {
     const QString name = QStringLiteral("Boiler.jpg");
-    const int id = m_ids.value(name);
+    const int id = m_session.id(name);
     const QString path = m_folder + QStringLiteral("/library/") + name;
     const int rules = pictureIn(path).rules;
-    m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
+    m_session.frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
     analysisTab::dropFile(area(), path);
     QTRY_COMPARE_WITH_TIMEOUT(strip()->count(), 1, 30000);
     QVERIFY(QTest::qWaitFor([this] { return !work()->isParsing(); }, 20000));
@@ -570,7 +522,7 @@ void FrameSaveAfterSaveAsTest::importStillCopyingWritesNoSourceFile()
 
     // Copies into the library folder wait while a folder change holds it.
     std::unique_lock<std::shared_mutex> held(MaterialManager::libraryFolderLock);
-    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
     QVERIFY(!importExampleCopies(library(), incoming, {name}).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(library()->listModel()->rowCount(), listed + 1, 30000);
     const QByteArray sourceMd5 = analysisTab::md5Of(source);
@@ -590,7 +542,7 @@ void FrameSaveAfterSaveAsTest::importStillCopyingWritesNoSourceFile()
     QTest::mouseClick(bar->findChild<QAbstractButton *>(QStringLiteral("m_pTagBtn")), Qt::LeftButton);
     QTest::mouseClick(bar->colorTagOperate()->G_Button, Qt::LeftButton);
     QTRY_COMPARE(messageText(), refusal);
-    m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
     library()->listModel()->setCheckStates(Qt::Checked, {id});
     QTest::mouseClick(library()->toolBar()->ColorTagBtn, Qt::LeftButton);
     QTest::mouseClick(library()->toolBar()->colorTagPopup()->R_Button, Qt::LeftButton);
