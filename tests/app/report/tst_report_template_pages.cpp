@@ -3,6 +3,7 @@
 // picture's rules and holds a picture with six rules on one sheet; switching
 // the report's template leaves a blank page and its typed text alone; the
 // PDF's text reads as it was typed.
+#include <algorithm>
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportPageClicks.h"
 #include "tests/app/report/ReportRoadFixture.h"
@@ -39,6 +40,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Ovrana;
@@ -419,8 +421,15 @@ void ReportTemplatePagesTest::temperaturesOnOneSheet()
     QVERIFY(page);
     QVERIFY(page->mainRadiometricCell());
     TakedMaterial *measured = page->mainRadiometricCell()->takedMaterial();
+    // The rules are measured off the GUI thread; on a loaded machine the
+    // report can be up before every result is in.
+    const auto measuredAll = [&] {
+        const QList<Reading> now = modelReadings(measured);
+        return now.size() == 18
+            && std::none_of(now.begin(), now.end(), [](const Reading &reading) { return reading.value == 0.0f; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(measuredAll(), 60000);
     const QList<Reading> readings = modelReadings(measured);
-    QCOMPARE(readings.size(), 18);
     // The camera shows each rule's maximum and minimum.
     const QList<ReportCellItem *> results = page->cellsOfType(TempResTableItem::Type);
     QCOMPARE(results.size(), 1);
