@@ -1412,6 +1412,14 @@
         <source>TheTemplate%1CouldNotBeReadTheReportUses%2</source>
         <translation>The template &quot;%1&quot; could not be read. The report was made with the template &quot;%2&quot;.</translation>
     </message>
+    <message>
+        <source>TheTemplate%1HasNoThermalPictureCellThePicturesAreKept</source>
+        <translation>The template &quot;%1&quot; has no cell for a thermal picture, so the report&apos;s pages show no picture. Each page keeps its picture: choose a template with a thermal picture in Change report template to show them again.</translation>
+    </message>
+    <message>
+        <source>TheTemplate%1HasNoThermalPictureCellThePictureIsKept</source>
+        <translation>The template &quot;%1&quot; has no cell for a thermal picture, so this page shows no picture. The page keeps its picture: use Replace the template to give it one with a thermal picture and show it again.</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::ExportTempMatrix</name>
@@ -2972,6 +2980,10 @@ Choose another name and try again.</translation>
         <translation>This name is already used. Please choose another one.</translation>
     </message>
     <message>
+        <source>TheName%1BelongsToAShippedTemplate</source>
+        <translation>The name &quot;%1&quot; is the file name of a shipped template, which is restored at every start. Please choose another name.</translation>
+    </message>
+    <message>
         <source>Rename</source>
         <translation>Rename</translation>
     </message>
@@ -3536,6 +3548,10 @@ Choose another name and try again.</translation>
     <message>
         <source>NameDuplicatePleaseRvmrNaOjy</source>
         <translation>This name is already used. Please choose another one.</translation>
+    </message>
+    <message>
+        <source>TheName%1BelongsToAShippedTemplate</source>
+        <translation>The name &quot;%1&quot; is the file name of a shipped template, which is restored at every start. Please choose another name.</translation>
     </message>
 </context>
 <context>

@@ -241,6 +241,9 @@ private:
     // gives way to the default, and the user is told; no template at all
     // takes the default without a word.
     ReportTemplateInfo withTemplateThatLoads(const ReportTemplateInfo &choice);
+    // Whether pages made from the template would show none of the steps'
+    // thermal pictures: it has no cell for one.
+    bool templateHidesPictures(const QString &title, const QList<ContentStep> &contents);
     // Whether the template loads whole; says so by name when it does not.
     bool templateLoadsOrSay(const QString &title, const QString &unchangedText);
     // Puts a kept entry back after the current one; null when it did not fit.

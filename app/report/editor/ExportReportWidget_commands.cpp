@@ -743,6 +743,12 @@ void ExportReportWidget::onReportTemplateSelected(QStandardItem *pTemplateItem)
             RadiometricCellItem *main = page->mainRadiometricCell();
             if (main && picture)
                 main->setTakedMaterial(picture);
+            if (!main && picture) {
+                // The page keeps its picture for the next template.
+                page->setMainPictureId(keptId);
+                TesselControl::CNomalMessage::showInWindow(
+                    this, 2, tr("TheTemplate%1HasNoThermalPictureCellThePictureIsKept").arg(title), 0);
+            }
             if (m_currentEntry) {
                 const bool shown = main && main->hasPicture();
                 setEntryToolTip(m_currentEntry,

@@ -108,9 +108,31 @@ ReportTemplateInfo ExportReportWidget::withTemplateThatLoads(const ReportTemplat
     return used;
 }
 
+bool ExportReportWidget::templateHidesPictures(const QString &title, const QList<ContentStep> &contents)
+{
+    if (!m_templateMgr || title.isEmpty() || title == builtinTitle(QStringLiteral("LargeCommon"))
+        || m_templateMgr->templateHasPictureCell(title))
+        return false;
+    TakedCollection *collection = reportCollection();
+    for (const ContentStep &step : contents) {
+        // A plain JPEG gets a large common page whatever the template.
+        TakedMaterial *picture =
+            collection && !step.kept ? collection->getTakedMaterial(step.takedId) : nullptr;
+        if (picture && picture->pictureType() != PlainJpegType)
+            return true;
+    }
+    return false;
+}
+
 void ExportReportWidget::postGenerationSteps(const ReportTemplateInfo &asked, const QList<ContentStep> &contents)
 {
     const ReportTemplateInfo choice = withTemplateThatLoads(asked);
+    // Its pages keep their pictures for the next template; the user is told
+    // why none is shown.
+    if (templateHidesPictures(choice.templateName, contents)) {
+        TesselControl::CNomalMessage::showInWindow(
+            this, 2, tr("TheTemplate%1HasNoThermalPictureCellThePicturesAreKept").arg(choice.templateName), 0);
+    }
     const bool withCover = choice.coverName() != builtinTitle(QStringLiteral("None"));
     const int steps = (withCover ? 1 : 0) + (choice.withSummary() ? 1 : 0) + (choice.withAppendix() ? 1 : 0)
                       + contents.size();
@@ -259,6 +281,10 @@ EntryItem *ExportReportWidget::generateContentPage(int takedId, const QByteArray
                 main->setTakedMaterial(picture);
             if (main->hasPicture() && picture)
                 toolTip = pictureBaseName(*picture);
+        } else if (picture) {
+            // No cell shows it, but the page keeps it: the next template
+            // shows it again.
+            page->setMainPictureId(takedId);
         }
         if (!picture)
             page->setMainPictureId(0);

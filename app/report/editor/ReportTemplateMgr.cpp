@@ -18,6 +18,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -310,6 +311,22 @@ bool ReportTemplateMgr::templateLoads(const QString &title)
 {
     ContentPageItemObj trial;
     return loadTemplate(title, &trial);
+}
+
+bool ReportTemplateMgr::templateHasPictureCell(const QString &title)
+{
+    ContentPageItemObj trial;
+    return loadTemplate(title, &trial) && trial.mainRadiometricCell() != nullptr;
+}
+
+bool ReportTemplateMgr::titleTakesShippedFile(const QString &title) const
+{
+    if (shippedTemplateNames().contains(title))
+        return true;
+    // Every entry of the shipped folder is copied over its namesake.
+    return !m_shippedFolder.isEmpty()
+           && (QFileInfo::exists(m_shippedFolder + title + QStringLiteral(".dat"))
+               || QFileInfo::exists(m_shippedFolder + title + QStringLiteral(".png")));
 }
 
 QString ReportTemplateMgr::shippedTemplateThatLoads()

@@ -68,6 +68,9 @@ public:
     // Whether the template loads whole, tried on a page of its own: what a
     // page is emptied for must load first.
     bool templateLoads(const QString &title);
+    // Whether the template loads whole and has a main radiometric cell: the
+    // cell a page made from it shows its thermal picture in.
+    bool templateHasPictureCell(const QString &title);
     // The title of the first shipped template that loads whole, the default
     // first: what a report is made with when its chosen template cannot be
     // read. Empty when none loads.
@@ -77,6 +80,11 @@ public:
     // When the data cannot be written, a row that held no template before
     // is taken out again, so that nothing offers it.
     bool saveTemplate(const QString &title, ReportPageItemObj *page);
+
+    // Whether a template titled `title` would have a file that the start-up
+    // copy replaces: the title is a shipped template's name, or the shipped
+    // folder holds a file of that title.
+    bool titleTakesShippedFile(const QString &title) const;
 
     // Re-keys the bytes of a renamed template and retitles its first menu
     // action; the files are renamed by the caller.

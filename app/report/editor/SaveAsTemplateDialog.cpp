@@ -162,13 +162,13 @@ void SaveAsTemplateDialog::accept()
         return;
     }
     if (!model->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) {
-        TesselControl::CModalTipDialog tip(this);
-        tip.setDialogSize(TesselControl::CModalTipDialog::NormalSize);
-        tip.setDialogModel(TesselControl::CModalTipDialog::TextModel);
-        tip.SetConfirmBtnVisible(true);
-        tip.SetCancelBtnVisible(false);
-        tip.setContentText(tr("NameDuplicatePleaseRvmrNaOjy"));
-        tip.exec();
+        refuseName(tr("NameDuplicatePleaseRvmrNaOjy"));
+        return;
+    }
+    // Its files would be replaced by the shipped template's at the next
+    // start, whatever title the list shows for that one.
+    if (TemplateViewDelegate::takesShippedFile(model, name)) {
+        refuseName(tr("TheName%1BelongsToAShippedTemplate").arg(name));
         return;
     }
     // A file of that title the list does not show (one that letter case
@@ -185,6 +185,17 @@ void SaveAsTemplateDialog::accept()
     model->appendRow(item);
     m_templateName = name;
     QDialog::accept();
+}
+
+void SaveAsTemplateDialog::refuseName(const QString &text)
+{
+    TesselControl::CModalTipDialog tip(this);
+    tip.setDialogSize(TesselControl::CModalTipDialog::NormalSize);
+    tip.setDialogModel(TesselControl::CModalTipDialog::TextModel);
+    tip.SetConfirmBtnVisible(true);
+    tip.SetCancelBtnVisible(false);
+    tip.setContentText(text);
+    tip.exec();
 }
 
 void SaveAsTemplateDialog::onShowMenu(const QPoint &pos)

@@ -54,6 +54,8 @@ public slots:
 private:
     void buildForm();
     void deleteTemplate(const QModelIndex &index);
+    // Tells why the typed name is not taken; the dialog stays open.
+    void refuseName(const QString &text);
 
     QString m_templateName;
     QString m_templatesFolder;

@@ -25,14 +25,15 @@ namespace {
 
 const QColor SelectionColor(7, 141, 245);
 
-void showDuplicateTip()
+// Tells why a new name is not taken.
+void showNameTip(const QString &text)
 {
     TesselControl::CModalTipDialog tip;
     tip.setDialogSize(1);
     tip.setDialogModel(4);
     tip.SetConfirmBtnVisible(true);
     tip.SetCancelBtnVisible(false);
-    tip.setContentText(TemplateViewDelegate::tr("NameDuplicatePleaseRvmrNaOjy"));
+    tip.setContentText(text);
     tip.exec();
 }
 
@@ -50,6 +51,12 @@ ReportTemplateMgr *TemplateViewDelegate::storeOf(const QAbstractItemModel *model
             return store;
     }
     return nullptr;
+}
+
+bool TemplateViewDelegate::takesShippedFile(const QAbstractItemModel *model, const QString &name)
+{
+    const ReportTemplateMgr *store = storeOf(model);
+    return store ? store->titleTakesShippedFile(name) : ReportTemplateMgr::shippedTemplateNames().contains(name);
 }
 
 QString TemplateViewDelegate::templatesFolderOf(const QAbstractItemModel *model)
@@ -185,9 +192,15 @@ void TemplateViewDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
             const bool other = std::any_of(same.cbegin(), same.cend(),
                                            [&edited](const QStandardItem *item) { return item->index() != edited; });
             if (other)
-                showDuplicateTip();
+                showNameTip(tr("NameDuplicatePleaseRvmrNaOjy"));
             return;
         }
+    }
+
+    // The next start would copy the shipped template over the renamed files.
+    if (takesShippedFile(model, newName)) {
+        showNameTip(tr("TheName%1BelongsToAShippedTemplate").arg(newName));
+        return;
     }
 
     model->setData(index, newName, Qt::EditRole);

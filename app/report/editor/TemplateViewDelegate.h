@@ -54,6 +54,9 @@ public:
 
     // The template store that owns `model` (the model's parent), or null.
     static ReportTemplateMgr *storeOf(const QAbstractItemModel *model);
+    // Whether a template titled `name` in `model` would have a file that the
+    // start-up copy of the shipped templates replaces.
+    static bool takesShippedFile(const QAbstractItemModel *model, const QString &name);
     // The folder of the templates `model` lists, ending with "/": the
     // store's, else the program's templates folder.
     static QString templatesFolderOf(const QAbstractItemModel *model);

@@ -4,7 +4,9 @@
 // chooser or remembered, is made with the default template and holds the
 // picture with its values in the editor, the PDF and the ODT, and the user
 // is told by name; a content page added from it is refused and the report
-// stays as it was.
+// stays as it was. A user template without a thermal picture (one text
+// unit) shows no picture and says so, and the pictures come back with the
+// next template.
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportPageClicks.h"
 #include "tests/app/report/ReportRoadFixture.h"
@@ -22,11 +24,14 @@
 #include "app/report/model/SummaryItem.h"
 #include "app/report/model/SummaryPageItemObj.h"
 #include "app/report/model/TempResTableItem.h"
+#include "app/report/model/TextUnitItem.h"
+#include "tests/app/report/PageListMenu.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "senv/svc/settings/LocationsSetting.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QGraphicsScene>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
@@ -97,6 +102,21 @@ QStringList valuesAfter(const QString &text, const QString &label)
 // The kind of a user template, big-endian.
 const QByteArray kUserKind = QByteArray::fromHex("0000000b");
 
+// A user template saved from a page with one text unit.
+const QString kTextOnly = QStringLiteral("TextOnly");
+
+QByteArray textOnlyTemplate()
+{
+    QGraphicsScene scene;
+    auto *page = new ContentPageItemObj;
+    scene.addItem(page);
+    auto *text = new TextUnitItem(64, 3, 1);
+    if (!page->insertCell(text, -1, 0))
+        return QByteArray();
+    text->setText(QStringLiteral("Pump house notes"));
+    return ReportTemplateMgr::templateFileBytes(page, ReportTemplateMgr::UserKind);
+}
+
 } // namespace
 
 class ReportUnreadableTemplateTest : public QObject
@@ -115,6 +135,8 @@ private slots:
     void reportIsMadeWithTheDefault_data();
     void reportIsMadeWithTheDefault();
     void contentPageIsRefused();
+    void textOnlyTemplateKeepsThePictures_data();
+    void textOnlyTemplateKeepsThePictures();
 
 private:
     ExportReportWidget *editor() const { return m_frame->exportReportWidget(); }
@@ -124,6 +146,18 @@ private:
     void openReport(const QString &title, bool askEachTime);
     ContentPageItemObj *contentPage() const;
     QString exportReport(const QString &name, bool pdf);
+    // The texts of the notices shown over the window.
+    QStringList shownNotices() const;
+    // Shows the page, as a click on it in the page list does, and reads its
+    // result table once its values are in: each one the picture model
+    // measured.
+    void readResultValues(ContentPageItemObj *page, QStringList &values);
+    // The tool bar's Change report template, `title` picked in the chooser
+    // and the question confirmed; returns once the pages are rebuilt.
+    void changeReportTemplate(const QString &title);
+    // The page list's Replace the template on the content page, `title`
+    // picked and the question confirmed.
+    void replacePageTemplate(const QString &title);
 
     QString m_folder;
     QTranslator m_english;
@@ -147,8 +181,11 @@ void ReportUnreadableTemplateTest::initTestCase()
         {QStringLiteral("Pump 7 cut"), kUserKind + page.left(page.size() * 3 / 5)},
         {QStringLiteral("Pump 7 kind alone"), kUserKind},
     };
-    for (auto it = damaged.cbegin(); it != damaged.cend(); ++it) {
+    QMap<QString, QByteArray> files = damaged;
+    files.insert(kTextOnly, textOnlyTemplate());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QFile file(templates + it.key() + QStringLiteral(".dat"));
+        QVERIFY(!it.value().isEmpty());
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(it.value()) == it.value().size());
     }
 
@@ -156,7 +193,7 @@ void ReportUnreadableTemplateTest::initTestCase()
     QVERIFY(m_frame);
     QVERIFY(QDir().mkpath(m_answers->folder));
     QStandardItemModel *model = editor()->templateModel();
-    for (const QString &title : damaged.keys())
+    for (const QString &title : files.keys())
         QTRY_VERIFY2_WITH_TIMEOUT(!model->findItems(title).isEmpty(), qPrintable(title), 20000);
 }
 
@@ -226,6 +263,91 @@ QString ReportUnreadableTemplateTest::exportReport(const QString &name, bool pdf
     return m_answers->folder + QLatin1Char('/') + name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".odt"));
 }
 
+QStringList ReportUnreadableTemplateTest::shownNotices() const
+{
+    QStringList notices;
+    for (TesselControl::CNomalMessage *notice : m_frame->findChildren<TesselControl::CNomalMessage *>()) {
+        if (notice->isVisible())
+            notices << notice->msgText();
+    }
+    return notices;
+}
+
+void ReportUnreadableTemplateTest::readResultValues(ContentPageItemObj *page, QStringList &values)
+{
+    EntryContainer *container = editor()->entryContainer();
+    for (EntryItem *entry : container->entryItems()) {
+        if (entry->page() == page)
+            container->selectEntry(entry, true);
+    }
+    QTRY_COMPARE(editor()->currentPage(), page);
+    RadiometricCellItem *main = page->mainRadiometricCell();
+    QVERIFY(main);
+    const QList<ReportCellItem *> results = page->cellsOfType(TempResTableItem::Type);
+    QCOMPARE(results.size(), 1);
+    auto *table = static_cast<TempResTableItem *>(results.first());
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 1, 20000);
+    const QMap<QString, QString> readings = modelReadings(main->takedMaterial());
+    QVERIFY(!readings.isEmpty());
+    const QRegularExpression number(QStringLiteral("-?\\d+\\.\\d"));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString value = table->cellData(r, 1, TableUnitItem::FullTextRole).toString();
+        const QString measured = number.match(value).captured();
+        QVERIFY2(readings.values().contains(measured),
+                 qPrintable(table->cellData(r, 0, TableUnitItem::FullTextRole).toString() + QStringLiteral(": ") + value));
+        values << measured;
+    }
+}
+
+void ReportUnreadableTemplateTest::changeReportTemplate(const QString &title)
+{
+    const int pages = editor()->entryContainer()->count();
+    const auto answerer = reportRoad::dialogAnswerer(m_answers);
+    bool picked = false;
+    QStringList asked;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        picked = reportRoad::chooseTemplateIn(dialog, title) || picked;
+        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog))
+            asked << tip->contentText();
+        answerer(dialog);
+    });
+    QToolButton *button = reportRoad::toolButtonWithTip(editor(), editorText("ModifyReportTemplatejDMHlrPH"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const bool rebuilt = reportRoad::waitForPages(editor(), pages);
+    reportRoad::answerDialogs(m_answers);
+    QVERIFY2(picked, qPrintable(title + QStringLiteral(" is not offered in the chooser")));
+    QCOMPARE(asked, QStringList{editorText("SwitchingTheReportTergRgSXDK")});
+    QVERIFY2(rebuilt, "the report's pages were not rebuilt");
+}
+
+void ReportUnreadableTemplateTest::replacePageTemplate(const QString &title)
+{
+    EntryContainer *container = editor()->entryContainer();
+    EntryItem *shown = nullptr;
+    for (EntryItem *entry : container->entryItems()) {
+        if (entry->page() == contentPage())
+            shown = entry;
+    }
+    QVERIFY(shown);
+    container->selectEntry(shown, true);
+    QTRY_COMPARE(editor()->currentPage(), shown->page());
+    QStringList asked;
+    const auto answerer = reportRoad::dialogAnswerer(m_answers);
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        if (auto *tip = qobject_cast<TesselControl::CModalTipDialog *>(dialog))
+            asked << tip->contentTitle();
+        answerer(dialog);
+    });
+    QMenu *switchMenu = editor()->templateMgr()->switchMenu();
+    reportRoad::pickInPageMenu(*editor(), shown, [&](QAction *action) {
+        return action->text() == title && switchMenu->actions().contains(action);
+    });
+    reportRoad::answerDialogs(m_answers);
+    QCOMPARE(asked, QStringList{editorText("TheTemplateWillBecomcKOCZYhA")});
+    QCOMPARE(qobject_cast<ContentPageItemObj *>(shown->page())->templateName(), title);
+}
+
 void ReportUnreadableTemplateTest::reportIsMadeWithTheDefault_data()
 {
     QTest::addColumn<QString>("title");
@@ -256,39 +378,18 @@ void ReportUnreadableTemplateTest::reportIsMadeWithTheDefault()
     QCOMPARE(page->templateName(), fallback);
     // Told which template could not be read, and which one was used.
     const QString told = editorText("TheTemplate%1CouldNotBeReadTheReportUses%2").arg(title, fallback);
-    QStringList notices;
-    for (TesselControl::CNomalMessage *notice : m_frame->findChildren<TesselControl::CNomalMessage *>()) {
-        if (notice->isVisible())
-            notices << notice->msgText();
-    }
-    QCOMPARE(notices, QStringList{told});
+    QCOMPARE(shownNotices(), QStringList{told});
     QVERIFY(main->pictureName().startsWith(QStringLiteral("Pump_7_bearing_")));
     // The user's remembered choice is kept; the pages name what they hold.
     QCOMPARE(editor()->templateChoice().templateName, title);
 
-    // The page as the user sees it once the picture's data are in.
+    // The page as the user sees it once the picture's data are in: each
+    // value the table prints is one the picture model measured.
     EntryContainer *container = editor()->entryContainer();
-    for (EntryItem *entry : container->entryItems()) {
-        if (entry->page() == page)
-            container->selectEntry(entry, true);
-    }
-    QTRY_COMPARE(editor()->currentPage(), page);
-    const QList<ReportCellItem *> results = page->cellsOfType(TempResTableItem::Type);
-    QCOMPARE(results.size(), 1);
-    auto *table = static_cast<TempResTableItem *>(results.first());
-    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 1, 20000);
-    const QMap<QString, QString> readings = modelReadings(main->takedMaterial());
-    QVERIFY(!readings.isEmpty());
-    // Each value the table prints is one the picture model measured.
     QStringList values;
-    const QRegularExpression number(QStringLiteral("-?\\d+\\.\\d"));
-    for (int r = 0; r < table->rowCount(); ++r) {
-        const QString value = table->cellData(r, 1, TableUnitItem::FullTextRole).toString();
-        const QString measured = number.match(value).captured();
-        QVERIFY2(readings.values().contains(measured),
-                 qPrintable(table->cellData(r, 0, TableUnitItem::FullTextRole).toString() + QStringLiteral(": ") + value));
-        values << measured;
-    }
+    readResultValues(page, values);
+    if (QTest::currentTestFailed())
+        return;
     // The picture's parameters, as the picture holds them.
     GlobalMeasureItem *global = nullptr;
     for (ReportCellItem *cell : page->cellsOfType(-1)) {
@@ -404,6 +505,72 @@ void ReportUnreadableTemplateTest::contentPageIsRefused()
         QCOMPARE(ReportTemplateMgr::templateFileBytes(pages.at(i), ReportTemplateMgr::UserKind), streams.at(i));
     }
     QCOMPARE(editor()->currentPage(), static_cast<ReportPageItemObj *>(contentPage()));
+}
+
+void ReportUnreadableTemplateTest::textOnlyTemplateKeepsThePictures_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("chosen") << "chosen";
+    QTest::newRow("remembered") << "remembered";
+    QTest::newRow("change report template") << "change";
+    QTest::newRow("replace the template") << "replace";
+}
+
+// The user template of one text unit, chosen for a new report or applied to
+// it: no page shows a picture and the user is told so by name. The pages
+// keep their pictures: a shipped template brings the picture back with its
+// values, in the editor and the PDF.
+void ReportUnreadableTemplateTest::textOnlyTemplateKeepsThePictures()
+{
+    QFETCH(QString, road);
+    const QString shipped = ReportTemplateMgr::builtinTitle(QStringLiteral("DoubleRadioAndCommon"));
+    const bool atOpening = road == QLatin1String("chosen") || road == QLatin1String("remembered");
+    const bool replace = road == QLatin1String("replace");
+    openReport(atOpening ? kTextOnly : shipped, road == QLatin1String("chosen"));
+    if (QTest::currentTestFailed())
+        return;
+    if (!atOpening) {
+        QVERIFY(shownNotices().isEmpty());
+        if (replace)
+            replacePageTemplate(kTextOnly);
+        else
+            changeReportTemplate(kTextOnly);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    ContentPageItemObj *page = contentPage();
+    QVERIFY(page);
+    QCOMPARE(page->templateName(), kTextOnly);
+    QVERIFY(page->radiometricCells().isEmpty());
+    const char *said = replace ? "TheTemplate%1HasNoThermalPictureCellThePictureIsKept"
+                               : "TheTemplate%1HasNoThermalPictureCellThePicturesAreKept";
+    QCOMPARE(shownNotices(), QStringList{editorText(said).arg(kTextOnly)});
+
+    if (replace)
+        replacePageTemplate(shipped);
+    else
+        changeReportTemplate(shipped);
+    if (QTest::currentTestFailed())
+        return;
+    page = contentPage();
+    QVERIFY(page);
+    QCOMPARE(page->templateName(), shipped);
+    RadiometricCellItem *main = page->mainRadiometricCell();
+    QVERIFY2(main && main->takedMaterial(), "the picture did not come back");
+    QVERIFY(main->pictureName().startsWith(QStringLiteral("Pump_7_bearing_")));
+    QStringList values;
+    readResultValues(page, values);
+    if (QTest::currentTestFailed())
+        return;
+
+    if (!haveTool(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext is not installed (poppler-utils)");
+    const QString pdf = exportReport(QStringLiteral("text_only_then_shipped_") + road, true);
+    QVERIFY2(!pdf.isEmpty(), "the PDF export failed");
+    const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    for (const QString &value : values)
+        QVERIFY2(text.contains(value), qPrintable(value + QStringLiteral(" not in the PDF:\n") + text));
+    QVERIFY2(text.contains(QFileInfo(main->pictureName()).completeBaseName()), qPrintable(text));
 }
 
 int main(int argc, char *argv[])

@@ -3,6 +3,7 @@
 // editor widget (content page limit, deleting the last page, replacing a
 // page's template).
 #include "tests/TipAnswer.h"
+#include "tests/app/report/PageListMenu.h"
 
 #include "app/control/collection/TakedCollection.h"
 #include "app/report/editor/ChooseTemplateDialog.h"
@@ -56,6 +57,7 @@
 
 using namespace Ovrana;
 using namespace TesselControl;
+using reportRoad::pickInPageMenu;
 
 Q_DECLARE_METATYPE(QList<QList<int>>)
 
@@ -115,36 +117,20 @@ QByteArray pageBytes(ReportPageItemObj *page)
     return ReportTemplateMgr::templateFileBytes(page, ReportTemplateMgr::UserKind);
 }
 
-// The first action of the menu or its submenus that `wanted` accepts.
-QAction *findAction(QMenu *menu, const std::function<bool(QAction *)> &wanted)
+// The save dialog shown, `name` typed over its name field and Save
+// clicked, as the user does.
+void saveUnderName(SaveAsTemplateDialog *save, const QString &name)
 {
-    for (QAction *action : menu->actions()) {
-        if (action->menu()) {
-            if (QAction *found = findAction(action->menu(), wanted))
-                return found;
-        } else if (wanted(action)) {
-            return action;
-        }
+    QVERIFY(save);
+    if (!save->isVisible()) {
+        save->show();
+        QVERIFY(QTest::qWaitForWindowExposed(save));
     }
-    return nullptr;
-}
-
-// Right-clicks the entry in the page list and picks the action `wanted`
-// accepts from the menu that opens, submenus included.
-void pickInPageMenu(ExportReportWidget &editor, EntryItem *entry, const std::function<bool(QAction *)> &wanted)
-{
-    QStringList menus;
-    setSuppressedMenuHandler([&](QMenu *menu) {
-        menus << menu->objectName();
-        return findAction(menu, wanted);
-    });
-    const auto clearMenus = qScopeGuard([] { setSuppressedMenuHandler({}); });
-    EntryView *view = editor.entryView();
-    QVERIFY(view && entry);
-    const QPoint pos = view->mapFromScene(entry->mapToScene(entry->layoutPosition().center()));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
-    QCoreApplication::sendEvent(view->viewport(), &event);
-    QCOMPARE(menus.size(), 1);
+    auto *field = save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"));
+    QVERIFY(field);
+    field->clear();
+    QTest::keyClicks(field, name);
+    QTest::mouseClick(save->GetConfirmBtn(), Qt::LeftButton);
 }
 
 // The titles the page-layout panel's popover lists, and a click on the row
@@ -311,6 +297,8 @@ private slots:
     void templateFileAskedAbout_data();
     void templateFileAskedAbout();
     void failedTemplateSaveIsNotOffered();
+    void shippedFileNameIsRefused_data();
+    void shippedFileNameIsRefused();
     void unreadableTemplateLeavesThePage_data();
     void unreadableTemplateLeavesThePage();
     void unreadableTemplateLeavesTheReport_data();
@@ -857,12 +845,7 @@ void TestReportEditorCommands::templateFileAskedAbout()
             return;
         }
         auto *save = qobject_cast<SaveAsTemplateDialog *>(dialog);
-        QVERIFY(save);
-        save->show();
-        QVERIFY(QTest::qWaitForWindowExposed(save));
-        auto *field = save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt"));
-        QTest::keyClicks(field, name);
-        QTest::mouseClick(save->GetConfirmBtn(), Qt::LeftButton);
+        saveUnderName(save, name);
         // Said no to: the dialog stays for another title, and is left here.
         if (save->isVisible())
             save->reject();
@@ -928,12 +911,7 @@ void TestReportEditorCommands::failedTemplateSaveIsNotOffered()
             answerTipOnScreen(tip, QStringLiteral("confirm"));
             return;
         }
-        auto *save = qobject_cast<SaveAsTemplateDialog *>(dialog);
-        QVERIFY(save);
-        save->show();
-        QVERIFY(QTest::qWaitForWindowExposed(save));
-        QTest::keyClicks(save->findChild<QLineEdit *>(QStringLiteral("templateNameEdt")), name);
-        QTest::mouseClick(save->GetConfirmBtn(), Qt::LeftButton);
+        saveUnderName(qobject_cast<SaveAsTemplateDialog *>(dialog), name);
     };
     setSuppressedModalHandler(answer);
     pickInPageMenu(editor, editor.entryContainer()->entryAt(0),
@@ -943,10 +921,90 @@ void TestReportEditorCommands::failedTemplateSaveIsNotOffered()
     // Neither the store, nor Replace the template, nor the page-layout panel
     // offers it.
     QVERIFY(store->templateModel()->findItems(name).isEmpty());
-    QVERIFY(!findAction(store->switchMenu(), [&name](QAction *action) { return action->text() == name; }));
+    QVERIFY(!reportRoad::findMenuAction(store->switchMenu(), [&name](QAction *action) { return action->text() == name; }));
     QCOMPARE(runLayoutPopover(editor, answer), rowsBefore);
     QCOMPARE(editor.currentPage(), page);
     QCOMPARE(pageBytes(page), before);
+}
+
+void TestReportEditorCommands::shippedFileNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    // Names of shipped templates that the lists show under other titles.
+    for (const char *name : {"WithBackground", "Electricity", "LargeCommon"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A template saved under the file name of a shipped template would be
+// replaced by the shipped one at the next start: the save refuses the name,
+// saying why, and the template saved under another name is there with its
+// words after a restart, beside the shipped template.
+void TestReportEditorCommands::shippedFileNameIsRefused()
+{
+    QFETCH(QString, name);
+    const QString other = name + QStringLiteral(" notes");
+    const QString words = QStringLiteral("Seal renewed, measure again in May");
+    ExportReportWidget editor;
+    editor.initialize();
+    ReportTemplateMgr *store = editor.templateMgr();
+    QVERIFY(store);
+    QFile shippedFile(store->shippedFolder() + name + QStringLiteral(".dat"));
+    QVERIFY2(shippedFile.open(QIODevice::ReadOnly), qPrintable(shippedFile.fileName()));
+    const QByteArray shipped = shippedFile.readAll();
+    const QString title = ReportTemplateMgr::builtinTitle(name);
+    QVERIFY(title != name);
+    QTRY_VERIFY(!store->templateModel()->findItems(title).isEmpty());
+    const auto removeFiles = qScopeGuard([store, other] {
+        QFile::remove(store->templatesFolder() + other + QStringLiteral(".dat"));
+        QFile::remove(store->templatesFolder() + other + QStringLiteral(".png"));
+    });
+
+    editor.onAddBlankPage();
+    editor.onAddTextUnitItem();
+    auto *page = qobject_cast<ContentPageItemObj *>(editor.currentPage());
+    QVERIFY(page);
+    const QList<ReportCellItem *> texts = page->cellsOfType(TextUnitItem::Type);
+    QCOMPARE(texts.size(), 1);
+    static_cast<TextUnitItem *>(texts.first())->setText(words);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+    QStringList tips;
+    setSuppressedModalHandler([&](QDialog *dialog) {
+        if (auto *tip = qobject_cast<CModalTipDialog *>(dialog)) {
+            tips << tip->contentText();
+            answerTipOnScreen(tip, QStringLiteral("confirm"));
+            return;
+        }
+        auto *save = qobject_cast<SaveAsTemplateDialog *>(dialog);
+        saveUnderName(save, name);
+        // Refused: another name in the same dialog.
+        if (save && save->isVisible())
+            saveUnderName(save, other);
+    });
+    pickInPageMenu(editor, editor.entryContainer()->entryAt(0),
+                   [](QAction *action) { return action->objectName() == QLatin1String("pSaveTemplateItem"); });
+
+    QCOMPARE(tips, QStringList{QCoreApplication::translate("Ovrana::SaveAsTemplateDialog",
+                                                           "TheName%1BelongsToAShippedTemplate")
+                                   .arg(name)});
+    QVERIFY(store->templateModel()->findItems(name).isEmpty());
+    QVERIFY(!store->templateModel()->findItems(other).isEmpty());
+    QFile restored(store->templatesFolder() + name + QStringLiteral(".dat"));
+    QVERIFY(restored.open(QIODevice::ReadOnly));
+    QCOMPARE(restored.readAll(), shipped);
+
+    // The next start: the shipped templates are copied again, the folder
+    // read anew.
+    ReportTemplateMgr restarted;
+    QTRY_VERIFY(!restarted.templateModel()->findItems(other).isEmpty());
+    QTRY_VERIFY(!restarted.templateModel()->findItems(title).isEmpty());
+    ContentPageItemObj saved;
+    QVERIFY(restarted.loadTemplate(other, &saved));
+    const QList<ReportCellItem *> savedTexts = saved.cellsOfType(TextUnitItem::Type);
+    QCOMPARE(savedTexts.size(), 1);
+    QCOMPARE(static_cast<TextUnitItem *>(savedTexts.first())->text(), words);
+    QCOMPARE(restarted.templateByteArray(title), shipped);
 }
 
 void TestReportEditorCommands::unreadableTemplateLeavesThePage_data()

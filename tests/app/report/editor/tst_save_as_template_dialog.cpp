@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QStandardItem>
@@ -71,6 +72,7 @@ private slots:
     void deleteKeepsRowWhenFileCannotGo();
     void noMenuForShippedTemplate();
     void renameOpensEditor();
+    void renameToShippedFileNameIsRefused();
     void listShowsNamesWhole();
 };
 
@@ -105,6 +107,11 @@ void TestSaveAsTemplateDialog::confirm_data()
     QTest::newRow("duplicate") << three << "Tank A.2" << "" << "" << "NameDuplicatePleaseRvmrNaOjy" << "";
     QTest::newRow("duplicate after trimming") << three << " Beta " << "" << "" << "NameDuplicatePleaseRvmrNaOjy"
                                               << "";
+    // Listed under other titles; their files come back at every start.
+    QTest::newRow("shipped template's file name") << three << "WithBackground" << "" << ""
+                                                  << "TheNameWithBackgroundBelongsToAShippedTemplate" << "";
+    QTest::newRow("another shipped file name") << three << " Electricity" << "" << ""
+                                               << "TheNameElectricityBelongsToAShippedTemplate" << "";
     QTest::newRow("empty") << three << "" << "" << "" << "" << "CannotBeEmpty";
     QTest::newRow("spaces only") << three << "    " << "" << "" << "" << "CannotBeEmpty";
 }
@@ -317,6 +324,27 @@ void TestSaveAsTemplateDialog::renameOpensEditor()
     dialog.show();
     rightClick(dialog, 0, QStringLiteral("Rename"));
     QTRY_VERIFY(dialog.templateView()->findChild<QLineEdit *>() != nullptr);
+}
+
+// A user template renamed to a shipped template's file name would be
+// replaced at the next start: the name is refused, saying why, and the
+// template keeps its own.
+void TestSaveAsTemplateDialog::renameToShippedFileNameIsRefused()
+{
+    auto model = templateModel({"Mine"});
+    SaveAsTemplateDialog dialog;
+    dialog.setTemplateModel(model.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    rightClick(dialog, 0, QStringLiteral("Rename"));
+    QLineEdit *editor = nullptr;
+    QTRY_VERIFY((editor = dialog.templateView()->findChild<QLineEdit *>()) != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("WithBackground"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(TesselControl::modalLog().size(), 1);
+    QCOMPARE(TesselControl::modalLog().first().text, QStringLiteral("TheNameWithBackgroundBelongsToAShippedTemplate"));
+    QCOMPARE(model->item(0)->text(), QStringLiteral("Mine"));
 }
 
 // The list of existing templates holds each name whole: an item is as wide
