@@ -712,21 +712,15 @@ bool MaterialManager::modBatchMaterialColorTag(const IdList &ids, int colorTag)
 {
     if (ids.empty())
         return false;
+    storeColorTag(ids, colorTag);
     std::vector<std::string> paths;
     for (int id : ids) {
-        if (Material *material = findMaterial(id)) {
-            material->setColorTag(ColorTag(colorTag));
-            // Until its copy lands the picture names the user's source file;
-            // the copy takes the tag when it does.
-            if (!isAwaitingCopy(id))
-                paths.push_back(material->getFileDir());
-        }
+        // Until its copy lands the picture names the user's source file;
+        // the copy takes the tag when it does.
+        const Material *material = findMaterial(id);
+        if (material && !isAwaitingCopy(id))
+            paths.push_back(material->getFileDir());
     }
-    const LifeGuardObserver guard = m_guard.observer();
-    postIdleTask([this, guard, ids, colorTag] {
-        if (guard.isAlive() && !upDateBatchMterialColorTagToDB(ids, colorTag))
-            qWarning("upDateBatchMterialColorTagToDB failed.");
-    });
 
     cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
     const std::size_t chunks = std::size_t(pool ? pool->workerCount() : 0) + 1;
@@ -740,6 +734,19 @@ bool MaterialManager::modBatchMaterialColorTag(const IdList &ids, int colorTag)
     if (!parts.empty())
         writeColorTagToFiles(parts.back(), colorTag);
     return true;
+}
+
+void MaterialManager::storeColorTag(const IdList &ids, int colorTag)
+{
+    for (int id : ids) {
+        if (Material *material = findMaterial(id))
+            material->setColorTag(ColorTag(colorTag));
+    }
+    const LifeGuardObserver guard = m_guard.observer();
+    postIdleTask([this, guard, ids, colorTag] {
+        if (guard.isAlive() && !upDateBatchMterialColorTagToDB(ids, colorTag))
+            qWarning("upDateBatchMterialColorTagToDB failed.");
+    });
 }
 
 void MaterialManager::writeColorTagToFiles(const std::vector<std::string> &paths, int colorTag)
@@ -849,9 +856,9 @@ bool MaterialManager::updateBatchMaterialInfo(const IdList &ids)
 // ---------------------------------------------------------------------------
 // Refresh after a save
 
-void MaterialManager::refreshMaterial(const std::string &fileName, const MaterialRefreshParam &request)
+void MaterialManager::refreshMaterial(int id, const MaterialRefreshParam &request)
 {
-    Material *material = findMaterialByName(fileName);
+    Material *material = findMaterial(id);
     if (!material)
         return;
     switch (request.kind) {
@@ -914,7 +921,10 @@ bool MaterialManager::refreshColorTag(Material *material, ColorTag tag)
         return false;
     if (material->getColorTag() == tag)
         return true;
-    return modBatchMaterialColorTag({material->getId()}, tag);
+    // The opened picture wrote the tag into its file; writing it again
+    // would change the file behind that picture's back.
+    storeColorTag({material->getId()}, int(tag));
+    return true;
 }
 
 bool MaterialManager::refreshTextRemarkInfo(Material *material, const TextRemarkRecord &remark)

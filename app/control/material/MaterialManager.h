@@ -96,8 +96,9 @@ public:
     bool updateBatchReference(const IdList &ids, bool isReference);
     bool updateBatchMaterialInfo(const IdList &ids);
 
-    // After an opened picture was saved.
-    void refreshMaterial(const std::string &fileName, const MaterialRefreshParam &request);
+    // After the opened library picture with that id was saved or tagged;
+    // the picture has written its own file, so no file is written here.
+    void refreshMaterial(int id, const MaterialRefreshParam &request);
     bool refereshAllData(Material *material, const MaterialRefreshParam &request);
     bool refreshColorTag(Material *material, ColorTag tag);
     bool refreshTextRemarkInfo(Material *material, const TextRemarkRecord &remark);
@@ -188,6 +189,8 @@ private:
     void applyRemarks(const MaterialInfo &record, bool flagChanged);
     void flushAnnotationFlags();
     static void writeColorTagToFiles(const std::vector<std::string> &paths, int colorTag);
+    // The tag in memory and, posted, in the database; no file is written.
+    void storeColorTag(const IdList &ids, int colorTag);
     // The library folder setting without a trailing separator; created
     // when missing, empty when not set.
     static std::string libraryFolder();

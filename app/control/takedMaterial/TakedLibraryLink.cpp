@@ -26,7 +26,7 @@ int libraryIdOfFile(const std::string &path)
     return manager ? manager->findIdByFile(path) : 0;
 }
 
-bool refreshLibraryPicture(const std::string &fileName, LibraryRefreshKind kind, const std::string texts[2],
+bool refreshLibraryPicture(int materialId, LibraryRefreshKind kind, const std::string texts[2],
                            const TextRemarkRecord &remark, const VoiceRemarkBlock &voice,
                            const TakedDataBlock &pictureBytes)
 {
@@ -40,7 +40,7 @@ bool refreshLibraryPicture(const std::string &fileName, LibraryRefreshKind kind,
     request.textRemark = remark;
     request.voiceRemark = voice;
     request.pictureBytes = pictureBytes;
-    manager->refreshMaterial(fileName, request);
+    manager->refreshMaterial(materialId, request);
     return true;
 }
 

@@ -32,9 +32,10 @@ int libraryIdOfFile(const std::string &path);
 
 enum class LibraryRefreshKind { AllData = 0, ColorTag = 1 };
 
-// Hands a refresh request for the library picture named `fileName` to the
-// manager; false when there is no manager.
-bool refreshLibraryPicture(const std::string &fileName, LibraryRefreshKind kind, const std::string texts[2],
+// Hands a refresh request for the library picture with that id to the
+// manager; false when there is no manager. By id: names change and come
+// back on other pictures.
+bool refreshLibraryPicture(int materialId, LibraryRefreshKind kind, const std::string texts[2],
                            const TextRemarkRecord &remark, const VoiceRemarkBlock &voice,
                            const TakedDataBlock &pictureBytes);
 

@@ -642,7 +642,7 @@ bool TakedMaterial::saveToFile(const std::string &path)
     // facts, thumbnail and rule rows as they were.
     if (result && isLibraryPicture() && path.empty()) {
         const VoiceRemarkBlock voice = type == 3 ? voiceRemarkForLibrary() : VoiceRemarkBlock();
-        refreshLibraryPicture(m_info.fileName, LibraryRefreshKind::AllData, m_descriptionTexts, m_textRemark, voice,
+        refreshLibraryPicture(m_info.materialId, LibraryRefreshKind::AllData, m_descriptionTexts, m_textRemark, voice,
                               getPictureBytes());
         if (replaceLibraryRuleRows(m_info.materialId, rulesInIdOrder()) == LibraryStep::Failed)
             result = false;
@@ -682,7 +682,7 @@ bool TakedMaterial::setColorTag(const std::string texts[2])
         m_descriptionTexts[i] = texts[i];
     confirmFileStamp();
     if (isLibraryPicture())
-        refreshLibraryPicture(m_info.fileName, LibraryRefreshKind::ColorTag, texts, TextRemarkRecord(),
+        refreshLibraryPicture(m_info.materialId, LibraryRefreshKind::ColorTag, texts, TextRemarkRecord(),
                               VoiceRemarkBlock(), TakedDataBlock());
     return true;
 }

@@ -18,10 +18,12 @@
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
 #include "senv/svc/task/MainThreadRunner.h"
+#include "senv/svc/util/FileHelpers.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QTabWidget>
@@ -50,10 +52,20 @@ void showPathInPreferences(const QString &path)
     }
 }
 
-// New paths in the renamed folder for the collection's library pictures;
-// pictures registered where they lie keep theirs.
-void collectMovedPaths(const MaterialManager &materials, const Collection &collection, const QString &newPath,
-                       std::vector<int> &ids, std::vector<std::string> &paths)
+// Whether `path` named a file right in `oldFolder`, which has its new name
+// by now: the parents, still there, are compared through links.
+bool wasInRenamedFolder(const QString &path, const QString &oldFolder)
+{
+    const QFileInfo folder(QDir::cleanPath(QFileInfo(path).absolutePath()));
+    const QFileInfo renamed(QDir::cleanPath(QFileInfo(oldFolder).absoluteFilePath()));
+    return folder.fileName() == renamed.fileName() && isSameFile(folder.path(), renamed.path());
+}
+
+// New paths in the renamed folder for the collection's pictures whose files
+// were in it. Pictures registered where they lie, and those a partial move
+// left in another folder, keep theirs.
+void collectMovedPaths(const MaterialManager &materials, const Collection &collection, const QString &oldFolder,
+                       const QString &newPath, std::vector<int> &ids, std::vector<std::string> &paths)
 {
     for (const int id : collection.getMaterialIds()) {
         const Material *material = materials.findMaterial(id);
@@ -61,11 +73,11 @@ void collectMovedPaths(const MaterialManager &materials, const Collection &colle
             qDebug().noquote() << id << "failed.";
             continue;
         }
-        if (material->isReference())
+        const QString path = QString::fromStdString(material->getFileDir());
+        if (material->isReference() || !wasInRenamedFolder(path, oldFolder))
             continue;
-        const QString fileName = QFileInfo(QString::fromStdString(material->getFileDir())).fileName();
         ids.push_back(id);
-        paths.push_back((newPath + QLatin1Char('/') + fileName).toStdString());
+        paths.push_back((newPath + QLatin1Char('/') + QFileInfo(path).fileName()).toStdString());
     }
 }
 
@@ -165,16 +177,18 @@ void MaterialsMgmt::onLibraryFolderRenamed(const QString &newPath, Collection *a
     MaterialManager *materials = findMaterialManager();
     if (!materials)
         return;
+    // The setting still names the folder as it was called.
+    const QString oldFolder = LocationsSetting().managePath().replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (allCollection) {
         std::vector<int> ids;
         std::vector<std::string> paths;
-        collectMovedPaths(*materials, *allCollection, newPath, ids, paths);
+        collectMovedPaths(*materials, *allCollection, oldFolder, newPath, ids, paths);
         queueDirectoryUpdate(std::string(__FILE__) + ":all-pictures", std::move(ids), std::move(paths));
     }
     if (trashCollection) {
         std::vector<int> ids;
         std::vector<std::string> paths;
-        collectMovedPaths(*materials, *trashCollection, newPath, ids, paths);
+        collectMovedPaths(*materials, *trashCollection, oldFolder, newPath, ids, paths);
         queueDirectoryUpdate(std::string(__FILE__) + ":trash", std::move(ids), std::move(paths));
     }
     showLibraryName(newPath.section(QLatin1Char('/'), -1));

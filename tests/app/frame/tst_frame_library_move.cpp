@@ -10,8 +10,14 @@
 
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
+#include "app/ui/materialsMgmt/mgmtTabPreview/AllCollectionRename.h"
+#include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
+#include "app/control/material/Material.h"
+#include "app/control/material/MaterialManager.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -48,6 +54,7 @@ private slots:
     void moveTellsWhatStayed_data();
     void moveTellsWhatStayed();
     void openPicturesFollowTheMove();
+    void renameAfterPartialMove();
 
 private:
     WorkAreaWidget *area() const { return m_session.area(); }
@@ -57,6 +64,9 @@ private:
     // Settings > Preferences, `folder` typed as the library folder and
     // confirmed with the mouse.
     void chooseLibraryFolder(const QString &folder);
+    // The library moved to `target` while the disk takes only the `fitting`
+    // smallest pictures; `stayed` gets the names of those that do not fit.
+    void moveOntoSmallDisk(const QString &target, int fitting, QStringList &stayed);
     static QList<TesselControl::ModalLogEntry> notices();
 
     QString m_folder;
@@ -122,22 +132,13 @@ void FrameLibraryMoveTest::moveTellsWhatStayed_data()
     QTest::newRow("room for all, the one left behind too") << 3;
 }
 
-void FrameLibraryMoveTest::moveTellsWhatStayed()
+void FrameLibraryMoveTest::moveOntoSmallDisk(const QString &target, int fitting, QStringList &stayed)
 {
-    QFETCH(int, fitting);
-    const QString before = LocationsSetting().managePath();
-    const QString target = m_folder + QStringLiteral("/moved-%1").arg(m_moves);
-    QVERIFY(QDir().mkpath(target));
-
     // The pictures by size; the disk's limit lies between the last that fits
     // and the first that does not.
     QList<QPair<qint64, QString>> sizes;
-    QHash<QString, QString> oldPaths;
-    for (const QString &name : examples) {
-        oldPaths.insert(name, rowPath(m_session.id(name)));
-        QCOMPARE(analysisTab::md5Of(oldPaths.value(name)), m_md5.value(name));
-        sizes << qMakePair(QFileInfo(oldPaths.value(name)).size(), name);
-    }
+    for (const QString &name : examples)
+        sizes << qMakePair(QFileInfo(rowPath(m_session.id(name))).size(), name);
     std::sort(sizes.begin(), sizes.end());
     QVERIFY2(sizes.at(0).first < sizes.at(1).first && sizes.at(1).first < sizes.at(2).first,
              "the examples need three sizes");
@@ -148,20 +149,34 @@ void FrameLibraryMoveTest::moveTellsWhatStayed()
                          : fitting < examples.size()
                              ? rlim_t((sizes.at(fitting - 1).first + sizes.at(fitting).first) / 2)
                              : RLIM_INFINITY;
-    QStringList stayed;
+    stayed.clear();
     for (int i = fitting; i < sizes.size(); ++i)
         stayed << sizes.at(i).second;
+    const QString firstPath = rowPath(m_session.id(examples.first()));
 
-    {
-        FileSizeLimit disk(limit);
-        chooseLibraryFolder(target);
-        // Wait for the end of the move: files gone from where they were, or
-        // the notice of what stayed.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (stayed.isEmpty() && !QFile::exists(oldPaths.value(examples.first())))
-                || !notices().isEmpty(),
-            60000);
+    FileSizeLimit disk(limit);
+    chooseLibraryFolder(target);
+    // Wait for the end of the move: files gone from where they were, or
+    // the notice of what stayed.
+    QTRY_VERIFY_WITH_TIMEOUT((stayed.isEmpty() && !QFile::exists(firstPath)) || !notices().isEmpty(), 60000);
+}
+
+void FrameLibraryMoveTest::moveTellsWhatStayed()
+{
+    QFETCH(int, fitting);
+    const QString before = LocationsSetting().managePath();
+    const QString target = m_folder + QStringLiteral("/moved-%1").arg(m_moves);
+    QVERIFY(QDir().mkpath(target));
+
+    QHash<QString, QString> oldPaths;
+    for (const QString &name : examples) {
+        oldPaths.insert(name, rowPath(m_session.id(name)));
+        QCOMPARE(analysisTab::md5Of(oldPaths.value(name)), m_md5.value(name));
     }
+    QStringList stayed;
+    moveOntoSmallDisk(target, fitting, stayed);
+    if (QTest::currentTestFailed())
+        return;
 
     const QList<TesselControl::ModalLogEntry> told = notices();
     const int moved = examples.size() - stayed.size();
@@ -263,6 +278,82 @@ void FrameLibraryMoveTest::openPicturesFollowTheMove()
         QCOMPARE(rulesInFile(moved), rules + 1);
     }
     QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), examples.size());
+}
+
+// A library moved in part, then renamed with the library name's right menu:
+// the pictures in the renamed folder follow it, the one left behind keeps
+// naming its file and opens from there.
+void FrameLibraryMoveTest::renameAfterPartialMove()
+{
+    const QString before = LocationsSetting().managePath();
+    // The new folder bears the old one's name, in another folder.
+    const QString parent = m_folder + QStringLiteral("/elsewhere");
+    const QString target = parent + QLatin1Char('/') + QFileInfo(before).fileName();
+    QVERIFY(QDir().mkpath(target));
+    QStringList stayed;
+    moveOntoSmallDisk(target, 2, stayed);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(stayed.size(), 1);
+    QTRY_COMPARE(LocationsSetting().managePath(), target);
+    QHash<QString, QString> paths;
+    QHash<QString, QByteArray> md5;
+    for (const QString &name : examples) {
+        const QString path = rowPath(m_session.id(name));
+        QCOMPARE(QFileInfo(path).path(), stayed.contains(name) ? before : target);
+        paths.insert(name, path);
+        md5.insert(name, analysisTab::md5Of(path));
+    }
+
+    // The library name's right menu, Rename, a new name typed and confirmed.
+    MaterialsMgmt *library = m_session.library();
+    QWidget *entry = library->collectionColumn()->ui.AllButton;
+    QAction *rename = library->fileAction(MaterialsMgmt::RenameAction);
+    QMenu *shown = nullptr;
+    TesselControl::setSuppressedMenuHandler([&](QMenu *menu) -> QAction * {
+        shown = menu;
+        return menu->actions().contains(rename) ? rename : nullptr;
+    });
+    QString asked;
+    m_session.answer = [&asked](QDialog *dialog) {
+        auto *renaming = qobject_cast<AllCollectionRename *>(dialog);
+        if (!renaming)
+            return dialog->reject();
+        asked = renaming->ui.NameEdit->text();
+        renaming->ui.NameEdit->clear();
+        QTest::keyClicks(renaming->ui.NameEdit, QStringLiteral("Renamed"));
+        renaming->GetConfirmBtn()->click();
+    };
+    const QPoint at = entry->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, entry->mapToGlobal(at));
+    QApplication::sendEvent(entry, &click);
+    TesselControl::setSuppressedMenuHandler({});
+    m_session.answer = {};
+    QCOMPARE(shown, library->collectionColumn()->allCollectionMenu);
+    QCOMPARE(asked, QFileInfo(before).fileName());
+    const QString renamed = parent + QStringLiteral("/Renamed");
+    QTRY_COMPARE(LocationsSetting().managePath(), renamed);
+    QVERIFY(!QFileInfo::exists(target));
+
+    // Every row names an existing file, whole: the moved ones in the renamed
+    // folder, the one left behind where it stayed.
+    MaterialManager *materials = findMaterialManager();
+    for (const QString &name : examples) {
+        const int id = m_session.id(name);
+        const QString expected =
+            stayed.contains(name) ? paths.value(name) : renamed + QLatin1Char('/') + name;
+        QTRY_COMPARE(rowPath(id), expected);
+        QCOMPARE(QString::fromStdString(materials->findMaterial(id)->getFileDir()), expected);
+        QCOMPARE(analysisTab::md5Of(expected), md5.value(name));
+    }
+
+    // The picture left behind opens from its file.
+    const int left = m_session.id(stayed.first());
+    QVERIFY(m_session.openFromLibrary({left}));
+    IRTakedMaterial *picture = analysisTab::currentPicture(area());
+    QCOMPARE(picture->materialId(), left);
+    QCOMPARE(picture->fullPath(), paths.value(stayed.first()).toStdString());
+    QVERIFY(!picture->rules().empty());
 }
 
 int main(int argc, char *argv[])

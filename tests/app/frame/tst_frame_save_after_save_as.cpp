@@ -23,17 +23,20 @@
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
 #include "app/ui/MaterialTakedAnalyze/PictureFileTargets.h"
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
+#include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/materialsMgmt/ColorTagOperate.h"
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
+#include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 
 #include <QCryptographicHash>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -131,6 +134,8 @@ private slots:
     void saveAsOntoAnotherLibraryPicture();
     void libraryFileOpenedFromItsFolder();
     void importStillCopyingWritesNoSourceFile();
+    void openPictureKeepsToItsOwnEntry_data();
+    void openPictureKeepsToItsOwnEntry();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_session.window(); }
@@ -152,6 +157,13 @@ private:
     void saveAs(const QString &folder, const QString &name);
     // The tool bar's Save; true once its notice shows.
     bool save();
+    // The library's Rename on the one ticked picture, `name` typed into its
+    // editor and confirmed with Return.
+    void renameInLibrary(int id, const QString &name);
+    // The library's Delete on the one ticked picture, confirmed.
+    void moveToTrash(int id);
+    // The file the picture's row names.
+    QString rowPath(int id) { return libraryRow(id).value(1); }
 
     QString m_folder;
     // Its answer takes the dialogs the window runs; set by the test.
@@ -271,6 +283,49 @@ bool FrameSaveAfterSaveAsTest::save()
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
     return QTest::qWaitFor([this] { return area()->messageTip() != nullptr; }, 10000);
+}
+
+void FrameSaveAfterSaveAsTest::renameInLibrary(int id, const QString &name)
+{
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    library()->listModel()->setCheckStates(Qt::Checked, {id});
+    QAction *rename = library()->fileAction(MaterialsMgmt::RenameAction);
+    QTRY_VERIFY(rename->isEnabled());
+    rename->trigger();
+    const auto openEditor = [this]() -> QLineEdit * {
+        for (QLineEdit *edit : library()->materialView()->findChildren<QLineEdit *>()) {
+            if (edit->isVisible() && edit->parentWidget()
+                && edit->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport"))
+                return edit;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(openEditor());
+    QLineEdit *editor = openEditor();
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(libraryRow(id).value(0), name + QStringLiteral(".jpg"));
+    library()->listModel()->setCheckStates(Qt::Unchecked, {id});
+}
+
+void FrameSaveAfterSaveAsTest::moveToTrash(int id)
+{
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    library()->listModel()->setCheckStates(Qt::Checked, {id});
+    int asked = 0;
+    m_session.answer = [&asked](QDialog *dialog) {
+        auto *question = qobject_cast<CheckBoxDialogWithButton *>(dialog);
+        if (!question)
+            return dialog->reject();
+        ++asked;
+        question->GetConfirmBtn()->click();
+    };
+    QTRY_VERIFY(library()->toolBar()->DeleteButton->isEnabled());
+    QTest::mouseClick(library()->toolBar()->DeleteButton, Qt::LeftButton);
+    m_session.answer = {};
+    QCOMPARE(asked, 1);
+    QTRY_COMPARE(findMaterialManager()->findMaterial(id)->getMaterialFlag(), int(MaterialFlagTrash));
 }
 
 // A rule drawn with the mouse at fractions of the picture.
@@ -569,6 +624,85 @@ void FrameSaveAfterSaveAsTest::importStillCopyingWritesNoSourceFile()
     QCOMPARE(messageText(), savedTo(copy));
     QCOMPARE(pictureIn(copy).rules, rules + 1);
     QCOMPARE(analysisTab::md5Of(source), sourceMd5);
+}
+
+void FrameSaveAfterSaveAsTest::openPictureKeepsToItsOwnEntry_data()
+{
+    // How another library picture comes to bear the open picture's name.
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("road");
+    QTest::newRow("renamed, camera format") << QStringLiteral("Window_frame.jpg") << QStringLiteral("rename");
+    QTest::newRow("trashed and imported again, offline") << QStringLiteral("Transformer.jpg")
+                                                         << QStringLiteral("reimport");
+}
+
+// An open library picture's colour tag and save reach its own library entry
+// and file, whichever picture bears its name in the library by then.
+void FrameSaveAfterSaveAsTest::openPictureKeepsToItsOwnEntry()
+{
+    QFETCH(QString, example);
+    QFETCH(QString, road);
+    const int id = m_session.id(example);
+    const QString path = rowPath(id);
+    // Only this picture ticked: an earlier test may leave its own.
+    library()->listModel()->setCheckStates(Qt::Unchecked, library()->listModel()->checkedMaterialIds());
+    QVERIFY(openFromLibrary(id));
+    const int rules = int(analysisTab::currentPicture(area())->rules().size());
+    MaterialManager *materials = findMaterialManager();
+
+    // Another picture takes the name the open one was opened under.
+    int other = 0;
+    if (road == QLatin1String("rename")) {
+        const QString renamed = QStringLiteral("Boiler.jpg");
+        other = m_session.id(renamed);
+        renameInLibrary(id, QStringLiteral("WF_old"));
+        renameInLibrary(other, QFileInfo(example).completeBaseName());
+    } else {
+        moveToTrash(id);
+        const QString again = m_folder + QStringLiteral("/again");
+        QVERIFY(QDir().mkpath(again));
+        QVERIFY(!importExampleCopies(library(), again, {example}).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT((other = materials->findIdByName(example.toStdString())) > 0, 30000);
+        QVERIFY(other != id);
+        QTRY_VERIFY_WITH_TIMEOUT(!materials->isAwaitingCopy(other) && QFile::exists(rowPath(other)), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(libraryRow(other).value(0), example, 30000);
+    }
+    const QString otherPath = rowPath(other);
+    QVERIFY(!otherPath.isEmpty() && otherPath != path);
+    QTRY_COMPARE(libraryRow(other).value(0), example);
+    const QByteArray otherMd5 = md5Of(otherPath);
+    const QStringList otherRow = libraryRow(other);
+    const int otherTag = materials->findMaterial(other)->getColorTag();
+    QVERIFY(otherTag != ColorTagGreen);
+
+    // The open card: the green tag, a point and Ctrl+S.
+    QVERIFY(show(0));
+    QCOMPARE(analysisTab::currentPicture(area())->materialId(), id);
+    area()->closeMessage();
+    ToolBar *bar = window()->toolBar();
+    QTest::mouseClick(bar->findChild<QAbstractButton *>(QStringLiteral("m_pTagBtn")), Qt::LeftButton);
+    QTest::mouseClick(bar->colorTagOperate()->G_Button, Qt::LeftButton);
+    QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SaveSuccess"));
+    QVERIFY(draw(2, {{0.4, 0.6}}));
+    area()->closeMessage();
+    QVERIFY(m_session.pressSave());
+    QTRY_COMPARE(messageText(), savedTo(path));
+
+    // Its own file and entry have both.
+    QTRY_COMPARE(libraryRow(id).value(3), QString::number(ColorTagGreen));
+    QTRY_COMPARE(libraryRow(id).size() - 6, rules + 1);
+    QCOMPARE(materials->findMaterial(id)->getColorTag(), ColorTagGreen);
+    QCOMPARE(rulesInFile(path), rules + 1);
+    std::unique_ptr<TakedMaterial> saved(defaultTakedPictureMakers().parse(path.toStdString()));
+    QVERIFY(saved);
+    std::string texts[2];
+    saved->getFileRemarkTexts(texts);
+    QCOMPARE(texts[0], std::string("Green"));
+
+    // The picture bearing its old name is as it was: file, row and tag.
+    QCOMPARE(md5Of(otherPath), otherMd5);
+    QCOMPARE(libraryRow(other), otherRow);
+    QCOMPARE(int(materials->findMaterial(other)->getColorTag()), otherTag);
 }
 
 int main(int argc, char *argv[])

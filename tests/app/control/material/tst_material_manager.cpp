@@ -5,6 +5,7 @@
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
+#include "app/control/material/MaterialRefreshParam.h"
 #include "senv/svc/settings/LocationsSetting.h"
 
 #include <QDateTime>
@@ -70,6 +71,8 @@ private slots:
     void fileDeletionKeepsFilesOutsideTheLibraryFolder_data();
     void fileDeletionKeepsFilesOutsideTheLibraryFolder();
     void renames();
+    void refreshReachesThePictureById_data();
+    void refreshReachesThePictureById();
 
 private:
     MaterialManager *loadedManager();
@@ -754,6 +757,55 @@ void TestMaterialManager::renames()
     QVERIFY(!manager->isNameUsed("a.jpg"));
     QCOMPARE(m_fixture.value("SELECT file_name FROM materials WHERE rowid = ?", {a}).toString(), QString("c.jpg"));
     QCOMPARE(m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {a}).toString(), QString("/x/a.jpg"));
+}
+
+void TestMaterialManager::refreshReachesThePictureById_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("all data, after a save") << int(Ovrana::MaterialRefreshParam::AllData);
+    QTest::newRow("colour tag") << int(Ovrana::MaterialRefreshParam::ColorTag);
+}
+
+// A refresh after a save reaches the picture with that id, not the one that
+// bears its old name now, and writes no file: the opened picture wrote its
+// own.
+void TestMaterialManager::refreshReachesThePictureById()
+{
+    QFETCH(int, kind);
+    const QString pathA = m_fixture.writeJpeg("a.jpg", QSize(64, 48), Qt::red);
+    const QString pathB = m_fixture.writeJpeg("b.jpg", QSize(64, 48), Qt::blue);
+    const int a = m_fixture.addPicture(pathA, 1, 20, "a.jpg");
+    const int b = m_fixture.addPicture(pathB, 1, 10, "b.jpg");
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+    QVERIFY(manager->renameWithSoleNewName("a.jpg", "old.jpg"));
+    QVERIFY(manager->renameWithSoleNewName("b.jpg", "a.jpg"));
+    const QByteArray md5A = fileMd5(pathA);
+    const QByteArray md5B = fileMd5(pathB);
+    const auto color = [this](int id) {
+        return m_fixture.value("SELECT color FROM materials WHERE rowid = ?", {id}).toInt();
+    };
+    const int tagB = manager->findMaterial(b)->getColorTag();
+    QVERIFY(tagB != Ovrana::ColorTagGreen);
+
+    Ovrana::MaterialRefreshParam request;
+    request.kind = kind;
+    request.descriptionTexts[0] = "Green";
+    manager->refreshMaterial(a, request);
+    QCOMPARE(manager->findMaterial(a)->getColorTag(), Ovrana::ColorTagGreen);
+    QVERIFY(LibraryFixture::waitFor([&] { return color(a) == Ovrana::ColorTagGreen; }));
+    QCOMPARE(m_fixture.value("SELECT file_name FROM materials WHERE rowid = ?", {a}).toString(), QString("old.jpg"));
+    QCOMPARE(int(manager->findMaterial(b)->getColorTag()), tagB);
+    QCOMPARE(color(b), tagB);
+    LibraryFixture::settle();
+    QCOMPARE(fileMd5(pathA), md5A);
+    QCOMPARE(fileMd5(pathB), md5B);
+
+    // An id the library does not know changes nothing.
+    request.descriptionTexts[0] = "Red";
+    manager->refreshMaterial(b + 100, request);
+    QCOMPARE(manager->findMaterial(a)->getColorTag(), Ovrana::ColorTagGreen);
+    QCOMPARE(int(manager->findMaterial(b)->getColorTag()), tagB);
 }
 
 int main(int argc, char *argv[])

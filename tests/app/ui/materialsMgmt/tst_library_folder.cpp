@@ -194,27 +194,32 @@ void LibraryFolderTest::folderRenamed()
     QVERIFY(files.reset());
 
     // Library pictures in the library and in the trash follow the folder;
-    // pictures registered where they lie keep their paths.
+    // pictures registered where they lie keep their paths, and so do those
+    // a move left behind in a folder of the same name elsewhere.
+    const QString leftBehind = root.path() + QStringLiteral("/Earlier/Library");
     struct Row
     {
         QString name;
         int flag;
         bool reference;
+        bool left;
     };
-    const std::vector<Row> rows{{"a.jpg", 1, false}, {"b.jpg", 1, false}, {"t.jpg", 4, false},
-                                {"r.jpg", 1, true},  {"rt.jpg", 4, true}};
+    const std::vector<Row> rows{{"a.jpg", 1, false, false}, {"b.jpg", 1, false, false}, {"t.jpg", 4, false, false},
+                                {"r.jpg", 1, true, false},  {"rt.jpg", 4, true, false}, {"s.jpg", 1, false, true},
+                                {"st.jpg", 4, false, true}};
     std::map<int, QString> expected;
     for (const Row &row : rows) {
+        const QString folder = row.left ? leftBehind : oldFolder;
         const QString path =
-            row.reference ? files.writeJpeg(row.name) : files.writeJpeg(oldFolder + QLatin1Char('/') + row.name);
+            row.reference ? files.writeJpeg(row.name) : files.writeJpeg(folder + QLatin1Char('/') + row.name);
         const int id = files.addPicture(path, row.flag, -1, row.name, row.reference);
         QVERIFY(id > 0);
-        expected[id] = row.reference ? path : newFolder + QLatin1Char('/') + row.name;
+        expected[id] = row.reference || row.left ? path : newFolder + QLatin1Char('/') + row.name;
     }
     m_library.materials = new MaterialManager();
     m_library.collections = new CollectionManager();
     QVERIFY(m_library.materials->loadMaterials() && m_library.collections->loadCollections());
-    QCOMPARE(m_library.collections->getTrashCollection()->getMaterialIds().size(), std::size_t(2));
+    QCOMPARE(m_library.collections->getTrashCollection()->getMaterialIds().size(), std::size_t(3));
     LocationsSetting().setManagePath(oldFolder);
     UIRecord().setMaterialLibModifyTime(QStringLiteral("2020/01/01 00:00:00"));
 
