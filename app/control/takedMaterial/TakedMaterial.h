@@ -146,6 +146,8 @@ public:
     bool fileHoldsThisPicture();
     // The file as it stands now holds this picture: just parsed or written.
     void confirmFileStamp();
+    // Nothing of a file was read into the picture yet (a light picture).
+    bool neverRead() const;
     // The picture's file is now at `path` (its library copy, or the library
     // moved it): reads and saves go there.
     void followFile(const std::string &path);
@@ -204,8 +206,6 @@ private:
     bool takeFresh(const std::shared_ptr<TakedMaterial> &fresh);
     // The file's stamp is the one it had when last found to hold this picture.
     bool isFileUnchanged() const;
-    // Nothing of a file was read into the picture yet (a light picture).
-    bool neverRead() const;
     int registeredTakedId() const;
 
     int m_takedId;

@@ -72,6 +72,10 @@ public:
     bool openReportForMaterials(const QStringList &paths);
     bool openReportForMaterialIds(const QList<int> &materialIds);
     bool openReportForTakedMaterials(const QList<int> &takedIds);
+    // Files of the next opening that are not handed over because they
+    // cannot be read, worded as the analysis words them; named once the
+    // report is made, with the pictures its parse could not read.
+    void noteRefusedPictures(const QString &text) { m_refusedPictures = text; }
 
     // The menus the main window puts on its title-bar buttons.
     QMenu *primaryMenu() const;
@@ -219,7 +223,16 @@ private:
     bool confirmTemplateChoice();
     // Report mode on, report collection found; null when missing.
     TakedCollection *prepareReportCollection();
-    bool startParsing(TakedCollection *collection);
+    // `refused` names the files the opening left out.
+    bool startParsing(TakedCollection *collection, const QString &refused);
+
+    // unreadable pictures (ExportReportWidget_unreadable.cpp)
+    // Pictures whose parse failed and that hold nothing read from their
+    // file leave the report collection, so no page is built for them; the
+    // notice to give names them after the files refused before the parse.
+    QString leaveOutUnreadablePictures();
+    // A warning that stays until closed, below the notices already shown.
+    void showUnreadableNotice(const QString &text);
 
     // export (ExportReportWidget_export.cpp)
     // Has the generator export every page into `filePath`, the summary's
@@ -370,6 +383,12 @@ private:
     // Bumped on every generation and leaving: steps of an older one drop out.
     int m_generation = 0;
     bool m_parsing = false;
+    // Handed over by the opening road before the opening, then kept for
+    // the parse it starts.
+    QString m_refusedPictures;
+    QString m_refusedBeforeParse;
+    // Taked ids whose parse in this opening failed.
+    QList<int> m_failedParses;
     bool m_generating = false;
     bool m_initialized = false;
 };

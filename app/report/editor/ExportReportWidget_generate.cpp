@@ -63,16 +63,19 @@ void ExportReportWidget::onMaterialsBatchParseBegin(std::uint32_t iMaterialsCoun
 
 void ExportReportWidget::onMaterialParseFinished(std::uint32_t takedID, bool isFailed)
 {
-    Q_UNUSED(takedID)
-    Q_UNUSED(isFailed)
     if (!m_parsing || !m_progressWidget)
         return;
-    // Failed parses count too: their pages are built without a picture.
+    if (isFailed)
+        m_failedParses.append(int(takedID));
+    // Failed parses count too.
     m_progressWidget->setProgress(m_progressWidget->progress() + 1);
     if (m_progressWidget->progress() != m_progressWidget->total())
         return;
     m_parsing = false;
+    const QString unreadable = leaveOutUnreadablePictures();
     generatePages(templateChoice());
+    // After any notice of the generation, so that it stands below it.
+    showUnreadableNotice(unreadable);
 }
 
 void ExportReportWidget::onMaterialBatchParseEnd(std::uint32_t iSuccessedCount)

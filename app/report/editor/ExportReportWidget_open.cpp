@@ -10,6 +10,7 @@
 #include "app/report/editor/EntryView.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ovrana {
@@ -26,6 +27,8 @@ void switchReportMode(bool on)
 
 bool ExportReportWidget::openReportForMaterials(const QStringList &paths)
 {
+    // Told with this opening's report only.
+    const QString refused = std::exchange(m_refusedPictures, QString());
     if (paths.isEmpty() || !confirmTemplateChoice())
         return false;
     TakedCollection *collection = prepareReportCollection();
@@ -38,11 +41,13 @@ bool ExportReportWidget::openReportForMaterials(const QStringList &paths)
     std::vector<int> takedIds;
     if (!collection->addMaterialsChecked(takedIds, filePaths))
         return false;
-    return startParsing(collection);
+    return startParsing(collection, refused);
 }
 
 bool ExportReportWidget::openReportForMaterialIds(const QList<int> &materialIds)
 {
+    // Told with this opening's report only.
+    const QString refused = std::exchange(m_refusedPictures, QString());
     if (materialIds.isEmpty() || !confirmTemplateChoice())
         return false;
     TakedCollection *collection = prepareReportCollection();
@@ -50,11 +55,13 @@ bool ExportReportWidget::openReportForMaterialIds(const QList<int> &materialIds)
         return false;
     if (!collection->addMaterialsByIdChecked(std::vector<int>(materialIds.cbegin(), materialIds.cend())))
         return false;
-    return startParsing(collection);
+    return startParsing(collection, refused);
 }
 
 bool ExportReportWidget::openReportForTakedMaterials(const QList<int> &takedIds)
 {
+    // Told with this opening's report only.
+    const QString refused = std::exchange(m_refusedPictures, QString());
     if (takedIds.isEmpty() || !confirmTemplateChoice())
         return false;
     TakedCollection *collection = prepareReportCollection();
@@ -71,7 +78,7 @@ bool ExportReportWidget::openReportForTakedMaterials(const QList<int> &takedIds)
     }
     if (!collection->retainAll(std::vector<int>(takedIds.cbegin(), takedIds.cend())))
         return false;
-    return startParsing(collection);
+    return startParsing(collection, refused);
 }
 
 bool ExportReportWidget::confirmTemplateChoice()
@@ -103,8 +110,10 @@ TakedCollection *ExportReportWidget::prepareReportCollection()
     return collection;
 }
 
-bool ExportReportWidget::startParsing(TakedCollection *collection)
+bool ExportReportWidget::startParsing(TakedCollection *collection, const QString &refused)
 {
+    m_refusedBeforeParse = refused;
+    m_failedParses.clear();
     m_pEntryView->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     collection->asynParseAllTakedMaterials();
     return true;

@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Ovrana {
@@ -41,6 +42,13 @@ void SummaryItem::setPictures(const std::vector<RadiometricCellItem *> &all)
         if (cell && cell->hasPicture())
             cells.push_back(cell);
     }
+    keepRowRemarks();
+    m_rowPictures.clear();
+    std::map<int, int> rowsOfPicture;
+    for (RadiometricCellItem *cell : cells) {
+        const int takedId = cell->pictureTakedId();
+        m_rowPictures.emplace_back(takedId, rowsOfPicture[takedId]++);
+    }
     writeHeader();
     const int wanted = int(cells.size()) + 1;
     if (wanted > rowCount())
@@ -65,9 +73,24 @@ void SummaryItem::setPictures(const std::vector<RadiometricCellItem *> &all)
         setCellData(i + 1, DateColumn, date, DisplayTextRole);
         setCellData(i + 1, TimeColumn, clock, DisplayTextRole);
         setCellData(i + 1, NameColumn, name, DisplayTextRole);
+        const auto remark = m_remarks.find(m_rowPictures[size_t(i)]);
+        setCellData(i + 1, RemarkColumn, remark == m_remarks.end() ? QString() : remark->second, DisplayTextRole);
     }
     for (int row = 1; row < rowCount(); ++row)
         setCellData(row, RemarkColumn, true, SelectableRole);
+}
+
+void SummaryItem::keepRowRemarks()
+{
+    // The panel writes a remark into its cell; the row tells whose it is.
+    const int rows = std::min(rowCount() - 1, int(m_rowPictures.size()));
+    for (int i = 0; i < rows; ++i) {
+        const QString remark = cellData(i + 1, RemarkColumn, FullTextRole).toString();
+        if (remark.isEmpty())
+            m_remarks.erase(m_rowPictures[size_t(i)]);
+        else
+            m_remarks[m_rowPictures[size_t(i)]] = remark;
+    }
 }
 
 void SummaryItem::save(QDataStream &stream)

@@ -3,6 +3,10 @@
 
 #include "app/report/model/TableUnitItem.h"
 
+#include <QString>
+
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace Ovrana {
@@ -32,11 +36,22 @@ public:
 
     // One row per cell that shows a picture, in this order: a cell without
     // one has no name, date or time to give. No such cell leaves the header
-    // alone. Remarks stay with their row positions.
+    // alone. A remark stays with the picture of the row it was typed in,
+    // wherever that picture's row goes, and comes back with the picture.
     void setPictures(const std::vector<RadiometricCellItem *> &cells);
 
 private:
+    // A picture by its taked id, and which of the rows showing it (one
+    // picture may be on several pages), counted from 0 in row order.
+    using RemarkKey = std::pair<int, int>;
+
     void writeHeader();
+    // The remarks of the rows as they stand go to the pictures of the rows.
+    void keepRowRemarks();
+
+    // The picture of each data row, row 1 first.
+    std::vector<RemarkKey> m_rowPictures;
+    std::map<RemarkKey, QString> m_remarks;
 };
 
 } // namespace Ovrana

@@ -436,15 +436,18 @@ void MaterialsMgmt::openPathsInReport(const std::vector<std::string> &paths)
     ExportReportWidget *editor = reportEditor(collections);
     if (!editor)
         return;
-    // Only files known to open reach the report; the others are named.
+    // Only files known to open reach the report; the others are named, by
+    // the report itself once it is made, since the library is hidden then.
     const UnreadablePictures check(paths);
     if (!check.isEmpty())
         showMessageTip(this, 2, check.message());
     QStringList files;
     for (const std::string &path : check.readablePaths())
         files << QString::fromStdString(path);
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
+        editor->noteRefusedPictures(check.message());
         editor->openReportForMaterials(files);
+    }
 }
 
 void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
@@ -471,8 +474,10 @@ void MaterialsMgmt::openIdsInReport(const std::vector<unsigned int> &ids)
     const std::vector<int> opening = idsThatOpen(*materials, toSigned(ids), refused);
     if (!refused.isEmpty())
         showMessageTip(this, 2, refused);
-    if (!opening.empty())
+    if (!opening.empty()) {
+        editor->noteRefusedPictures(refused);
         editor->openReportForMaterialIds(QList<int>(opening.begin(), opening.end()));
+    }
 }
 
 std::vector<std::string> MaterialsMgmt::selectedLocalFilePaths() const

@@ -93,7 +93,6 @@ private slots:
 
 private:
     MaterialsMgmt *library() const { return m_frame->findChild<MaterialsMgmt *>(); }
-    bool clickCheckBox(const QString &name);
 
     QString m_folder;
     QTranslator m_english;
@@ -138,27 +137,6 @@ void ReportFromLibraryTest::cleanupTestCase()
     m_frame.reset();
 }
 
-// Clicks the check box at the top right of the picture's card.
-bool ReportFromLibraryTest::clickCheckBox(const QString &name)
-{
-    for (MaterialListView *view : library()->findChildren<MaterialListView *>()) {
-        if (!view->isVisible() || !view->model())
-            continue;
-        for (int row = 0; row < view->model()->rowCount(); ++row) {
-            const QModelIndex index = view->model()->index(row, 0);
-            if (index.data(Qt::DisplayRole).toString() != name)
-                continue;
-            view->scrollTo(index);
-            const QRect card = view->visualRect(index);
-            const QPoint box(card.right() - 14, card.top() + 16);
-            QTest::mouseMove(view->viewport(), box);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box);
-            return true;
-        }
-    }
-    return false;
-}
-
 void ReportFromLibraryTest::checkedPicturesMakeTheReport()
 {
     // Radiometric pictures are read after their rows appear.
@@ -169,7 +147,7 @@ void ReportFromLibraryTest::checkedPicturesMakeTheReport()
         return shown == 2;
     }));
     for (const QString &name : Examples)
-        QVERIFY2(clickCheckBox(name), qPrintable(name));
+        QVERIFY2(clickPictureCheckBox(library(), name), qPrintable(name));
     QCOMPARE(int(library()->listModel()->checkedMaterialIds().size()), 2);
 
     // The template chooser: the user clicks "Two thermal pictures".

@@ -2,6 +2,7 @@
 // time, none for a cell without picture, remarks that keep their rows, and a
 // record that is never read.
 #include "app/report/editor/ConfigUI.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/report/model/AbstractTableItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/SummaryItem.h"
@@ -24,27 +25,51 @@ QString label(const char *key)
     return QCoreApplication::translate("QObject", key);
 }
 
-// Three radiometric cells on a content page, each with its own picture.
+MaterialTakedManager *registry()
+{
+    if (MaterialTakedManager *found = findMaterialTakedManager())
+        return found;
+    return new MaterialTakedManager; // a child of the application object
+}
+
+// Radiometric cells on a content page, each with its own picture, which the
+// picture manager holds as the report's pictures are held.
 struct Pictures
 {
     explicit Pictures(int count = 3)
     {
         for (int i = 0; i < count; ++i) {
-            pictures.emplace_back(new resultTables::StubPicture);
-            pictures.back()->setFileName(QStringLiteral("IR_%1.jpg").arg(i + 1).toStdString());
+            auto *picture = new resultTables::StubPicture;
+            picture->setFileName(QStringLiteral("IR_%1.jpg").arg(i + 1).toStdString());
             TakedCaptureInfo capture;
             capture.shootTime = 1609459200 + i * 3661; // 2021-01-01 00:00:00 UTC, then 01:01:01 apart
-            pictures.back()->setCaptureInfo(capture);
-            auto *cell = new RadiometricCellItem(32, 9);
-            page.insertCell(cell, 0, i);
-            cell->setTakedMaterial(pictures.back().get());
-            cells.push_back(cell);
+            picture->setCaptureInfo(capture);
+            int id = 0;
+            registry()->registerMaterialTaked(id, picture);
+            pictures.push_back(picture);
+            ids.push_back(id);
+            cells.push_back(addCell(picture));
         }
     }
-    ~Pictures() { page.clearCells(); }
-    std::vector<std::unique_ptr<resultTables::StubPicture>> pictures;
+    ~Pictures()
+    {
+        page.clearCells();
+        for (int id : ids)
+            registry()->removeMaterialTaked(id);
+    }
+    // One more cell showing `picture`, as on another page.
+    RadiometricCellItem *addCell(TakedMaterial *picture)
+    {
+        auto *cell = new RadiometricCellItem(32, 9);
+        page.insertCell(cell, 0, int(cells.size() + extraCells++));
+        cell->setTakedMaterial(picture);
+        return cell;
+    }
+    std::vector<resultTables::StubPicture *> pictures;
+    std::vector<int> ids;
     ContentPageItemObj page;
     std::vector<RadiometricCellItem *> cells;
+    int extraCells = 0;
 };
 
 QStringList rowTexts(const SummaryItem &table, int row)
@@ -106,20 +131,72 @@ private slots:
         for (int row = 1; row < 4; ++row)
             table->setCellData(row, 3, QStringLiteral("remark %1").arg(row), TableUnitItem::DisplayTextRole);
 
-        // Two pictures, in another order: the last row goes, remarks stay put.
+        // Two pictures, in another order: the third picture's row goes, and
+        // each remark stays beside the picture it was typed for.
         page.setSummaryPictures({pictures.cells[2], pictures.cells[0]});
         QCOMPARE(table->rowCount(), 3);
-        QCOMPARE(rowTexts(*table, 1), (QStringList{"IR_3.jpg", "2021-01-01", "02:02:02", "remark 1"}));
-        QCOMPARE(rowTexts(*table, 2), (QStringList{"IR_1.jpg", "2021-01-01", "00:00:00", "remark 2"}));
-        // A longer list again: the new row's remark starts empty and is selectable.
+        QCOMPARE(rowTexts(*table, 1), (QStringList{"IR_3.jpg", "2021-01-01", "02:02:02", "remark 3"}));
+        QCOMPARE(rowTexts(*table, 2), (QStringList{"IR_1.jpg", "2021-01-01", "00:00:00", "remark 1"}));
+        // The second picture back: its remark comes back with it, and the
+        // new row is selectable.
         page.setSummaryPictures(pictures.cells);
         QCOMPARE(table->rowCount(), 4);
-        QCOMPARE(rowTexts(*table, 3)[3], QString());
+        for (int row = 1; row < 4; ++row)
+            QCOMPARE(rowTexts(*table, row)[3], QStringLiteral("remark %1").arg(row));
         QVERIFY(table->grid()->cellAt(3, 3)->isSelectable());
         // No picture left: the header alone, not the names of pictures gone.
         page.setSummaryPictures({});
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(rowTexts(*table, 0)[0], label("TheFileName"));
+    }
+
+    // Remarks typed, then pages deleted, added or moved: each row shows the
+    // remark typed for its picture; a page added for a picture already
+    // listed starts without one; a remark emptied stays empty.
+    void remarksStayWithTheirPictures_data()
+    {
+        QTest::addColumn<QList<int>>("order"); // cells handed over next; 3 is a second cell of picture 1
+        QTest::addColumn<QStringList>("remarks");
+        QTest::newRow("first deleted") << QList<int>{1, 2} << QStringList{"on 2", "on 3"};
+        QTest::newRow("middle deleted") << QList<int>{0, 2} << QStringList{"on 1", "on 3"};
+        QTest::newRow("reversed") << QList<int>{2, 1, 0} << QStringList{"on 3", "on 2", "on 1"};
+        QTest::newRow("last moved first") << QList<int>{2, 0, 1} << QStringList{"on 3", "on 1", "on 2"};
+        QTest::newRow("page of picture 1 added") << QList<int>{0, 3, 1, 2} << QStringList{"on 1", "", "on 2", "on 3"};
+        QTest::newRow("all deleted") << QList<int>{} << QStringList{};
+    }
+
+    void remarksStayWithTheirPictures()
+    {
+        QFETCH(QList<int>, order);
+        QFETCH(QStringList, remarks);
+        Pictures pictures;
+        pictures.cells.push_back(pictures.addCell(pictures.pictures[0]));
+        SummaryItem table;
+        table.setPictures({pictures.cells[0], pictures.cells[1], pictures.cells[2]});
+        for (int row = 1; row <= 3; ++row)
+            table.setCellData(row, 3, QStringLiteral("on %1").arg(row), TableUnitItem::DisplayTextRole);
+
+        std::vector<RadiometricCellItem *> next;
+        for (int index : order)
+            next.push_back(pictures.cells[size_t(index)]);
+        table.setPictures(next);
+        QStringList shown;
+        for (int row = 1; row < table.rowCount(); ++row)
+            shown << rowTexts(table, row)[3];
+        QCOMPARE(shown, remarks);
+
+        // Back to the first order: every remark where it was typed.
+        table.setPictures({pictures.cells[0], pictures.cells[1], pictures.cells[2]});
+        QStringList back;
+        for (int row = 1; row < table.rowCount(); ++row)
+            back << rowTexts(table, row)[3];
+        QCOMPARE(back, (QStringList{"on 1", "on 2", "on 3"}));
+
+        // A remark emptied by the user does not come back.
+        table.setCellData(1, 3, QString(), TableUnitItem::DisplayTextRole);
+        table.setPictures({pictures.cells[2], pictures.cells[0]});
+        QCOMPARE(rowTexts(table, 2)[3], QString());
+        QCOMPARE(rowTexts(table, 1)[3], QStringLiteral("on 3"));
     }
 
     void shootTimes_data()

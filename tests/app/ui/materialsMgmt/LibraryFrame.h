@@ -10,6 +10,7 @@
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
+#include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "senv/svc/settings/LocationsSetting.h"
@@ -104,6 +105,28 @@ inline void tickOnly(Ovrana::MaterialInfoListModel *model, const std::vector<int
     model->setCheckStates(Qt::Unchecked, all);
     if (!ids.empty())
         model->setCheckStates(Qt::Checked, ids);
+}
+
+// A click on the check box at the top right of the picture's card in the
+// shown picture view; false when no card shows that name.
+inline bool clickPictureCheckBox(Ovrana::MaterialsMgmt *library, const QString &name)
+{
+    for (Ovrana::MaterialListView *view : library->findChildren<Ovrana::MaterialListView *>()) {
+        if (!view->isVisible() || !view->model())
+            continue;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            if (index.data(Qt::DisplayRole).toString() != name)
+                continue;
+            view->scrollTo(index);
+            const QRect card = view->visualRect(index);
+            const QPoint box(card.right() - 14, card.top() + 16);
+            QTest::mouseMove(view->viewport(), box);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The notices shown over `anchor` as "state:text", taken away.
