@@ -279,7 +279,10 @@ void WorkAreaWidget::onSettingRule()
         RuleSettings settings = rule->getSettings();
         const RuleSettings stored = settings;
         settings.name = param.name.toStdString();
-        settings.colour = std::int32_t(param.colour);
+        // No swatch chosen (a colour outside the palette, or several rules):
+        // each rule keeps its own.
+        if (param.colour != 0)
+            settings.colour = std::int32_t(param.colour);
         settings.emissivity = param.emissivity;
         settings.distance = param.distance;
         settings.reflectedTemperature = param.reflectedTemperature;
@@ -292,7 +295,7 @@ void WorkAreaWidget::onSettingRule()
         picture->setModified(true, true);
         if (measureSingleRule(picture, rule) == RuleConversionFailed)
             return;
-        item->setColor(QColor(QRgb(param.colour)));
+        item->setColor(QColor(QRgb(quint32(settings.colour))));
         lastId = item->ruleId;
     }
     if (!changed)
