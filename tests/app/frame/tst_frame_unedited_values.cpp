@@ -30,6 +30,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -131,10 +133,17 @@ private:
     std::unique_ptr<EditorMainFrame> m_frame;
     // Answers the next dialog; the others are declined.
     std::function<void(QDialog *)> m_answer;
+    bool m_answering = false;
+    QTimer m_modalAnswerer;
 };
 
 void FrameUneditedValuesTest::answer(QDialog *dialog)
 {
+    // An answer waits for the dialog to show; meanwhile it is not answered
+    // again.
+    if (m_answering)
+        return;
+    const QScopedValueRollback<bool> answering(m_answering, true);
     if (m_answer) {
         const auto answerNow = std::move(m_answer);
         m_answer = {};
@@ -269,6 +278,12 @@ void FrameUneditedValuesTest::initTestCase()
     m_frame = analysisTab::startMainFrame(QSize(1400, 900));
     QVERIFY(m_frame);
     TesselControl::setSuppressedModalHandler([this](QDialog *dialog) { answer(dialog); });
+    // A real screen runs dialogs modally: they are answered the same way.
+    connect(&m_modalAnswerer, &QTimer::timeout, this, [this] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            answer(dialog);
+    });
+    m_modalAnswerer.start(200);
     m_frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
 
     m_picture = m_folder + QStringLiteral("/site.jpg");
@@ -285,6 +300,7 @@ void FrameUneditedValuesTest::init()
 
 void FrameUneditedValuesTest::cleanupTestCase()
 {
+    m_modalAnswerer.stop();
     TesselControl::setSuppressedModalHandler({});
     m_frame.reset();
 }
