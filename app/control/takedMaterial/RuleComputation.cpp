@@ -314,11 +314,12 @@ void IRTakedMaterial::computeArithmeticRules(int unit)
         const float b = operandValue(settings.operandB, 1, rewritten);
         if (rewritten)
             difference->setSettings(settings);
-        const float shownA = float(convertTemperature(a, InternationalSetting::Celsius, unit, false));
-        const float shownB = float(convertTemperature(b, InternationalSetting::Celsius, unit, false));
+        // Rounded as the tables write the operands: from the double.
+        const double shownA = convertTemperature(a, InternationalSetting::Celsius, unit, false);
+        const double shownB = convertTemperature(b, InternationalSetting::Celsius, unit, false);
         ArithmeticRuleResult result;
         result.text = settings.name;
-        result.value = roundedDifference(shownA, shownB, 'f', 1);
+        result.value = float(roundedDifference(shownA, shownB, 'f', 1));
         result.resultExtra = 0;
         difference->setResult(result);
     }

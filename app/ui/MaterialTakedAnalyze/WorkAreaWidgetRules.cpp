@@ -25,6 +25,25 @@
 
 namespace Ovrana {
 
+namespace {
+
+// Whether the rule parameter dialog's record changes what a rule holds; a
+// record confirmed without an edit holds the stored values themselves.
+bool sameDialogFields(const RuleSettings &a, const RuleSettings &b)
+{
+    return a.name == b.name && a.colour == b.colour && a.emissivity == b.emissivity && a.distance == b.distance
+        && a.reflectedTemperature == b.reflectedTemperature && a.alarmMode == b.alarmMode
+        && a.alarmThreshold == b.alarmThreshold;
+}
+
+bool sameDialogFields(const MeasureParameters &a, const MeasureParameters &b)
+{
+    return a.emissivity == b.emissivity && a.distance == b.distance && a.ambientTemperature == b.ambientTemperature
+        && a.humidity == b.humidity && a.reflectedTemperature == b.reflectedTemperature;
+}
+
+} // namespace
+
 WorkAreaWidget::RuleMeasureOutcome WorkAreaWidget::measureSingleRule(IRTakedMaterial *picture, Rule *rule)
 {
     PicTempStatisticAlgo *statistic = picture ? picture->tempStatisticAlgo() : nullptr;
@@ -252,25 +271,35 @@ void WorkAreaWidget::onSettingRule()
         return;
     const RuleParam param = dialog.getRuleParam();
     int lastId = 0;
+    bool changed = false;
     for (MeasureItem *item : selected) {
         Rule *rule = item ? picture->rule(item->ruleId) : nullptr;
         if (!rule)
             continue;
         RuleSettings settings = rule->getSettings();
+        const RuleSettings stored = settings;
         settings.name = param.name.toStdString();
-        settings.colour = std::int32_t(param.colour);
+        // No swatch chosen (a colour outside the palette, or several rules):
+        // each rule keeps its own.
+        if (param.colour != 0)
+            settings.colour = std::int32_t(param.colour);
         settings.emissivity = param.emissivity;
         settings.distance = param.distance;
         settings.reflectedTemperature = param.reflectedTemperature;
         settings.alarmMode = param.alarmMode;
         settings.alarmThreshold = param.alarmThreshold;
+        if (sameDialogFields(settings, stored))
+            continue;
+        changed = true;
         rule->setSettings(settings);
         picture->setModified(true, true);
         if (measureSingleRule(picture, rule) == RuleConversionFailed)
             return;
-        item->setColor(QColor(QRgb(param.colour)));
+        item->setColor(QColor(QRgb(quint32(settings.colour))));
         lastId = item->ruleId;
     }
+    if (!changed)
+        return;
     ui.m_pWorkWidget->updateInfoOverlay(takedId);
     emit signalUpdate(takedId, lastId);
 }
@@ -294,25 +323,31 @@ void WorkAreaWidget::onGlobalRuleSetting()
     if (!whole)
         return;
     const RuleParam param = dialog.getRuleParam();
-    RuleSettings settings = whole->getSettings();
+    const RuleSettings storedSettings = whole->getSettings();
+    RuleSettings settings = storedSettings;
     settings.name = param.name.toStdString();
     settings.alarmMode = param.alarmMode;
     settings.alarmThreshold = param.alarmThreshold;
+    const MeasureParameters storedParameters = picture->getMeasureParameters();
+    MeasureParameters parameters = storedParameters;
     if (entry.pictureType == 3) {
         settings.emissivity = param.emissivity;
         settings.distance = param.distance;
         settings.reflectedTemperature = param.reflectedTemperature;
-        whole->setSettings(settings);
-        MeasureParameters parameters = picture->getMeasureParameters();
         parameters.emissivity = param.emissivity;
         parameters.distance = param.distance;
         parameters.ambientTemperature = param.ambientTemperature;
         parameters.humidity = param.humidity;
         parameters.reflectedTemperature = param.reflectedTemperature;
-        picture->setMeasureParameters(parameters);
-    } else {
-        whole->setSettings(settings);
     }
+    const bool parametersChanged = !sameDialogFields(parameters, storedParameters);
+    if (sameDialogFields(settings, storedSettings) && !parametersChanged)
+        return;
+    whole->setSettings(settings);
+    if (parametersChanged)
+        picture->setMeasureParameters(parameters);
+    else
+        picture->setModified(true, true);
     remeasureAllRules(picture);
     rebuildImages(picture);
     emit signalUpdate(takedId, 0);

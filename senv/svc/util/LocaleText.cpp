@@ -49,4 +49,13 @@ float roundedDifference(float a, float b, char format, int precision)
         - locale.toFloat(localeFloatText(b, format, precision));
 }
 
+double roundedDifference(double a, double b, char format, int precision)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return std::numeric_limits<double>::quiet_NaN();
+    const QLocale locale;
+    return locale.toDouble(localeDoubleText(a, format, precision))
+        - locale.toDouble(localeDoubleText(b, format, precision));
+}
+
 } // namespace Ovrana

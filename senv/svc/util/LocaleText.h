@@ -19,6 +19,9 @@ QString localeFloatText(float value, char format, int precision);
 // shown difference agrees with the two shown numbers; not a number when
 // either value is not one.
 float roundedDifference(float a, float b, char format, int precision);
+// The same of two values held as doubles, as the screens write them: a
+// value cut to a float first may round to the other neighbour.
+double roundedDifference(double a, double b, char format, int precision);
 
 } // namespace Ovrana
 

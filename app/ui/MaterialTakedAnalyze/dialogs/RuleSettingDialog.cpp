@@ -271,27 +271,48 @@ void RuleSettingDialog::initRuleParam(int takedId, int ruleId)
     m_pAlarmTypeCob->setCurrentIndex(entry);
     setRowVisible(m_pThresholdEdit, entry != 0);
     m_pThresholdEdit->setText(shown(settings.alarmThreshold));
+
+    const QLineEdit *emissivity = m_pEmissivityComboBox->lineEdit();
+    m_filled.fill(emissivity, emissivity->text(), settings.emissivity);
+    m_filled.fill(m_pDistanceEdit, m_pDistanceEdit->text(), settings.distance);
+    m_filled.fill(m_pRefTempEdit, m_pRefTempEdit->text(), settings.reflectedTemperature);
+    m_filled.fill(m_pThresholdEdit, m_pThresholdEdit->text(), settings.alarmThreshold);
+    if (ruleId == 0) {
+        m_filled.fill(m_pEnviroTempEdit, m_pEnviroTempEdit->text(), parameters.ambientTemperature);
+        m_filled.fill(m_pHumidityEdit, m_pHumidityEdit->text(), parameters.humidity);
+    }
+}
+
+double RuleSettingDialog::shownNumber(const QLineEdit *field, double (*shown)(double)) const
+{
+    const QString text = field->text();
+    const double typed = double(QLocale().toFloat(text));
+    return m_filled.isEdited(field, text) ? typed : shown(m_filled.valueOf(field, text, typed));
+}
+
+double RuleSettingDialog::storedNumber(const QLineEdit *field, double (*stored)(double)) const
+{
+    const QString text = field->text();
+    return m_filled.valueOf(field, text, stored(QLocale().toDouble(text)));
 }
 
 RuleParam RuleSettingDialog::getRuleParam() const
 {
-    const QLocale locale;
-    const int tempUnit = tempUnitNow();
-    auto celsius = [&](const QLineEdit *field) {
-        return float(convertTemperature(locale.toDouble(field->text()), tempUnit, 0, false));
-    };
+    auto same = [](double value) { return value; };
+    auto celsius = [](double shown) { return convertTemperature(shown, tempUnitNow(), 0, false); };
+    auto metres = [](double shown) { return convertLength(shown, lengthUnitNow(), 0); };
     RuleParam param;
     param.name = m_pRuleNameEdit->text().trimmed();
     const QList<QGraphicsItem *> selected = m_scene->selectedItems();
     param.colour = selected.isEmpty() ? 0u : selected.last()->data(ColorItem::ColorDataKey).toUInt();
-    param.emissivity = locale.toFloat(m_pEmissivityComboBox->lineEdit()->text());
-    param.distance = float(convertLength(locale.toDouble(m_pDistanceEdit->text()), lengthUnitNow(), 0));
-    param.reflectedTemperature = celsius(m_pRefTempEdit);
-    param.ambientTemperature = celsius(m_pEnviroTempEdit);
-    param.humidity = locale.toFloat(m_pHumidityEdit->text());
+    param.emissivity = float(storedNumber(m_pEmissivityComboBox->lineEdit(), same));
+    param.distance = float(storedNumber(m_pDistanceEdit, metres));
+    param.reflectedTemperature = float(storedNumber(m_pRefTempEdit, celsius));
+    param.ambientTemperature = float(storedNumber(m_pEnviroTempEdit, celsius));
+    param.humidity = float(storedNumber(m_pHumidityEdit, same));
     // A mode without an entry (difference alarms) is kept as stored.
     param.alarmMode = m_pAlarmTypeCob->currentIndex() < 0 ? m_storedAlarmMode : m_pAlarmTypeCob->currentData().toInt();
-    param.alarmThreshold = celsius(m_pThresholdEdit);
+    param.alarmThreshold = float(storedNumber(m_pThresholdEdit, celsius));
     return param;
 }
 

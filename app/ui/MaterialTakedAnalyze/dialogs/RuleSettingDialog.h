@@ -1,6 +1,7 @@
 #ifndef APP_UI_MATERIALTAKEDANALYZE_DIALOGS_RULESETTINGDIALOG_H
 #define APP_UI_MATERIALTAKEDANALYZE_DIALOGS_RULESETTINGDIALOG_H
 
+#include "app/ui/MaterialTakedAnalyze/FilledFields.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/RuleParam.h"
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
 
@@ -48,10 +49,19 @@ private:
     QLabel *rowLabel(QWidget *field) const;
     void setRowVisible(QWidget *field, bool visible);
     // Empty text or a value outside [low, high]: the message at the field.
-    bool checkRange(QLineEdit *field, double low, double high);
+    // `shown` converts the stored value of a field left as it was filled
+    // into the unit the limits are in.
+    bool checkRange(QLineEdit *field, double low, double high, double (*shown)(double));
+    // The field's number in the display unit: the stored value converted by
+    // `shown` while the user has not changed it, else the typed text.
+    double shownNumber(const QLineEdit *field, double (*shown)(double)) const;
+    // The field's value in the stored unit: the stored value while the user
+    // has not changed it, else the typed text converted by `stored`.
+    double storedNumber(const QLineEdit *field, double (*stored)(double)) const;
     void refuse(QWidget *field, const QString &message);
 
     QHash<QWidget *, QLabel *> m_labels;
+    FilledFields m_filled;
     int m_takedId = -1;
     int m_ruleId = -1;
     int m_storedAlarmMode = 0;

@@ -27,14 +27,14 @@ void RuleSettingDialog::refuse(QWidget *field, const QString &message)
     QToolTip::showText(field->mapToGlobal(QPoint(0, 15)), message, field);
 }
 
-bool RuleSettingDialog::checkRange(QLineEdit *field, double low, double high)
+bool RuleSettingDialog::checkRange(QLineEdit *field, double low, double high, double (*shown)(double))
 {
     if (field->text().isEmpty()) {
         refuse(field, tr("CannotBeEmpty"));
         return false;
     }
-    const float value = QLocale().toFloat(field->text());
-    if (double(value) < low || double(value) > high) {
+    const double value = shownNumber(field, shown);
+    if (value < low || value > high) {
         refuse(field, tr("ParameterOutOfRange"));
         return false;
     }
@@ -71,13 +71,20 @@ bool RuleSettingDialog::checkRuleParam()
         }
     }
 
-    const int tempUnit = InternationalSetting().tempUnit();
-    auto shown = [tempUnit](double celsius) { return convertTemperature(celsius, 0, tempUnit, false); };
+    // A field the user left as it was filled is checked as the value it
+    // stands for, not as its rounded text.
+    double (*shown)(double) = [](double celsius) {
+        return convertTemperature(celsius, 0, InternationalSetting().tempUnit(), false);
+    };
+    double (*shownLength)(double) = [](double metres) {
+        return convertLength(metres, 0, InternationalSetting().lengthUnit());
+    };
+    double (*same)(double) = [](double value) { return value; };
     const bool alarmOn = m_pAlarmTypeCob->currentData().toInt() != 0;
     if (picture->pictureType() != 3) {
         if (alarmOn) {
-            const float t = QLocale().toFloat(m_pThresholdEdit->text());
-            if (double(t) < shown(-100) || double(t) > shown(1000)) {
+            const double t = shownNumber(m_pThresholdEdit, shown);
+            if (t < shown(-100) || t > shown(1000)) {
                 refuse(m_pThresholdEdit, tr("ParameterOutOfRange"));
                 return false;
             }
@@ -90,19 +97,18 @@ bool RuleSettingDialog::checkRuleParam()
         refuse(emissivity, tr("CannotBeEmpty"));
         return false;
     }
-    const float e = QLocale().toFloat(emissivity->text());
+    const float e = float(shownNumber(emissivity, same));
     if (e < 0.01f || e > 1.0f) {
         refuse(emissivity, tr("ParameterOutOfRange"));
         return false;
     }
-    const int lengthUnit = InternationalSetting().lengthUnit();
-    if (!checkRange(m_pDistanceEdit, convertLength(0, 0, lengthUnit), convertLength(10000, 0, lengthUnit)))
+    if (!checkRange(m_pDistanceEdit, shownLength(0), shownLength(10000), shownLength))
         return false;
-    if (!checkRange(m_pRefTempEdit, shown(-100), shown(1000)))
+    if (!checkRange(m_pRefTempEdit, shown(-100), shown(1000), shown))
         return false;
     if (alarmOn) {
         const MeasureParameters parameters = picture->getMeasureParameters();
-        const double t = QLocale().toFloat(m_pThresholdEdit->text());
+        const double t = shownNumber(m_pThresholdEdit, shown);
         if (shown(parameters.rangeLow) - t > 0.00001 || t - shown(parameters.rangeHigh) > 0.00001) {
             refuse(m_pThresholdEdit, tr("ParameterOutOfRange"));
             return false;
@@ -110,7 +116,7 @@ bool RuleSettingDialog::checkRuleParam()
     }
     if (m_ruleId != 0)
         return true;
-    if (!checkRange(m_pEnviroTempEdit, shown(-100), shown(100)))
+    if (!checkRange(m_pEnviroTempEdit, shown(-100), shown(100), shown))
         return false;
     if (m_pHumidityEdit->text().isEmpty()) {
         refuse(m_pHumidityEdit, tr("CannotBeEmpty"));

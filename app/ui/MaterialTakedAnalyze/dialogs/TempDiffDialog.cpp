@@ -327,9 +327,9 @@ void TempDiffDialog::recompute()
         rule->getResult(result);
         values[i] = statisticOf(result, sides[i].statistic);
     }
-    const float a = float(convertTemperature(values[0], 0, m_tempUnit, false));
-    const float b = float(convertTemperature(values[1], 0, m_tempUnit, false));
-    m_resultEdit->setText(localeFloatText(roundedDifference(a, b, 'f', 1), 'f', 1));
+    const double a = convertTemperature(values[0], 0, m_tempUnit, false);
+    const double b = convertTemperature(values[1], 0, m_tempUnit, false);
+    m_resultEdit->setText(localeDoubleText(roundedDifference(a, b, 'f', 1), 'f', 1));
     m_nameEdit->setText(m_automaticName ? automaticName() : QString::fromStdString(record.name));
 }
 

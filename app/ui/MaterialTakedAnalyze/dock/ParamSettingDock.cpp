@@ -393,6 +393,7 @@ void ParamSettingDock::setLabelTexts()
 
 void ParamSettingDock::onResetWidget()
 {
+    m_filled.clear();
     setLabelTexts();
     setLabelKey(PrivateParamLabel, tr("DJAqHjsYlfElxPfHq"));
     setLabelKey(TempDiffSettingTitleLabel, tr("Delta(%1)").arg(temperatureUnitText(tempUnitNow())));
@@ -522,6 +523,13 @@ void ParamSettingDock::fillRule(IRTakedMaterial *picture, Rule *rule)
         AlarmThredDoubleSpinBox->show();
     }
     AlarmThredDoubleSpinBox->setValue(convertTemperature(double(settings.alarmThreshold), 0, tempUnit, false));
+
+    m_filled.fill(EmissivityComboBox->lineEdit(), EmissivityComboBox->lineEdit()->text(), settings.emissivity);
+    m_filled.fill(DistanceDoubleSpinBox, DistanceDoubleSpinBox->text(), settings.distance);
+    m_filled.fill(ReflectTempDoubleSpinBox, ReflectTempDoubleSpinBox->text(), settings.reflectedTemperature);
+    m_filled.fill(EnvTempDoubleSpinBox, EnvTempDoubleSpinBox->text(), parameters.ambientTemperature);
+    m_filled.fill(EnvHumiDoubleSpinBox, EnvHumiDoubleSpinBox->text(), parameters.humidity);
+    m_filled.fill(AlarmThredDoubleSpinBox, AlarmThredDoubleSpinBox->text(), settings.alarmThreshold);
 }
 
 void ParamSettingDock::onUpdateTempUnit(InternationalSetting::TempUnitEnum, InternationalSetting::TempUnitEnum current)
@@ -589,6 +597,10 @@ void ParamSettingDock::onEmissivityTextChanged(QString qstrText)
 void ParamSettingDock::onEmissivityeditingFinished()
 {
     QLineEdit *edit = EmissivityComboBox->lineEdit();
+    // The value it was filled with stays as stored, even one shown rounded
+    // into the limits.
+    if (!m_filled.isEdited(edit, edit->text()))
+        return;
     bool ok = false;
     float value = QLocale().toFloat(edit->text(), &ok);
     if (!ok)

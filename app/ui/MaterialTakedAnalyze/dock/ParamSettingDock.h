@@ -3,6 +3,7 @@
 
 #include "app/control/takedMaterial/MeasureParameters.h"
 #include "app/ui/MaterialTakedAnalyze/AnalysisTypes.h"
+#include "app/ui/MaterialTakedAnalyze/FilledFields.h"
 #include "senv/svc/settings/InternationalSetting.h"
 
 #include <QWidget>
@@ -105,6 +106,11 @@ private:
     void storeRuleValue(RuleField field, double value, std::initializer_list<int> types);
     // Writes a picture-wide value of an offline picture likewise.
     void storePictureValue(float MeasureParameters::*element, double value);
+    // True when the user changed the field's text since it was filled or
+    // last applied; that text, standing for `value`, is then the applied
+    // one. A field left as it was filled stores nothing.
+    bool takeEdit(const QObject *field, const QString &text, double value);
+    bool takeEdit(const QDoubleSpinBox *field, double value);
 
     QLabel *PublicParamLabel = nullptr;
     QLabel *EnvTempLabel = nullptr;
@@ -133,6 +139,7 @@ private:
     TempDiffWarnSettingWidget *tempDiffSettingWidget = nullptr;
     TesselControl::CScrollArea *m_pScrollArea = nullptr;
 
+    FilledFields m_filled;
     int m_iMateriaIndex = 0;
     int m_iRuleId = 0;
     int m_iMateriaType = 1;

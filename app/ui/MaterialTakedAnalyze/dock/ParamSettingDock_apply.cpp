@@ -121,42 +121,63 @@ void ParamSettingDock::setChooseEmissivity(int index)
 
 void ParamSettingDock::applyEmissivityText()
 {
+    QLineEdit *edit = EmissivityComboBox->lineEdit();
     bool ok = false;
-    const float value = QLocale().toFloat(EmissivityComboBox->lineEdit()->text(), &ok);
+    const float value = QLocale().toFloat(edit->text(), &ok);
     // An emptied field is no emissivity of 0.
-    if (ok)
+    if (ok && takeEdit(edit, edit->text(), double(value)))
         storeRuleValue(RuleField::Emissivity, double(value), {3});
+}
+
+bool ParamSettingDock::takeEdit(const QObject *field, const QString &text, double value)
+{
+    if (!m_filled.isEdited(field, text))
+        return false;
+    m_filled.fill(field, text, value);
+    return true;
+}
+
+bool ParamSettingDock::takeEdit(const QDoubleSpinBox *field, double value)
+{
+    return takeEdit(field, field->text(), value);
 }
 
 void ParamSettingDock::setDistance()
 {
-    storeRuleValue(RuleField::Distance, convertLength(DistanceDoubleSpinBox->value(), InternationalSetting().lengthUnit(), 0),
-                   {3});
+    const double metres = convertLength(DistanceDoubleSpinBox->value(), InternationalSetting().lengthUnit(), 0);
+    if (takeEdit(DistanceDoubleSpinBox, metres))
+        storeRuleValue(RuleField::Distance, metres, {3});
 }
 
 void ParamSettingDock::setReflectTemp()
 {
-    storeRuleValue(RuleField::ReflectedTemperature,
-                   convertTemperature(ReflectTempDoubleSpinBox->value(), InternationalSetting().tempUnit(), 0, false),
-                   {3});
+    const double celsius =
+        convertTemperature(ReflectTempDoubleSpinBox->value(), InternationalSetting().tempUnit(), 0, false);
+    if (takeEdit(ReflectTempDoubleSpinBox, celsius))
+        storeRuleValue(RuleField::ReflectedTemperature, celsius, {3});
 }
 
 void ParamSettingDock::setAlarmThreshold()
 {
-    storeRuleValue(RuleField::AlarmThreshold,
-                   convertTemperature(AlarmThredDoubleSpinBox->value(), InternationalSetting().tempUnit(), 0, false),
-                   {2, 3});
+    const double celsius =
+        convertTemperature(AlarmThredDoubleSpinBox->value(), InternationalSetting().tempUnit(), 0, false);
+    if (takeEdit(AlarmThredDoubleSpinBox, celsius))
+        storeRuleValue(RuleField::AlarmThreshold, celsius, {2, 3});
 }
 
 void ParamSettingDock::setEnvTemp()
 {
-    storePictureValue(&MeasureParameters::ambientTemperature,
-                      convertTemperature(EnvTempDoubleSpinBox->value(), InternationalSetting().tempUnit(), 0, false));
+    const double celsius =
+        convertTemperature(EnvTempDoubleSpinBox->value(), InternationalSetting().tempUnit(), 0, false);
+    if (takeEdit(EnvTempDoubleSpinBox, celsius))
+        storePictureValue(&MeasureParameters::ambientTemperature, celsius);
 }
 
 void ParamSettingDock::setEnvHumidity()
 {
-    storePictureValue(&MeasureParameters::humidity, EnvHumiDoubleSpinBox->value());
+    const double humidity = EnvHumiDoubleSpinBox->value();
+    if (takeEdit(EnvHumiDoubleSpinBox, humidity))
+        storePictureValue(&MeasureParameters::humidity, humidity);
 }
 
 void ParamSettingDock::setAlarmType(QString alarmType)

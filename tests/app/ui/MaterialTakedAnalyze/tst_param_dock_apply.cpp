@@ -5,6 +5,7 @@
 #include "app/report/editor/TempDiffWarnSettingWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dock/ParamSettingDock.h"
 #include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/UnitConversion.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using Ovrana::convertLength;
+using Ovrana::convertTemperature;
 using Ovrana::InternationalSetting;
 using Ovrana::IRTakedMaterial;
 using Ovrana::MeasureParameters;
@@ -54,6 +57,17 @@ struct Snapshot
     }
 };
 
+// The user clicks into the field, replaces its text with `text` and
+// presses Enter.
+void typeIntoSpin(const ParamSettingDock &dock, const char *name, const QString &text)
+{
+    auto *field = child<QDoubleSpinBox>(dock, name);
+    QTest::mouseClick(field->findChild<QLineEdit *>(), Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 bool sameRule(const RuleSettings &a, const RuleSettings &b)
 {
     return a.name == b.name && a.emissivity == b.emissivity && a.distance == b.distance
@@ -80,6 +94,8 @@ private slots:
     void fieldEdits_data();
     void fieldEdits();
     void ambientFahrenheitTwice();
+    void typedValueIsConverted_data();
+    void typedValueIsConverted();
     void alarmType_data();
     void alarmType();
     void levels();
@@ -229,6 +245,66 @@ void ParamDockApplyTest::ambientFahrenheitTwice()
     finishSpin(dock, "EnvTempDoubleSpinBox", 212);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(picture->changeCount(), changes);
+}
+
+void ParamDockApplyTest::typedValueIsConverted_data()
+{
+    QTest::addColumn<int>("tempUnit");
+    QTest::addColumn<int>("lengthUnit");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("typed");
+    for (int unit : {0, 1, 2}) {
+        const QString name = QStringList{"Celsius", "Kelvin", "Fahrenheit"}.at(unit);
+        const double shown = convertTemperature(51.45, 0, unit, false);
+        QTest::newRow(qPrintable(name + ", threshold")) << unit << 0 << "AlarmThredDoubleSpinBox" << shown;
+        QTest::newRow(qPrintable(name + ", ambient")) << unit << 0 << "EnvTempDoubleSpinBox" << shown;
+        QTest::newRow(qPrintable(name + ", reflected")) << unit << 0 << "ReflectTempDoubleSpinBox" << shown;
+    }
+    QTest::newRow("feet, distance") << 0 << 1 << "DistanceDoubleSpinBox" << 10.0;
+}
+
+// What the user types is read in the shown unit and stored converted,
+// also when it is the text the field was filled with, typed again after
+// another value.
+void ParamDockApplyTest::typedValueIsConverted()
+{
+    QFETCH(int, tempUnit);
+    QFETCH(int, lengthUnit);
+    QFETCH(QString, field);
+    QFETCH(double, typed);
+    InternationalSetting().setTempUnit(tempUnit);
+    InternationalSetting().setLengthUnit(lengthUnit);
+    Fixture fixture;
+    IRTakedMaterial *picture = fixture.picture(fixture.offlineId);
+    ParamSettingDock dock;
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    // Rule 5 shows its alarm threshold.
+    dock.onUpdateWidget(fixture.offlineId, 5);
+    auto stored = [&] {
+        const RuleSettings settings = picture->rule(5)->getSettings();
+        const MeasureParameters parameters = picture->getMeasureParameters();
+        return field == "AlarmThredDoubleSpinBox" ? settings.alarmThreshold
+            : field == "EnvTempDoubleSpinBox"     ? parameters.ambientTemperature
+            : field == "ReflectTempDoubleSpinBox" ? settings.reflectedTemperature
+                                                  : settings.distance;
+    };
+    auto toStored = [&](double shown) {
+        return float(field == "DistanceDoubleSpinBox" ? convertLength(shown, lengthUnit, 0)
+                                                      : convertTemperature(shown, tempUnit, 0, false));
+    };
+    const QString filled = child<QDoubleSpinBox>(dock, qPrintable(field))->cleanText();
+    QSignalSpy changed(&dock, &ParamSettingDock::signalChangeTAParam);
+
+    const QString text = QLocale().toString(typed, 'f', 1);
+    typeIntoSpin(dock, qPrintable(field), text);
+    QCOMPARE(stored(), toStored(QLocale().toDouble(text)));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(picture->isModified());
+
+    typeIntoSpin(dock, qPrintable(field), filled);
+    QCOMPARE(stored(), toStored(QLocale().toDouble(filled)));
+    QCOMPARE(changed.count(), 2);
 }
 
 void ParamDockApplyTest::alarmType_data()

@@ -13,6 +13,8 @@
 #include "platform/tesselcontrol/CMenu.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/LocaleText.h"
+#include "senv/svc/util/UnitConversion.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -22,6 +24,8 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QtTest>
+
+#include <cmath>
 
 using Ovrana::AnalysisResultDock;
 using resultDockFixture::Fixture;
@@ -42,6 +46,28 @@ QPoint rowCentre(QTableView *view, int row)
     return view->visualRect(view->model()->index(row, 0)).center();
 }
 
+// The first Celsius value from `from` on whose display in `unit`, written
+// from the float it would be cut to, names the other tenth than the value
+// itself does; `from` when the unit has none (Celsius).
+float roundsApartAsFloat(float from, int unit)
+{
+    for (float celsius = from; celsius < from + 1; celsius = std::nextafter(celsius, 1000.0f)) {
+        const double shown = Ovrana::convertTemperature(celsius, 0, unit, false);
+        if (Ovrana::localeDoubleText(shown, 'f', 1) != Ovrana::localeFloatText(float(shown), 'f', 1))
+            return celsius;
+    }
+    return from;
+}
+
+// The number of a shown temperature cell (" 334.7 K").
+double shownNumber(const QStandardItem *cell)
+{
+    const QStringList parts = cell->text().trimmed().split(QLatin1Char(' '));
+    bool ok = false;
+    const double value = QLocale().toDouble(parts.value(0), &ok);
+    return ok ? value : std::nan("");
+}
+
 } // namespace
 
 class ResultDockTest : public QObject
@@ -56,6 +82,8 @@ private slots:
     void singleRuleAndNoDifference();
     void sortThenRefreshKeepsIdOrder();
     void unitChange();
+    void differenceAgreesWithShownOperands_data();
+    void differenceAgreesWithShownOperands();
     void grades_data();
     void grades();
     void rectangleShowsHistogram();
@@ -196,6 +224,51 @@ void ResultDockTest::unitChange()
     // graded against the gears x 1.8 (54 and 72): still grade 4.
     QCOMPARE(dock.tempDiffModel()->item(0, 1)->text(), QString(" 65.2 ") + Ovrana::AnalysisResultDock::tr("DegreeF"));
     QCOMPARE(dock.tempDiffModel()->item(0, 0)->foreground().color(), QColor(250, 50, 57));
+}
+
+void ResultDockTest::differenceAgreesWithShownOperands_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::newRow("Celsius") << 0;
+    QTest::newRow("Kelvin") << 1;
+    QTest::newRow("Fahrenheit") << 2;
+}
+
+// The difference row reads the difference of the two operands as their rows
+// show them, also where an operand cut to a float would round to the other
+// tenth.
+void ResultDockTest::differenceAgreesWithShownOperands()
+{
+    QFETCH(int, unit);
+    Ovrana::InternationalSetting().setTempUnit(unit);
+    const float maximum = roundsApartAsFloat(61.45f, unit);
+    const float minimum = 29.75f;
+    if (unit != 0)
+        QVERIFY(maximum != 61.45f);
+    Fixture fixture([] { return resultDockFixture::makeCamera(); });
+    Ovrana::IRTakedMaterial *picture = fixture.picture();
+    // D1 = R1's maximum - L1's minimum.
+    picture->rule(2)->setResult(resultDockFixture::result("R1", maximum, 20.0f, 25.0f));
+    picture->rule(3)->setResult(resultDockFixture::result("L1", 35.0f, minimum, 32.6f));
+    Ovrana::ArithmeticRule *difference = picture->arithmeticRule(1);
+    Ovrana::ArithmeticRuleSettings settings = difference->getSettings();
+    settings.operandB.ruleId = 3;
+    settings.operandB.statistic = 1;
+    difference->setSettings(settings);
+
+    AnalysisResultDock dock;
+    show(dock);
+    dock.onUpdateWidget(fixture.takedId, 0);
+    QStandardItemModel *rules = dock.resultModel();
+    QCOMPARE(rules->item(1, 0)->text(), QStringLiteral("R1"));
+    QCOMPARE(rules->item(2, 0)->text(), QStringLiteral("L1"));
+    const double shownMaximum = shownNumber(rules->item(1, 1));
+    const double shownMinimum = shownNumber(rules->item(2, 2));
+    QVERIFY(!std::isnan(shownMaximum) && !std::isnan(shownMinimum));
+    const QStandardItem *shownDifference = dock.tempDiffModel()->item(0, 1);
+    QCOMPARE(shownDifference->text().trimmed(),
+             Ovrana::localeDoubleText(shownMaximum - shownMinimum, 'f', 1) + QLatin1Char(' ')
+                 + Ovrana::temperatureUnitText(unit));
 }
 
 void ResultDockTest::grades_data()

@@ -5,6 +5,7 @@
 #include "app/ui/MaterialTakedAnalyze/dialogs/RuleSettingDialog.h"
 #include "platform/tesselcontrol/CBaseComboBox.h"
 #include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/UnitConversion.h"
 
 #include <QDoubleValidator>
 #include <QGraphicsScene>
@@ -78,6 +79,8 @@ private slots:
     void cameraPictureOnlyNameColourAlarm();
     void differenceAlarmKeepsStoredMode();
     void unfilledDialogCannotBeConfirmed();
+    void untouchedFieldsKeepStoredValues_data();
+    void untouchedFieldsKeepStoredValues();
 };
 
 void DialogsRuleSettingTest::init()
@@ -326,6 +329,92 @@ void DialogsRuleSettingTest::unfilledDialogCannotBeConfirmed()
     RuleSettingDialog missing;
     missing.initRuleParam(fixture.takedId, 42);
     QVERIFY(field(missing, "m_pRuleNameEdit")->text().isEmpty());
+}
+
+void DialogsRuleSettingTest::untouchedFieldsKeepStoredValues_data()
+{
+    QTest::addColumn<int>("tempUnit");
+    QTest::addColumn<int>("lengthUnit");
+    QTest::addColumn<int>("ruleId");
+    const char *units[] = {"Celsius", "Kelvin", "Fahrenheit"};
+    for (int unit : {0, 1, 2}) {
+        QTest::newRow(qPrintable(QString("%1, whole picture").arg(units[unit]))) << unit << (unit ? 1 : 0) << 0;
+        QTest::newRow(qPrintable(QString("%1, rectangle").arg(units[unit]))) << unit << (unit ? 1 : 0) << 2;
+    }
+}
+
+// Values whose shown text, in Kelvin, Fahrenheit or feet, reads back as
+// another number: clicked through and confirmed, the record holds the stored
+// values themselves, and a threshold at the measuring range's low end passes
+// the check. A typed field is read from what was typed.
+void DialogsRuleSettingTest::untouchedFieldsKeepStoredValues()
+{
+    QFETCH(int, tempUnit);
+    QFETCH(int, lengthUnit);
+    QFETCH(int, ruleId);
+    InternationalSetting settings;
+    settings.setTempUnit(tempUnit);
+    settings.setLengthUnit(lengthUnit);
+    DialogTestPictures fixture(DialogTestPictures::offline);
+    IRTakedMaterial *picture = fixture.picture();
+    // Minimum below the range's low end, -20 degC.
+    setRule(picture, ruleId, 4, -20.0f, qint32(0xFF00B2F6));
+    RuleSettings stored = picture->rule(ruleId)->getSettings();
+    stored.emissivity = 0.955f;
+    stored.distance = 2.0f;
+    stored.reflectedTemperature = 21.3f;
+    picture->rule(ruleId)->setSettings(stored);
+    MeasureParameters parameters = picture->getMeasureParameters();
+    parameters.ambientTemperature = 17.3f;
+    parameters.humidity = 40.4f;
+    picture->setMeasureParameters(parameters);
+
+    auto open = [&](RuleSettingDialog &dialog) {
+        dialog.initRuleParam(fixture.takedId, ruleId);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    };
+    const char *fields[] = {"m_pEmissivityComboBox", "m_pDistanceEdit", "m_pRefTempEdit", "m_pEnviroTempEdit",
+                            "m_pHumidityEdit", "m_pThresholdEdit"};
+    {
+        RuleSettingDialog dialog;
+        open(dialog);
+        for (const char *name : fields) {
+            if (field(dialog, name)->isVisible())
+                QTest::mouseClick(field(dialog, name), Qt::LeftButton);
+        }
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        QTest::mouseClick(dialog.GetConfirmBtn(), Qt::LeftButton);
+        QCOMPARE(accepted.count(), 1);
+        const RuleParam param = dialog.getRuleParam();
+        QCOMPARE(param.emissivity, stored.emissivity);
+        QCOMPARE(param.distance, stored.distance);
+        QCOMPARE(param.reflectedTemperature, stored.reflectedTemperature);
+        QCOMPARE(param.alarmMode, stored.alarmMode);
+        QCOMPARE(param.alarmThreshold, stored.alarmThreshold);
+        QCOMPARE(param.name, QString::fromStdString(stored.name));
+        // The whole picture has no colour row.
+        if (ruleId != 0)
+            QCOMPARE(param.colour, quint32(stored.colour));
+        if (ruleId == 0) {
+            QCOMPARE(param.ambientTemperature, parameters.ambientTemperature);
+            QCOMPARE(param.humidity, parameters.humidity);
+        }
+    }
+
+    RuleSettingDialog dialog;
+    open(dialog);
+    const QString typed = QLocale().toString(convertTemperature(30.0, 0, tempUnit, false), 'f', 1);
+    QLineEdit *reflected = field(dialog, "m_pRefTempEdit");
+    QTest::mouseClick(reflected, Qt::LeftButton);
+    QTest::keyClick(reflected, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(reflected, typed);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QTest::mouseClick(dialog.GetConfirmBtn(), Qt::LeftButton);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(dialog.getRuleParam().reflectedTemperature,
+             float(convertTemperature(QLocale().toDouble(typed), tempUnit, 0, false)));
+    QCOMPARE(dialog.getRuleParam().distance, stored.distance);
 }
 
 QTEST_MAIN(DialogsRuleSettingTest)

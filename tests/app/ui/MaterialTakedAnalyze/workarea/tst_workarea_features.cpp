@@ -398,7 +398,9 @@ void TestWorkAreaFeatures::settingTwoRules()
         QCOMPARE(settings.distance, 2.0f);
         QCOMPARE(settings.reflectedTemperature, 25.0f);
         QCOMPARE(settings.alarmMode, defaults.alarmMode);
-        QCOMPARE(std::uint32_t(settings.colour), defaults.colour);
+        // No swatch was chosen: each rule keeps its colour.
+        QCOMPARE(defaults.colour, 0u);
+        QCOMPARE(settings.colour, 0x123456);
     }
     QVERIFY(picture->isModified());
     QCOMPARE(updates.count(), 1);
