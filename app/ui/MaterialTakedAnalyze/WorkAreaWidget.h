@@ -198,7 +198,7 @@ private:
     RebuiltImageMemo m_rebuiltImage;
     // The last measurement of each rule of the picture re-measured last.
     RuleMeasureMemo m_ruleMeasures;
-    // The colour image block handed to the picture at each rebuild, its
+    // The matched photo's block handed to the picture at a rebuild, its
     // storage kept for the next one.
     TakedDataBlock m_colourBlock;
     // The grey image bytes handed to the picture at each rebuild, their

@@ -433,16 +433,21 @@ void WorkAreaWidget::rebuildImages(IRTakedMaterial *picture)
         }
     }
     const ColorizeRecord &made = sameColouring ? m_rebuiltImage.colouring() : colour;
-    if (!made.colorImage.empty()) {
+    // The colour image block holds the photo matched onto the thermal frame,
+    // whatever the canvas shows: the modes that place the photo hand it back
+    // and it is kept; the others leave the one the picture holds. The
+    // coloured image is the canvas's alone: stored here, the report's
+    // alignment cell printed a palette or mode the user had left.
+    const TakedDataBlock &matched = made.matchedVisible;
+    if (!matched.bytes.empty()) {
         TakedDataBlock &block = m_colourBlock;
         block.kind = TakedDataBlock::DecodedImage;
         block.cacheId = picture->colorImageCacheId();
-        block.width = made.outWidth;
-        block.height = made.outHeight;
-        // The colouring's image is packed RGB; the block says so, for the
-        // report cells that read it.
-        block.formatBytes[0] = TakedDataBlock::ThreeBytesPerPixel;
-        copyBytes(made.colorImage, block.bytes);
+        block.width = matched.width;
+        block.height = matched.height;
+        std::fill(std::begin(block.formatBytes), std::end(block.formatBytes), 0);
+        block.formatBytes[0] = TakedDataBlock::TwoBytesPerPixel;
+        block.bytes.assign(matched.bytes.begin(), matched.bytes.end());
         picture->setColorImageBlock(block);
     }
     picture->cacheMemory();

@@ -195,19 +195,26 @@ inline bool drawRule(Ovrana::WorkAreaWidget *area, Ovrana::ToolBar *bar, int wor
     return QTest::qWaitFor([&] { return bar->workMode() == 0 && scene->workMode() == 0; }, 2000);
 }
 
-// Picks display mode `mode` in the tool bar's display-mode list with the
-// arrow keys (the offscreen list pop-up takes no clicks); true once the
-// list shows it. False for a mode the list does not offer.
+// Picks the entry of `value` in the tool bar's list `listName` (display
+// modes, palettes) with the arrow keys (the offscreen list pop-up takes no
+// clicks; each entry passed is applied in turn); true once the list shows
+// it. False for a value the list does not offer.
+inline bool chooseInToolBarList(Ovrana::ToolBar *bar, const char *listName, int value)
+{
+    auto *list = bar->findChild<QComboBox *>(QLatin1String(listName));
+    const int index = list ? list->findData(value) : -1;
+    if (index < 0 || !(list->model()->flags(list->model()->index(index, 0)) & Qt::ItemIsEnabled))
+        return false;
+    list->setFocus();
+    for (int step = 0; step < list->count() && list->currentIndex() != index; ++step)
+        QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    return QTest::qWaitFor([&] { return list->currentIndex() == index; }, 5000);
+}
+
+// Display mode `mode` picked in the tool bar's display-mode list.
 inline bool chooseDisplayMode(Ovrana::ToolBar *bar, int mode)
 {
-    auto *modes = bar->findChild<QComboBox *>(QStringLiteral("m_pShowModeCob"));
-    const int index = modes ? modes->findData(mode) : -1;
-    if (index < 0 || !(modes->model()->flags(modes->model()->index(index, 0)) & Qt::ItemIsEnabled))
-        return false;
-    modes->setFocus();
-    for (int step = 0; step < modes->count() && modes->currentIndex() != index; ++step)
-        QTest::keyClick(modes, modes->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
-    return QTest::qWaitFor([&] { return modes->currentIndex() == index; }, 5000);
+    return chooseInToolBarList(bar, "m_pShowModeCob", mode);
 }
 
 // Answers a dialog of the tab as a user who exports the whole matrix into

@@ -1,8 +1,10 @@
 // The picture cells of a "One thermal, two visible pictures" report made
-// after the analysis tab showed other display modes. The display-image cell
-// under the thermal picture shows the picture's display image, which the
-// canvas's rebuild keeps as RGB: in the editor, the PDF and the ODT it shows
-// the analysis canvas's thermal image, never RGB bytes taken for YUV.
+// right after the analysis tab changed the display mode or the palette. The
+// visible-light alignment cell under the thermal picture shows the photo
+// matched onto the thermal frame, whatever the canvas showed before: in the
+// editor, the PDF and the ODT it matches the canvas in the visible-light
+// mode, never a rendering of a mode or palette the user has left. A picture
+// without such a photo gives the cell no picture.
 #include "tests/app/frame/AnalysisTabDriver.h"
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportPictureCheck.h"
@@ -15,9 +17,11 @@
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/PictureUnitItem.h"
 #include "app/report/model/PictureUnitItemV2.h"
+#include "app/control/takedMaterial/TakedDataBlock.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "senv/svc/model/graphicsItem/shapeEntity/ShapeEntity.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGraphicsPixmapItem>
 #include <QPainter>
@@ -111,13 +115,17 @@ private slots:
     void initTestCase() { QVERIFY(m_road.start()); }
     void cleanupTestCase() { m_road.finish(); }
     void init() { QVERIFY(m_road.emptyAnalysisTab()); }
-    void pictureCellsAfterDisplayModes_data();
-    void pictureCellsAfterDisplayModes();
+    void alignmentCellAfterDisplayChanges_data();
+    void alignmentCellAfterDisplayChanges();
 
 private:
     // The example copied into a folder of the row's own and dropped onto
     // the analysis tab; the canvas's image once it is shown.
     QImage openExample(const QString &name);
+    QImage canvas() const
+    {
+        return m_road.scene()->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     // The report button with the template chooser answered; the content
     // page, shown in the editor.
     ContentPageItemObj *reportWithBackground();
@@ -127,35 +135,79 @@ private:
     QString m_row;
 };
 
-void ReportDisplayModeCellsTest::pictureCellsAfterDisplayModes_data()
+void ReportDisplayModeCellsTest::alignmentCellAfterDisplayChanges_data()
 {
     QTest::addColumn<QString>("example");
-    QTest::addColumn<QList<int>>("modes"); // chosen in the list, in this order
+    // In this order: "mode N" or "palette N" chosen in the tool bar's lists,
+    // "manual range" ticked in the status bar.
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("hasMatchedPhoto");
 
+    const QString breaker = QStringLiteral("Breaker_panel.jpg");
     const QString offline = QStringLiteral("Transformer.jpg");
-    QTest::newRow("offline, fusion then thermal image") << offline << QList<int>{1, 0};
-    QTest::newRow("offline, fusion") << offline << QList<int>{1};
-    QTest::newRow("offline, fusion 2") << offline << QList<int>{2};
-    QTest::newRow("offline, picture in picture") << offline << QList<int>{3};
-    QTest::newRow("offline, picture in picture 2") << offline << QList<int>{4};
-    QTest::newRow("offline, visible light") << offline << QList<int>{5};
-    // The list offers a camera-format picture its thermal image alone.
-    QTest::newRow("camera format, thermal image") << QStringLiteral("Window_frame.jpg") << QList<int>{0};
+    QTest::newRow("offline, iron red 1 then rainbow") << breaker << QStringList{"palette 12", "palette 2"} << true;
+    QTest::newRow("offline, fusion then rainbow") << breaker << QStringList{"mode 1", "palette 2"} << true;
+    QTest::newRow("offline, fusion then manual range") << breaker << QStringList{"mode 1", "manual range"} << true;
+    QTest::newRow("offline, fusion then thermal image") << offline << QStringList{"mode 1", "mode 0"} << true;
+    QTest::newRow("offline, fusion") << offline << QStringList{"mode 1"} << true;
+    QTest::newRow("offline, fusion 2") << offline << QStringList{"mode 1", "mode 2"} << true;
+    QTest::newRow("offline, picture in picture") << offline << QStringList{"mode 2", "mode 3"} << true;
+    QTest::newRow("offline, picture in picture 2") << offline << QStringList{"mode 3", "mode 4"} << true;
+    QTest::newRow("offline, visible light") << offline << QStringList{"mode 5"} << true;
+    // The list offers a camera-format picture its thermal image alone, and
+    // nothing places a photo onto its frame.
+    const QString camera = QStringLiteral("Window_frame.jpg");
+    QTest::newRow("camera format, thermal image") << camera << QStringList{"mode 0"} << false;
+    QTest::newRow("camera format, rainbow") << camera << QStringList{"palette 2"} << false;
 }
 
-// Each display-image cell shows the canvas's thermal image, in the editor
-// and in both documents.
-void ReportDisplayModeCellsTest::pictureCellsAfterDisplayModes()
+void ReportDisplayModeCellsTest::alignmentCellAfterDisplayChanges()
 {
     QFETCH(QString, example);
-    QFETCH(QList<int>, modes);
+    QFETCH(QStringList, changes);
+    QFETCH(bool, hasMatchedPhoto);
     m_row = QString::fromLatin1(QTest::currentDataTag())
                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
-    const QImage thermal = openExample(example);
-    QVERIFY2(!thermal.isNull(), "the example did not open");
-    for (int mode : modes)
-        QVERIFY2(analysisTab::chooseDisplayMode(m_road.frame->analysisWindow()->toolBar(), mode),
-                 qPrintable(QStringLiteral("display mode %1 was not offered").arg(mode)));
+    const QImage opened = openExample(example);
+    QVERIFY2(!opened.isNull(), "the example did not open");
+    ToolBar *bar = m_road.frame->analysisWindow()->toolBar();
+
+    // The matched photo as the analysis shows it: the visible-light mode.
+    QImage photo;
+    if (hasMatchedPhoto) {
+        QVERIFY(analysisTab::chooseDisplayMode(bar, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(meanDifference(canvas(), opened) > 10, 10000);
+        photo = canvas();
+        QVERIFY(analysisTab::chooseDisplayMode(bar, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(meanDifference(canvas(), opened) < 1, 10000);
+    }
+    // Each change shows on the canvas before the next; `previous` is the
+    // rendering the last change left.
+    QImage previous = opened;
+    QImage shown = opened;
+    for (const QString &change : changes) {
+        if (change == QLatin1String("manual range")) {
+            // The status bar's range switch: the image is rebuilt in the
+            // mode shown.
+            auto *range = m_road.frame->findChild<QCheckBox *>(QStringLiteral("agcCheckBox"));
+            QVERIFY(range && range->isVisible() && !range->isChecked());
+            QTest::mouseClick(range, Qt::LeftButton);
+            QTRY_COMPARE(int(analysisTab::currentPicture(m_road.area())->getPseudoColorSettings().rangeMode), 2);
+            continue;
+        }
+        const int value = change.section(QLatin1Char(' '), 1).toInt();
+        const char *listName = change.startsWith(QLatin1String("mode")) ? "m_pShowModeCob" : "m_pPseudoColorCob";
+        const bool alreadyShown = bar->findChild<QComboBox *>(QLatin1String(listName))->currentData() == value;
+        QVERIFY2(analysisTab::chooseInToolBarList(bar, listName, value),
+                 qPrintable(QStringLiteral("%1 was not offered").arg(change)));
+        if (alreadyShown)
+            continue;
+        QTRY_VERIFY_WITH_TIMEOUT(canvas() != shown, 10000);
+        previous = shown;
+        shown = canvas();
+    }
+    if (hasMatchedPhoto)
+        QVERIFY2(meanDifference(previous, photo) > 10, "the rendering left looks like the matched photo");
 
     ContentPageItemObj *page = reportWithBackground();
     QVERIFY2(page, "the report's content page was not shown");
@@ -168,44 +220,71 @@ void ReportDisplayModeCellsTest::pictureCellsAfterDisplayModes()
     }
     // The template puts one under the thermal picture, beside the photo.
     QCOMPARE(cells.size(), 1);
-    QVERIFY2(reportRoad::waitUntil([&] { return cells[0]->hasPicture(); }), "the display-image cell shows no picture");
+    PictureUnitItem *cell = cells[0];
+    RadiometricCellItem *linked = cell->linkedPic();
+    QVERIFY(linked);
+    TakedDataBlock block;
+    QVERIFY2(reportRoad::waitUntil([&] { return linked->thermalBlock(block); }), "the picture's data did not come");
+    const QString keep = qEnvironmentVariable("KORVESSA_MODE_CELLS_KEEP");
 
-    // What a cell shows where its picture sits, against the canvas.
-    const auto shows = [&](const QImage &shown) { return meanDifference(fittedPart(shown, thermal.size()), thermal); };
-    for (PictureUnitItem *cell : cells) {
-        const QImage painted = paintedCell(cell);
-        const QString keep = qEnvironmentVariable("KORVESSA_MODE_CELLS_KEEP");
-        if (!keep.isEmpty())
-            painted.save(QStringLiteral("%1/%2_editor_kind%3.png").arg(keep, m_row).arg(cell->pictureKind()));
-        const double difference = shows(painted);
-        QVERIFY2(difference < 2, qPrintable(QStringLiteral("the editor's cell of kind %1 is %2 steps off the canvas")
-                                                .arg(cell->pictureKind())
+    // What the cell shows where its picture sits: the matched photo; for a
+    // picture without one no picture, neither the canvas nor an earlier
+    // rendering.
+    const auto offPhoto = [&](const QImage &image) { return meanDifference(fittedPart(image, photo.size()), photo); };
+    const auto offCanvas = [&](const QImage &image) {
+        const QImage part = fittedPart(image, opened.size());
+        return std::min(meanDifference(part, opened), meanDifference(part, shown));
+    };
+    if (hasMatchedPhoto) {
+        QVERIFY2(reportRoad::waitUntil([&] { return cell->hasPicture(); }), "the alignment cell shows no picture");
+    } else {
+        QVERIFY(cell->outputPixmap().isNull());
+        QVERIFY2(reportRoad::waitUntil([&] { return !cell->hasPicture(); }), "the alignment cell shows a picture");
+    }
+    const QImage painted = paintedCell(cell);
+    if (!keep.isEmpty()) {
+        painted.save(QStringLiteral("%1/%2_editor.png").arg(keep, m_row));
+        photo.save(QStringLiteral("%1/%2_photo.png").arg(keep, m_row));
+    }
+    if (hasMatchedPhoto) {
+        const double difference = offPhoto(painted);
+        QVERIFY2(difference < 3, qPrintable(QStringLiteral("the editor's alignment cell is %1 steps off the matched photo")
                                                 .arg(difference)));
+    } else {
+        QVERIFY2(offCanvas(painted) > 10, "the editor's alignment cell shows the canvas");
     }
 
     if (!haveTool(QStringLiteral("pdfimages")) || !haveTool(QStringLiteral("unzip")))
         QSKIP("pdfimages or unzip is not installed");
     for (bool pdf : {true, false}) {
         const QString file = exportAs(pdf);
-        QVERIFY2(!file.isEmpty(), pdf ? "the PDF was not written" : "the ODT was not written");
+        const QString document = pdf ? QStringLiteral("PDF") : QStringLiteral("ODT");
+        QVERIFY2(!file.isEmpty(), qPrintable(QStringLiteral("the %1 was not written").arg(document)));
         QTemporaryDir work;
         const QList<QImage> images = documentImages(file, work.path());
-        // Each cell's picture: the export fits it into the cell's shape on
-        // white, so its document image has the cell's proportions.
-        for (PictureUnitItem *cell : cells) {
-            const QSizeF area = cell->entityGeometry().size();
-            double best = 1e9;
-            for (const QImage &image : images) {
-                const double proportions = image.isNull() ? 0 : image.width() / double(image.height());
-                if (std::abs(proportions - area.width() / area.height()) > 0.03)
-                    continue;
-                best = std::min(best, shows(image));
-            }
-            QVERIFY2(best < 3,
-                     qPrintable(QStringLiteral("no picture of the %1 comes near the canvas (best %2 steps off)")
-                                    .arg(pdf ? QStringLiteral("PDF") : QStringLiteral("ODT"))
-                                    .arg(best)));
+        // The export fits the picture into the cell's shape on white, so its
+        // document image has the cell's proportions.
+        const QSizeF area = cell->entityGeometry().size();
+        double nearestPhoto = 1e9, nearestCanvas = 1e9;
+        for (const QImage &image : images) {
+            const double proportions = image.isNull() ? 0 : image.width() / double(image.height());
+            if (std::abs(proportions - area.width() / area.height()) > 0.03)
+                continue;
+            if (hasMatchedPhoto)
+                nearestPhoto = std::min(nearestPhoto, offPhoto(image));
+            else
+                nearestCanvas = std::min(nearestCanvas, offCanvas(image));
         }
+        if (hasMatchedPhoto)
+            QVERIFY2(nearestPhoto < 4, qPrintable(QStringLiteral("no picture of the %1 comes near the matched photo "
+                                                                 "(best %2 steps off)")
+                                                      .arg(document)
+                                                      .arg(nearestPhoto)));
+        else
+            QVERIFY2(nearestCanvas > 10, qPrintable(QStringLiteral("the %1 prints the canvas in the alignment cell "
+                                                                   "(%2 steps off)")
+                                                        .arg(document)
+                                                        .arg(nearestCanvas)));
     }
 }
 
@@ -217,7 +296,7 @@ QImage ReportDisplayModeCellsTest::openExample(const QString &name)
         || !reportRoad::waitUntil(
             [&] { return analysisTab::currentPicture(m_road.area()) && m_road.scene()->pictureItem(); }))
         return QImage();
-    return m_road.scene()->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    return canvas();
 }
 
 ContentPageItemObj *ReportDisplayModeCellsTest::reportWithBackground()

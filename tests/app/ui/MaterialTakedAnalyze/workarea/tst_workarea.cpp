@@ -1410,6 +1410,7 @@ void TestWorkArea::rebuiltImageFollowsItsInputs()
 
     InfraredDiagram *diagram = area.widget.workWidget()->infraredDiagram();
     const auto shown = [&] { return diagram->scene()->pictureItem()->pixmap().toImage(); };
+    const TakedDataBlock heldColour = picture->getColorImageBlock();
     area.widget.rebuildImages(picture);
     const QImage before = shown();
     QVERIFY(!before.isNull());
@@ -1467,14 +1468,14 @@ void TestWorkArea::rebuiltImageFollowsItsInputs()
     QVERIFY(!after.isNull());
     QCOMPARE(after != before, imageChanges);
 
-    // The picture keeps the colour image it shows, whether made again or
-    // taken from the last rebuild.
+    // The colour image block keeps the photo placed onto the thermal frame
+    // that the picture held before: the image shown is the canvas's alone,
+    // whether made again or taken from the last rebuild.
     const TakedDataBlock colour = picture->getColorImageBlock();
-    QCOMPARE(int(colour.formatBytes[0]), 3);
-    QCOMPARE(colour.bytes.size(), std::size_t(colour.width) * colour.height * 3);
-    const QImage stored(reinterpret_cast<const uchar *>(colour.bytes.data()), colour.width, colour.height,
-                        int(colour.width) * 3, QImage::Format_RGB888);
-    QCOMPARE(stored.convertToFormat(after.format()), after);
+    QCOMPARE(int(colour.formatBytes[0]), int(heldColour.formatBytes[0]));
+    QCOMPARE(colour.width, heldColour.width);
+    QCOMPARE(colour.height, heldColour.height);
+    QVERIFY(colour.bytes == heldColour.bytes);
 
     // Rebuilt again with nothing changed, from what the last rebuild kept:
     // the same grey image and picture.
