@@ -166,15 +166,18 @@ private slots:
     void killedMoveLeavesTheLibraryWhereItsPicturesAre();
 
 private:
-    // Runs the child in `home`; its standard output.
-    QByteArray runChild(const QString &home, const QString &mode, const QString &target, bool expectKill);
+    // Runs the child in `home`; its standard output. `ended` tells whether
+    // it was killed, when `expectKill`, or ran to its end.
+    QByteArray runChild(const QString &home, const QString &mode, const QString &target, bool expectKill,
+                        bool &ended);
 
     QString m_folder;
 };
 
 QByteArray FrameLibraryMoveKilledTest::runChild(const QString &home, const QString &mode, const QString &target,
-                                                bool expectKill)
+                                                bool expectKill, bool &ended)
 {
+    ended = false;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
@@ -192,12 +195,11 @@ QByteArray FrameLibraryMoveKilledTest::runChild(const QString &home, const QStri
     }
     const QByteArray out = child.readAllStandardOutput();
     const bool killed = child.exitStatus() == QProcess::CrashExit;
-    if (killed != expectKill || (!killed && child.exitCode() != 0)) {
+    ended = killed == expectKill && (killed || child.exitCode() == 0);
+    if (!ended)
         qWarning("The child ended with status %d, code %d:\n%s", int(child.exitStatus()), child.exitCode(),
                  child.readAllStandardError().right(4000).constData());
-        return QByteArray();
-    }
-    return out.isEmpty() ? QByteArray("\n") : out;
+    return out;
 }
 
 void FrameLibraryMoveKilledTest::killedMoveLeavesTheLibraryWhereItsPicturesAre_data()
@@ -216,9 +218,10 @@ void FrameLibraryMoveKilledTest::killedMoveLeavesTheLibraryWhereItsPicturesAre()
     const QString target = pictures + QStringLiteral("/moved");
     QVERIFY(QDir().mkpath(target));
 
-    QVERIFY(!runChild(home, moment, target, true).isEmpty());
-    const QByteArray told = runChild(home, QStringLiteral("restart"), target, false);
-    QVERIFY(!told.isEmpty());
+    bool ended = false;
+    runChild(home, moment, target, true, ended);
+    QVERIFY2(ended, "the program was not killed in the move");
+    const QByteArray told = runChild(home, QStringLiteral("restart"), target, false, ended);
 
     QString setting;
     QString shown;
@@ -247,6 +250,7 @@ void FrameLibraryMoveKilledTest::killedMoveLeavesTheLibraryWhereItsPicturesAre()
     }
     // The move made again, without emptying a folder by hand, and the next
     // import: each picture once, whole, in the new folder.
+    QVERIFY2(ended, "the move made again or the import failed");
     QCOMPARE(rows.size(), examples.size() + 1);
     for (const QString &name : examples + QStringList{later}) {
         const QString whole = QString::fromLatin1(md5Of(originals + name));
