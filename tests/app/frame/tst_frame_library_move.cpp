@@ -2,7 +2,9 @@
 // the target disk cannot take every picture: the user is told which pictures
 // stayed and where, those keep working there, and the library folder is the
 // new one only when pictures moved into it. Pictures open in the analysis
-// during a move go on in their moved files.
+// during a move go on in their moved files. A move made while an import
+// still copies leaves the user's files whole and every picture in the
+// library once, in the new folder.
 #include "FrameTestApp.h"
 #include "LibraryAnalysisSession.h"
 #include "tests/FileSizeLimit.h"
