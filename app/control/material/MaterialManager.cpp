@@ -188,6 +188,8 @@ bool MaterialManager::loadMaterials()
     std::vector<MaterialInfo> rows;
     if (!database->getMaterials(rows))
         return false;
+    // Before anything reads the library folder.
+    settleInterruptedLibraryMove(rows);
     if (rows.empty())
         return true;
 

@@ -132,6 +132,8 @@ public:
     bool deleteBatchOriginalFile(const IdList &ids);
     // True when the file lies in the library folder itself.
     static bool isInLibraryFolder(const std::string &path);
+    // True when the file lies in `folder` itself.
+    static bool isInFolder(const std::string &path, const std::string &folder);
     // The library picture whose file `path` names, by any spelling or
     // link, or 0. A picture whose copy is still on its way names the user's
     // own file, which is not the library's.
@@ -145,6 +147,9 @@ public:
     void carryIntoImportedCopy(MaterialInfo &record) const;
     // The imported picture's copy has landed at `path`.
     void setImportedCopy(int id, const std::string &path);
+    // Where an import's copy lies that landed but is not stored with its
+    // record yet (a library move takes it along); empty when there is none.
+    std::string importedCopyPath(int id) const;
     bool renameBatchMaterialById(const IdList &ids, const std::vector<std::string> &names);
     bool renameToSoleNewName(int id, const std::string &newName);
     bool renameWithSoleNewName(const std::string &oldName, const std::string &newName);
@@ -195,9 +200,18 @@ private:
     // when missing, empty when not set.
     static std::string libraryFolder();
     void finishLibraryMove(const std::map<int, std::string> &newPaths, const std::map<int, std::string> &oldPaths,
-                           const ProgressCallback &progress, int total, const std::string &folder,
-                           const MoveFinishedCallback &finished);
-    std::map<int, std::string> originalPathsSnapshot() const;
+                           const ProgressCallback &progress, int total, const std::string &oldFolder,
+                           const std::string &folder, const MoveFinishedCallback &finished);
+    // Stores the moved paths and the new library folder; false when either
+    // was refused, and then the rows name the old files again.
+    bool storeLibraryMove(const IdList &ids, const std::vector<std::string> &paths,
+                          const std::vector<std::string> &oldFiles, const std::string &folder);
+    // The files of the pictures in the library folder; `importing` tells
+    // whether imports' copies are still on their way.
+    std::map<int, std::string> originalPathsSnapshot(bool *importing = nullptr) const;
+    // A move cut short between its rows and the library folder setting:
+    // the rows say which folder the library is in.
+    static void settleInterruptedLibraryMove(const std::vector<MaterialInfo> &rows);
     void eraseName(const std::string &name, int id);
     // The rows of the pictures, with their rule rows and memberships.
     static bool deleteRows(const IdList &ids);
@@ -211,6 +225,9 @@ private:
         std::mutex mutex;
         std::map<int, std::string> paths;
         std::multiset<std::string> copying;
+        // Imports' copies that landed, by picture id, until their records
+        // are stored.
+        std::map<int, std::string> landed;
     };
     std::shared_ptr<PendingDirs> m_pendingDirs = std::make_shared<PendingDirs>();
     IdList m_allIds;

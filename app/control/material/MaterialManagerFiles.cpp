@@ -83,6 +83,56 @@ bool deleteFiles(const std::vector<std::string> &paths)
     return true;
 }
 
+// Deletes only the files that lie in `folder`: a path elsewhere may name a
+// file of the user's that the library never owned.
+void deleteFilesIn(const std::string &folder, const std::vector<std::string> &paths)
+{
+    std::vector<std::string> owned;
+    for (const std::string &path : paths) {
+        if (MaterialManager::isInFolder(path, folder))
+            owned.push_back(path);
+        else
+            qWarning().noquote() << "Not a file of the folder" << QString::fromStdString(folder)
+                                 << "; kept:" << QString::fromStdString(path);
+    }
+    if (!deleteFiles(owned))
+        qWarning().noquote() << "Some files in" << QString::fromStdString(folder) << "could not be deleted.";
+}
+
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 16) != second.read(1 << 16))
+            return false;
+    }
+    return true;
+}
+
+// Removes from `folder` the copies of the library's files a move made
+// there, whole or still being written; any other file stays.
+void removeCopiesOfLibraryFiles(const std::vector<MaterialInfo> &rows, const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    for (const MaterialInfo &row : rows) {
+        if (row.is_reference || row.file_dir.empty())
+            continue;
+        const QString original = QString::fromStdString(row.file_dir);
+        const QString name = QString::fromStdString(MaterialManager::fileNameOfPath(row.file_dir));
+        const QString copy = dir.filePath(name);
+        if (QFileInfo(copy).isFile() && !isSameFile(copy, original) && sameBytes(copy, original))
+            QFile::remove(copy);
+        // A copy cut short is its temporary file: the name and six letters.
+        for (const QString &partial : dir.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(partial));
+    }
+}
+
 // Deletes the membership rows of the given pictures from every collection.
 bool removeMembershipsOf(FileMgmtDatabase &database, const std::vector<int> &ids)
 {
@@ -203,9 +253,11 @@ bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector
             std::lock_guard<std::mutex> lock(pending->mutex);
             pending->copying.erase(pending->copying.find(target));
         }
-        if (copied)
+        if (copied) {
             copies[ids[i]] = target;
-        else if (failures)
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            pending->landed[ids[i]] = target;
+        } else if (failures)
             (*failures)[ids[i]] = reason;
     }
     return true;
@@ -283,15 +335,28 @@ bool MaterialManager::updateBatchMaterialName(const IdList &ids, const std::vect
 // ---------------------------------------------------------------------------
 // Library folder change
 
-std::map<int, std::string> MaterialManager::originalPathsSnapshot() const
+std::map<int, std::string> MaterialManager::originalPathsSnapshot(bool *importing) const
 {
     std::map<int, std::string> paths;
-    auto take = [this, &paths] {
+    auto take = [this, &paths, importing] {
+        if (importing)
+            *importing = !m_awaitingCopy.empty();
         for (int id : getOriginalMaterialIds()) {
-            if (Material *material = findMaterial(id))
-                paths[id] = material->getFileDir();
-            else
+            Material *material = findMaterial(id);
+            if (!material) {
                 qWarning() << "id = " << id << "is NULL.";
+                continue;
+            }
+            // Until its copy lands an imported picture names the user's own
+            // file: the import brings it into the library folder. A copy
+            // that landed is the library's and moves with it.
+            if (isAwaitingCopy(id)) {
+                const std::string copy = importedCopyPath(id);
+                if (!copy.empty())
+                    paths[id] = copy;
+                continue;
+            }
+            paths[id] = material->getFileDir();
         }
     };
     // Pictures change on the GUI thread only; a worker asks it for a copy.
@@ -313,18 +378,36 @@ bool MaterialManager::changeLibraryDirectory(const QString &newFolder, ProgressC
     if (current == target)
         return false;
 
-    const std::map<int, std::string> oldPaths = originalPathsSnapshot();
+    bool importing = false;
+    const std::map<int, std::string> oldPaths = originalPathsSnapshot(&importing);
     std::map<int, std::string> newPaths;
-    if (!copyOrigMgmtMaterialsToNew(newPaths, oldPaths, target, false, progress, total)) {
-        qWarning().noquote() << "copyOrigMgmtMaterialsToNew failed. ori: " << QString::fromStdString(current)
-                             << " new: " << newFolder;
+    // With only imports whose copies have not landed there is nothing to
+    // move: the library changes folder and their copies land there.
+    const bool onlyImports = oldPaths.empty() && importing;
+    // Named before the first copy: a start after a kill finds where the
+    // library is by its rows, and takes away copies the rows never named.
+    if (!oldPaths.empty() && !LocationsSetting().setLibraryMoveTarget(QString::fromStdString(target))) {
+        qWarning("The library folder setting cannot be written; the library stays where it is.");
         return false;
     }
+    if (!onlyImports && !copyOrigMgmtMaterialsToNew(newPaths, oldPaths, target, false, progress, total)) {
+        qWarning().noquote() << "copyOrigMgmtMaterialsToNew failed. ori: " << QString::fromStdString(current)
+                             << " new: " << newFolder;
+        if (!oldPaths.empty())
+            LocationsSetting().setLibraryMoveTarget(QString());
+        return false;
+    }
+    // The rows, the setting and the old files change while the lock keeps
+    // imports' copies waiting, so none lands in the folder being left.
     const LifeGuardObserver guard = m_guard.observer();
-    runOnMainThread([this, guard, newPaths, oldPaths, progress, total, target, finished] {
+    const auto finish = [this, guard, &newPaths, &oldPaths, &progress, total, &current, &target, &finished] {
         if (guard.isAlive())
-            finishLibraryMove(newPaths, oldPaths, progress, total, target, finished);
-    });
+            finishLibraryMove(newPaths, oldPaths, progress, total, current, target, finished);
+    };
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        finish();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), finish, Qt::BlockingQueuedConnection);
     return true;
 }
 
@@ -367,7 +450,8 @@ bool MaterialManager::copyOrigMgmtMaterialsToNew(std::map<int, std::string> &new
 
 void MaterialManager::finishLibraryMove(const std::map<int, std::string> &newPaths,
                                         const std::map<int, std::string> &oldPaths, const ProgressCallback &progress,
-                                        int total, const std::string &folder, const MoveFinishedCallback &finished)
+                                        int total, const std::string &oldFolder, const std::string &folder,
+                                        const MoveFinishedCallback &finished)
 {
     LibraryMoveResult result;
     result.folder = folder;
@@ -375,36 +459,92 @@ void MaterialManager::finishLibraryMove(const std::map<int, std::string> &newPat
     std::vector<std::string> paths;
     std::vector<std::string> oldFiles;
     for (const auto &entry : newPaths) {
+        auto old = oldPaths.find(entry.first);
+        if (old == oldPaths.end())
+            continue;
         ids.push_back(entry.first);
         paths.push_back(entry.second);
-        auto old = oldPaths.find(entry.first);
-        if (old != oldPaths.end())
-            oldFiles.push_back(old->second);
+        oldFiles.push_back(old->second);
     }
-    if (!ids.empty() && modBatchMaterialDir(ids, paths)) {
-        deleteFiles(oldFiles);
+    // Memory as it was, for a move that does not go through.
+    std::map<int, std::string> before;
+    for (int id : ids) {
+        if (const Material *material = findMaterial(id))
+            before[id] = material->getFileDir();
+    }
+    if (oldPaths.empty()) {
+        if (!LocationsSetting().completeLibraryMove(QString::fromStdString(folder)))
+            qWarning("The library folder setting cannot be written.");
+    } else if (ids.empty()) {
+        LocationsSetting().setLibraryMoveTarget(QString());
+    }
+    if (!ids.empty() && storeLibraryMove(ids, paths, oldFiles, folder)) {
+        {
+            // Imports store their landed copies where they are now.
+            std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                auto landed = m_pendingDirs->landed.find(ids[i]);
+                if (landed != m_pendingDirs->landed.end())
+                    landed->second = paths[i];
+            }
+        }
+        deleteFilesIn(oldFolder, oldFiles);
         result.moved = ids;
     } else {
-        // The database still names the old files: memory follows it before
-        // the copies go.
-        for (const auto &entry : newPaths) {
-            auto old = oldPaths.find(entry.first);
-            Material *material = findMaterial(entry.first);
-            if (material && old != oldPaths.end())
-                material->setFileDir(old->second);
+        for (const auto &entry : before) {
+            if (Material *material = findMaterial(entry.first))
+                material->setFileDir(entry.second);
         }
-        deleteFiles(paths);
+        deleteFilesIn(folder, paths);
     }
     // A picture whose copy failed keeps its old file and row.
     for (const auto &entry : oldPaths) {
         if (std::find(result.moved.begin(), result.moved.end(), entry.first) == result.moved.end())
             result.stayed.insert(entry);
     }
-    { std::lock_guard<std::shared_mutex> lock(libraryFolderLock); }
     if (progress)
         progress(total / 100);
     if (finished)
         finished(result);
+}
+
+bool MaterialManager::storeLibraryMove(const IdList &ids, const std::vector<std::string> &paths,
+                                       const std::vector<std::string> &oldFiles, const std::string &folder)
+{
+    // The move's target is named in the settings: a kill between the two
+    // writes leaves the next start to take the folder the rows name.
+    const QString target = QString::fromStdString(folder);
+    if (!modBatchMaterialDir(ids, paths)) {
+        LocationsSetting().setLibraryMoveTarget(QString());
+        return false;
+    }
+    if (LocationsSetting().completeLibraryMove(target))
+        return true;
+    qWarning("The library folder setting cannot be written; the rows name the old files again.");
+    if (!modBatchMaterialDir(ids, oldFiles))
+        qWarning("The rows still name the new folder; the next start takes it as the library folder.");
+    else
+        LocationsSetting().setLibraryMoveTarget(QString());
+    return false;
+}
+
+void MaterialManager::settleInterruptedLibraryMove(const std::vector<MaterialInfo> &rows)
+{
+    LocationsSetting locations;
+    const QString target = locations.libraryMoveTarget();
+    if (target.isEmpty())
+        return;
+    const std::string folder = target.toStdString();
+    const bool rowsMoved = std::any_of(rows.begin(), rows.end(), [&folder](const MaterialInfo &row) {
+        return !row.is_reference && !row.file_dir.empty() && isInFolder(row.file_dir, folder);
+    });
+    // Cut short before its rows: the copies it made go, so that the move
+    // can be made again into that folder.
+    if (!rowsMoved)
+        removeCopiesOfLibraryFiles(rows, target);
+    const bool stored = rowsMoved ? locations.completeLibraryMove(target) : locations.setLibraryMoveTarget(QString());
+    if (!stored)
+        qWarning().noquote() << "A library move to" << target << "was cut short; the setting could not be settled.";
 }
 
 // ---------------------------------------------------------------------------
@@ -424,6 +564,11 @@ bool MaterialManager::deleteBatchMaterial(const IdList &ids)
         material->deleteLater();
         m_materials.erase(found);
         m_awaitingCopy.erase(id);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
+        for (int id : ids)
+            m_pendingDirs->landed.erase(id);
     }
     return deleteRows(ids);
 }
@@ -465,7 +610,12 @@ bool MaterialManager::deleteBatchOriginalFile(const IdList &ids)
 
 bool MaterialManager::isInLibraryFolder(const std::string &path)
 {
-    QString folder = LocationsSetting().managePath();
+    return isInFolder(path, LocationsSetting().managePath().toStdString());
+}
+
+bool MaterialManager::isInFolder(const std::string &path, const std::string &in)
+{
+    QString folder = QString::fromStdString(in);
     QString file = QString::fromStdString(path);
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -499,6 +649,10 @@ void MaterialManager::carryIntoImportedCopy(MaterialInfo &record) const
     const Material *material = findMaterial(record.rowid);
     if (!material || !isAwaitingCopy(record.rowid))
         return;
+    // A library move may have taken the copy along.
+    const std::string copy = importedCopyPath(record.rowid);
+    if (!copy.empty())
+        record.file_dir = copy;
     record.file_name = material->fileName();
     if (material->getColorTag() != record.color) {
         record.color = material->getColorTag();
@@ -511,8 +665,19 @@ void MaterialManager::setImportedCopy(int id, const std::string &path)
     if (Material *material = findMaterial(id))
         material->setFileDir(path);
     m_awaitingCopy.erase(id);
+    {
+        std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
+        m_pendingDirs->landed.erase(id);
+    }
     // A picture opened while its copy was on its way goes on in the copy.
     emit signalMaterialFilesMoved({id});
+}
+
+std::string MaterialManager::importedCopyPath(int id) const
+{
+    std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
+    const auto found = m_pendingDirs->landed.find(id);
+    return found == m_pendingDirs->landed.end() ? std::string() : found->second;
 }
 
 // ---------------------------------------------------------------------------

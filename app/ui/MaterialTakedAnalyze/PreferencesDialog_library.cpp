@@ -189,8 +189,9 @@ void PreferencesDialog::onLibraryMoveFinished(const LibraryMoveResult &result, c
                                               const QString &current)
 {
     // The library follows its pictures: the new folder once any of them is
-    // there; those left behind keep their old files and rows and still work.
-    if (!result.moved.empty())
+    // there, or when there was none to move (imports' copies land there);
+    // those left behind keep their old files and rows and still work.
+    if (!result.moved.empty() || result.stayed.empty())
         emit signalManagePathChanged(candidate);
     if (result.stayed.empty())
         return;

@@ -504,8 +504,8 @@ bool MaterialsMgmt::storeImportRecords(const std::vector<ImportedRecord> &batch,
         return false;
     }
     if (materials) {
-        for (const ImportedRecord &imported : batch)
-            materials->setImportedCopy(imported.record.rowid, imported.record.file_dir);
+        for (const MaterialInfo &record : records)
+            materials->setImportedCopy(record.rowid, record.file_dir);
     }
     return true;
 }
@@ -538,10 +538,15 @@ void MaterialsMgmt::storeImportRecordsAtExit()
 
 void MaterialsMgmt::removeImportCopies(const std::vector<ImportedRecord> &batch)
 {
+    MaterialManager *materials = findMaterialManager();
     for (const ImportedRecord &imported : batch) {
-        if (imported.copied && !QFile::remove(QString::fromStdString(imported.record.file_dir)))
-            qWarning() << "Copy without a record left in the library folder:"
-                       << QString::fromStdString(imported.record.file_dir);
+        if (!imported.copied)
+            continue;
+        // Where a library move took it, else where it landed.
+        const std::string moved = materials ? materials->importedCopyPath(imported.record.rowid) : std::string();
+        const QString copy = QString::fromStdString(moved.empty() ? imported.record.file_dir : moved);
+        if (!QFile::remove(copy))
+            qWarning() << "Copy without a record left in the library folder:" << copy;
     }
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 const QString kGroup = QStringLiteral("locations");
 const QString kManagePath = QStringLiteral("managePath");
+const QString kLibraryMoveTarget = QStringLiteral("libraryMoveTarget");
 const QString kLeadPath = QStringLiteral("leadPath");
 
 QString programPublicRoot()
@@ -45,6 +46,21 @@ QString LocationsSetting::managePath() const
 bool LocationsSetting::setManagePath(const QString &path)
 {
     return storeValue(kManagePath, path);
+}
+
+QString LocationsSetting::libraryMoveTarget() const
+{
+    return settingString(m_settings, kLibraryMoveTarget, QString());
+}
+
+bool LocationsSetting::setLibraryMoveTarget(const QString &folder)
+{
+    return storeValue(kLibraryMoveTarget, folder);
+}
+
+bool LocationsSetting::completeLibraryMove(const QString &folder)
+{
+    return storeValues({{kManagePath, folder}, {kLibraryMoveTarget, QString()}});
 }
 
 QString LocationsSetting::ensureFolder() const

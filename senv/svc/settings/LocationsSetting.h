@@ -15,6 +15,13 @@ public:
 
     QString managePath() const;
     bool setManagePath(const QString &path);
+    // The folder a library move is writing its pictures' paths for; empty
+    // when no move is under way. Left behind by a move that was cut short.
+    QString libraryMoveTarget() const;
+    bool setLibraryMoveTarget(const QString &folder);
+    // managePath becomes `folder` and the move's target is cleared, in one
+    // write of the settings file.
+    bool completeLibraryMove(const QString &folder);
     // managePath, with the folder and its parents created when missing.
     QString ensureFolder() const;
     QString leadPath() const;

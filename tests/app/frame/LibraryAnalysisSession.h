@@ -9,6 +9,8 @@
 #include "app/control/picfile/MaterialParseFactory.h"
 #include "app/frame/TabWindow.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
+#include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
+#include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 #include "app/ui/MaterialTakedAnalyze/MateTakedAnlyzWidgetMag.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
@@ -46,21 +48,11 @@ public:
     bool start(const QStringList &examples)
     {
         using namespace Ovrana;
-        QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        side.setDatabaseName(LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db")));
-        if (!side.open() || !QDir().mkpath(libraryFolder()))
-            return failed("the library database or folder");
+        if (!QDir().mkpath(libraryFolder()))
+            return failed("the library folder");
         LocationsSetting().setManagePath(libraryFolder());
-        frame = analysisTab::startMainFrame(QSize(1400, 900));
-        if (!frame || !QTest::qWaitFor([this] { return library() && library()->isInitFinished(); }, 10000))
-            return failed("the main window");
-        TesselControl::setSuppressedModalHandler([this](QDialog *dialog) {
-            if (answer)
-                answer(dialog);
-            else
-                dialog->reject();
-        });
-        frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+        if (!reopen())
+            return false;
         if (importExampleCopies(library(), m_folder, examples).isEmpty())
             return failed("the copies of the examples");
         if (!QTest::qWaitFor([&] { return library()->listModel()->rowCount() == examples.size(); }, 60000))
@@ -80,6 +72,51 @@ public:
                 return failed("the library row of an example");
         }
         return true;
+    }
+
+    // The main window over the library as an earlier run left it, as at a
+    // start of the program.
+    bool reopen()
+    {
+        using namespace Ovrana;
+        QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        side.setDatabaseName(LocationsSetting::databaseFilePath(QStringLiteral("CollectionDatabase.db")));
+        if (!side.open())
+            return failed("the library database");
+        frame = analysisTab::startMainFrame(QSize(1400, 900));
+        if (!frame || !QTest::qWaitFor([this] { return library() && library()->isInitFinished(); }, 10000))
+            return failed("the main window");
+        TesselControl::setSuppressedModalHandler([this](QDialog *dialog) {
+            if (answer)
+                answer(dialog);
+            else
+                dialog->reject();
+        });
+        frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+        return true;
+    }
+
+    // Settings > Preferences, `folder` typed as the library folder and
+    // confirmed with the mouse; true once the dialog took it and closed.
+    bool chooseLibraryFolder(const QString &folder)
+    {
+        frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+        bool typed = false;
+        answer = [&](QDialog *dialog) {
+            auto *preferences = qobject_cast<Ovrana::PreferencesDialog *>(dialog);
+            if (!preferences)
+                return dialog->reject();
+            preferences->show();
+            if (!QTest::qWaitForWindowExposed(preferences))
+                return dialog->reject();
+            preferences->pPathSelectEidt->clear();
+            QTest::keyClicks(preferences->pPathSelectEidt, folder);
+            QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
+            typed = !preferences->isVisible();
+        };
+        menus(QStringLiteral("MATERIAL_MGMT"))->getAction<Ovrana::TabWindow::ConfigMenu>(2)->trigger();
+        answer = {};
+        return typed;
     }
 
     void stop()

@@ -2,12 +2,15 @@
 // the target disk cannot take every picture: the user is told which pictures
 // stayed and where, those keep working there, and the library folder is the
 // new one only when pictures moved into it. Pictures open in the analysis
-// during a move go on in their moved files.
+// during a move go on in their moved files. A move made while an import
+// still copies leaves the user's files whole and every picture in the
+// library once, in the new folder.
 #include "FrameTestApp.h"
 #include "LibraryAnalysisSession.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/TipAnswer.h"
 
+#include "app/frame/CoverPage.h"
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/AllCollectionRename.h"
@@ -22,6 +25,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 
 using namespace Ovrana;
 
@@ -55,6 +60,7 @@ private slots:
     void moveTellsWhatStayed();
     void openPicturesFollowTheMove();
     void renameAfterPartialMove();
+    void moveWhileAnImportCopies();
 
 private:
     WorkAreaWidget *area() const { return m_session.area(); }
@@ -92,22 +98,7 @@ QString FrameLibraryMoveTest::rowPath(int id)
 
 void FrameLibraryMoveTest::chooseLibraryFolder(const QString &folder)
 {
-    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
-    bool typed = false;
-    m_session.answer = [&](QDialog *dialog) {
-        auto *preferences = qobject_cast<PreferencesDialog *>(dialog);
-        if (!preferences)
-            return dialog->reject();
-        preferences->show();
-        QVERIFY(QTest::qWaitForWindowExposed(preferences));
-        preferences->pPathSelectEidt->clear();
-        QTest::keyClicks(preferences->pPathSelectEidt, folder);
-        QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
-        typed = !preferences->isVisible();
-    };
-    m_session.menus(QStringLiteral("MATERIAL_MGMT"))->getAction<TabWindow::ConfigMenu>(2)->trigger();
-    m_session.answer = {};
-    QVERIFY(typed);
+    QVERIFY(m_session.chooseLibraryFolder(folder));
     ++m_moves;
 }
 
@@ -214,7 +205,9 @@ void FrameLibraryMoveTest::moveTellsWhatStayed()
             QCOMPARE(now, oldPaths.value(name));
         } else {
             QCOMPARE(now, target + QLatin1Char('/') + name);
-            QVERIFY(!QFile::exists(oldPaths.value(name)));
+            // The folder being left keeps no file of a moved picture; one
+            // left behind by an earlier move lies outside it and stays.
+            QCOMPARE(QFile::exists(oldPaths.value(name)), QFileInfo(oldPaths.value(name)).path() != before);
         }
         QCOMPARE(analysisTab::md5Of(now), m_md5.value(name));
     }
@@ -354,6 +347,73 @@ void FrameLibraryMoveTest::renameAfterPartialMove()
     QCOMPARE(picture->materialId(), left);
     QCOMPARE(picture->fullPath(), paths.value(stayed.first()).toStdString());
     QVERIFY(!picture->rules().empty());
+}
+
+void FrameLibraryMoveTest::moveWhileAnImportCopies()
+{
+    // The user's own pictures, imported with the Import button; their copies
+    // into the library folder are held back until the move has started.
+    const QStringList mine{QStringLiteral("Boiler.jpg"),         QStringLiteral("Breaker_panel.jpg"),
+                           QStringLiteral("Cable_joint.jpg"),    QStringLiteral("Chimney.jpg"),
+                           QStringLiteral("Coffee_cup.jpg"),     QStringLiteral("Electric_motor.jpg"),
+                           QStringLiteral("Floor_heating.jpg"),  QStringLiteral("Radiator.jpg"),
+                           QStringLiteral("Roof.jpg")};
+    const QString incoming = m_folder + QStringLiteral("/incoming-%1").arg(m_moves);
+    QVERIFY(QDir().mkpath(incoming));
+    const QString before = LocationsSetting().managePath();
+    const QString target = m_folder + QStringLiteral("/moved-%1").arg(m_moves);
+    QVERIFY(QDir().mkpath(target));
+    const int listed = m_session.library()->listModel()->rowCount();
+    MaterialManager *materials = findMaterialManager();
+    QHash<QString, QByteArray> libraryMd5;
+    for (const QString &name : examples)
+        libraryMd5.insert(name, analysisTab::md5Of(rowPath(m_session.id(name))));
+
+    std::unique_lock<std::shared_mutex> held(MaterialManager::libraryFolderLock);
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    const QStringList sources = importExampleCopies(m_session.library(), incoming, mine);
+    QCOMPARE(sources.size(), mine.size());
+    QHash<QString, QByteArray> sourceMd5;
+    for (const QString &source : sources)
+        sourceMd5.insert(source, analysisTab::md5Of(source));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.library()->listModel()->rowCount(), listed + mine.size(), 30000);
+    chooseLibraryFolder(target);
+    held.unlock();
+
+    // The import closes and the move ends, in whatever order they meet.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::none_of(mine.begin(), mine.end(),
+                     [&](const QString &name) {
+                         const int id = materials->findIdByName(name.toStdString());
+                         return id > 0 && materials->isAwaitingCopy(id);
+                     }),
+        60000);
+    QTRY_COMPARE_WITH_TIMEOUT(LocationsSetting().managePath(), target, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.frame->findChild<CoverPage *>()->isBusy(), 60000);
+    QVERIFY(notices().isEmpty());
+
+    // Every file of the user's is whole.
+    for (const QString &source : sources)
+        QCOMPARE(analysisTab::md5Of(source), sourceMd5.value(source));
+    // Every picture is in the library once, its row naming a whole file in
+    // the new folder; no row and no file is left in the old one.
+    for (const QString &name : examples + mine) {
+        QSqlQuery query(m_session.database());
+        query.prepare(QStringLiteral("SELECT file_dir FROM materials WHERE file_name = ?"));
+        query.addBindValue(name);
+        QVERIFY(query.exec());
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString();
+        QCOMPARE(rows, QStringList{target + QLatin1Char('/') + name});
+        const QString source = incoming + QLatin1Char('/') + name;
+        QCOMPARE(analysisTab::md5Of(rows.first()), mine.contains(name) ? sourceMd5.value(source) : libraryMd5.value(name));
+    }
+    QSqlQuery count(m_session.database());
+    QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM materials")) && count.next());
+    QCOMPARE(count.value(0).toInt(), examples.size() + mine.size());
+    QCOMPARE(QDir(before).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), examples.size() + mine.size());
 }
 
 int main(int argc, char *argv[])

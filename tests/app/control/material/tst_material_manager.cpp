@@ -67,6 +67,10 @@ private slots:
     void libraryFolderChangeMovesWhatItCopied();
     void libraryFolderChangeWithNothingToMove();
     void failedPathWriteKeepsTheOldFiles();
+    void libraryMoveLeavesImportsTheirSources();
+    void moveWithOnlyImportsOnTheirWay();
+    void interruptedMoveIsSettledByTheRows_data();
+    void interruptedMoveIsSettledByTheRows();
     void deletionPurgesRulesAndMemberships();
     void fileDeletionKeepsFilesOutsideTheLibraryFolder_data();
     void fileDeletionKeepsFilesOutsideTheLibraryFolder();
@@ -664,6 +668,136 @@ void TestMaterialManager::failedPathWriteKeepsTheOldFiles()
     QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), original);
     QVERIFY(QFile::exists(original));
     QCOMPARE(QDir(newFolder).entryList(QDir::Files), QStringList());
+}
+
+void TestMaterialManager::libraryMoveLeavesImportsTheirSources()
+{
+    const QString oldFolder = m_fixture.folder() + "/importing-old";
+    const QString newFolder = m_fixture.folder() + "/importing-new";
+    setLibraryFolder(oldFolder);
+    const int stored = m_fixture.addPicture(m_fixture.writeJpeg(oldFolder + "/x.jpg"), 1, 30, "x.jpg", false);
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+    // Two pictures of the user's being imported: one copy has landed, the
+    // other has not started.
+    const QString waiting = m_fixture.writeJpeg("mine/waiting.jpg", QSize(64, 48), Qt::green);
+    const QString landing = m_fixture.writeJpeg("mine/landed.jpg", QSize(64, 48), Qt::blue);
+    const QByteArray waitingMd5 = fileMd5(waiting);
+    const QByteArray landingMd5 = fileMd5(landing);
+    MaterialManager::IdList ids;
+    QVERIFY(manager->addBatchNewMaterial(ids, {str(waiting), str(landing)}, false));
+    QCOMPARE(ids.size(), std::size_t(2));
+    std::map<int, std::string> copies;
+    QVERIFY(manager->copyMaterialFilesTask({ids[1]}, {str(landing)}, copies));
+    QCOMPARE(QString::fromStdString(manager->importedCopyPath(ids[1])), oldFolder + "/landed.jpg");
+
+    Ovrana::LibraryMoveResult told;
+    bool ended = false;
+    // From a worker, as the preferences run it.
+    std::thread mover([&] {
+        manager->changeLibraryDirectory(newFolder, nullptr, 10000, [&](const Ovrana::LibraryMoveResult &result) {
+            told = result;
+            ended = true;
+        });
+    });
+    const bool moved = LibraryFixture::waitFor([&] { return ended; }, 20000);
+    mover.join();
+    QVERIFY(moved);
+
+    // The user's files are whole; the library's files, the landed copy too,
+    // are in the new folder and nothing is left in the old one.
+    QCOMPARE(fileMd5(waiting), waitingMd5);
+    QCOMPARE(fileMd5(landing), landingMd5);
+    QCOMPARE(told.moved, (std::vector<int>{stored, ids[1]}));
+    QVERIFY(told.stayed.empty());
+    QCOMPARE(m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {stored}).toString(),
+             newFolder + "/x.jpg");
+    QCOMPARE(QDir(oldFolder).entryList(QDir::Files), QStringList());
+    QCOMPARE(Ovrana::LocationsSetting().managePath(), newFolder);
+    QVERIFY(Ovrana::LocationsSetting().libraryMoveTarget().isEmpty());
+
+    // The import stores the landed copy where it is now, and the copy that
+    // had not started lands in the new folder.
+    QVERIFY(manager->isAwaitingCopy(ids[1]));
+    Ovrana::MaterialInfo record;
+    record.rowid = ids[1];
+    record.file_dir = copies[ids[1]];
+    manager->carryIntoImportedCopy(record);
+    QCOMPARE(QString::fromStdString(record.file_dir), newFolder + "/landed.jpg");
+    QCOMPARE(fileMd5(newFolder + "/landed.jpg"), landingMd5);
+    copies.clear();
+    QVERIFY(manager->copyMaterialFilesTask({ids[0]}, {str(waiting)}, copies));
+    QCOMPARE(QString::fromStdString(copies[ids[0]]), newFolder + "/waiting.jpg");
+    QCOMPARE(fileMd5(newFolder + "/waiting.jpg"), waitingMd5);
+    QCOMPARE(fileMd5(waiting), waitingMd5);
+}
+
+void TestMaterialManager::moveWithOnlyImportsOnTheirWay()
+{
+    const QString oldFolder = m_fixture.folder() + "/first";
+    const QString newFolder = m_fixture.folder() + "/second";
+    setLibraryFolder(oldFolder);
+    QVERIFY(QDir().mkpath(newFolder));
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+    const QString source = m_fixture.writeJpeg("mine/only.jpg");
+    const QByteArray sourceMd5 = fileMd5(source);
+    MaterialManager::IdList ids;
+    QVERIFY(manager->addBatchNewMaterial(ids, {str(source)}, false));
+
+    // Nothing to move: the library changes folder, and the copy lands there.
+    Ovrana::LibraryMoveResult told;
+    int tellings = 0;
+    QVERIFY(manager->changeLibraryDirectory(newFolder, nullptr, 10000, [&](const Ovrana::LibraryMoveResult &result) {
+        told = result;
+        ++tellings;
+    }));
+    QCOMPARE(tellings, 1);
+    QVERIFY(told.moved.empty() && told.stayed.empty());
+    QCOMPARE(Ovrana::LocationsSetting().managePath(), newFolder);
+    std::map<int, std::string> copies;
+    QVERIFY(manager->copyMaterialFilesTask(ids, {str(source)}, copies));
+    QCOMPARE(QString::fromStdString(copies[ids[0]]), newFolder + "/only.jpg");
+    QCOMPARE(fileMd5(source), sourceMd5);
+}
+
+void TestMaterialManager::interruptedMoveIsSettledByTheRows_data()
+{
+    // Where the rows were when the program stopped in the middle of a move.
+    QTest::addColumn<bool>("rowsMoved");
+    QTest::newRow("rows written for the new folder") << true;
+    QTest::newRow("rows not written yet") << false;
+}
+
+void TestMaterialManager::interruptedMoveIsSettledByTheRows()
+{
+    QFETCH(bool, rowsMoved);
+    const QString oldFolder = m_fixture.folder() + "/before";
+    const QString newFolder = m_fixture.folder() + "/after";
+    setLibraryFolder(oldFolder);
+    QVERIFY(Ovrana::LocationsSetting().setLibraryMoveTarget(newFolder));
+    const QString kept = m_fixture.writeJpeg(oldFolder + "/a.jpg");
+    const QString copy = m_fixture.writeJpeg(newFolder + "/a.jpg");
+    // A copy cut short, and a file of the user's put there meanwhile.
+    const QString partial = m_fixture.writeBytes("after/b.jpg.Xy12Ab", QByteArray(100, 'b'));
+    const QString mine = m_fixture.writeJpeg(newFolder + "/b.jpg", QSize(64, 48), Qt::green);
+    const int id = m_fixture.addPicture(rowsMoved ? copy : kept, 1, 10, "a.jpg", false);
+    const QString other = m_fixture.writeJpeg(oldFolder + "/b.jpg");
+    m_fixture.addPicture(rowsMoved ? newFolder + "/b.jpg" : other, 1, 20, "b.jpg", false);
+    m_fixture.addPicture(m_fixture.writeJpeg("ref.jpg"), 1, 5, "ref.jpg", true);
+
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+    QCOMPARE(Ovrana::LocationsSetting().managePath(), rowsMoved ? newFolder : oldFolder);
+    QVERIFY(Ovrana::LocationsSetting().libraryMoveTarget().isEmpty());
+    QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), rowsMoved ? copy : kept);
+    // The copies of a move cut short before its rows go, so the move can be
+    // made again; the library's files and the user's stay.
+    QCOMPARE(QFile::exists(copy), rowsMoved);
+    QCOMPARE(QFile::exists(partial), rowsMoved);
+    QVERIFY(QFile::exists(mine));
+    QVERIFY(QFile::exists(kept));
+    QVERIFY(QFile::exists(other));
 }
 
 void TestMaterialManager::deletionPurgesRulesAndMemberships()

@@ -8,6 +8,7 @@
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/frame/CoverPage.h"
 #include "app/frame/EditorMainFrame.h"
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
@@ -516,6 +517,8 @@ void PreferencesDialogTest::libraryMove()
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(materials->findMaterial(m_ids[i])->getFileDir()), moved,
                                   60000);
     }
+    // The move's cover goes once its task has returned.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->findChild<CoverPage *>()->isBusy(), 20000);
     // Reopened and cancelled, the field shows the new folder.
     dialog.pPathSelectEidt->setText(QStringLiteral("/elsewhere"));
     dialog.onCancelBtnClicked();
