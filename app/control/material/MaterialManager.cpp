@@ -722,11 +722,7 @@ bool MaterialManager::modBatchMaterialColorTag(const IdList &ids, int colorTag)
                 paths.push_back(material->getFileDir());
         }
     }
-    const LifeGuardObserver guard = m_guard.observer();
-    postIdleTask([this, guard, ids, colorTag] {
-        if (guard.isAlive() && !upDateBatchMterialColorTagToDB(ids, colorTag))
-            qWarning("upDateBatchMterialColorTagToDB failed.");
-    });
+    storeColorTagsLater(ids, colorTag);
 
     cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
     const std::size_t chunks = std::size_t(pool ? pool->workerCount() : 0) + 1;
@@ -740,6 +736,15 @@ bool MaterialManager::modBatchMaterialColorTag(const IdList &ids, int colorTag)
     if (!parts.empty())
         writeColorTagToFiles(parts.back(), colorTag);
     return true;
+}
+
+void MaterialManager::storeColorTagsLater(const IdList &ids, int colorTag)
+{
+    const LifeGuardObserver guard = m_guard.observer();
+    postIdleTask([this, guard, ids, colorTag] {
+        if (guard.isAlive() && !upDateBatchMterialColorTagToDB(ids, colorTag))
+            qWarning("upDateBatchMterialColorTagToDB failed.");
+    });
 }
 
 void MaterialManager::writeColorTagToFiles(const std::vector<std::string> &paths, int colorTag)
@@ -914,7 +919,11 @@ bool MaterialManager::refreshColorTag(Material *material, ColorTag tag)
         return false;
     if (material->getColorTag() == tag)
         return true;
-    return modBatchMaterialColorTag({material->getId()}, tag);
+    // The opened picture wrote the tag into its file itself: written again
+    // here, the file would change behind the picture that just wrote it.
+    material->setColorTag(tag);
+    storeColorTagsLater({material->getId()}, tag);
+    return true;
 }
 
 bool MaterialManager::refreshTextRemarkInfo(Material *material, const TextRemarkRecord &remark)

@@ -188,6 +188,8 @@ private:
     void applyRemarks(const MaterialInfo &record, bool flagChanged);
     void flushAnnotationFlags();
     static void writeColorTagToFiles(const std::vector<std::string> &paths, int colorTag);
+    // The tags go into the database in free time.
+    void storeColorTagsLater(const IdList &ids, int colorTag);
     // The library folder setting without a trailing separator; created
     // when missing, empty when not set.
     static std::string libraryFolder();
