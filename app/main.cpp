@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -53,6 +54,10 @@ bool isScreenLargeEnough()
 
 int main(int argc, char *argv[])
 {
+    // A write past the file-size limit fails as on a full disk and is told
+    // as one; left to the signal, it would end the program and every unsaved
+    // picture with it. Before any thread or log file exists.
+    std::signal(SIGXFSZ, SIG_IGN);
     Ovrana::EasyLog::setApplicationArguments(argc, argv);
     qInstallMessageHandler(Ovrana::qtMessageHandler);
 

@@ -4213,6 +4213,14 @@ Choose another name and try again.</translation>
         <source>TheFile%1NowHoldsAnotherPictureUse%2</source>
         <translation>the file &quot;%1&quot; now holds another picture, written there since this one was opened. Use &quot;%2&quot; to save this picture in a new file</translation>
     </message>
+    <message>
+        <source>TheFile%1WasChangedElsewhereReplaceIt</source>
+        <translation>The file &quot;%1&quot; was changed by another window or program since it was opened here. Replace it with this picture? What was saved there is then lost.</translation>
+    </message>
+    <message>
+        <source>NotSavedTheFile%1KeepsWhatWasSavedThere</source>
+        <translation>Not saved: the file &quot;%1&quot; keeps what the other window or program saved there.</translation>
+    </message>
 </context>
 <context>
     <name>Ovrana::WorkWidget</name>

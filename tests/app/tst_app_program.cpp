@@ -5,6 +5,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 // Runs the real program with its own HOME and TMPDIR, so its data folder and
 // its single-instance guard belong to this test alone. A start may be given
 // another home or temporary folder below the test's root.
@@ -24,6 +31,7 @@ private slots:
     void otherHomesRunSideBySide();
     void killedInstancesDoNotBlockTheNextStart();
     void startUpClearsTheCacheAndWritesItsFiles();
+    void fileSizeLimitLeavesItRunning();
     void licencesBesideTheProgram_data();
     void licencesBesideTheProgram();
     void everyLicenceIsAPackagesOwn();
@@ -309,6 +317,103 @@ void TestAppProgram::startUpClearsTheCacheAndWritesItsFiles()
     log.seek(0);
     const QByteArray finalLog = log.readAll();
     QVERIFY(finalLog.lastIndexOf(">>[SUCC] log release.") > finalLog.lastIndexOf(">>load plugin."));
+}
+
+namespace {
+
+// The program started as a shell with "ulimit -f" starts it: under a
+// file-size limit, the signal of a write past it at its default, which ends
+// a process that does not handle it.
+class LimitedRun
+{
+public:
+    bool start(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+               rlim_t limit)
+    {
+        std::vector<std::string> texts{program.toStdString()};
+        for (const QString &argument : arguments)
+            texts.push_back(argument.toStdString());
+        const std::size_t argumentCount = texts.size();
+        for (const QString &entry : environment.toStringList())
+            texts.push_back(entry.toStdString());
+        std::vector<char *> argv;
+        std::vector<char *> envp;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            (i < argumentCount ? argv : envp).push_back(&texts[i][0]);
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        m_pid = fork();
+        if (m_pid == 0) {
+            const rlimit size = {limit, limit};
+            struct sigaction fallback = {};
+            fallback.sa_handler = SIG_DFL;
+            sigemptyset(&fallback.sa_mask);
+            if (setrlimit(RLIMIT_FSIZE, &size) != 0 || sigaction(SIGXFSZ, &fallback, nullptr) != 0)
+                _exit(126);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        return m_pid > 0;
+    }
+    bool running()
+    {
+        if (m_pid <= 0 || m_ended)
+            return false;
+        m_ended = waitpid(m_pid, &m_status, WNOHANG) == m_pid;
+        return !m_ended;
+    }
+    // SIGTERM, as at log-out; true once the program ended by itself.
+    bool stop()
+    {
+        if (running())
+            ::kill(m_pid, SIGTERM);
+        if (QTest::qWaitFor([this] { return !running(); }, 20000))
+            return true;
+        ::kill(m_pid, SIGKILL);
+        waitpid(m_pid, &m_status, 0);
+        m_ended = true;
+        return false;
+    }
+    QString how() const
+    {
+        if (!m_ended)
+            return QStringLiteral("running");
+        if (WIFSIGNALED(m_status))
+            return QStringLiteral("killed by signal %1").arg(WTERMSIG(m_status));
+        return QStringLiteral("exit code %1").arg(WEXITSTATUS(m_status));
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = 0;
+    bool m_ended = false;
+};
+
+} // namespace
+
+// Under "ulimit -f 500" a picture larger than the limit is opened (in tool
+// mode, beside nothing): the cache file the analysis writes for it cannot
+// be written, which ends no process; the program goes on and ends normally.
+void TestAppProgram::fileSizeLimitLeavesItRunning()
+{
+    const QString picture = m_root->filePath("Electric_motor.jpg");
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/ExamplePic/Electric_motor.jpg", picture));
+    const rlim_t limit = 500 * 1024;
+    QVERIFY(QFileInfo(picture).size() > qint64(limit));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_root->filePath("home"));
+    environment.insert("XDG_CONFIG_HOME", m_root->filePath("home/.config"));
+    environment.insert("TMPDIR", m_root->filePath("tmp"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    LimitedRun run;
+    QVERIFY(run.start(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/Korvessa", {"-t", "-F", picture}, environment,
+                      limit));
+    const QByteArray unwritten = "fopen error";
+    QVERIFY(QTest::qWaitFor([&] { return !run.running() || logText().contains(unwritten); }, 120000));
+    QVERIFY2(run.running(), qPrintable(run.how() + "\n" + QString::fromLocal8Bit(logText().right(3000))));
+    QVERIFY(run.stop());
+    QCOMPARE(run.how(), QStringLiteral("exit code 0"));
 }
 
 // The folder the About dialog opens holds the copyright text of each

@@ -40,9 +40,21 @@ bool SpilledArray::store(std::vector<char> &&bytes)
         m_held = std::move(bytes);
         return false;
     }
-    const bool written = writeSpillFile(bytes);
+    if (!writeSpillFile(bytes)) {
+        keepUnwritten(bytes);
+        return false;
+    }
     putIntoCache(bytes);
-    return written;
+    return true;
+}
+
+void SpilledArray::keepUnwritten(std::vector<char> &bytes)
+{
+    // No file brings the bytes back once the cache drops them: the object
+    // keeps them in memory.
+    m_cache->remove(m_cacheId);
+    m_cacheId = 0;
+    m_held.swap(bytes);
 }
 
 void SpilledArray::cacheHeldBytes()
@@ -53,10 +65,12 @@ void SpilledArray::cacheHeldBytes()
     m_cacheId = m_cache->insert(placeholder);
     if (m_cacheId == 0)
         return;
-    if (m_spillPath.empty())
-        writeSpillFile(m_held);
     std::vector<char> bytes;
     bytes.swap(m_held);
+    if (m_spillPath.empty() && !writeSpillFile(bytes)) {
+        keepUnwritten(bytes);
+        return;
+    }
     putIntoCache(bytes);
 }
 

@@ -25,7 +25,8 @@ public:
     SpilledArray &operator=(const SpilledArray &) = delete;
 
     // Takes the bytes over: cache entry first, then the spill file named by
-    // its id, then the bytes into the entry. False when no file was written.
+    // its id, then the bytes into the entry. False when no file was written;
+    // the object then holds the bytes itself.
     bool store(std::vector<char> &&bytes);
     // Hands bytes still held by the object to the cache (and writes the file
     // when the object has none yet); nothing when the cache already has them.
@@ -59,6 +60,7 @@ private:
     bool writeSpillFile(const std::vector<char> &bytes);
     bool readSpillFile(std::vector<char> &bytes) const;
     void putIntoCache(std::vector<char> &bytes);
+    void keepUnwritten(std::vector<char> &bytes);
 
     CommonFreeCache *m_cache = nullptr;
     const char *m_owner = "";

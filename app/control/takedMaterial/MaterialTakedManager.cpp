@@ -97,13 +97,16 @@ TakedMaterial *MaterialTakedManager::parsePicture(const std::string &path) const
     // The check before the open parsed the file already.
     if (std::unique_ptr<TakedMaterial> checked = ParsedPictureHandOver::instance().take(path)) {
         checked->confirmFileStamp();
+        checked->rememberFileAsRead();
         return checked.release();
     }
     TakedMaterial *picture = m_makers.parse(path);
-    if (!picture)
+    if (!picture) {
         fail(NothingCreated, "p_TakedMaterial is nullptr!\n");
-    else
+    } else {
         picture->confirmFileStamp();
+        picture->rememberFileAsRead();
+    }
     return picture;
 }
 

@@ -557,8 +557,17 @@ bool TakedMaterial::takeFresh(const std::shared_ptr<TakedMaterial> &fresh)
                  m_info.fullPath.c_str());
         return false;
     }
+    // Unmodified, the picture takes the file's rules and settings: it then
+    // holds what the file holds. Modified, it keeps its own.
+    bool takesTheFile = !m_modified;
+    {
+        std::lock_guard<std::mutex> lock(m_stampMutex);
+        takesTheFile = takesTheFile || m_readDigest.isEmpty();
+    }
     replaceWith(fresh);
     confirmFileStamp();
+    if (takesTheFile)
+        rememberFileAsRead();
     return true;
 }
 
@@ -618,7 +627,50 @@ bool TakedMaterial::fileHoldsThisPicture()
 
 void TakedMaterial::followFile(const std::string &path)
 {
+    // The library copied the file this picture read: the copy is what it
+    // read, unless the file had been changed before. With the old file gone,
+    // the copy's bytes tell.
+    const bool hadRead = !m_readDigest.isEmpty();
+    const bool oldKept = fileStampOf(QString::fromStdString(m_info.fullPath)).isKnown();
+    const bool followsItsRead = hadRead && oldKept && !fileChangedSinceRead();
     m_info.fullPath = path;
+    if (followsItsRead)
+        rememberFileAsRead();
+}
+
+bool TakedMaterial::fileChangedSinceRead()
+{
+    const QString path = QString::fromStdString(m_info.fullPath);
+    const FileStamp stamp = fileStampOf(path);
+    QByteArray readDigest;
+    {
+        std::lock_guard<std::mutex> lock(m_stampMutex);
+        if (m_readDigest.isEmpty() || !stamp.isKnown())
+            return false;
+        if (m_readPath == m_info.fullPath && stamp == m_readStamp)
+            return false;
+        readDigest = m_readDigest;
+    }
+    // Written since, perhaps with the same bytes (a tag written again).
+    if (fileDigestOf(path) != readDigest)
+        return true;
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    m_readPath = m_info.fullPath;
+    m_readStamp = stamp;
+    return false;
+}
+
+void TakedMaterial::rememberFileAsRead()
+{
+    const QString path = QString::fromStdString(m_info.fullPath);
+    // The stamp first: a write in between leaves a stamp that asks for the
+    // digest, which then matches.
+    const FileStamp stamp = fileStampOf(path);
+    const QByteArray digest = fileDigestOf(path);
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    m_readPath = m_info.fullPath;
+    m_readStamp = stamp;
+    m_readDigest = digest;
 }
 
 void TakedMaterial::confirmFileStamp()
@@ -651,6 +703,7 @@ bool TakedMaterial::saveToFile(const std::string &path)
     if (result && target == m_info.fullPath) {
         m_modified = false;
         confirmFileStamp();
+        rememberFileAsRead();
     }
     return result;
 }
@@ -669,11 +722,15 @@ bool TakedMaterial::saveAsOwnFile(const std::string &path)
     m_info.origin = PathOrigin;
     m_modified = false;
     confirmFileStamp();
+    rememberFileAsRead();
     return true;
 }
 
 bool TakedMaterial::setColorTag(const std::string texts[2])
 {
+    // Only the tag goes into the file: what another window saved there
+    // stays, and a later save still asks before it replaces that.
+    const bool changedElsewhere = fileChangedSinceRead();
     if (!writeImageDescription(m_info.fullPath, texts[0])) {
         qDebug("materialParse.setColorTag error!\n");
         return false;
@@ -681,6 +738,8 @@ bool TakedMaterial::setColorTag(const std::string texts[2])
     for (int i = 0; i < 2; ++i)
         m_descriptionTexts[i] = texts[i];
     confirmFileStamp();
+    if (!changedElsewhere)
+        rememberFileAsRead();
     if (isLibraryPicture())
         refreshLibraryPicture(m_info.materialId, LibraryRefreshKind::ColorTag, texts, TextRemarkRecord(),
                               VoiceRemarkBlock(), TakedDataBlock());

@@ -12,6 +12,7 @@
 #include "senv/svc/cache/PictureCacheKey.h"
 #include "senv/svc/util/FileHelpers.h"
 
+#include <QByteArray>
 #include <QCache>
 #include <QString>
 
@@ -148,6 +149,14 @@ public:
     void confirmFileStamp();
     // Nothing of a file was read into the picture yet (a light picture).
     bool neverRead() const;
+    // Whether the file was written since this picture last read it whole or
+    // saved it, by another window or program: a save would replace what was
+    // written there. A rewrite of the same bytes is no change; nor is a file
+    // that is not there, or one the picture never read.
+    bool fileChangedSinceRead();
+    // The file as it stands now is what the picture holds: just read whole,
+    // or written by it.
+    void rememberFileAsRead();
     // The picture's file is now at `path` (its library copy, or the library
     // moved it): reads and saves go there.
     void followFile(const std::string &path);
@@ -235,6 +244,11 @@ private:
     mutable std::mutex m_stampMutex;
     std::string m_confirmedPath;
     FileStamp m_confirmedStamp;
+    // The file as the picture last read it whole or wrote it; only a
+    // changed stamp has the digest compared.
+    std::string m_readPath;
+    FileStamp m_readStamp;
+    QByteArray m_readDigest;
 };
 
 } // namespace Ovrana

@@ -211,6 +211,10 @@ private:
     bool storeRendering(TakedMaterial *picture, QSize size, Qt::AspectRatioMode mode);
     // Drops the card's thumbnail of the modified picture and repaints it.
     static void dropModifiedThumbnail(FileListItem *item);
+    // True when the picture's own file may be replaced: unchanged since the
+    // picture read it, or the user said Yes to the question naming it. No
+    // is told as not saved.
+    bool confirmReplacingChangedFile(TakedMaterial *picture);
 
     // ---- rule editing, display, matrix export and synchronisation ----
     enum RuleMeasureOutcome { RuleMeasured, RuleMeasureFailed, RuleConversionFailed };

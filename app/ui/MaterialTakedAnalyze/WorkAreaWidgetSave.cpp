@@ -148,21 +148,38 @@ void WorkAreaWidget::dropModifiedThumbnail(FileListItem *item)
     item->update();
 }
 
-// Asked before a remark longer than the file keeps is written shortened.
-static bool confirmShortenedRemark(QWidget *parent, TakedMaterial *picture)
+// A "Caution" asked with Yes and No; true for Yes.
+static bool askBeforeSaving(QWidget *parent, const QString &text)
 {
-    if (unsigned(picture->getTextRemark().value) <= unsigned(largestFullRemark))
-        return true;
     TesselControl::CModalTipDialog dialog(parent);
     dialog.setCloseBtnVisible(true);
     dialog.setDialogSize(1);
     dialog.setDialogModel(2);
     dialog.setContentTitle(WorkAreaWidget::tr("Caution"));
-    dialog.setContentText(WorkAreaWidget::tr("TheSizeOfTheOriginaltmscAskw"));
+    dialog.setContentText(text);
     dialog.SetConfirmBtnVisible(true);
     dialog.SetConfirmBtnText(WorkAreaWidget::tr("Yes"));
     dialog.SetCancelBtnText(WorkAreaWidget::tr("No"));
     return TesselControl::runModal(&dialog) == QDialog::Accepted;
+}
+
+// Asked before a remark longer than the file keeps is written shortened.
+static bool confirmShortenedRemark(QWidget *parent, TakedMaterial *picture)
+{
+    if (unsigned(picture->getTextRemark().value) <= unsigned(largestFullRemark))
+        return true;
+    return askBeforeSaving(parent, WorkAreaWidget::tr("TheSizeOfTheOriginaltmscAskw"));
+}
+
+bool WorkAreaWidget::confirmReplacingChangedFile(TakedMaterial *picture)
+{
+    if (!picture->fileChangedSinceRead())
+        return true;
+    const QString name = QFileInfo(ownPath(picture)).fileName();
+    if (askBeforeSaving(this, tr("TheFile%1WasChangedElsewhereReplaceIt").arg(name)))
+        return true;
+    showMessage(2, tr("NotSavedTheFile%1KeepsWhatWasSavedThere").arg(name), true);
+    return false;
 }
 
 void WorkAreaWidget::onSave()
@@ -182,7 +199,7 @@ void WorkAreaWidget::onSave()
         return;
     }
     const QString path = ownPath(entry.picture);
-    if (!confirmShortenedRemark(this, entry.picture))
+    if (!confirmReplacingChangedFile(entry.picture) || !confirmShortenedRemark(this, entry.picture))
         return;
     storeRendering(entry.picture, frameSaveSize(entry.picture), Qt::IgnoreAspectRatio);
     if (!entry.picture->saveToFile(std::string())) {
@@ -224,14 +241,21 @@ void WorkAreaWidget::onSaveAs()
     // One file, one picture: not over another card's file or another
     // library picture's; its own file only where Save would write it.
     QString refusal = PictureFileTargets::refusal(path, int(item->takedId()));
-    if (refusal.isEmpty() && radiometric && isSameFile(path, ownPath(entry.picture)))
+    const bool ownFile = radiometric && isSameFile(path, ownPath(entry.picture));
+    if (refusal.isEmpty() && ownFile)
         refusal = ownFileRefusal(entry.picture);
     if (!refusal.isEmpty()) {
         showMessage(2, refusal, true);
         return;
     }
-    if (!FileReplacement::allowed(this, {path}))
+    // Its own file written since by another window: that question names
+    // what would be lost, in place of the plain one about replacing.
+    if (ownFile && entry.picture->fileChangedSinceRead()) {
+        if (!confirmReplacingChangedFile(entry.picture))
+            return;
+    } else if (!FileReplacement::allowed(this, {path})) {
         return;
+    }
     const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (!confirmShortenedRemark(this, entry.picture))
         return;
@@ -305,6 +329,8 @@ void WorkAreaWidget::onWillRemovedMaterial(FileListItem *item)
         showMessage(2, refusal, true);
         return;
     }
+    if (!confirmReplacingChangedFile(entry.picture))
+        return;
     const QString path = ownPath(entry.picture);
     const TakedDataBlock current = entry.picture->getPictureBytes();
     storeRendering(entry.picture, QSize(current.width, current.height), Qt::IgnoreAspectRatio);

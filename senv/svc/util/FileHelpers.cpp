@@ -4,6 +4,7 @@
 #include "platform/win/WinNtfsPermissions.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,15 @@ FileStamp fileStampOf(const QString &path)
     if (path.isEmpty() || !file.isFile())
         return FileStamp();
     return FileStamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
+}
+
+QByteArray fileDigestOf(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
 }
 
 bool isPathWritable(const QString &path)

@@ -1,6 +1,7 @@
 #ifndef SENV_SVC_UTIL_FILEHELPERS_H
 #define SENV_SVC_UTIL_FILEHELPERS_H
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -49,6 +50,10 @@ struct FileStamp
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
 };
 FileStamp fileStampOf(const QString &path);
+
+// A digest of the file's bytes: equal digests are the same content, also
+// after a rewrite with the same bytes. Empty when the file cannot be read.
+QByteArray fileDigestOf(const QString &path);
 
 // Appends `rows` lines of `columns` values, each written "%.2f," with a '.'
 // decimal point whatever the locale, to the file at the UTF-8 `path`.

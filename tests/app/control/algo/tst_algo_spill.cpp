@@ -3,6 +3,7 @@
 #include "app/control/algo/HotPicTempAnlyzAlgo.h"
 #include "app/control/algo/SpilledArray.h"
 #include "senv/svc/cache/CommonFreeCache.h"
+#include "tests/FileSizeLimit.h"
 
 #include <QtTest>
 
@@ -46,6 +47,7 @@ private slots:
     void lostOrDamagedFileFailsOnceTheCacheDropped_data();
     void lostOrDamagedFileFailsOnceTheCacheDropped();
     void refusedArrayStaysWithTheObject();
+    void unwrittenArrayStaysWithTheObject();
 
 private:
     std::unique_ptr<Ovrana::CommonFreeCache> m_cache;
@@ -153,6 +155,34 @@ void TstAlgoSpill::refusedArrayStaysWithTheObject()
     const std::string path = array.spillPath();
     array.remove();
     QVERIFY(!QFile::exists(QString::fromStdString(path)));
+}
+
+// A spill file that cannot be written (a full disk, a file-size limit): the
+// object keeps the array itself, so that the cache dropping everything
+// loses nothing; once files can be written again it spills as before.
+void TstAlgoSpill::unwrittenArrayStaysWithTheObject()
+{
+    std::unique_ptr<Ovrana::HotPicTempAnlyzAlgo> algo;
+    {
+        FileSizeLimit full(64); // the map is 128 bytes
+        algo = std::make_unique<Ovrana::HotPicTempAnlyzAlgo>(smallMap(10.0f), m_cache.get());
+        QVERIFY(algo->spillPath().empty());
+        algo->cacheInput();
+        QVERIFY(algo->spillPath().empty());
+    }
+    for (int id : m_cache->ids())
+        QVERIFY(m_cache->remove(id));
+    QCOMPARE(valueAt(*algo, 7, 3), 2550);
+    std::vector<float> map;
+    QVERIFY(algo->input(map));
+    QCOMPARE(map, smallMap(10.0f).map);
+
+    algo->cacheInput();
+    QVERIFY(!algo->spillPath().empty());
+    QVERIFY(algo->cacheId() != 0);
+    QCOMPARE(fileBytes(algo->spillPath()).size(), 32 * 4);
+    m_cache->remove(algo->cacheId());
+    QCOMPARE(valueAt(*algo, 0, 0), 1000);
 }
 
 QTEST_GUILESS_MAIN(TstAlgoSpill)

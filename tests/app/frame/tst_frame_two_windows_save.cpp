@@ -1,0 +1,343 @@
+// One library picture open in the main window and, beside it, in a second
+// window: the program itself in tool mode on the same file (a child process
+// of this test, driven through its own widgets). The second window draws a
+// point and saves; the main window then draws a rectangle and saves. Its
+// save may not silently drop the point: the user is asked by the file's
+// name, and No keeps the file as the second window saved it.
+#include "FrameTestApp.h"
+#include "LibraryAnalysisSession.h"
+#include "tests/TipAnswer.h"
+
+#include "app/control/picfile/PictureDataIO.h"
+#include "app/control/takedMaterial/TakedPictureMakers.h"
+#include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
+#include "app/ui/materialsMgmt/ColorTagOperate.h"
+#include "platform/tesselcontrol/CIconPushButton.h"
+#include "platform/tesselcontrol/CModalTipDialog.h"
+#include "senv/svc/util/FileChooser.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Ovrana;
+
+namespace {
+
+// Set in the child process: the file it opens in tool mode.
+const char *const secondWindowFileVariable = "KORVESSA_TEST_SECOND_WINDOW_FILE";
+
+// The rule names the file holds, sorted.
+QStringList ruleNamesInFile(const QString &path)
+{
+    std::unique_ptr<TakedMaterial> parsed(defaultTakedPictureMakers().parse(path.toStdString()));
+    auto *picture = dynamic_cast<IRTakedMaterial *>(parsed.get());
+    if (!picture)
+        return {QStringLiteral("no picture")};
+    QStringList names;
+    for (const auto &rule : picture->rules())
+        names << QString::fromStdString(rule.second->getSettings().name);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// The second window: the program in tool mode on one file, a point drawn
+// and saved with Ctrl+S.
+class SecondWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SecondWindow(QString file)
+        : m_file(std::move(file))
+    {
+    }
+
+private slots:
+    void drawAPointAndSave()
+    {
+        std::unique_ptr<EditorMainFrame> frame = analysisTab::startMainFrame(QSize(1400, 900));
+        QVERIFY(frame);
+        WorkAreaWidget *area = frame->analysisWindow()->workArea();
+        DiagramScene *scene = area->workWidget()->infraredDiagram()->scene();
+        QTRY_VERIFY_WITH_TIMEOUT(analysisTab::currentPicture(area) && scene->pictureItem(), 60000);
+        IRTakedMaterial *picture = analysisTab::currentPicture(area);
+        QCOMPARE(QString::fromStdString(picture->fullPath()), m_file);
+        const int rules = int(picture->rules().size());
+        QVERIFY(analysisTab::drawRule(area, frame->analysisWindow()->toolBar(), 2,
+                                      {analysisTab::pictureAt(area, 0.3, 0.7)}));
+        QTRY_COMPARE(int(picture->rules().size()), rules + 1);
+        area->closeMessage();
+        QApplication::setActiveWindow(frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QTest::keyClick(frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(area->messageTip(), 20000);
+        QCOMPARE(area->messageTip()->msgText(), savedTo(m_file));
+    }
+
+private:
+    QString m_file;
+};
+
+class FrameTwoWindowsSaveTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FrameTwoWindowsSaveTest(const QString &folder)
+        : m_session(folder, QStringLiteral("two-windows-save-side"))
+    {
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start({QStringLiteral("Transformer.jpg"), QStringLiteral("Window_frame.jpg")}));
+    }
+    void init() { QVERIFY(m_session.clear()); }
+    void cleanup()
+    {
+        m_session.answer = {};
+        FileChooser::setAnswer({});
+    }
+    void cleanupTestCase() { m_session.stop(); }
+    void mainWindowSavesAfterTheSecond_data();
+    void mainWindowSavesAfterTheSecond();
+    void ownTagThenSaveAsksNothing_data();
+    void ownTagThenSaveAsksNothing();
+
+private:
+    WorkAreaWidget *area() const { return m_session.area(); }
+    QString messageText() const { return m_session.messageText(); }
+    // The rule rows the library holds of the picture, in table order.
+    QStringList ruleRows(int id);
+    // The program in tool mode on `file`, a point drawn and saved there.
+    void saveInSecondWindow(const QString &file);
+    // The colour tag chosen in the analysis tool bar.
+    void chooseTag(TesselControl::CIconPushButton *ColorTagOperate::*button);
+    // Saves by `road`; every question the window asks is answered with
+    // `answer` ("confirm" or "cancel") and its text kept in `asked`.
+    void saveBy(const QString &road, const QString &answer, QStringList &asked);
+
+    LibraryAnalysisSession m_session;
+};
+
+QStringList FrameTwoWindowsSaveTest::ruleRows(int id)
+{
+    QStringList rows;
+    QSqlQuery query(m_session.database());
+    query.prepare(QStringLiteral("SELECT rule_name, rule_color, alarm_type FROM material_extend_data "
+                                 "WHERE materials_rowid = ? ORDER BY rowid"));
+    query.addBindValue(id);
+    if (!query.exec())
+        return {QStringLiteral("read failed")};
+    while (query.next())
+        rows << QStringLiteral("%1 %2 %3").arg(query.value(0).toString(), query.value(1).toString(),
+                                               query.value(2).toString());
+    return rows;
+}
+
+void FrameTwoWindowsSaveTest::saveInSecondWindow(const QString &file)
+{
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(secondWindowFileVariable), file);
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(second.waitForStarted());
+    const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 120000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished();
+    }
+    const QByteArray output = second.readAll();
+    QVERIFY2(ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
+             output.right(4000).constData());
+}
+
+void FrameTwoWindowsSaveTest::chooseTag(TesselControl::CIconPushButton *ColorTagOperate::*button)
+{
+    ToolBar *bar = m_session.window()->toolBar();
+    QTest::mouseClick(bar->findChild<QAbstractButton *>(QStringLiteral("m_pTagBtn")), Qt::LeftButton);
+    QTest::mouseClick(bar->colorTagOperate()->*button, Qt::LeftButton);
+}
+
+void FrameTwoWindowsSaveTest::saveBy(const QString &road, const QString &answer, QStringList &asked)
+{
+    const QString path = QString::fromStdString(analysisTab::currentPicture(area())->fullPath());
+    m_session.answer = [&](QDialog *dialog) {
+        auto *question = qobject_cast<TesselControl::CModalTipDialog *>(dialog);
+        if (!question)
+            return dialog->reject();
+        asked << question->contentText();
+        // The close question itself is answered Yes: save.
+        if (question->contentText() == WorkAreaWidget::tr("DoYouWantToSaveYourCQFFlwqKq"))
+            return answerTipOnScreen(question, QStringLiteral("confirm"));
+        answerTipOnScreen(question, answer);
+    };
+    area()->closeMessage();
+    if (road == QLatin1String("shortcut")) {
+        QVERIFY(m_session.pressSave());
+    } else if (road == QLatin1String("close")) {
+        m_session.analysisMenus()->getAction<TabWindow::FileMenu>(26)->trigger();
+    } else {
+        // Save as, its own name typed into the chooser in its own folder.
+        FileChooser::setAnswer([path](const FileChooser::Request &request) {
+            bool chooserAsked = false;
+            return analysisTab::typeInChooser(request, QFileInfo(path).path(), QFileInfo(path).fileName(),
+                                              &chooserAsked);
+        });
+        m_session.analysisMenus()->getAction<TabWindow::FileMenu>(17)->trigger();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(area()->messageTip(), 20000);
+    m_session.answer = {};
+    FileChooser::setAnswer({});
+}
+
+void FrameTwoWindowsSaveTest::mainWindowSavesAfterTheSecond_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("tagFirst");
+    QTest::addColumn<QString>("answer");
+    const QString offline = QStringLiteral("Transformer.jpg");
+    const QString camera = QStringLiteral("Window_frame.jpg");
+    const QString no = QStringLiteral("cancel");
+    const QString yes = QStringLiteral("confirm");
+    QTest::newRow("offline, Ctrl+S, No") << offline << "shortcut" << false << no;
+    QTest::newRow("offline, Ctrl+S, Yes") << offline << "shortcut" << false << yes;
+    QTest::newRow("camera format, Ctrl+S, No") << camera << "shortcut" << false << no;
+    QTest::newRow("offline, Yes on closing, then No") << offline << "close" << false << no;
+    QTest::newRow("camera format, save as onto its own file, No") << camera << "save as" << false << no;
+    QTest::newRow("offline, colour tag, then Ctrl+S, No") << offline << "shortcut" << true << no;
+}
+
+void FrameTwoWindowsSaveTest::mainWindowSavesAfterTheSecond()
+{
+    QFETCH(QString, example);
+    QFETCH(QString, road);
+    QFETCH(bool, tagFirst);
+    QFETCH(QString, answer);
+    const int id = m_session.id(example);
+    const QString file = m_session.libraryFolder() + QLatin1Char('/') + example;
+    const QStringList before = ruleNamesInFile(file);
+
+    QVERIFY(m_session.openFromLibrary({id}));
+    IRTakedMaterial *picture = analysisTab::currentPicture(area());
+    QCOMPARE(QString::fromStdString(picture->fullPath()), file);
+    const int rules = int(picture->rules().size());
+
+    saveInSecondWindow(file);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList afterSecond = ruleNamesInFile(file);
+    QCOMPARE(afterSecond.size(), before.size() + 1);
+    const QString point = (QSet<QString>(afterSecond.begin(), afterSecond.end())
+                           - QSet<QString>(before.begin(), before.end()))
+                              .values()
+                              .value(0);
+    QVERIFY2(point.startsWith(QLatin1Char('P')), qPrintable(afterSecond.join(QLatin1Char(' '))));
+
+    if (tagFirst) {
+        // A tag goes into the file without taking the point out.
+        chooseTag(&ColorTagOperate::G_Button);
+        QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SaveSuccess"));
+        QCOMPARE(ruleNamesInFile(file), afterSecond);
+        QCOMPARE(QString::fromStdString(imageDescriptionOfFile(file.toStdString())), QStringLiteral("Green"));
+    }
+    const QByteArray secondMd5 = analysisTab::md5Of(file);
+    const QStringList secondRows = ruleRows(id);
+
+    QVERIFY(m_session.draw(7, {{0.55, 0.55}, {0.9, 0.9}}));
+    QTRY_COMPARE(int(picture->rules().size()), rules + 1);
+    QStringList asked;
+    saveBy(road, answer, asked);
+    const QString name = QFileInfo(file).fileName();
+    const QString question = WorkAreaWidget::tr("TheFile%1WasChangedElsewhereReplaceIt").arg(name);
+    QVERIFY2(asked.contains(question), qPrintable(asked.join(QLatin1Char('|'))));
+    QCOMPARE(asked.count(question), 1);
+
+    if (answer == QLatin1String("cancel")) {
+        QCOMPARE(messageText(), WorkAreaWidget::tr("NotSavedTheFile%1KeepsWhatWasSavedThere").arg(name));
+        QCOMPARE(area()->messageTip()->state(), 2);
+        QCOMPARE(analysisTab::md5Of(file), secondMd5);
+        QCOMPARE(ruleNamesInFile(file), afterSecond);
+        QCOMPARE(ruleRows(id), secondRows);
+        // Still open, for Save as.
+        QCOMPARE(m_session.strip()->count(), 1);
+        QVERIFY(picture->isModified());
+        // Asked again on the next save: No once does not make the file its own.
+        asked.clear();
+        saveBy(QStringLiteral("shortcut"), answer, asked);
+        QCOMPARE(asked, QStringList{question});
+        QCOMPARE(analysisTab::md5Of(file), secondMd5);
+    } else {
+        // The user chose the main window's picture: its rules, the point gone.
+        QCOMPARE(messageText(), savedTo(file));
+        const QStringList saved = ruleNamesInFile(file);
+        QVERIFY(!saved.contains(point));
+        QCOMPARE(saved.size(), rules + 1);
+        QCOMPARE(ruleRows(id).size(), rules + 1);
+        // Its own save now: the next one asks nothing.
+        QVERIFY(m_session.draw(2, {{0.2, 0.2}}));
+        asked.clear();
+        saveBy(QStringLiteral("shortcut"), answer, asked);
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(messageText(), savedTo(file));
+        QCOMPARE(ruleNamesInFile(file).size(), rules + 2);
+    }
+}
+
+void FrameTwoWindowsSaveTest::ownTagThenSaveAsksNothing_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::newRow("offline") << QStringLiteral("Transformer.jpg");
+    QTest::newRow("camera format") << QStringLiteral("Window_frame.jpg");
+}
+
+// The window's own colour tag, which the library writes into the file once
+// more, is no change made elsewhere: the save after it asks nothing.
+void FrameTwoWindowsSaveTest::ownTagThenSaveAsksNothing()
+{
+    QFETCH(QString, example);
+    const int id = m_session.id(example);
+    const QString file = m_session.libraryFolder() + QLatin1Char('/') + example;
+    QVERIFY(m_session.openFromLibrary({id}));
+    IRTakedMaterial *picture = analysisTab::currentPicture(area());
+    const int rules = int(picture->rules().size());
+    std::string texts[2];
+    picture->getFileRemarkTexts(texts);
+    chooseTag(texts[0] == "Yellow" ? &ColorTagOperate::R_Button : &ColorTagOperate::Y_Button);
+    QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SaveSuccess"));
+    QVERIFY(m_session.draw(2, {{0.4, 0.4}}));
+    QStringList asked;
+    saveBy(QStringLiteral("shortcut"), QStringLiteral("cancel"), asked);
+    QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char('|'))));
+    QCOMPARE(messageText(), savedTo(file));
+    QCOMPARE(ruleNamesInFile(file).size(), rules + 1);
+    QCOMPARE(ruleRows(id).size(), rules + 1);
+}
+
+int main(int argc, char *argv[])
+{
+    const QString secondWindowFile = qEnvironmentVariable(secondWindowFileVariable);
+    if (!secondWindowFile.isEmpty()) {
+        // The child: the program's command line of a tool-mode start.
+        const QStringList commandLine{QStringLiteral("Korvessa"), QStringLiteral("-t"), QStringLiteral("-F"),
+                                      secondWindowFile};
+        return runUnderApplication(argc, argv, commandLine, [&](int count, char **values) {
+            SecondWindow window(secondWindowFile);
+            return QTest::qExec(&window, count, values);
+        });
+    }
+    return runInFreshHome(argc, argv, [](const QString &folder, int count, char **values) {
+        FrameTwoWindowsSaveTest test(folder);
+        return QTest::qExec(&test, count, values);
+    });
+}
+
+#include "tst_frame_two_windows_save.moc"
