@@ -207,9 +207,12 @@ void ReportUnreadablePicturesTest::localFilesReportNamesTheCutPicture()
 
     // The Local Files tab, showing the survey folder.
     m_frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    // The tab is built in free time after the start; the user clicks it once
+    // it is there.
     QTabBar *tabs = library()->tabWidget->tabBar();
+    QVERIFY(reportRoad::waitUntil([tabs] { return tabs->count() == 2; }));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    // The page is built when first shown.
+    QCOMPARE(library()->tabWidget->currentIndex(), 1);
     QVERIFY(reportRoad::waitUntil(
         [this] { return library()->localToolBar() && library()->localFileView() && library()->fileSystemModel(); }));
     LocalFileView *view = library()->localFileView();
