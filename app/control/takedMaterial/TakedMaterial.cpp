@@ -630,7 +630,11 @@ void TakedMaterial::followFile(const std::string &path)
     // The library copied the file this picture read: the copy is what it
     // read, unless the file had been changed before. With the old file gone,
     // the copy's bytes tell.
-    const bool hadRead = !m_readDigest.isEmpty();
+    bool hadRead = false;
+    {
+        std::lock_guard<std::mutex> lock(m_stampMutex);
+        hadRead = !m_readDigest.isEmpty();
+    }
     const bool oldKept = fileStampOf(QString::fromStdString(m_info.fullPath)).isKnown();
     const bool followsItsRead = hadRead && oldKept && !fileChangedSinceRead();
     m_info.fullPath = path;

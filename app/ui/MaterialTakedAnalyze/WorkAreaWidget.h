@@ -215,6 +215,8 @@ private:
     // picture read it, or the user said Yes to the question naming it. No
     // is told as not saved.
     bool confirmReplacingChangedFile(TakedMaterial *picture);
+    // The question itself, for a file already known to have changed.
+    bool askReplacingChangedFile(TakedMaterial *picture);
 
     // ---- rule editing, display, matrix export and synchronisation ----
     enum RuleMeasureOutcome { RuleMeasured, RuleMeasureFailed, RuleConversionFailed };

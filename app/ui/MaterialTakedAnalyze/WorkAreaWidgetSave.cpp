@@ -173,8 +173,11 @@ static bool confirmShortenedRemark(QWidget *parent, TakedMaterial *picture)
 
 bool WorkAreaWidget::confirmReplacingChangedFile(TakedMaterial *picture)
 {
-    if (!picture->fileChangedSinceRead())
-        return true;
+    return !picture->fileChangedSinceRead() || askReplacingChangedFile(picture);
+}
+
+bool WorkAreaWidget::askReplacingChangedFile(TakedMaterial *picture)
+{
     const QString name = QFileInfo(ownPath(picture)).fileName();
     if (askBeforeSaving(this, tr("TheFile%1WasChangedElsewhereReplaceIt").arg(name)))
         return true;
@@ -251,7 +254,7 @@ void WorkAreaWidget::onSaveAs()
     // Its own file written since by another window: that question names
     // what would be lost, in place of the plain one about replacing.
     if (ownFile && entry.picture->fileChangedSinceRead()) {
-        if (!confirmReplacingChangedFile(entry.picture))
+        if (!askReplacingChangedFile(entry.picture))
             return;
     } else if (!FileReplacement::allowed(this, {path})) {
         return;
