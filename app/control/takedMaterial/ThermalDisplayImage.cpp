@@ -6,6 +6,7 @@
 #include "app/control/algo/TempGrayRecord.h"
 #include "app/control/takedMaterial/HotPicTakedMaterial.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/takedMaterial/IRTakedMaterialCapability.h"
 
 #include <QDebug>
 
@@ -69,7 +70,9 @@ IspRunRecord ThermalDisplayImage::ispRun(IRTakedMaterial *picture, const PseudoC
 void ThermalDisplayImage::fillColouring(ColorizeRecord &colour, IRTakedMaterial *picture,
                                         const PseudoColorSettings &settings)
 {
-    colour.displayMode = picture->getDisplayMode();
+    // The modes made with the visible photo need one: a picture without it
+    // shows its thermal image, whatever mode its file names.
+    colour.displayMode = picture->capability()->hasVisibleImage() ? picture->getDisplayMode() : 0;
     colour.highlight = settings.highlightOn;
     colour.paletteCode = settings.colourCode;
     colour.alarmLevelA = std::uint16_t(settings.value104);

@@ -431,11 +431,16 @@ void ToolBar::showPictureDisplay(IRTakedMaterial *picture)
         m_fIntervalHigh = m_fHeatHigh = result.minTemperature + span * 3 / 4;
     }
 
-    // Display mode: without a visible photo only the thermal image exists.
+    // Display mode: without a visible photo only the thermal image exists,
+    // and the canvas shows it so. The list follows; that is no choice of the
+    // user's and nothing is sent for the picture to store.
     if (!picture->capability()->hasVisibleImage()) {
-        for (int entry = 1; entry <= 5; ++entry)
-            ui.m_pShowModeCob->setItemEnable(entry, false);
-        ui.m_pShowModeCob->setCurrentIndex(0);
+        {
+            const QSignalBlocker blocker(ui.m_pShowModeCob);
+            for (int entry = 1; entry <= 5; ++entry)
+                ui.m_pShowModeCob->setItemEnable(entry, false);
+            ui.m_pShowModeCob->setCurrentIndex(0);
+        }
         for (QAction *action : m_pShowModeActions->actions())
             action->setEnabled(action->data().toInt() == 0);
         syncShowModeActions();

@@ -701,7 +701,10 @@ void ToolBarTest::displayModes_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("shown");
     QTest::addColumn<int>("emitted"); // -1: nothing sent
-    QTest::newRow("without visible photo") << false << 3 << 0 << 0;
+    // The list shows what the canvas shows: a picture without a photo is
+    // shown thermal, whatever mode it names, and is sent nothing to store.
+    QTest::newRow("without visible photo, naming a photo mode") << false << 3 << 0 << -1;
+    QTest::newRow("without visible photo, thermal") << false << 0 << 0 << -1;
     QTest::newRow("with visible photo") << true << 3 << 3 << -1;
 }
 

@@ -11,6 +11,7 @@
 #include "app/control/takedMaterial/RawDataInfo.h"
 #include "app/control/takedMaterial/RuleComputation.h"
 #include "app/control/takedMaterial/Rule.h"
+#include "app/control/takedMaterial/ThermalDisplayImage.h"
 #include "app/control/algo/IspParamFile.h"
 #include "app/control/takedMaterial/IRTakedMaterialCapability.h"
 #include "app/control/algo/PicImgAnlyzAlgo.h"
@@ -279,8 +280,16 @@ struct ShownFile
     explicit ShownFile(const QString &name, const std::vector<std::string> &others = {})
         : path(dir.filePath(name))
     {
-        // "real…": an offline picture whose greys convert to temperatures.
-        const bool written = name.startsWith("real") ? offlineIrFixtures::writeFile(path.toStdString(), offlineIrFixtures::record())
+        // "real…": an offline picture whose greys convert to temperatures;
+        // "realVisible…" names visible light as its display mode, with no
+        // photo to show it.
+        const auto real = [&name] {
+            OfflinePicTakedMaterialRecord record = offlineIrFixtures::record();
+            if (name.startsWith("realVisible"))
+                record.displayMode = 5;
+            return record;
+        };
+        const bool written = name.startsWith("real") ? offlineIrFixtures::writeFile(path.toStdString(), real())
                              : name.startsWith("tiny") ? offlineIrFixtures::writeFile(path.toStdString(), offlineIrFixtures::tinyRecord())
                              : name.startsWith("off") ? writeOfflineFile(path)
                                                       : irFixtures::writeCameraFile(path.toStdString());
@@ -344,6 +353,7 @@ private slots:
     void rebuiltImageFollowsItsInputs_data();
     void rebuiltImageFollowsItsInputs();
     void unshowableModeIsNotKept();
+    void storedPhotoModeWithoutPhotoShowsThermal();
     void leavingPictureKeepsRendering_data();
     void leavingPictureKeepsRendering();
     void saveAs_data();
@@ -1356,6 +1366,27 @@ void TestWorkArea::unshowableModeIsNotKept()
     QCOMPARE(picture->getDisplayMode(), 0);
     QVERIFY(picture->isModified());
     QCOMPARE(updates.count(), 1);
+}
+
+// A file without a photo that names a mode made with one (visible light):
+// switching to it shows its thermal image with no failure told; the picture
+// keeps the mode its file names and is not changed by being shown.
+void TestWorkArea::storedPhotoModeWithoutPhotoShowsThermal()
+{
+    IspParamFile::setFolder(qEnvironmentVariable("KORVESSA_BIN_DIR") + "/");
+    const auto restore = qScopeGuard([] { IspParamFile::setFolder(QString()); });
+    ShownFile file("realVisible.jpg");
+    QVERIFY(file.ok);
+    auto *picture = dynamic_cast<IRTakedMaterial *>(file.managers.pictures->materialTaked(file.id));
+    QVERIFY(picture);
+    QVERIFY(!picture->capability()->hasVisibleImage());
+    DiagramScene *scene = file.area.widget.workWidget()->infraredDiagram()->scene();
+    QVERIFY2(!file.tip(), file.tip() ? qPrintable(file.tip()->msgText()) : "");
+    QVERIFY(scene->pictureItem() && !scene->pictureItem()->pixmap().isNull());
+    QCOMPARE(scene->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             ThermalDisplayImage::build(picture, 0).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(picture->getDisplayMode(), 5);
+    QVERIFY(!picture->isModified());
 }
 
 void TestWorkArea::rebuiltImageFollowsItsInputs_data()
