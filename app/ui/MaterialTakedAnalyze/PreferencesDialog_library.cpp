@@ -108,8 +108,15 @@ PreferencesDialog::FolderCheck PreferencesDialog::checkFolder(const QString &tex
         check.tip = tip;
         return check;
     };
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // Without a library the field starts empty: left so, the folder is
+        // unchanged and the rest of the preferences applies.
+        if (m_managePath.isEmpty()) {
+            check.passed = true;
+            return check;
+        }
         return refuse(tr("TheFilePathCannotBeEmptyTEYIDVJX"));
+    }
     const QFileInfo typed(text);
     if (!typed.exists() || !typed.isDir())
         return refuse(tr("ThePathIsInvalid"));

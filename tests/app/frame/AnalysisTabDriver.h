@@ -195,20 +195,27 @@ inline bool drawRule(Ovrana::WorkAreaWidget *area, Ovrana::ToolBar *bar, int wor
     return QTest::qWaitFor([&] { return bar->workMode() == 0 && scene->workMode() == 0; }, 2000);
 }
 
+// Picks row `index` of `list` with the arrow keys (the offscreen list
+// pop-up takes no clicks; each row passed is applied in turn); true once the
+// list shows it.
+inline bool chooseRowWithKeys(QComboBox *list, int index)
+{
+    list->setFocus();
+    for (int step = 0; step < list->count() && list->currentIndex() != index; ++step)
+        QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    return QTest::qWaitFor([&] { return list->currentIndex() == index; }, 5000);
+}
+
 // Picks the entry of `value` in the tool bar's list `listName` (display
-// modes, palettes) with the arrow keys (the offscreen list pop-up takes no
-// clicks; each entry passed is applied in turn); true once the list shows
-// it. False for a value the list does not offer.
+// modes, palettes) with the arrow keys; true once the list shows it. False
+// for a value the list does not offer.
 inline bool chooseInToolBarList(Ovrana::ToolBar *bar, const char *listName, int value)
 {
     auto *list = bar->findChild<QComboBox *>(QLatin1String(listName));
     const int index = list ? list->findData(value) : -1;
     if (index < 0 || !(list->model()->flags(list->model()->index(index, 0)) & Qt::ItemIsEnabled))
         return false;
-    list->setFocus();
-    for (int step = 0; step < list->count() && list->currentIndex() != index; ++step)
-        QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
-    return QTest::qWaitFor([&] { return list->currentIndex() == index; }, 5000);
+    return chooseRowWithKeys(list, index);
 }
 
 // Display mode `mode` picked in the tool bar's display-mode list.

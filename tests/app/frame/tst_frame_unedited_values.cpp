@@ -256,14 +256,8 @@ void FrameUneditedValuesTest::chooseUnits(int temperature, int length)
             QVERIFY(QDir().mkpath(library));
             QTest::keyClicks(preferences->pPathSelectEidt, library);
         }
-        auto choose = [](QComboBox *list, int row) {
-            list->setFocus();
-            for (int step = 0; step < list->count() && list->currentIndex() != row; ++step)
-                QTest::keyClick(list, list->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
-            return list->currentIndex() == row;
-        };
-        QVERIFY(choose(preferences->tempUnitComb, temperatureRow));
-        QVERIFY(choose(preferences->distUnitComb, length));
+        QVERIFY(analysisTab::chooseRowWithKeys(preferences->tempUnitComb, temperatureRow));
+        QVERIFY(analysisTab::chooseRowWithKeys(preferences->distUnitComb, length));
         QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
         confirmed = !preferences->isVisible();
     };
