@@ -1401,6 +1401,10 @@
         <translation>The template &quot;%1&quot; could not be read. No page was added.</translation>
     </message>
     <message>
+        <source>TheTemplate%1IsGoneNoPageWasAdded</source>
+        <translation>The template &quot;%1&quot; is no longer there. No page was added.</translation>
+    </message>
+    <message>
         <source>TheTemplate%1CouldNotBeReadTheReportIsUnchanged</source>
         <translation>The template &quot;%1&quot; could not be read. The report was left as it was.</translation>
     </message>
@@ -1411,6 +1415,14 @@
     <message>
         <source>TheTemplate%1CouldNotBeReadTheReportUses%2</source>
         <translation>The template &quot;%1&quot; could not be read. The report was made with the template &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>TheTemplate%1IsGoneNorCanAnyOtherBeRead</source>
+        <translation>The template &quot;%1&quot; is no longer there, and no shipped template could be read: the content pages are empty.</translation>
+    </message>
+    <message>
+        <source>TheTemplate%1IsGoneTheReportUses%2</source>
+        <translation>The template &quot;%1&quot; is no longer there. The report was made with the template &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>TheTemplate%1HasNoThermalPictureCellThePicturesAreKept</source>

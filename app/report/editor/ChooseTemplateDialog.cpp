@@ -204,11 +204,11 @@ void ChooseTemplateDialog::setModels(QStandardItemModel *coverModel, QStandardIt
         return;
     m_contentListview->setModel(templateModel);
 
-    if (!selectByText(m_coverListview, coverModel, choice.coverName()))
-        return;
-    if (!selectByText(m_contentListview, templateModel, choice.templateName))
-        return;
-    // Filling from the stored choice is no user tick: no remember prompt.
+    if (selectByText(m_coverListview, coverModel, choice.coverName()))
+        selectByText(m_contentListview, templateModel, choice.templateName);
+    // The boxes are the user's own choices: a template gone since does not
+    // untick them. Filling from the stored choice is no user tick: no
+    // remember prompt.
     const QSignalBlocker quiet(m_rememberSelCheckbox);
     m_summaryCheckBox->setChecked(choice.withSummary());
     m_appendixCheckBox->setChecked(choice.withAppendix());

@@ -251,14 +251,17 @@ private:
     // Posts the steps; the content steps in the order of `contents`.
     void postGenerationSteps(const ReportTemplateInfo &choice, const QList<ContentStep> &contents);
     // The choice with a template that loads whole: one that cannot be read
-    // gives way to the default, and the user is told; no template at all
+    // or is gone gives way to the default, and the user is told which; no
+    // template at all
     // takes the default without a word.
     ReportTemplateInfo withTemplateThatLoads(const ReportTemplateInfo &choice);
     // Whether pages made from the template would show none of the steps'
     // thermal pictures: it has no cell for one.
     bool templateHidesPictures(const QString &title, const QList<ContentStep> &contents);
-    // Whether the template loads whole; says so by name when it does not.
-    bool templateLoadsOrSay(const QString &title, const QString &unchangedText);
+    // Whether the template loads whole; says so by name when it does not,
+    // with `goneText` when no template has the title any more (when given).
+    bool templateLoadsOrSay(const QString &title, const QString &unchangedText,
+                            const QString &goneText = QString());
     // Puts a kept entry back after the current one; null when it did not fit.
     EntryItem *restoreContentEntry(EntryItem *entry);
     EntryItem *generateCoverPage();

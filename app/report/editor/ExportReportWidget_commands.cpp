@@ -564,7 +564,8 @@ void ExportReportWidget::onAddPageWithTemplate()
     // A page half read from a template that cannot be read would be added
     // without a word.
     const QString title = templateChoice().templateName;
-    if (!templateLoadsOrSay(title, tr("TheTemplate%1CouldNotBeReadNoPageWasAdded")))
+    if (!templateLoadsOrSay(title, tr("TheTemplate%1CouldNotBeReadNoPageWasAdded"),
+                            tr("TheTemplate%1IsGoneNoPageWasAdded")))
         return;
     auto *page = new ContentPageItemObj;
     page->clearCells();
@@ -763,12 +764,14 @@ void ExportReportWidget::onReportTemplateSelected(QStandardItem *pTemplateItem)
     updateTemplatePanel(page);
 }
 
-bool ExportReportWidget::templateLoadsOrSay(const QString &title, const QString &unchangedText)
+bool ExportReportWidget::templateLoadsOrSay(const QString &title, const QString &unchangedText,
+                                            const QString &goneText)
 {
     if (m_templateMgr && m_templateMgr->templateLoads(title))
         return true;
-    showTip(tr("TemplateNotApplied"), unchangedText.arg(title), TesselControl::CModalTipDialog::WarningModel,
-            TesselControl::CModalTipDialog::NormalSize);
+    const bool gone = !goneText.isEmpty() && m_templateMgr && !m_templateMgr->hasTemplate(title);
+    showTip(tr("TemplateNotApplied"), (gone ? goneText : unchangedText).arg(title),
+            TesselControl::CModalTipDialog::WarningModel, TesselControl::CModalTipDialog::NormalSize);
     return false;
 }
 

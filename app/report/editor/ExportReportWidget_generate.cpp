@@ -102,9 +102,15 @@ ReportTemplateInfo ExportReportWidget::withTemplateThatLoads(const ReportTemplat
     used.templateName = m_templateMgr->shippedTemplateThatLoads();
     if (choice.templateName.isEmpty())
         return used;
-    const QString text = used.templateName.isEmpty()
-                             ? tr("TheTemplate%1CouldNotBeReadNorAnyOther").arg(choice.templateName)
-                             : tr("TheTemplate%1CouldNotBeReadTheReportUses%2").arg(choice.templateName, used.templateName);
+    // A template deleted or renamed since it was chosen is gone, not damaged.
+    const bool gone = !m_templateMgr->hasTemplate(choice.templateName);
+    QString text;
+    if (used.templateName.isEmpty())
+        text = gone ? tr("TheTemplate%1IsGoneNorCanAnyOtherBeRead").arg(choice.templateName)
+                    : tr("TheTemplate%1CouldNotBeReadNorAnyOther").arg(choice.templateName);
+    else
+        text = gone ? tr("TheTemplate%1IsGoneTheReportUses%2").arg(choice.templateName, used.templateName)
+                    : tr("TheTemplate%1CouldNotBeReadTheReportUses%2").arg(choice.templateName, used.templateName);
     // The report is made all the same: a warning (state 2) that asks
     // nothing and stays until closed.
     TesselControl::CNomalMessage::showInWindow(this, 2, text, 0);

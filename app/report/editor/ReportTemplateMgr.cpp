@@ -421,6 +421,9 @@ void ReportTemplateMgr::renameTemplateEntry(const QString &oldTitle, const QStri
     m_bytes.remove(oldTitle);
     if (held)
         m_bytes.insert(newTitle, bytes);
+    // The remembered choice names the template, not its old title.
+    if (m_choice.templateName == oldTitle)
+        m_choice.templateName = newTitle;
     for (QAction *action : m_switchMenu->actions()) {
         if (action->text() == oldTitle) {
             action->setText(newTitle);

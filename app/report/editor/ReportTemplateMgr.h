@@ -62,6 +62,8 @@ public:
     // keep while the table changes.
     QByteArray templateByteArray(const QString &title) const;
 
+    // Whether the template model lists the title.
+    bool hasTemplate(const QString &title) const { return findItem(title) != nullptr; }
     // False, and the page's template name unchanged, when the stream does
     // not load whole; the page may then hold part of it.
     bool loadTemplate(const QString &title, ReportPageItemObj *page);
@@ -86,8 +88,9 @@ public:
     // folder holds a file of that title.
     bool titleTakesShippedFile(const QString &title) const;
 
-    // Re-keys the bytes of a renamed template and retitles its first menu
-    // action; the files are renamed by the caller.
+    // Re-keys the bytes of a renamed template, retitles its first menu
+    // action and makes a choice of it name the new title; the files are
+    // renamed by the caller.
     void renameTemplateEntry(const QString &oldTitle, const QString &newTitle);
 
     // The translated title of a built-in name; other strings unchanged.

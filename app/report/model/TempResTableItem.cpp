@@ -21,9 +21,6 @@ namespace Ovrana {
 
 namespace {
 
-// How a value converts to the display unit.
-enum ValueMode { Absolute, RuleDifference, ComputedDifference };
-
 TempResStatEntry statEntry(int kind, float value, int condition, bool shown)
 {
     TempResStatEntry entry;
@@ -137,8 +134,11 @@ void TempResTableItem::refreshFromPicture()
             entry.values.insert(TempResStatEntry::Average,
                                 statEntry(TempResStatEntry::Average, result.averageTemperature,
                                           result.averageCondition, settings.showAverage != 0));
+            // The result's own difference is kept in whatever unit the
+            // analysis tab showed last: the table's is its two temperatures'.
             entry.values.insert(TempResStatEntry::Difference,
-                                statEntry(TempResStatEntry::Difference, result.difference,
+                                statEntry(TempResStatEntry::Difference,
+                                          result.maxTemperature - result.minTemperature,
                                           result.differenceCondition, settings.showDifference != 0));
             if (entry.shapeType == Rule::Point)
                 entry.shown = entry.values.value(TempResStatEntry::Maximum).shown
@@ -234,16 +234,23 @@ void TempResTableItem::forgetChoices()
     m_differenceDefaults.clear();
 }
 
-QString TempResTableItem::valueText(float value, int condition, int mode, int unit) const
+QString TempResTableItem::valueText(double shown, int condition, int unit)
 {
-    QString number;
-    if (mode == ComputedDifference)
-        number = localeFloatText(value, 'f', 1);
-    else
-        number = localeDoubleText(convertTemperature(value, InternationalSetting::Celsius, unit,
-                                                     mode == RuleDifference),
-                                  'f', 1);
-    return QString::fromStdString(conditionSymbol(condition)) + number + temperatureUnitText(unit);
+    return QString::fromStdString(conditionSymbol(condition)) + localeDoubleText(shown, 'f', 1)
+           + temperatureUnitText(unit);
+}
+
+double TempResTableItem::shownTemperature(float celsius, int unit)
+{
+    return convertTemperature(celsius, InternationalSetting::Celsius, unit, false);
+}
+
+double TempResTableItem::shownDifference(const TempResRuleEntry &entry, int unit)
+{
+    // The two numbers as the table writes them, so that the difference is
+    // theirs in every unit.
+    return roundedDifference(shownTemperature(entry.values.value(TempResStatEntry::Maximum).value, unit),
+                             shownTemperature(entry.values.value(TempResStatEntry::Minimum).value, unit), 'f', 1);
 }
 
 void TempResTableItem::refill()
@@ -277,7 +284,8 @@ void TempResTableItem::refill()
                 entry.values.insert(TempResStatEntry::Average, statEntry(TempResStatEntry::Average, 0, 0, false));
             const TempResStatEntry &average = entry.values[TempResStatEntry::Average];
             setCellData(row, 0, entry.name, DisplayTextRole);
-            setCellData(row, 1, valueText(average.value, average.condition, Absolute, unit), DisplayTextRole);
+            setCellData(row, 1, valueText(shownTemperature(average.value, unit), average.condition, unit),
+                        DisplayTextRole);
             ++row;
             continue;
         }
@@ -285,8 +293,9 @@ void TempResTableItem::refill()
             if (!value.shown)
                 continue;
             setCellData(row, 0, entry.name + separator + valueLabel(value.kind, "QObject"), DisplayTextRole);
-            const int mode = value.kind == TempResStatEntry::Difference ? RuleDifference : Absolute;
-            setCellData(row, 1, valueText(value.value, value.condition, mode, unit), DisplayTextRole);
+            const double shown = value.kind == TempResStatEntry::Difference ? shownDifference(entry, unit)
+                                                                              : shownTemperature(value.value, unit);
+            setCellData(row, 1, valueText(shown, value.condition, unit), DisplayTextRole);
             ++row;
         }
     }
@@ -296,7 +305,8 @@ void TempResTableItem::refill()
         const TempResStatEntry value = entry.values.value(TempResStatEntry::Difference);
         setCellData(row, 0, entry.name + separator + valueLabel(TempResStatEntry::Difference, "QObject"),
                     DisplayTextRole);
-        setCellData(row, 1, valueText(value.value, value.condition, ComputedDifference, unit), DisplayTextRole);
+        // The picture computes it in the display unit.
+        setCellData(row, 1, valueText(value.value, value.condition, unit), DisplayTextRole);
         ++row;
     }
 }

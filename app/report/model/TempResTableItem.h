@@ -69,7 +69,13 @@ private:
     // (point and temperature-difference rules).
     using FlagKey = QPair<int, int>;
 
-    QString valueText(float value, int condition, int mode, int unit) const;
+    // A number already in the display unit, with its condition symbol and
+    // the unit's text.
+    static QString valueText(double shown, int condition, int unit);
+    // A temperature held in Celsius, in the display unit.
+    static double shownTemperature(float celsius, int unit);
+    // The rule's maximum minus its minimum as the table shows them.
+    static double shownDifference(const TempResRuleEntry &entry, int unit);
     // The flags the user set otherwise than the rules' settings had them.
     void noteChoices();
     // Puts the user's flags back over those the settings gave; drops those

@@ -53,9 +53,10 @@ inline void clickOnItem(Ovrana::ExportReportWidget *editor, QGraphicsItem *item,
 }
 
 // Chooses a rule-result table by a click on its title and ticks, in its
-// panel, the average of every rule that does not list it yet; the labels of
-// the rows ticked ("rule:statistic"), empty when the panel did not open.
-inline QStringList tickUnlistedAverages(Ovrana::ExportReportWidget *editor, Ovrana::TempResTableItem *table)
+// panel's "Values to list", the value `kind` (TempResStatEntry::Kind) of
+// every rule that does not list it yet; the labels of the rows ticked
+// ("rule:statistic"), empty when the panel did not open.
+inline QStringList tickUnlistedValues(Ovrana::ExportReportWidget *editor, Ovrana::TempResTableItem *table, int kind)
 {
     using namespace Ovrana;
     QStringList ticked;
@@ -72,14 +73,14 @@ inline QStringList tickUnlistedAverages(Ovrana::ExportReportWidget *editor, Ovra
     auto *model = qobject_cast<QStandardItemModel *>(tree->model());
     if (!model)
         return ticked;
-    const QString average = TempResTableItem::valueLabel(TempResStatEntry::Average, "QObject");
+    const QString label = TempResTableItem::valueLabel(kind, "QObject");
     for (int i = 0; i < model->rowCount(); ++i) {
         QStandardItem *rule = model->item(i);
         if (rule->data(TempResultWidget::KindRole).toInt() != 1)
             continue;
         for (int k = 0; k < rule->rowCount(); ++k) {
             QStandardItem *child = rule->child(k);
-            if (child->data(TempResultWidget::ValueKindRole).toInt() != TempResStatEntry::Average
+            if (child->data(TempResultWidget::ValueKindRole).toInt() != kind
                 || child->checkState() != Qt::Unchecked)
                 continue;
             tree->expand(rule->index());
@@ -92,10 +93,16 @@ inline QStringList tickUnlistedAverages(Ovrana::ExportReportWidget *editor, Ovra
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
             if (child->checkState() == Qt::Checked)
                 ticked << table->ruleColumnOptions().value(rule->data(TempResultWidget::IdRole).toInt()).name
-                                + QLatin1Char(':') + average;
+                                + QLatin1Char(':') + label;
         }
     }
     return ticked;
+}
+
+// The same for the average.
+inline QStringList tickUnlistedAverages(Ovrana::ExportReportWidget *editor, Ovrana::TempResTableItem *table)
+{
+    return tickUnlistedValues(editor, table, Ovrana::TempResStatEntry::Average);
 }
 
 // The unit tool bar's shown button whose action carries the tool tip.

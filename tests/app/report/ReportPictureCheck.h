@@ -24,6 +24,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QGraphicsPixmapItem>
 #include <QImage>
 #include <QTest>
 #include <QTranslator>
@@ -183,6 +185,29 @@ struct PictureRoad
     Ovrana::ExportReportWidget *editor() const { return frame->exportReportWidget(); }
     Ovrana::WorkAreaWidget *area() const { return reportRoad::workArea(frame.get()); }
     Ovrana::DiagramScene *scene() const { return area()->workWidget()->infraredDiagram()->scene(); }
+
+    // The example picture `example` copied to `name`, opened in the
+    // analysis tab with a rectangle drawn on it; its thermal image as the
+    // canvas shows it, null when a step did not come.
+    QImage openWithDrawnRule(const QString &name, const QString &example = QStringLiteral("Coffee_cup.jpg"))
+    {
+        const QString copy = analysisTab::copyExample(folder, example);
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile::remove(path);
+        if (copy.isEmpty() || !QFile::rename(copy, path))
+            return QImage();
+        if (!reportRoad::dropIntoAnalysis(frame.get(), {path}))
+            return QImage();
+        if (!reportRoad::waitUntil([&] { return analysisTab::currentPicture(area()) && scene()->pictureItem(); }))
+            return QImage();
+        Ovrana::IRTakedMaterial *picture = analysisTab::currentPicture(area());
+        const std::size_t rules = picture->rules().size();
+        if (!analysisTab::drawRule(area(), frame->analysisWindow()->toolBar(), 7,
+                                   {analysisTab::pictureAt(area(), 0.25, 0.3), analysisTab::pictureAt(area(), 0.6, 0.75)})
+            || !reportRoad::waitUntil([&] { return picture->rules().size() == rules + 1; }))
+            return QImage();
+        return scene()->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     // The report editor left, the strip emptied: where every case starts.
     bool emptyAnalysisTab()

@@ -79,9 +79,7 @@ private:
     ExportReportWidget *editor() const { return m_road.editor(); }
     WorkAreaWidget *area() const { return m_road.area(); }
     DiagramScene *scene() const { return m_road.scene(); }
-    // An example picture copied to `name`, opened in the analysis tab with a
-    // rectangle drawn on it; its thermal image as the canvas shows it.
-    QImage openWithDrawnRule(const QString &name);
+    QImage openWithDrawnRule(const QString &name) { return m_road.openWithDrawnRule(name); }
     RadiometricCellItem *reportFromAnalysis() { return m_road.reportFromAnalysis(); }
     // The cell's picture as the report shows it, once its data are in.
     static QImage reportPicture(RadiometricCellItem *cell);
@@ -95,26 +93,6 @@ private:
 
     reportPicture::PictureRoad m_road;
 };
-
-QImage ReportSavedPictureTest::openWithDrawnRule(const QString &name)
-{
-    const QString path = m_road.folder + QLatin1Char('/') + name;
-    QFile::remove(path);
-    if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/Coffee_cup.jpg"), path)
-        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
-        return QImage();
-    if (!reportRoad::dropIntoAnalysis(m_road.frame.get(), {path}))
-        return QImage();
-    if (!reportRoad::waitUntil([&] { return analysisTab::currentPicture(area()) && scene()->pictureItem(); }))
-        return QImage();
-    IRTakedMaterial *picture = analysisTab::currentPicture(area());
-    const std::size_t rules = picture->rules().size();
-    if (!analysisTab::drawRule(area(), m_road.frame->analysisWindow()->toolBar(), 7,
-                               {analysisTab::pictureAt(area(), 0.25, 0.3), analysisTab::pictureAt(area(), 0.6, 0.75)})
-        || !reportRoad::waitUntil([&] { return picture->rules().size() == rules + 1; }))
-        return QImage();
-    return scene()->pictureItem()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 QImage ReportSavedPictureTest::reportPicture(RadiometricCellItem *cell)
 {

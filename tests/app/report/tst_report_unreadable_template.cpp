@@ -6,7 +6,9 @@
 // is told by name; a content page added from it is refused and the report
 // stays as it was. A user template without a thermal picture (one text
 // unit) shows no picture and says so, and the pictures come back with the
-// next template.
+// next template. The remembered template renamed in the chooser stays the
+// one reports are made with; one deleted there is said to be gone, and the
+// chooser keeps the remembered summary and appendix.
 #include "tests/app/frame/FrameTestApp.h"
 #include "tests/app/report/ReportPageClicks.h"
 #include "tests/app/report/ReportRoadFixture.h"
@@ -16,12 +18,15 @@
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/takedMaterial/RuleResult.h"
 #include "app/control/takedMaterial/TakedMaterial.h"
+#include "app/report/editor/ChooseTemplateDialog.h"
 #include "app/report/editor/ReportTemplateMgr.h"
 #include "app/report/model/ContentPageItemObj.h"
 #include "app/report/model/GlobalMeasureItem.h"
 #include "app/report/model/RadiometricCellItem.h"
 #include "app/report/model/ReportLineItemObj.h"
 #include "app/report/model/SummaryItem.h"
+#include "app/report/model/AppendixPageEntryItem.h"
+#include "app/report/model/SummaryPageEntryItem.h"
 #include "app/report/model/SummaryPageItemObj.h"
 #include "app/report/model/TempResTableItem.h"
 #include "app/report/model/TextUnitItem.h"
@@ -29,8 +34,12 @@
 #include "platform/tesselcontrol/CNomalMessage.h"
 #include "senv/svc/settings/LocationsSetting.h"
 
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QLineEdit>
+#include <QListView>
 #include <QGraphicsScene>
 #include <QMenu>
 #include <QRegularExpression>
@@ -104,6 +113,66 @@ const QByteArray kUserKind = QByteArray::fromHex("0000000b");
 
 // A user template saved from a page with one text unit.
 const QString kTextOnly = QStringLiteral("TextOnly");
+// Whole user templates: copies of the shipped default's page.
+const QString kSurvey = QStringLiteral("Pump 7 survey");
+const QString kOldSurvey = QStringLiteral("Pump 7 old survey");
+
+QString chooserText(const char *key)
+{
+    return QCoreApplication::translate("Ovrana::ChooseTemplateDialog", key);
+}
+
+// What a template chooser showed when it opened.
+struct ChooserState
+{
+    bool shown = false;
+    bool summary = false;
+    bool appendix = false;
+    QStringList selected;
+};
+
+ChooserState chooserState(QDialog *dialog)
+{
+    ChooserState state;
+    auto *summary = dialog->findChild<QCheckBox *>(QStringLiteral("summaryCheckBox"));
+    auto *appendix = dialog->findChild<QCheckBox *>(QStringLiteral("appendixCheckBox"));
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("contentListview"));
+    if (!summary || !appendix || !list || !list->selectionModel())
+        return state;
+    state.shown = true;
+    state.summary = summary->isChecked();
+    state.appendix = appendix->isChecked();
+    for (const QModelIndex &index : list->selectionModel()->selectedIndexes())
+        state.selected << index.data().toString();
+    return state;
+}
+
+// In the shown chooser, a right click on the template `title` of its list
+// and the menu's entry `entry` picked.
+bool pickInTemplateMenu(QDialog *dialog, const QString &title, const QString &entry)
+{
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("contentListview"));
+    auto *model = list ? qobject_cast<QStandardItemModel *>(list->model()) : nullptr;
+    const QList<QStandardItem *> found = model ? model->findItems(title) : QList<QStandardItem *>();
+    if (found.isEmpty())
+        return false;
+    list->scrollTo(found.first()->index());
+    const QPoint pos = list->visualRect(found.first()->index()).center();
+    bool picked = false;
+    TesselControl::setSuppressedMenuHandler([&](QMenu *menu) -> QAction * {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry) {
+                picked = true;
+                return action;
+            }
+        }
+        return nullptr;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    TesselControl::setSuppressedMenuHandler({});
+    return picked;
+}
 
 QByteArray textOnlyTemplate()
 {
@@ -137,6 +206,8 @@ private slots:
     void contentPageIsRefused();
     void textOnlyTemplateKeepsThePictures_data();
     void textOnlyTemplateKeepsThePictures();
+    void renamedTemplateStaysChosen();
+    void deletedTemplateIsSaidToBeGone();
 
 private:
     ExportReportWidget *editor() const { return m_frame->exportReportWidget(); }
@@ -144,6 +215,15 @@ private:
     // of a new copy of the picture with the template `title`, picked in the
     // chooser or remembered without asking.
     void openReport(const QString &title, bool askEachTime);
+    // The same with the choice as the program holds it; `title` is picked
+    // when the chooser is shown.
+    void makeReport(const QString &title, bool askEachTime);
+    // The tool bar's Change report template; `chooser` handles the chooser
+    // (it may show it, use its menu and press its buttons), the road's
+    // answers every other dialog.
+    void openTemplateChooser(const std::function<void(QDialog *)> &chooser);
+    // The new-page button's Content page, clicked in its menu.
+    void clickNewContentPage();
     ContentPageItemObj *contentPage() const;
     QString exportReport(const QString &name, bool pdf);
     // The texts of the notices shown over the window.
@@ -183,6 +263,8 @@ void ReportUnreadableTemplateTest::initTestCase()
     };
     QMap<QString, QByteArray> files = damaged;
     files.insert(kTextOnly, textOnlyTemplate());
+    files.insert(kSurvey, kUserKind + page);
+    files.insert(kOldSurvey, kUserKind + page);
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         QFile file(templates + it.key() + QStringLiteral(".dat"));
         QVERIFY(!it.value().isEmpty());
@@ -206,14 +288,6 @@ void ReportUnreadableTemplateTest::cleanupTestCase()
 
 void ReportUnreadableTemplateTest::openReport(const QString &title, bool askEachTime)
 {
-    if (editor()->entryContainer() && editor()->entryContainer()->count() > 0)
-        editor()->onQuitReportExportWidget();
-    WorkAreaWidget *area = reportRoad::workArea(m_frame.get());
-    QVERIFY(area);
-    QVERIFY(reportRoad::emptyStrip(area));
-    for (TesselControl::CNomalMessage *notice : m_frame->findChildren<TesselControl::CNomalMessage *>())
-        notice->close();
-
     // Cover, summary and appendix with the content page.
     ReportTemplateInfo choice = editor()->templateChoice();
     choice.setCoverName(ReportTemplateMgr::builtinTitle(QStringLiteral("Default")));
@@ -222,6 +296,18 @@ void ReportUnreadableTemplateTest::openReport(const QString &title, bool askEach
     choice.setAskEachTime(askEachTime);
     choice.templateName = title;
     editor()->setTemplateChoice(choice);
+    makeReport(title, askEachTime);
+}
+
+void ReportUnreadableTemplateTest::makeReport(const QString &title, bool askEachTime)
+{
+    if (editor()->entryContainer() && editor()->entryContainer()->count() > 0)
+        editor()->onQuitReportExportWidget();
+    WorkAreaWidget *area = reportRoad::workArea(m_frame.get());
+    QVERIFY(area);
+    QVERIFY(reportRoad::emptyStrip(area));
+    for (TesselControl::CNomalMessage *notice : m_frame->findChildren<TesselControl::CNomalMessage *>())
+        notice->close();
 
     const auto answerer = reportRoad::dialogAnswerer(m_answers);
     bool picked = false;
@@ -478,6 +564,23 @@ void ReportUnreadableTemplateTest::contentPageIsRefused()
     }
 
     TesselControl::clearModalLog();
+    clickNewContentPage();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(!TesselControl::modalLog().isEmpty());
+    const TesselControl::ModalLogEntry said = TesselControl::modalLog().last();
+    QCOMPARE(said.contentTitle, editorText("TemplateNotApplied"));
+    QCOMPARE(said.text, editorText("TheTemplate%1CouldNotBeReadNoPageWasAdded").arg(title));
+    QCOMPARE(container->count(), pages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        QCOMPARE(container->entryAt(i)->page(), pages.at(i));
+        QCOMPARE(ReportTemplateMgr::templateFileBytes(pages.at(i), ReportTemplateMgr::UserKind), streams.at(i));
+    }
+    QCOMPARE(editor()->currentPage(), static_cast<ReportPageItemObj *>(contentPage()));
+}
+
+void ReportUnreadableTemplateTest::clickNewContentPage()
+{
     QToolButton *pageButton = reportRoad::toolButtonWithTip(editor(), editorText("ANewPageVmvaKlxPBK"));
     QVERIFY(pageButton);
     bool clicked = false;
@@ -495,16 +598,29 @@ void ReportUnreadableTemplateTest::contentPageIsRefused()
     });
     QTest::mouseClick(pageButton, Qt::LeftButton);
     QTRY_VERIFY(clicked);
-    QTRY_VERIFY(!TesselControl::modalLog().isEmpty());
-    const TesselControl::ModalLogEntry said = TesselControl::modalLog().last();
-    QCOMPARE(said.contentTitle, editorText("TemplateNotApplied"));
-    QCOMPARE(said.text, editorText("TheTemplate%1CouldNotBeReadNoPageWasAdded").arg(title));
-    QCOMPARE(container->count(), pages.size());
-    for (int i = 0; i < pages.size(); ++i) {
-        QCOMPARE(container->entryAt(i)->page(), pages.at(i));
-        QCOMPARE(ReportTemplateMgr::templateFileBytes(pages.at(i), ReportTemplateMgr::UserKind), streams.at(i));
-    }
-    QCOMPARE(editor()->currentPage(), static_cast<ReportPageItemObj *>(contentPage()));
+}
+
+void ReportUnreadableTemplateTest::openTemplateChooser(const std::function<void(QDialog *)> &chooser)
+{
+    const auto answerer = reportRoad::dialogAnswerer(m_answers);
+    int choosers = 0;
+    TesselControl::setSuppressedModalHandler([&](QDialog *dialog) {
+        if (!qobject_cast<ChooseTemplateDialog *>(dialog)) {
+            answerer(dialog);
+            return;
+        }
+        ++choosers;
+        // Shown as the user sees it, so that its list lays out its items.
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        chooser(dialog);
+        dialog->hide();
+    });
+    QToolButton *button = reportRoad::toolButtonWithTip(editor(), editorText("ModifyReportTemplatejDMHlrPH"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    reportRoad::answerDialogs(m_answers);
+    QCOMPARE(choosers, 1);
 }
 
 void ReportUnreadableTemplateTest::textOnlyTemplateKeepsThePictures_data()
@@ -571,6 +687,134 @@ void ReportUnreadableTemplateTest::textOnlyTemplateKeepsThePictures()
     for (const QString &value : values)
         QVERIFY2(text.contains(value), qPrintable(value + QStringLiteral(" not in the PDF:\n") + text));
     QVERIFY2(text.contains(QFileInfo(main->pictureName()).completeBaseName()), qPrintable(text));
+}
+
+// The remembered user template renamed in Change report template's list,
+// the chooser then cancelled: the next report is made with it under its new
+// name, with its summary page and without a word, and the chooser opens on
+// it with the summary and the appendix ticked.
+void ReportUnreadableTemplateTest::renamedTemplateStaysChosen()
+{
+    openReport(kSurvey, false);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(contentPage()->templateName(), kSurvey);
+    QVERIFY(shownNotices().isEmpty());
+
+    const QString renamed = QStringLiteral("Pump 7 survey 2024");
+    const QString folder = LocationsSetting::reportTemplatesFolder();
+    const QByteArray bytes = fixtures::readBytes(folder + kSurvey + QStringLiteral(".dat"));
+    QVERIFY(!bytes.isEmpty());
+    ChooserState opened;
+    bool renamedInList = false;
+    openTemplateChooser([&](QDialog *dialog) {
+        opened = chooserState(dialog);
+        if (!pickInTemplateMenu(dialog, kSurvey, chooserText("Rename")))
+            return;
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("templateNameEditor"));
+        if (!field)
+            return;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, renamed);
+        QTest::keyClick(field, Qt::Key_Return);
+        renamedInList = reportRoad::waitUntil(
+            [&] { return !editor()->templateModel()->findItems(renamed).isEmpty(); }, 5000);
+        dialog->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
+    });
+    QVERIFY(opened.shown);
+    QCOMPARE(opened.selected, QStringList{kSurvey});
+    QVERIFY2(renamedInList, "the template was not renamed in the chooser's list");
+    QCOMPARE(fixtures::readBytes(folder + renamed + QStringLiteral(".dat")), bytes);
+    QVERIFY(!QFile::exists(folder + kSurvey + QStringLiteral(".dat")));
+
+    // A new report, with the choice as the program remembers it.
+    makeReport(renamed, false);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shownNotices(), QStringList());
+    ContentPageItemObj *page = contentPage();
+    QVERIFY(page);
+    QCOMPARE(page->templateName(), renamed);
+    RadiometricCellItem *main = page->mainRadiometricCell();
+    QVERIFY2(main && main->takedMaterial(), "the picture is not in the report");
+    QVERIFY(reportRoad::entryTypes(editor()).contains(SummaryPageEntryItem::Type));
+
+    ChooserState next;
+    openTemplateChooser([&](QDialog *dialog) {
+        next = chooserState(dialog);
+        dialog->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
+    });
+    QVERIFY(next.shown);
+    QCOMPARE(next.selected, QStringList{renamed});
+    QVERIFY(next.summary);
+    QVERIFY(next.appendix);
+}
+
+// The remembered user template deleted in Change report template's list:
+// the next report says it is gone (not that it could not be read) and is
+// made with the default; a content page added then says the same; the
+// chooser keeps the summary and the appendix the user chose, so that
+// confirming it keeps the summary page.
+void ReportUnreadableTemplateTest::deletedTemplateIsSaidToBeGone()
+{
+    openReport(kOldSurvey, false);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(contentPage()->templateName(), kOldSurvey);
+    const QString folder = LocationsSetting::reportTemplatesFolder();
+    bool deleted = false;
+    openTemplateChooser([&](QDialog *dialog) {
+        // The delete question is answered as the road answers tips: yes.
+        const auto answerer = reportRoad::dialogAnswerer(m_answers);
+        TesselControl::setSuppressedModalHandler(answerer);
+        deleted = pickInTemplateMenu(dialog, kOldSurvey, chooserText("Delete"))
+                  && editor()->templateModel()->findItems(kOldSurvey).isEmpty();
+        dialog->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
+    });
+    QVERIFY2(deleted, "the template was not deleted in the chooser's list");
+    QVERIFY(!QFile::exists(folder + kOldSurvey + QStringLiteral(".dat")));
+
+    makeReport(kOldSurvey, false);
+    if (QTest::currentTestFailed())
+        return;
+    const QString fallback = ReportTemplateMgr::builtinTitle(QStringLiteral("DoubleRadioAndCommon"));
+    QCOMPARE(shownNotices(), QStringList{editorText("TheTemplate%1IsGoneTheReportUses%2").arg(kOldSurvey, fallback)});
+    ContentPageItemObj *page = contentPage();
+    QVERIFY(page);
+    QCOMPARE(page->templateName(), fallback);
+    RadiometricCellItem *main = page->mainRadiometricCell();
+    QVERIFY2(main && main->takedMaterial(), "the picture is not in the report");
+
+    // The page list's content page shown, as after a click on it.
+    EntryContainer *container = editor()->entryContainer();
+    for (EntryItem *entry : container->entryItems()) {
+        if (entry->page() == page)
+            container->selectEntry(entry, true);
+    }
+    QTRY_COMPARE(editor()->currentPage(), static_cast<ReportPageItemObj *>(page));
+    const int pages = container->count();
+    TesselControl::clearModalLog();
+    clickNewContentPage();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(!TesselControl::modalLog().isEmpty());
+    QCOMPARE(TesselControl::modalLog().last().text, editorText("TheTemplate%1IsGoneNoPageWasAdded").arg(kOldSurvey));
+    QCOMPARE(container->count(), pages);
+
+    ChooserState next;
+    openTemplateChooser([&](QDialog *dialog) {
+        next = chooserState(dialog);
+        dialog->findChild<QPushButton *>(QStringLiteral("confirmBtn"))->click();
+    });
+    QVERIFY(next.shown);
+    QVERIFY(next.selected.isEmpty());
+    QVERIFY(next.summary);
+    QVERIFY(next.appendix);
+    QVERIFY2(reportRoad::waitForPages(editor(), pages), "the report's pages were not rebuilt");
+    QVERIFY(reportRoad::entryTypes(editor()).contains(SummaryPageEntryItem::Type));
+    QVERIFY(reportRoad::entryTypes(editor()).contains(AppendixPageEntryItem::Type));
+    QVERIFY(!editor()->templateChoice().askEachTime());
 }
 
 int main(int argc, char *argv[])

@@ -207,11 +207,14 @@ void TestTemplateChooser::fillFromChoice_data()
     QTest::newRow("both found") << "None" << "Tank A.2" << true << false << false << "None" << "Tank A.2" << true;
     QTest::newRow("both found, ask") << "Default" << "Builtin" << false << true << true << "Default" << "Builtin"
                                      << true;
-    // A template deleted since it was stored: the boxes stay unticked.
-    QTest::newRow("template gone") << "Default" << "Deleted" << true << true << false << "Default" << "" << false;
-    QTest::newRow("case differs") << "Default" << "tank a.2" << true << true << false << "Default" << "" << false;
+    // A template deleted since it was stored: nothing is selected, and the
+    // boxes keep what the user chose.
+    QTest::newRow("template gone") << "Default" << "Deleted" << true << true << false << "Default" << "" << true;
+    QTest::newRow("template gone, ask") << "Default" << "Deleted" << false << true << true << "Default" << ""
+                                        << true;
+    QTest::newRow("case differs") << "Default" << "tank a.2" << true << false << false << "Default" << "" << true;
     // No cover selected: the dialog answers an empty choice.
-    QTest::newRow("cover gone") << "Other" << "Builtin" << true << true << false << "" << "" << false;
+    QTest::newRow("cover gone") << "Other" << "Builtin" << true << true << false << "" << "" << true;
 }
 
 void TestTemplateChooser::fillFromChoice()
@@ -301,8 +304,10 @@ void TestTemplateChooser::unreadableTemplatesFolder()
     const ReportTemplateInfo read = dialog.choice();
     QCOMPARE(read.coverName(), ReportTemplateMgr::builtinTitle(QStringLiteral("Default")));
     QCOMPARE(read.templateName, QString());
-    QVERIFY(!read.withSummary() && !read.withAppendix());
-    QVERIFY(read.askEachTime());
+    // The boxes keep the stored choice.
+    QCOMPARE(read.withSummary(), store.templateChoice().withSummary());
+    QCOMPARE(read.withAppendix(), store.templateChoice().withAppendix());
+    QCOMPARE(read.askEachTime(), store.templateChoice().askEachTime());
 }
 
 void TestTemplateChooser::rememberPrompt_data()
@@ -557,16 +562,31 @@ void TestTemplateChooser::renameRekeysTheStore()
     const QModelIndex alpha = store.templateModel()->findItems(QStringLiteral("Alpha")).first()->index();
     QVERIFY(store.templateBytes(QStringLiteral("Alpha")));
 
+    // The remembered choice names the renamed template.
+    ReportTemplateInfo remembered;
+    remembered.templateName = QStringLiteral("Alpha");
+    remembered.setWithSummary(false);
+    store.setTemplateChoice(remembered);
+
     TemplateViewDelegate delegate;
     auto *field = qobject_cast<QLineEdit *>(delegate.createEditor(&f.dialog, QStyleOptionViewItem(), alpha));
     field->setText(QStringLiteral("Tank A.2"));
     delegate.setModelData(field, store.templateModel(), alpha);
 
+    remembered.templateName = QStringLiteral("Tank A.2");
+    QCOMPARE(store.templateChoice(), remembered);
     QVERIFY(!store.templateBytes(QStringLiteral("Alpha")));
     const QByteArray *bytes = store.templateBytes(QStringLiteral("Tank A.2"));
     QVERIFY(bytes);
     QCOMPARE(*bytes, userTemplateBytes("Alpha"));
     QVERIFY(QFile::exists(f.folder + "Tank A.2.dat"));
+
+    // Another template's rename leaves the choice alone.
+    const QModelIndex beta = store.templateModel()->findItems(QStringLiteral("Beta")).first()->index();
+    field->setText(QStringLiteral("Beta 2"));
+    delegate.setModelData(field, store.templateModel(), beta);
+    QVERIFY(store.templateBytes(QStringLiteral("Beta 2")));
+    QCOMPARE(store.templateChoice(), remembered);
 }
 
 void TestTemplateChooser::menuOnlyForUserTemplates_data()

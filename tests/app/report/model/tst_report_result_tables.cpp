@@ -108,15 +108,17 @@ private slots:
         QTest::addColumn<int>("unit");
         QTest::addColumn<int>("condition");
         QTest::addColumn<float>("maximumValue");
-        QTest::addColumn<float>("differenceValue");
+        QTest::addColumn<float>("minimumValue");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<QString>("difference");
-        QTest::newRow("celsius") << 0 << 0 << 100.0f << 10.0f << " 100.0" << " 10.0";
-        QTest::newRow("fahrenheit") << 2 << 0 << 100.0f << 10.0f << " 212.0" << " 18.0";
-        QTest::newRow("kelvin") << 1 << 0 << 100.0f << 10.0f << " 373.1" << " 10.0";
-        QTest::newRow("above") << 0 << 3 << 100.0f << 10.0f << ">100.0" << ">10.0";
-        QTest::newRow("other code") << 0 << 9 << 100.0f << 10.0f << "#100.0" << "#10.0";
-        QTest::newRow("below") << 0 << 2 << 100.0f << 10.0f << "<100.0" << "<10.0";
+        QTest::newRow("celsius") << 0 << 0 << 100.0f << 90.0f << " 100.0" << " 10.0";
+        QTest::newRow("fahrenheit") << 2 << 0 << 100.0f << 90.0f << " 212.0" << " 18.0";
+        QTest::newRow("kelvin") << 1 << 0 << 100.0f << 90.0f << " 373.1" << " 10.0";
+        // The difference of the two shown numbers: 86.1 - 68.0.
+        QTest::newRow("fahrenheit, rounded") << 2 << 0 << 30.04f << 20.0f << " 86.1" << " 18.1";
+        QTest::newRow("above") << 0 << 3 << 100.0f << 90.0f << ">100.0" << ">10.0";
+        QTest::newRow("other code") << 0 << 9 << 100.0f << 90.0f << "#100.0" << "#10.0";
+        QTest::newRow("below") << 0 << 2 << 100.0f << 90.0f << "<100.0" << "<10.0";
         // Temperatures that could not be computed (a frame too small for the
         // conversion) never read as a measured 0.
         const float none = std::numeric_limits<float>::quiet_NaN();
@@ -130,7 +132,7 @@ private slots:
         QFETCH(int, unit);
         QFETCH(int, condition);
         QFETCH(float, maximumValue);
-        QFETCH(float, differenceValue);
+        QFETCH(float, minimumValue);
         QFETCH(QString, maximum);
         QFETCH(QString, difference);
         QLocale::setDefault(QLocale::c());
@@ -142,15 +144,67 @@ private slots:
         RuleResult result;
         rule->getResult(result);
         result.maxTemperature = maximumValue;
-        result.difference = differenceValue;
+        result.minTemperature = minimumValue;
         result.maxCondition = condition;
         result.differenceCondition = condition;
         rule->setResult(result);
+        // As the analysis tab leaves the rule's own difference.
+        fixture.picture.updateRuleDifferences(unit);
         InternationalSetting().setTempUnit(InternationalSetting::TempUnitEnum(unit));
         fixture.linkPicture();
         QCOMPARE(fixture.table->rowCount(), 2);
         QCOMPARE(fixture.table->cellData(0, 1, 6).toString(), maximum + temperatureUnitText(unit));
         QCOMPARE(fixture.table->cellData(1, 1, 6).toString(), difference + temperatureUnitText(unit));
+    }
+
+    void differenceFollowsTheUnit_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("fahrenheit to celsius") << int(InternationalSetting::Fahrenheit) << int(InternationalSetting::Celsius);
+        QTest::newRow("celsius to fahrenheit") << int(InternationalSetting::Celsius) << int(InternationalSetting::Fahrenheit);
+        QTest::newRow("kelvin to fahrenheit") << int(InternationalSetting::Kelvin) << int(InternationalSetting::Fahrenheit);
+        QTest::newRow("fahrenheit to kelvin") << int(InternationalSetting::Fahrenheit) << int(InternationalSetting::Kelvin);
+    }
+
+    // Every rule's listed difference is its listed maximum minus its listed
+    // minimum, in the unit shown when the report was made and after the
+    // unit is switched while it is open (the table hears of the switch
+    // before the analysis tab measures again).
+    void differenceFollowsTheUnit()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QLocale::setDefault(QLocale::c());
+        ResultPage fixture;
+        setRule(fixture.picture, 0, true, true, false, false, true, 94.65f);
+        setRule(fixture.picture, 1, false, false, false, false, false);
+        setRule(fixture.picture, 2, true, true, false, false, true, 21.3f);
+        fixture.picture.updateRuleDifferences(from);
+        InternationalSetting().setTempUnit(InternationalSetting::TempUnitEnum(from));
+        fixture.linkPicture();
+        const auto verify = [&](int unit) {
+            QCOMPARE(fixture.table->rowCount(), 6);
+            for (int row = 0; row < 6; row += 3) {
+                // Not a number when the unit's text does not follow it.
+                const auto number = [&](int r) {
+                    const QString text = fixture.table->cellData(r, 1, 6).toString();
+                    const QString unitText = temperatureUnitText(unit);
+                    return text.endsWith(unitText) ? text.chopped(unitText.size()).trimmed().toDouble() : qQNaN();
+                };
+                const double high = number(row);
+                const double low = number(row + 1);
+                const double difference = number(row + 2);
+                QVERIFY2(qAbs(difference - (high - low)) < 0.001,
+                         qPrintable(QStringLiteral("%1 - %2 is listed as %3").arg(high).arg(low).arg(difference)));
+            }
+        };
+        verify(from);
+        if (QTest::currentTestFailed())
+            return;
+        InternationalSetting().setTempUnit(InternationalSetting::TempUnitEnum(to));
+        fixture.page->onTempUnitChanged(InternationalSetting::TempUnitEnum(from), InternationalSetting::TempUnitEnum(to));
+        verify(to);
     }
 
     void userChoicesOutlastRefreshes_data()
