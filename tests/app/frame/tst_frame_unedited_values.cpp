@@ -598,13 +598,16 @@ void FrameUneditedValuesTest::differenceEditKeepsConstant()
     QVERIFY(confirmed);
 
     const ArithmeticRuleSettings after = difference->getSettings();
-    QCOMPARE(after.operandB.constant, before.operandB.constant);
+    // Exactly: a fuzzy comparison would pass 20.0 for 20.000016.
+    QVERIFY2(after.operandB.constant == before.operandB.constant,
+             qPrintable(QString::number(double(after.operandB.constant), 'g', 9)));
     QCOMPARE(after.operandA.ruleId, before.operandA.ruleId);
     QCOMPARE(after.name, before.name);
     chooseUnits(2, 0);
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE(difference->getResult().value, result);
+    QTRY_VERIFY2(difference->getResult().value == result,
+                 qPrintable(QString::number(double(difference->getResult().value), 'g', 9)));
 }
 
 int main(int argc, char *argv[])
