@@ -818,8 +818,10 @@ bool FileMgmtDatabase::getMaterialExtendData(std::vector<MaterialExtendData> &ro
 {
     if (!m_open)
         return false;
+    // In the order written: rules of one name take their rows in turn.
     SqlStatement statement("SELECT rule_name, rule_color, alarm_type, alarm_upper_threshold, "
-                           "alarm_lower_threshold FROM material_extend_data WHERE materials_rowid = ?");
+                           "alarm_lower_threshold FROM material_extend_data WHERE materials_rowid = ? "
+                           "ORDER BY rowid");
     statement.bindInt(materialId);
     SelectQuery query = m_connection.selectQuery(statement);
     if (!query.isValid())

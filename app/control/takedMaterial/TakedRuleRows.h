@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -50,18 +51,23 @@ Row rowOf(const Rule &rule)
     return row;
 }
 
-// Each rule takes colour, alarm mode and threshold from the first row of its
-// name; rules without a row keep what the file gave them.
+// Each rule takes colour, alarm mode and threshold from a row of its name:
+// the rows were written one per rule in id order, so among rules of one name
+// the n-th in id order takes the n-th row of that name. Rules without such a
+// row keep what the file gave them.
 template<class Row>
 void applyRows(const std::vector<Row> &rows, const std::vector<Rule *> &rules)
 {
+    std::vector<bool> taken(rows.size(), false);
     for (Rule *rule : rules) {
         if (!rule)
             continue;
         RuleSettings settings = rule->getSettings();
-        for (const Row &row : rows) {
-            if (row.ruleName != settings.name)
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Row &row = rows[i];
+            if (taken[i] || row.ruleName != settings.name)
                 continue;
+            taken[i] = true;
             settings.colour = static_cast<std::int32_t>(row.ruleColor);
             settings.alarmMode = row.alarmType;
             settings.alarmThreshold = thresholdFromStored(row.alarmUpperThreshold);

@@ -264,30 +264,26 @@ void WorkAreaWidget::onSettingRule()
     if (!picture || !picture->tempStatisticAlgo())
         return;
     RuleSettingDialog dialog(this);
-    // Several rules keep the dialog's defaults; it still learns the picture,
-    // whose range its checks need (no rule has id -1).
-    dialog.initRuleParam(takedId, selected.size() == 1 && selected.first() ? selected.first()->ruleId : -1);
+    if (selected.size() == 1 && selected.first()) {
+        dialog.initRuleParam(takedId, selected.first()->ruleId);
+    } else {
+        std::vector<int> ids;
+        for (const MeasureItem *item : selected) {
+            if (item)
+                ids.push_back(item->ruleId);
+        }
+        dialog.initSeveralRules(takedId, ids);
+    }
     if (TesselControl::runModal(&dialog) != QDialog::Accepted)
         return;
-    const RuleParam param = dialog.getRuleParam();
     int lastId = 0;
     bool changed = false;
     for (MeasureItem *item : selected) {
         Rule *rule = item ? picture->rule(item->ruleId) : nullptr;
         if (!rule)
             continue;
-        RuleSettings settings = rule->getSettings();
-        const RuleSettings stored = settings;
-        settings.name = param.name.toStdString();
-        // No swatch chosen (a colour outside the palette, or several rules):
-        // each rule keeps its own.
-        if (param.colour != 0)
-            settings.colour = std::int32_t(param.colour);
-        settings.emissivity = param.emissivity;
-        settings.distance = param.distance;
-        settings.reflectedTemperature = param.reflectedTemperature;
-        settings.alarmMode = param.alarmMode;
-        settings.alarmThreshold = param.alarmThreshold;
+        const RuleSettings stored = rule->getSettings();
+        const RuleSettings settings = dialog.appliedTo(stored);
         if (sameDialogFields(settings, stored))
             continue;
         changed = true;

@@ -58,4 +58,16 @@ double roundedDifference(double a, double b, char format, int precision)
         - locale.toDouble(localeDoubleText(b, format, precision));
 }
 
+double inwardBound(double limit, int decimals, bool isLower)
+{
+    if (!std::isfinite(limit))
+        return limit;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = limit * scale;
+    const double nearest = std::round(scaled);
+    if (std::abs(scaled - nearest) < 1e-4)
+        return nearest / scale;
+    return (isLower ? std::ceil(scaled) : std::floor(scaled)) / scale;
+}
+
 } // namespace Ovrana

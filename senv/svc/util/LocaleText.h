@@ -23,6 +23,13 @@ float roundedDifference(float a, float b, char format, int precision);
 // value cut to a float first may round to the other neighbour.
 double roundedDifference(double a, double b, char format, int precision);
 
+// A range limit rounded to `decimals` toward the inside of the range (up for
+// the lower limit, down for the upper one), so a field that shows and takes
+// values with that many decimals holds no value beyond the limit. A limit
+// that already has that many decimals, up to the noise of a conversion,
+// stays.
+double inwardBound(double limit, int decimals, bool isLower);
+
 } // namespace Ovrana
 
 #endif // SENV_SVC_UTIL_LOCALETEXT_H

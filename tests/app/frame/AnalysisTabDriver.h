@@ -9,6 +9,7 @@
 #include "app/control/takedMaterial/Rule.h"
 #include "app/control/takedMaterial/TakedPictureMakers.h"
 #include "app/control/takedMaterial/MaterialTakedManager.h"
+#include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 #include "app/ui/MaterialTakedAnalyze/WorkAreaWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/DiagramScene.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/FileListItem.h"
@@ -19,6 +20,7 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/ExportTempMatrix.h"
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
+#include "platform/tesselcontrol/CComboBox.h"
 #include "senv/svc/util/FileChooser.h"
 
 #include <QComboBox>
@@ -200,9 +202,11 @@ inline bool drawRule(Ovrana::WorkAreaWidget *area, Ovrana::ToolBar *bar, int wor
 // list shows it.
 inline bool chooseRowWithKeys(QComboBox *list, int index)
 {
-    list->setFocus();
-    for (int step = 0; step < list->count() && list->currentIndex() != index; ++step)
+    // An entry applied may refresh the window and move the focus.
+    for (int step = 0; step < list->count() && list->currentIndex() != index; ++step) {
+        list->setFocus();
         QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    }
     return QTest::qWaitFor([&] { return list->currentIndex() == index; }, 5000);
 }
 
@@ -293,6 +297,19 @@ inline bool clickCard(Ovrana::WorkAreaWidget *area, int index)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       view->mapFromScene(card->sceneBoundingRect().center()));
     return QTest::qWaitFor([strip, card] { return strip->currentItem() == card; }, 10000);
+}
+
+// The temperature unit (0 Celsius, 1 Kelvin, 2 Fahrenheit) and length unit
+// picked in the shown preferences dialog with the keyboard, then Confirm;
+// true once it closed.
+inline bool chooseUnitsIn(Ovrana::PreferencesDialog *preferences, int temperature, int length)
+{
+    // The list's order: Kelvin, Celsius, Fahrenheit.
+    const int temperatureRow = temperature == 1 ? 0 : temperature == 0 ? 1 : 2;
+    if (!chooseRowWithKeys(preferences->tempUnitComb, temperatureRow) || !chooseRowWithKeys(preferences->distUnitComb, length))
+        return false;
+    QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
+    return !preferences->isVisible();
 }
 
 // The file's MD5 in hex; empty when it cannot be read.

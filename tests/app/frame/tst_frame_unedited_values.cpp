@@ -2,6 +2,7 @@
 #include "FrameTestApp.h"
 #include "tests/app/control/takedMaterial/OfflineIrFixtures.h"
 
+#include "app/control/takedMaterial/ArithmeticRule.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
 #include "app/control/takedMaterial/Rule.h"
 #include "app/frame/EditorMainFrame.h"
@@ -17,11 +18,15 @@
 #include "app/ui/MaterialTakedAnalyze/canvas/ThumbnailWidget.h"
 #include "app/ui/MaterialTakedAnalyze/canvas/WorkWidget.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/RuleSettingDialog.h"
+#include "app/ui/MaterialTakedAnalyze/dialogs/TempDiffDialog.h"
+#include "app/ui/MaterialTakedAnalyze/dock/AnalysisResultDock.h"
+#include "app/ui/MaterialTakedAnalyze/dock/CustomTableView.h"
 #include "app/ui/MaterialTakedAnalyze/dock/ParamSettingDock.h"
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
 #include "platform/tesselcontrol/CComboBox.h"
 #include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/UnitConversion.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,7 +34,9 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QtTest>
@@ -89,6 +96,24 @@ void touch(QWidget *field, const QString &how, QWidget *elsewhere)
     }
 }
 
+// The dock's field `name` as the user types into it: all selected, `text`
+// typed, Enter.
+void typeInto(ParamSettingDock *dock, const char *name, const QString &text)
+{
+    auto *field = dock->findChild<QDoubleSpinBox *>(QLatin1String(name));
+    QVERIFY(field && field->isVisible());
+    QTest::mouseClick(field->findChild<QLineEdit *>(), Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The two ends of the range a field's tool tip shows ("...: low~high").
+QStringList shownRange(const QWidget *field)
+{
+    return field->toolTip().section(QStringLiteral(": "), -1).split(QLatin1Char('~'));
+}
+
 } // namespace
 
 // Fields of the parameter dock and of the rule properties dialog that the
@@ -111,6 +136,10 @@ private slots:
     void cleanupTestCase();
     void untouchedFieldChangesNothing_data();
     void untouchedFieldChangesNothing();
+    void shownEndConfirmedUnchanged_data();
+    void shownEndConfirmedUnchanged();
+    void differenceEditKeepsConstant_data();
+    void differenceEditKeepsConstant();
 
 private:
     MateTakedAnlyzWidgetMag *window() const { return m_frame->analysisWindow(); }
@@ -123,9 +152,15 @@ private:
     void answer(QDialog *dialog);
     bool writePicture(const QString &path);
     bool openPicture(const QString &path);
+    // A fresh copy of the test picture named `name`, opened; null when it
+    // could not be.
+    IRTakedMaterial *openCopy(const QString &name);
     void setAlarm(IRTakedMaterial *picture);
     bool closeCard();
     void chooseUnits(int temperature, int length);
+    // Opens the dialog of the Measure menu's entry `entry` and confirms it
+    // after clicking into every field it offers, changing none.
+    bool confirmUnchanged(int entry);
     QStringList questions() const;
 
     QString m_folder;
@@ -190,6 +225,15 @@ bool FrameUneditedValuesTest::openPicture(const QString &path)
         60000);
 }
 
+IRTakedMaterial *FrameUneditedValuesTest::openCopy(const QString &name)
+{
+    const QString path = m_folder + QLatin1Char('/') + name;
+    QFile::remove(path);
+    if (!QFile::copy(m_picture, path) || !openPicture(path))
+        return nullptr;
+    return analysisTab::currentPicture(area());
+}
+
 // The whole picture's alarm as a user sets it in Celsius: minimum below
 // the shown minimum cut to a tenth, so not in alarm, then saved.
 void FrameUneditedValuesTest::setAlarm(IRTakedMaterial *picture)
@@ -241,8 +285,6 @@ void FrameUneditedValuesTest::chooseUnits(int temperature, int length)
     InternationalSetting units;
     if (units.tempUnit() == temperature && units.lengthUnit() == length)
         return;
-    // The list's order: Kelvin, Celsius, Fahrenheit.
-    const int temperatureRow = temperature == 1 ? 0 : temperature == 0 ? 1 : 2;
     bool confirmed = false;
     m_answer = [&](QDialog *dialog) {
         auto *preferences = qobject_cast<PreferencesDialog *>(dialog);
@@ -256,15 +298,33 @@ void FrameUneditedValuesTest::chooseUnits(int temperature, int length)
             QVERIFY(QDir().mkpath(library));
             QTest::keyClicks(preferences->pPathSelectEidt, library);
         }
-        QVERIFY(analysisTab::chooseRowWithKeys(preferences->tempUnitComb, temperatureRow));
-        QVERIFY(analysisTab::chooseRowWithKeys(preferences->distUnitComb, length));
-        QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
-        confirmed = !preferences->isVisible();
+        confirmed = analysisTab::chooseUnitsIn(preferences, temperature, length);
     };
     tab()->getAction<TabWindow::ConfigMenu>(2)->trigger();
     QTRY_VERIFY(confirmed);
     QCOMPARE(units.tempUnit(), temperature);
     QCOMPARE(units.lengthUnit(), length);
+}
+
+bool FrameUneditedValuesTest::confirmUnchanged(int entry)
+{
+    bool confirmed = false;
+    m_answer = [&](QDialog *dialog) {
+        auto *properties = qobject_cast<TesselControl::CBaseDialogWithBottom *>(dialog);
+        if (!properties || (!qobject_cast<RuleSettingDialog *>(dialog) && !qobject_cast<TempDiffDialog *>(dialog)))
+            return dialog->reject();
+        properties->show();
+        QVERIFY(QTest::qWaitForWindowExposed(properties));
+        for (QLineEdit *edit : properties->findChildren<QLineEdit *>()) {
+            if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly())
+                QTest::mouseClick(edit, Qt::LeftButton);
+        }
+        QTest::mouseClick(properties->GetConfirmBtn(), Qt::LeftButton);
+        confirmed = !properties->isVisible();
+    };
+    if (entry >= 0)
+        tab()->getAction<TabWindow::MeasurementMenu>(entry)->trigger();
+    return QTest::qWaitFor([&] { return confirmed; }, 10000);
 }
 
 void FrameUneditedValuesTest::initTestCase()
@@ -339,11 +399,8 @@ void FrameUneditedValuesTest::untouchedFieldChangesNothing()
     QFETCH(int, lengthUnit);
     QFETCH(QString, field);
     QFETCH(QString, how);
-    const QString path = m_folder + QStringLiteral("/untouched.jpg");
-    QFile::remove(path);
-    QVERIFY(QFile::copy(m_picture, path));
-    QVERIFY(openPicture(path));
-    IRTakedMaterial *picture = analysisTab::currentPicture(area());
+    IRTakedMaterial *picture = openCopy(QStringLiteral("untouched.jpg"));
+    QVERIFY(picture);
     ParamSettingDock *dock = window()->paramDock();
     QTRY_COMPARE(dock->materiaIndex(), strip()->currentTakedId());
     setAlarm(picture);
@@ -365,22 +422,7 @@ void FrameUneditedValuesTest::untouchedFieldChangesNothing()
             QTest::keyClick(rules, Qt::Key_Down);
             QTRY_COMPARE(area()->workWidget()->infraredDiagram()->selectedMeasureItems().size(), 1);
         }
-        bool confirmed = false;
-        m_answer = [&](QDialog *dialog) {
-            auto *properties = qobject_cast<RuleSettingDialog *>(dialog);
-            if (!properties)
-                return dialog->reject();
-            properties->show();
-            QVERIFY(QTest::qWaitForWindowExposed(properties));
-            for (QLineEdit *edit : properties->findChildren<QLineEdit *>()) {
-                if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly())
-                    QTest::mouseClick(edit, Qt::LeftButton);
-            }
-            QTest::mouseClick(properties->GetConfirmBtn(), Qt::LeftButton);
-            confirmed = !properties->isVisible();
-        };
-        tab()->getAction<TabWindow::MeasurementMenu>(field == QLatin1String("rule") ? 7 : 6)->trigger();
-        QTRY_VERIFY(confirmed);
+        QVERIFY(confirmUnchanged(field == QLatin1String("rule") ? 7 : 6));
     } else {
         QTRY_COMPARE(dock->ruleId(), 0);
         // Focus moves only inside the active window.
@@ -403,6 +445,169 @@ void FrameUneditedValuesTest::untouchedFieldChangesNothing()
     QVERIFY(!picture->isModified());
     QVERIFY(closeCard());
     QCOMPARE(questions(), QStringList());
+}
+
+// Values typed into the dock at the ends of the ranges it shows, then the
+// rule dialogs confirmed unchanged: they close and store nothing, and the
+// typed values lie within the limits up to the conversion's rounding.
+void FrameUneditedValuesTest::shownEndConfirmedUnchanged_data()
+{
+    QTest::addColumn<int>("tempUnit");
+    QTest::addColumn<QString>("ends");
+    const struct
+    {
+        const char *name;
+        int temperature;
+    } units[] = {{"Celsius", 0}, {"Kelvin", 1}, {"Fahrenheit", 2}};
+    for (const auto &unit : units) {
+        QTest::newRow(qPrintable(QStringLiteral("%1: top ambient, bottom reflected").arg(unit.name)))
+            << unit.temperature << "ambient and reflected";
+        QTest::newRow(qPrintable(QStringLiteral("%1: threshold at the top").arg(unit.name)))
+            << unit.temperature << "threshold top";
+        QTest::newRow(qPrintable(QStringLiteral("%1: threshold at the bottom").arg(unit.name)))
+            << unit.temperature << "threshold bottom";
+    }
+}
+
+void FrameUneditedValuesTest::shownEndConfirmedUnchanged()
+{
+    QFETCH(int, tempUnit);
+    QFETCH(QString, ends);
+    IRTakedMaterial *picture = openCopy(QStringLiteral("ends.jpg"));
+    QVERIFY(picture);
+    ParamSettingDock *dock = window()->paramDock();
+    QTRY_COMPARE(dock->materiaIndex(), strip()->currentTakedId());
+    chooseUnits(tempUnit, 0);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(dock->ruleId(), 0);
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    // Within the limits up to the factor of the Fahrenheit conversion.
+    const auto within = [](float celsius, double low, double high) {
+        return celsius >= low - 0.001 && celsius <= high + 0.001;
+    };
+
+    int entry = 6;
+    int rule = 0;
+    if (ends == QLatin1String("ambient and reflected")) {
+        const QString top = shownRange(dock->findChild<QWidget *>(QStringLiteral("EnvTempDoubleSpinBox"))).last();
+        const QString bottom =
+            shownRange(dock->findChild<QWidget *>(QStringLiteral("ReflectTempDoubleSpinBox"))).first();
+        typeInto(dock, "EnvTempDoubleSpinBox", top);
+        typeInto(dock, "ReflectTempDoubleSpinBox", bottom);
+        QTRY_VERIFY(picture->isModified());
+        QVERIFY2(within(picture->getMeasureParameters().ambientTemperature, -100, 100), qPrintable(top));
+        QTRY_VERIFY2(within(picture->rule(0)->getSettings().reflectedTemperature, -100, 1000), qPrintable(bottom));
+    } else {
+        // R1 chosen in the dock's rule list, which selects it on the canvas,
+        // given an alarm, and its threshold typed at an end of the range shown.
+        auto *rules = dock->findChild<QComboBox *>(QStringLiteral("ruleNameComboBox"));
+        QVERIFY(analysisTab::chooseRowWithKeys(rules, 1));
+        QTRY_VERIFY(dock->ruleId() != 0);
+        rule = dock->ruleId();
+        QTRY_COMPARE(area()->workWidget()->infraredDiagram()->selectedMeasureItems().size(), 1);
+        QVERIFY(analysisTab::chooseRowWithKeys(dock->findChild<QComboBox *>(QStringLiteral("AlarmTypeComboBox")), 1));
+        QTRY_COMPARE(picture->rule(rule)->getSettings().alarmMode, 1);
+        auto *threshold = dock->findChild<QWidget *>(QStringLiteral("AlarmThredDoubleSpinBox"));
+        QTRY_VERIFY(threshold->isVisible());
+        const QStringList range = shownRange(threshold);
+        const QString end = ends == QLatin1String("threshold top") ? range.last() : range.first();
+        typeInto(dock, "AlarmThredDoubleSpinBox", end);
+        const MeasureParameters parameters = picture->getMeasureParameters();
+        QTRY_VERIFY2(within(picture->rule(rule)->getSettings().alarmThreshold, parameters.rangeLow,
+                            parameters.rangeHigh)
+                         && picture->rule(rule)->getSettings().alarmThreshold != 0,
+                     qPrintable(end));
+        entry = 7;
+    }
+    const Held typed(picture);
+    const int changes = picture->changeCount();
+
+    QVERIFY2(confirmUnchanged(entry), "the dialog refused a value it shows");
+    QApplication::processEvents();
+    const Held after(picture);
+    for (const auto &held : typed.rules)
+        QVERIFY2(sameSettings(held.second, after.rules.at(held.first)), qPrintable(QString::number(held.first)));
+    QVERIFY(std::memcmp(&after.parameters, &typed.parameters, sizeof typed.parameters) == 0);
+    QCOMPARE(picture->changeCount(), changes);
+}
+
+// A difference rule made in Fahrenheit with a constant of 68, then edited in
+// a unit and confirmed unchanged: its constant and result stay as they were.
+void FrameUneditedValuesTest::differenceEditKeepsConstant_data()
+{
+    QTest::addColumn<int>("tempUnit");
+    QTest::newRow("Celsius") << 0;
+    QTest::newRow("Kelvin") << 1;
+    QTest::newRow("Fahrenheit") << 2;
+}
+
+void FrameUneditedValuesTest::differenceEditKeepsConstant()
+{
+    QFETCH(int, tempUnit);
+    IRTakedMaterial *picture = openCopy(QStringLiteral("difference.jpg"));
+    QVERIFY(picture);
+    chooseUnits(2, 0);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The tool bar's difference rule: the whole picture's maximum minus 68.
+    bool made = false;
+    m_answer = [&](QDialog *dialog) {
+        auto *difference = qobject_cast<TempDiffDialog *>(dialog);
+        if (!difference)
+            return dialog->reject();
+        difference->show();
+        QVERIFY(QTest::qWaitForWindowExposed(difference));
+        QVERIFY(analysisTab::chooseRowWithKeys(difference->findChild<QComboBox *>(QStringLiteral("firstRuleComboBox")), 1));
+        auto *constant = difference->findChild<QLineEdit *>(QStringLiteral("secondConstTempLineEdit"));
+        QTest::mouseClick(constant, Qt::LeftButton);
+        QTest::keyClick(constant, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(constant, QStringLiteral("68"));
+        QTest::mouseClick(difference->GetConfirmBtn(), Qt::LeftButton);
+        made = !difference->isVisible();
+    };
+    QTest::mouseClick(window()->toolBar()->findChild<QAbstractButton *>(QStringLiteral("m_pDrawTempDiffRuleBtn")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(made);
+    QCOMPARE(int(picture->arithmeticRules().size()), 1);
+    ArithmeticRule *difference = picture->arithmeticRules().begin()->second;
+    const ArithmeticRuleSettings before = difference->getSettings();
+    QCOMPARE(before.operandB.constant, float(convertTemperature(68, 2, 0, false)));
+    const float result = difference->getResult().value;
+
+    chooseUnits(tempUnit, 0);
+    if (QTest::currentTestFailed())
+        return;
+    // Right click on its row in the results dock, Edit.
+    CustomTableView *table = window()->resultDock()->tempDiffView();
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    TesselControl::setSuppressedMenuHandler([](QMenu *menu) -> QAction * {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == AnalysisResultDock::tr("Edit"))
+                return action;
+        }
+        return nullptr;
+    });
+    const QPoint row = table->visualRect(table->model()->index(0, 0)).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row, table->viewport()->mapToGlobal(row));
+    QTimer::singleShot(0, table->viewport(), [&] { QApplication::sendEvent(table->viewport(), &rightClick); });
+    const bool confirmed = confirmUnchanged(-1);
+    TesselControl::setSuppressedMenuHandler({});
+    QVERIFY(confirmed);
+
+    const ArithmeticRuleSettings after = difference->getSettings();
+    // Exactly: a fuzzy comparison would pass 20.0 for 20.000016.
+    QVERIFY2(after.operandB.constant == before.operandB.constant,
+             qPrintable(QString::number(double(after.operandB.constant), 'g', 9)));
+    QCOMPARE(after.operandA.ruleId, before.operandA.ruleId);
+    QCOMPARE(after.name, before.name);
+    chooseUnits(2, 0);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2(difference->getResult().value == result,
+                 qPrintable(QString::number(double(difference->getResult().value), 'g', 9)));
 }
 
 int main(int argc, char *argv[])

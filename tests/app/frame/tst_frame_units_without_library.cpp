@@ -91,20 +91,13 @@ void FrameUnitsWithoutLibraryTest::unitsChange()
 {
     QFETCH(int, temperature);
     QFETCH(int, length);
-    // The list's order: Kelvin, Celsius, Fahrenheit.
-    const int temperatureRow = temperature == InternationalSetting::Kelvin    ? 0
-                               : temperature == InternationalSetting::Celsius ? 1
-                                                                              : 2;
     QString folderShown = QStringLiteral("not shown");
     bool confirmed = false;
     m_preferences = [&](PreferencesDialog *preferences) {
         preferences->show();
         QVERIFY(QTest::qWaitForWindowExposed(preferences));
         folderShown = preferences->pPathSelectEidt->text();
-        QVERIFY(analysisTab::chooseRowWithKeys(preferences->tempUnitComb, temperatureRow));
-        QVERIFY(analysisTab::chooseRowWithKeys(preferences->distUnitComb, length));
-        QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
-        confirmed = !preferences->isVisible();
+        confirmed = analysisTab::chooseUnitsIn(preferences, temperature, length);
     };
     TesselControl::CToolTip::hideTipImmediately();
     auto *library = qobject_cast<TabWindow *>(m_frame->findTabWindow(QStringLiteral("MATERIAL_MGMT")));

@@ -20,6 +20,8 @@
 #include <QGridLayout>
 #include <QLocale>
 #include <QRegExpValidator>
+#include <QSignalBlocker>
+#include <QStringList>
 
 namespace Ovrana {
 
@@ -35,10 +37,37 @@ int lengthUnitNow()
     return InternationalSetting().lengthUnit();
 }
 
-// Display bound of a Celsius limit, through a float as the fields show it.
-QString boundText(double celsius)
+double sameValue(double value)
 {
-    return localeFloatText(float(convertTemperature(celsius, 0, tempUnitNow(), false)), 'f', 1);
+    return value;
+}
+
+double celsiusOf(double shown)
+{
+    return convertTemperature(shown, tempUnitNow(), 0, false);
+}
+
+double metresOf(double shown)
+{
+    return convertLength(shown, lengthUnitNow(), 0);
+}
+
+double shownTemperature(double celsius)
+{
+    return convertTemperature(celsius, 0, tempUnitNow(), false);
+}
+
+// Display text of a Celsius value or limit, as the fields and tips show it.
+QString temperatureText(double celsius)
+{
+    return localeDoubleText(shownTemperature(celsius), 'f', 1);
+}
+
+// An end of a range in the display unit as the dialog shows it: one
+// decimal, rounded inward, so that the end typed back lies within the range.
+QString shownEnd(double shown, bool isLower)
+{
+    return localeDoubleText(inwardBound(shown, 1, isLower), 'f', 1);
 }
 
 QString rangeTip(const QString &low, const QString &high)
@@ -58,7 +87,8 @@ void setTemperatureLimits(QLineEdit *field, double lowCelsius, double highCelsiu
     validator->setNotation(QDoubleValidator::StandardNotation);
     validator->setLocale(QLocale());
     field->setValidator(validator);
-    field->setToolTip(rangeTip(boundText(lowCelsius), boundText(highCelsius)));
+    field->setToolTip(rangeTip(shownEnd(shownTemperature(lowCelsius), true),
+                               shownEnd(shownTemperature(highCelsius), false)));
 }
 
 } // namespace
@@ -173,8 +203,7 @@ void RuleSettingDialog::initUi()
     distance->setLocale(QLocale());
     m_pDistanceEdit->setValidator(distance);
     m_pDistanceEdit->setUnitText(lengthUnitText(lengthUnit));
-    m_pDistanceEdit->setToolTip(rangeTip(localeDoubleText(0, 'f', 1),
-                                         localeDoubleText(convertLength(10000, 0, lengthUnit), 'f', 1)));
+    m_pDistanceEdit->setToolTip(rangeTip(shownEnd(0, true), shownEnd(convertLength(10000, 0, lengthUnit), false)));
 
     setTemperatureLimits(m_pRefTempEdit, -100, 1000, 1);
     m_pRefTempEdit->setUnitText(tempText);
@@ -244,33 +273,21 @@ void RuleSettingDialog::initRuleParam(int takedId, int ruleId)
         setRowVisible(m_pHumidityEdit, true);
     }
 
-    const int tempUnit = tempUnitNow();
-    auto shown = [tempUnit](double celsius) {
-        return localeDoubleText(convertTemperature(celsius, 0, tempUnit, false), 'f', 1);
-    };
-    m_pTempRangeEdit->setText(shown(parameters.rangeLow) + QLatin1Char('~') + shown(parameters.rangeHigh));
+    showPicture(picture);
 
     m_pEmissivityComboBox->lineEdit()->setText(localeFloatText(settings.emissivity, 'f', 2));
     m_pDistanceEdit->setText(localeDoubleText(convertLength(settings.distance, 0, lengthUnitNow()), 'f', 1));
-    m_pRefTempEdit->setText(shown(settings.reflectedTemperature));
+    m_pRefTempEdit->setText(temperatureText(settings.reflectedTemperature));
     if (ruleId == 0) {
-        m_pEnviroTempEdit->setText(shown(parameters.ambientTemperature));
+        m_pEnviroTempEdit->setText(temperatureText(parameters.ambientTemperature));
         m_pHumidityEdit->setText(localeDoubleText(parameters.humidity, 'f', 0));
-    }
-    if (picture->pictureType() == 3) {
-        m_pThresholdEdit->setToolTip(rangeTip(shown(parameters.rangeLow), shown(parameters.rangeHigh)));
-    } else {
-        // The camera measured with its own parameters.
-        for (QWidget *field : std::initializer_list<QWidget *>{m_pEmissivityComboBox, m_pDistanceEdit, m_pRefTempEdit,
-                                                               m_pEnviroTempEdit, m_pHumidityEdit})
-            field->setEnabled(false);
     }
 
     m_storedAlarmMode = settings.alarmMode;
     const int entry = m_pAlarmTypeCob->findData(settings.alarmMode);
     m_pAlarmTypeCob->setCurrentIndex(entry);
     setRowVisible(m_pThresholdEdit, entry != 0);
-    m_pThresholdEdit->setText(shown(settings.alarmThreshold));
+    m_pThresholdEdit->setText(temperatureText(settings.alarmThreshold));
 
     const QLineEdit *emissivity = m_pEmissivityComboBox->lineEdit();
     m_filled.fill(emissivity, emissivity->text(), settings.emissivity);
@@ -283,11 +300,74 @@ void RuleSettingDialog::initRuleParam(int takedId, int ruleId)
     }
 }
 
-double RuleSettingDialog::shownNumber(const QLineEdit *field, double (*shown)(double)) const
+void RuleSettingDialog::showPicture(IRTakedMaterial *picture)
 {
-    const QString text = field->text();
-    const double typed = double(QLocale().toFloat(text));
-    return m_filled.isEdited(field, text) ? typed : shown(m_filled.valueOf(field, text, typed));
+    const MeasureParameters parameters = picture->getMeasureParameters();
+    const QString low = shownEnd(shownTemperature(parameters.rangeLow), true);
+    const QString high = shownEnd(shownTemperature(parameters.rangeHigh), false);
+    m_pTempRangeEdit->setText(low + QLatin1Char('~') + high);
+    if (picture->pictureType() == 3) {
+        m_pThresholdEdit->setToolTip(rangeTip(low, high));
+    } else {
+        // The camera measured with its own parameters.
+        for (QWidget *field : std::initializer_list<QWidget *>{m_pEmissivityComboBox, m_pDistanceEdit, m_pRefTempEdit,
+                                                               m_pEnviroTempEdit, m_pHumidityEdit})
+            field->setEnabled(false);
+    }
+}
+
+void RuleSettingDialog::initSeveralRules(int takedId, const std::vector<int> &ruleIds)
+{
+    IRTakedMaterial *picture = dialogPictureOf(takedId);
+    if (!picture)
+        return;
+    m_takedId = takedId;
+    m_ruleId = -1;
+    m_severalRules = true;
+    const QSignalBlocker emissivityBlock(m_pEmissivityComboBox);
+    const QSignalBlocker alarmBlock(m_pAlarmTypeCob);
+
+    // One name for several rules would make them one rule in the library's
+    // rows: the field only lists the names, each rule keeps its own.
+    QStringList names;
+    for (int id : ruleIds) {
+        if (Rule *rule = picture->rule(id))
+            names << QString::fromStdString(rule->getSettings().name);
+    }
+    m_pRuleNameEdit->setMaxLength(32767);
+    m_pRuleNameEdit->setText(names.join(QStringLiteral(", ")));
+    m_pRuleNameEdit->setReadOnly(true);
+    setRowVisible(m_pEnviroTempEdit, false);
+    setRowVisible(m_pHumidityEdit, false);
+    showPicture(picture);
+    m_pAlarmTypeCob->setCurrentIndex(-1);
+    setRowVisible(m_pThresholdEdit, false);
+    // Left empty, a field stands for each rule's own value.
+    for (const QLineEdit *field : {m_pEmissivityComboBox->lineEdit(), static_cast<QLineEdit *>(m_pDistanceEdit),
+                                   static_cast<QLineEdit *>(m_pRefTempEdit),
+                                   static_cast<QLineEdit *>(m_pThresholdEdit)})
+        m_filled.fill(field, QString(), 0);
+}
+
+std::pair<double, double> RuleSettingDialog::limitsOf(const QLineEdit *field) const
+{
+    if (field == m_pEmissivityComboBox->lineEdit())
+        return {0.01, 1.0};
+    if (field == m_pDistanceEdit)
+        return {0, 10000};
+    if (field == m_pRefTempEdit)
+        return {-100, 1000};
+    if (field == m_pEnviroTempEdit)
+        return {-100, 100};
+    if (field == m_pHumidityEdit)
+        return {0, 100};
+    // The threshold: an offline picture's alarm lies in its measuring range.
+    IRTakedMaterial *picture = dialogPictureOf(m_takedId);
+    if (picture && picture->pictureType() == 3) {
+        const MeasureParameters parameters = picture->getMeasureParameters();
+        return {parameters.rangeLow, parameters.rangeHigh};
+    }
+    return {-100, 1000};
 }
 
 double RuleSettingDialog::storedNumber(const QLineEdit *field, double (*stored)(double)) const
@@ -298,9 +378,9 @@ double RuleSettingDialog::storedNumber(const QLineEdit *field, double (*stored)(
 
 RuleParam RuleSettingDialog::getRuleParam() const
 {
-    auto same = [](double value) { return value; };
-    auto celsius = [](double shown) { return convertTemperature(shown, tempUnitNow(), 0, false); };
-    auto metres = [](double shown) { return convertLength(shown, lengthUnitNow(), 0); };
+    auto same = sameValue;
+    auto celsius = celsiusOf;
+    auto metres = metresOf;
     RuleParam param;
     param.name = m_pRuleNameEdit->text().trimmed();
     const QList<QGraphicsItem *> selected = m_scene->selectedItems();
@@ -314,6 +394,31 @@ RuleParam RuleSettingDialog::getRuleParam() const
     param.alarmMode = m_pAlarmTypeCob->currentIndex() < 0 ? m_storedAlarmMode : m_pAlarmTypeCob->currentData().toInt();
     param.alarmThreshold = float(storedNumber(m_pThresholdEdit, celsius));
     return param;
+}
+
+RuleSettings RuleSettingDialog::appliedTo(const RuleSettings &stored) const
+{
+    RuleSettings settings = stored;
+    if (!m_severalRules)
+        settings.name = m_pRuleNameEdit->text().trimmed().toStdString();
+    // No swatch chosen (a colour outside the palette, or several rules):
+    // each rule keeps its own.
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    if (!selected.isEmpty())
+        settings.colour = std::int32_t(selected.last()->data(ColorItem::ColorDataKey).toUInt());
+    auto apply = [this](float &value, const QLineEdit *field, double (*convert)(double)) {
+        if (m_filled.isEdited(field, field->text()))
+            value = float(storedNumber(field, convert));
+    };
+    apply(settings.emissivity, m_pEmissivityComboBox->lineEdit(), sameValue);
+    apply(settings.distance, m_pDistanceEdit, metresOf);
+    apply(settings.reflectedTemperature, m_pRefTempEdit, celsiusOf);
+    // No entry current: unchosen for several rules, or a mode without an
+    // entry (difference alarms).
+    if (m_pAlarmTypeCob->currentIndex() >= 0)
+        settings.alarmMode = m_pAlarmTypeCob->currentData().toInt();
+    apply(settings.alarmThreshold, m_pThresholdEdit, celsiusOf);
+    return settings;
 }
 
 void RuleSettingDialog::onEmissivitySelected(int index)

@@ -1,11 +1,15 @@
 #ifndef APP_UI_MATERIALTAKEDANALYZE_DIALOGS_RULESETTINGDIALOG_H
 #define APP_UI_MATERIALTAKEDANALYZE_DIALOGS_RULESETTINGDIALOG_H
 
+#include "app/control/takedMaterial/RuleSettings.h"
 #include "app/ui/MaterialTakedAnalyze/FilledFields.h"
 #include "app/ui/MaterialTakedAnalyze/dialogs/RuleParam.h"
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
 
 #include <QHash>
+
+#include <utility>
+#include <vector>
 
 class QGraphicsScene;
 class QGraphicsView;
@@ -19,6 +23,7 @@ class CLineEdit;
 
 namespace Ovrana {
 
+class IRTakedMaterial;
 class LineEditWithText;
 
 // Edits one measurement rule of an opened picture, or with rule 0 the
@@ -31,7 +36,13 @@ public:
     explicit RuleSettingDialog(QWidget *parent = nullptr);
 
     void initRuleParam(int takedId, int ruleId);
+    // Fills the dialog for several rules at once: each keeps its name, and
+    // a field left empty or an alarm type left unchosen keeps each rule's own.
+    void initSeveralRules(int takedId, const std::vector<int> &ruleIds);
     RuleParam getRuleParam() const;
+    // `stored` (a rule's settings) with what the user typed or chose
+    // written over it.
+    RuleSettings appliedTo(const RuleSettings &stored) const;
     void accept() override;
     bool checkRuleParam();
 
@@ -48,13 +59,16 @@ private:
     void initUi();
     QLabel *rowLabel(QWidget *field) const;
     void setRowVisible(QWidget *field, bool visible);
-    // Empty text or a value outside [low, high]: the message at the field.
-    // `shown` converts the stored value of a field left as it was filled
-    // into the unit the limits are in.
-    bool checkRange(QLineEdit *field, double low, double high, double (*shown)(double));
-    // The field's number in the display unit: the stored value converted by
-    // `shown` while the user has not changed it, else the typed text.
-    double shownNumber(const QLineEdit *field, double (*shown)(double)) const;
+    // The measuring range, and the fields a camera picture keeps as taken.
+    void showPicture(IRTakedMaterial *picture);
+    // The limits of a number field in the stored unit (Celsius, metres).
+    std::pair<double, double> limitsOf(const QLineEdit *field) const;
+    // Empty text, or a number outside the field's limits converted by
+    // `shown`: the message at the field. A field left as it was filled is
+    // judged by its text against the limits written with `decimals`; left
+    // empty, it is no value and passes. An emptied field is refused, or read
+    // as 0 with `emptyReadsZero`.
+    bool checkRange(QLineEdit *field, double (*shown)(double), int decimals, bool emptyReadsZero = false);
     // The field's value in the stored unit: the stored value while the user
     // has not changed it, else the typed text converted by `stored`.
     double storedNumber(const QLineEdit *field, double (*stored)(double)) const;
@@ -65,6 +79,7 @@ private:
     int m_takedId = -1;
     int m_ruleId = -1;
     int m_storedAlarmMode = 0;
+    bool m_severalRules = false;
     TesselControl::CLineEdit *m_pRuleNameEdit = nullptr;
     QGraphicsView *graphicsView = nullptr;
     QGraphicsScene *m_scene = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/tesselcontrol/CBaseComboBox.h"
 #include "platform/tesselcontrol/CLineEdit.h"
 #include "senv/svc/settings/InternationalSetting.h"
+#include "senv/svc/util/LocaleText.h"
 #include "senv/svc/util/UnitConversion.h"
 
 #include <QLocale>
@@ -27,13 +28,35 @@ void RuleSettingDialog::refuse(QWidget *field, const QString &message)
     QToolTip::showText(field->mapToGlobal(QPoint(0, 15)), message, field);
 }
 
-bool RuleSettingDialog::checkRange(QLineEdit *field, double low, double high, double (*shown)(double))
+bool RuleSettingDialog::checkRange(QLineEdit *field, double (*shown)(double), int decimals, bool emptyReadsZero)
 {
-    if (field->text().isEmpty()) {
-        refuse(field, tr("CannotBeEmpty"));
-        return false;
+    const QString text = field->text();
+    if (text.isEmpty()) {
+        if (!m_filled.isEdited(field, text))
+            return true;
+        if (!emptyReadsZero) {
+            refuse(field, tr("CannotBeEmpty"));
+            return false;
+        }
     }
-    const double value = shownNumber(field, shown);
+    // A typed number must lie within the limits; a value the user left as
+    // it was filled is judged by what it shows, against the limits shown
+    // the same way: it was stored within them up to a conversion's rounding
+    // (212 degrees Fahrenheit is 100.00008 Celsius), and the dialog never
+    // refuses a value it shows itself.
+    const QLocale locale;
+    const std::pair<double, double> limits = limitsOf(field);
+    double value = double(locale.toFloat(text));
+    double low = shown(limits.first) - 0.00001;
+    double high = shown(limits.second) + 0.00001;
+    if (!m_filled.isEdited(field, text)) {
+        const auto asShown = [&](double stored) {
+            return locale.toDouble(localeDoubleText(shown(stored), 'f', decimals));
+        };
+        value = locale.toDouble(text);
+        low = asShown(limits.first);
+        high = asShown(limits.second);
+    }
     if (value < low || value > high) {
         refuse(field, tr("ParameterOutOfRange"));
         return false;
@@ -43,13 +66,14 @@ bool RuleSettingDialog::checkRange(QLineEdit *field, double low, double high, do
 
 bool RuleSettingDialog::checkRuleParam()
 {
+    // Several rules keep their own names.
     const QString name = m_pRuleNameEdit->text();
-    if (name.isEmpty()) {
+    if (!m_severalRules && name.isEmpty()) {
         refuse(m_pRuleNameEdit, tr("CannotBeEmpty"));
         return false;
     }
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
+    if (!m_severalRules && trimmed.isEmpty()) {
         refuse(m_pRuleNameEdit, tr("IllegalSpace5OHVM57N"));
         return false;
     }
@@ -71,8 +95,6 @@ bool RuleSettingDialog::checkRuleParam()
         }
     }
 
-    // A field the user left as it was filled is checked as the value it
-    // stands for, not as its rounded text.
     double (*shown)(double) = [](double celsius) {
         return convertTemperature(celsius, 0, InternationalSetting().tempUnit(), false);
     };
@@ -80,43 +102,22 @@ bool RuleSettingDialog::checkRuleParam()
         return convertLength(metres, 0, InternationalSetting().lengthUnit());
     };
     double (*same)(double) = [](double value) { return value; };
+    // An emptied threshold reads as 0.
     const bool alarmOn = m_pAlarmTypeCob->currentData().toInt() != 0;
-    if (picture->pictureType() != 3) {
-        if (alarmOn) {
-            const double t = shownNumber(m_pThresholdEdit, shown);
-            if (t < shown(-100) || t > shown(1000)) {
-                refuse(m_pThresholdEdit, tr("ParameterOutOfRange"));
-                return false;
-            }
-        }
-        return true;
-    }
+    if (picture->pictureType() != 3)
+        return !alarmOn || checkRange(m_pThresholdEdit, shown, 1, true);
 
-    QLineEdit *emissivity = m_pEmissivityComboBox->lineEdit();
-    if (emissivity->text().isEmpty()) {
-        refuse(emissivity, tr("CannotBeEmpty"));
+    if (!checkRange(m_pEmissivityComboBox->lineEdit(), same, 2))
         return false;
-    }
-    const float e = float(shownNumber(emissivity, same));
-    if (e < 0.01f || e > 1.0f) {
-        refuse(emissivity, tr("ParameterOutOfRange"));
+    if (!checkRange(m_pDistanceEdit, shownLength, 1))
         return false;
-    }
-    if (!checkRange(m_pDistanceEdit, shownLength(0), shownLength(10000), shownLength))
+    if (!checkRange(m_pRefTempEdit, shown, 1))
         return false;
-    if (!checkRange(m_pRefTempEdit, shown(-100), shown(1000), shown))
+    if (alarmOn && !checkRange(m_pThresholdEdit, shown, 1, true))
         return false;
-    if (alarmOn) {
-        const MeasureParameters parameters = picture->getMeasureParameters();
-        const double t = shownNumber(m_pThresholdEdit, shown);
-        if (shown(parameters.rangeLow) - t > 0.00001 || t - shown(parameters.rangeHigh) > 0.00001) {
-            refuse(m_pThresholdEdit, tr("ParameterOutOfRange"));
-            return false;
-        }
-    }
     if (m_ruleId != 0)
         return true;
-    if (!checkRange(m_pEnviroTempEdit, shown(-100), shown(100), shown))
+    if (!checkRange(m_pEnviroTempEdit, shown, 1))
         return false;
     if (m_pHumidityEdit->text().isEmpty()) {
         refuse(m_pHumidityEdit, tr("CannotBeEmpty"));

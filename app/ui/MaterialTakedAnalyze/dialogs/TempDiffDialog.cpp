@@ -93,8 +93,10 @@ TempDiffDialog::TempDiffDialog(int takedId, QWidget *parent, int ruleId)
         m_validator->setLocale(QLocale());
         m_validator->setDecimals(1);
         const MeasureParameters parameters = picture->getMeasureParameters();
-        const double low = convertTemperature(parameters.rangeLow, 0, m_tempUnit, false);
-        const double high = convertTemperature(parameters.rangeHigh, 0, m_tempUnit, false);
+        // The ends rounded inward to the shown tenth: the tip shows what the
+        // field takes, and a typed end lies within the range.
+        const double low = inwardBound(convertTemperature(parameters.rangeLow, 0, m_tempUnit, false), 1, true);
+        const double high = inwardBound(convertTemperature(parameters.rangeHigh, 0, m_tempUnit, false), 1, false);
         m_validator->setRange(low, high, 1);
         const QString unit = temperatureUnitText(m_tempUnit);
         const QString tip = QStringLiteral("%1%3-%2%3")
@@ -123,6 +125,7 @@ TempDiffDialog::TempDiffDialog(int takedId, QWidget *parent, int ruleId)
                     operand.constant->show();
                     operand.constant->setText(localeDoubleText(
                         convertTemperature(sides[i].constant, 0, m_tempUnit, false), 'f', 1));
+                    m_filled.fill(operand.constant, operand.constant->text(), sides[i].constant);
                 } else {
                     operand.statistic->show();
                     operand.statistic->setCurrentIndex(operand.statistic->findData(sides[i].statistic));
@@ -235,8 +238,9 @@ void TempDiffDialog::fillStatistics(TesselControl::CBaseComboBox *box)
 float TempDiffDialog::constantCelsius(const LineEditWithText *field) const
 {
     // Unparseable text reads 0.
-    const float shown = QLocale().toFloat(field->text());
-    return float(convertTemperature(shown, m_tempUnit, 0, false));
+    const QString text = field->text();
+    const float shown = QLocale().toFloat(text);
+    return float(m_filled.valueOf(field, text, convertTemperature(shown, m_tempUnit, 0, false)));
 }
 
 ArithmeticRuleSettings TempDiffDialog::getTempDiffRule()

@@ -3,6 +3,7 @@
 
 #include "app/control/takedMaterial/ArithmeticRuleResult.h"
 #include "app/control/takedMaterial/ArithmeticRuleSettings.h"
+#include "app/ui/MaterialTakedAnalyze/FilledFields.h"
 #include "platform/tesselcontrol/CBaseDialogWithBottom.h"
 
 #include <map>
@@ -74,6 +75,9 @@ private:
     TesselControl::CLineEdit *m_nameEdit = nullptr;
     LineEditWithText *m_resultEdit = nullptr;
     TempDiffDoubleValidator *m_validator = nullptr;
+    // The constants of an edited rule as filled: left so, they keep the
+    // stored value rather than their rounded, converted text.
+    FilledFields m_filled;
 };
 
 } // namespace Ovrana

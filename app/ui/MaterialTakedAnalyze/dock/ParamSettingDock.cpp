@@ -327,22 +327,25 @@ void ParamSettingDock::connectSignals()
 void ParamSettingDock::setTemperatureRange(QDoubleSpinBox *field, double lowCelsius, double highCelsius,
                                            int tempUnit)
 {
-    const float low = float(convertTemperature(lowCelsius, 0, tempUnit, false));
-    const float high = float(convertTemperature(highCelsius, 0, tempUnit, false));
-    field->setToolTip(rangeTip(localeFloatText(low, 'f', 1), localeFloatText(high, 'f', 1)));
+    setShownRange(field, convertTemperature(lowCelsius, 0, tempUnit, false),
+                  convertTemperature(highCelsius, 0, tempUnit, false));
+}
+
+void ParamSettingDock::setShownRange(QDoubleSpinBox *field, double low, double high)
+{
+    // The spin box would round its limits to the nearest shown step, maybe
+    // outward (233.15 K to 233.1), and take a value beyond the limit.
+    const double shownLow = inwardBound(low, field->decimals(), true);
+    const double shownHigh = inwardBound(high, field->decimals(), false);
+    field->setToolTip(rangeTip(localeDoubleText(shownLow, 'f', 1), localeDoubleText(shownHigh, 'f', 1)));
     field->setLocale(QLocale());
-    field->setMinimum(double(low));
-    field->setMaximum(double(high));
+    field->setMinimum(shownLow);
+    field->setMaximum(shownHigh);
 }
 
 void ParamSettingDock::setDistanceRange(int lengthUnit)
 {
-    const float low = float(convertLength(0, 0, lengthUnit));
-    const float high = float(convertLength(10000, 0, lengthUnit));
-    DistanceDoubleSpinBox->setToolTip(rangeTip(localeFloatText(low, 'f', 1), localeFloatText(high, 'f', 1)));
-    DistanceDoubleSpinBox->setLocale(QLocale());
-    DistanceDoubleSpinBox->setMinimum(double(low));
-    DistanceDoubleSpinBox->setMaximum(double(high));
+    setShownRange(DistanceDoubleSpinBox, convertLength(0, 0, lengthUnit), convertLength(10000, 0, lengthUnit));
 }
 
 QList<QWidget *> ParamSettingDock::formWidgets() const
@@ -517,9 +520,7 @@ void ParamSettingDock::fillRule(IRTakedMaterial *picture, Rule *rule)
         AlarmThredDoubleSpinBox->hide();
     } else {
         AlarmThresholdLabel->show();
-        AlarmThredDoubleSpinBox->setToolTip(rangeTip(localeDoubleText(low, 'f', 1), localeDoubleText(high, 'f', 1)));
-        AlarmThredDoubleSpinBox->setMinimum(low);
-        AlarmThredDoubleSpinBox->setMaximum(high);
+        setShownRange(AlarmThredDoubleSpinBox, low, high);
         AlarmThredDoubleSpinBox->show();
     }
     AlarmThredDoubleSpinBox->setValue(convertTemperature(double(settings.alarmThreshold), 0, tempUnit, false));

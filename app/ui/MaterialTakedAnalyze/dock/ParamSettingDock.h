@@ -86,6 +86,9 @@ private:
     void connectSignals();
     void setTemperatureRange(QDoubleSpinBox *field, double lowCelsius, double highCelsius, int tempUnit);
     void setDistanceRange(int lengthUnit);
+    // Limits in the shown unit, rounded inward to the field's decimals; the
+    // tooltip shows them.
+    void setShownRange(QDoubleSpinBox *field, double low, double high);
     QList<QWidget *> formWidgets() const;
     QList<QWidget *> filledWidgets() const;
     void fillRule(IRTakedMaterial *picture, Rule *rule);

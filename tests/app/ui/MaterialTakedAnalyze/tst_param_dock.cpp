@@ -197,8 +197,8 @@ void ParamDockTest::alarmThresholdRow_data()
     QTest::newRow("disabled alarm") << 0 << 1 << false << QString() << 0.0 << 0.0 << 0.0;
     QTest::newRow("celsius") << 0 << 5 << true << "-20.0~150.0" << -20.0 << 150.0 << 30.0;
     QTest::newRow("fahrenheit") << 2 << 5 << true << "-4.0~302.0" << -4.0 << 302.0 << 86.0;
-    // -20 + 273.15 falls just below 253.15 in doubles.
-    QTest::newRow("kelvin") << 1 << 0 << true << "253.1~423.1" << 253.1 << 423.1 << 318.1;
+    // -20 + 273.15 is 253.15: the lower end rounds up, into the range.
+    QTest::newRow("kelvin") << 1 << 0 << true << "253.2~423.1" << 253.2 << 423.1 << 318.1;
 }
 
 void ParamDockTest::alarmThresholdRow()
@@ -262,23 +262,23 @@ void ParamDockTest::bounds_data()
         const char *how = later ? " after a unit change" : " at construction";
         auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(name) + how)); };
         row("ambient celsius") << 0 << 0 << later << "EnvTempDoubleSpinBox" << "-100.0~100.0" << -100.0 << 100.0 << c << QString();
-        row("ambient kelvin") << 1 << 0 << later << "EnvTempDoubleSpinBox" << "173.1~373.1" << 173.1 << 373.1 << k << QString();
+        row("ambient kelvin") << 1 << 0 << later << "EnvTempDoubleSpinBox" << "173.2~373.1" << 173.2 << 373.1 << k << QString();
         row("ambient fahrenheit") << 2 << 0 << later << "EnvTempDoubleSpinBox" << "-148.0~212.0" << -148.0 << 212.0
                                   << f << QString();
-        row("reflected kelvin") << 1 << 0 << later << "ReflectTempDoubleSpinBox" << "173.1~1273.2" << 173.1 << 1273.2
+        row("reflected kelvin") << 1 << 0 << later << "ReflectTempDoubleSpinBox" << "173.2~1273.1" << 173.2 << 1273.1
                                 << k << QString();
         row("reflected fahrenheit") << 2 << 0 << later << "ReflectTempDoubleSpinBox" << "-148.0~1832.0" << -148.0
                                     << 1832.0 << f << QString();
         row("threshold fahrenheit") << 2 << 0 << later << "AlarmThredDoubleSpinBox" << "-148.0~1832.0" << -148.0
                                     << 1832.0 << f << QString();
         row("distance metres") << 0 << 0 << later << "DistanceDoubleSpinBox" << "0.0~10000.0" << 0.0 << 10000.0 << m << QString();
-        row("distance feet") << 0 << 1 << later << "DistanceDoubleSpinBox" << "0.0~32808.4" << 0.0 << 32808.4 << ft << QString();
+        row("distance feet") << 0 << 1 << later << "DistanceDoubleSpinBox" << "0.0~32808.3" << 0.0 << 32808.3 << ft << QString();
     }
     QTest::newRow("humidity") << 2 << 1 << false << "EnvHumiDoubleSpinBox" << "0~100" << 0.0 << 100.0 << "%" << QString();
     QTest::newRow("reflected fahrenheit, english locale")
         << 2 << 0 << false << "ReflectTempDoubleSpinBox" << "-148.0~1,832.0" << -148.0 << 1832.0 << f << "en_US";
     QTest::newRow("distance feet, german locale")
-        << 0 << 1 << false << "DistanceDoubleSpinBox" << "0,0~32.808,4" << 0.0 << 32808.4 << ft << "de_DE";
+        << 0 << 1 << false << "DistanceDoubleSpinBox" << "0,0~32.808,3" << 0.0 << 32808.3 << ft << "de_DE";
 }
 
 void ParamDockTest::bounds()

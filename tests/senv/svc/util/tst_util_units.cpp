@@ -28,6 +28,8 @@ private slots:
     void roundedDifferenceFollowsDisplayedValues_data();
     void roundedDifferenceFollowsDisplayedValues();
     void uncomputedValuesReadDashes();
+    void inwardBoundStaysInside_data();
+    void inwardBoundStaysInside();
 };
 
 void UtilUnitsTest::cleanup()
@@ -212,6 +214,37 @@ void UtilUnitsTest::roundedDifferenceFollowsDisplayedValues()
     QLocale::setDefault(QLocale(locale));
     const float difference = Ovrana::roundedDifference(a, b, 'f', precision);
     QVERIFY2(qAbs(difference - expected) < 1e-3f, qPrintable(QString::number(double(difference))));
+}
+
+// A limit converted into a unit and shown to a tenth: 233.15 K would show
+// as 233.1, below the limit; rounded inward it is 233.2.
+void UtilUnitsTest::inwardBoundStaysInside_data()
+{
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<bool>("isLower");
+    QTest::addColumn<double>("shown");
+    const auto kelvin = [](double celsius) { return Ovrana::convertTemperature(celsius, 0, 1, false); };
+    const auto fahrenheit = [](double celsius) { return Ovrana::convertTemperature(celsius, 0, 2, false); };
+    QTest::newRow("-100 C in K, lower") << kelvin(-100) << true << 173.2;
+    QTest::newRow("-40 C in K, lower") << kelvin(-40) << true << 233.2;
+    QTest::newRow("100 C in K, upper") << kelvin(100) << false << 373.1;
+    QTest::newRow("1000 C in K, upper") << kelvin(1000) << false << 1273.1;
+    QTest::newRow("-100 C in F, lower") << fahrenheit(-100) << true << -148.0;
+    QTest::newRow("100 C in F, upper") << fahrenheit(100) << false << 212.0;
+    QTest::newRow("1000 C in F, upper") << fahrenheit(1000) << false << 1832.0;
+    QTest::newRow("10000 m in feet, upper") << Ovrana::convertLength(10000, 0, 1) << false << 32808.3;
+    QTest::newRow("a tenth already, lower") << -20.1 << true << -20.1;
+    QTest::newRow("negative, upper") << -20.15 << false << -20.2;
+}
+
+void UtilUnitsTest::inwardBoundStaysInside()
+{
+    QFETCH(double, limit);
+    QFETCH(bool, isLower);
+    QFETCH(double, shown);
+    const double bound = Ovrana::inwardBound(limit, 1, isLower);
+    QCOMPARE(Ovrana::localeDoubleText(bound, 'f', 1), Ovrana::localeDoubleText(shown, 'f', 1));
+    QVERIFY(isLower ? bound >= limit - 1e-9 : bound <= limit + 1e-9);
 }
 
 QTEST_GUILESS_MAIN(UtilUnitsTest)

@@ -378,9 +378,11 @@ void TestWorkAreaFeatures::settingTwoRules()
     RuleParam defaults;
     answerWith<RuleSettingDialog>([&](RuleSettingDialog *dialog) {
         defaults = dialog->getRuleParam();
-        // Not filled from a rule: the user types every value.
-        QCOMPARE(dialog->findChild<QLineEdit *>("m_pRuleNameEdit")->text(), QString());
-        dialog->findChild<QLineEdit *>("m_pRuleNameEdit")->setText("Both");
+        // Not filled from a rule: the user types the values to give both.
+        // One name for both is not offered; the field lists theirs.
+        QLineEdit *name = dialog->findChild<QLineEdit *>("m_pRuleNameEdit");
+        QVERIFY(name->isReadOnly());
+        QVERIFY(name->text().contains("P1") && name->text().contains("P2"));
         dialog->findChild<TesselControl::CBaseComboBox *>("m_pEmissivityComboBox")->lineEdit()->setText(
             QLocale().toString(0.8, 'f', 2));
         dialog->findChild<QLineEdit *>("m_pDistanceEdit")->setText(QLocale().toString(2.0, 'f', 1));
@@ -393,7 +395,7 @@ void TestWorkAreaFeatures::settingTwoRules()
     QCOMPARE(TesselControl::modalLog().size(), 1);
     for (int ruleId : {1, 2}) {
         const RuleSettings settings = picture->rule(ruleId)->getSettings();
-        QCOMPARE(settings.name, std::string("Both"));
+        QCOMPARE(settings.name, "P" + std::to_string(ruleId));
         QCOMPARE(settings.emissivity, 0.8f);
         QCOMPARE(settings.distance, 2.0f);
         QCOMPARE(settings.reflectedTemperature, 25.0f);
