@@ -186,7 +186,8 @@ bool FrameDeletedOpenPictureTest::chooseFromPictureMenu(int id, QAction *entry)
     m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
     library()->listModel()->setCheckStates(Qt::Unchecked, library()->listModel()->checkedMaterialIds());
     library()->listModel()->setCheckStates(Qt::Checked, {id});
-    if (!entry || !entry->isEnabled())
+    // The commands follow the ticks once their burst is over.
+    if (!entry || !QTest::qWaitFor([&] { return entry->isEnabled() && groupOf(id); }, 10000))
         return false;
     const QMenu *shown = choosePictureMenuEntry(library(), id, entry);
     return shown && shown->actions().contains(entry);
@@ -252,7 +253,8 @@ void FrameDeletedOpenPictureTest::deletedPictureLeavesItsIdBehind()
         Collection *trash = findCollectionManager()->getTrashCollection();
         QTRY_COMPARE(library()->listModel()->currentCollection(), trash);
         QTRY_COMPARE(trash->getMaterialIds(), std::vector<int>{deleted});
-        QTRY_VERIFY(library()->toolBar()->ClearnButton->isVisible());
+        // Offered once the trash's pictures show.
+        QTRY_VERIFY(library()->toolBar()->ClearnButton->isVisible() && library()->toolBar()->ClearnButton->isEnabled());
         QTest::mouseClick(library()->toolBar()->ClearnButton, Qt::LeftButton);
         question = text("TheRecycleBinWillBeEnkJXwxsf");
     } else {

@@ -159,7 +159,7 @@ void TestDbPictures::deletedIdsAreNeverGivenAgain()
     QFETCH(QString, next);
     QFETCH(bool, earlierDatabase);
     if (earlierDatabase) {
-        QVERIFY(m_fixture.sql(QStringLiteral("DROP TABLE material_id_mark")));
+        QVERIFY(m_fixture.sql(QStringLiteral("DROP TABLE IF EXISTS material_id_mark")));
         QVERIFY(m_fixture.addPictures(3));
     } else {
         std::vector<int> ids;
