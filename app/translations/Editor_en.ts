@@ -1782,6 +1782,13 @@ Choose another name and try again.</translation>
 <context>
     <name>Ovrana::MaterialsMgmt</name>
     <message numerus="yes">
+        <source>OpenWithUnsavedChanges%1</source>
+        <translation>
+            <numerusform>%1 is open in the analysis with unsaved changes; deleting it closes it without saving them.</numerusform>
+            <numerusform>%n pictures are open in the analysis with unsaved changes (%1); deleting them closes them without saving.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>PicturesCouldNotBeCopied</source>
         <translation>
             <numerusform>%n picture could not be copied into the library folder and was not imported: %1</numerusform>

@@ -19,6 +19,13 @@ CREATE TABLE materials (
     modify_time TEXT DEFAULT (datetime('now', 'localtime'))
 );
 
+-- The largest picture id the library ever gave: the id of a deleted picture
+-- is never given to another one. Databases of earlier programs get it with
+-- their first new picture.
+CREATE TABLE material_id_mark (
+    largest_given INTEGER
+);
+
 CREATE TABLE collections (
     name TEXT,
     type INTEGER DEFAULT 5,

@@ -188,6 +188,32 @@ std::vector<SqlStatement> remanentInfoStatements(const std::vector<const Materia
     return statements;
 }
 
+// The mark of the largest picture id given; a database of an earlier
+// program gets the table with its first new picture.
+const char kIdMarkTable[] = "material_id_mark";
+
+SqlStatement createIdMark()
+{
+    return SqlStatement("CREATE TABLE IF NOT EXISTS material_id_mark (largest_given INTEGER)");
+}
+
+void appendIdMark(std::vector<SqlStatement> &statements, int largest)
+{
+    statements.emplace_back("DELETE FROM material_id_mark");
+    SqlStatement mark("INSERT INTO material_id_mark (largest_given) VALUES (?)");
+    mark.bindInt(largest);
+    statements.push_back(std::move(mark));
+}
+
+// Rule rows naming ids above `largest` belong to no picture; a new picture
+// must not take them over.
+SqlStatement dropRuleRowsAbove(int largest)
+{
+    SqlStatement orphans("DELETE FROM material_extend_data WHERE materials_rowid > ?");
+    orphans.bindInt(largest);
+    return orphans;
+}
+
 } // namespace
 
 QString fileMgmtDatabaseObjectName()
@@ -308,6 +334,35 @@ bool FileMgmtDatabase::selectLargestMaterialRowid(int &rowid)
     if (!query.isValid())
         return false;
     rowid = query.next() ? query.getInt(query.fieldIndex("rowid")) : 0;
+    return true;
+}
+
+bool FileMgmtDatabase::selectLargestGivenMaterialId(int &largest)
+{
+    if (!selectLargestMaterialRowid(largest))
+        return false;
+    SqlStatement exists("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ?");
+    exists.bindText("table").bindText(kIdMarkTable);
+    SelectQuery tables = m_connection.selectQuery(exists);
+    if (!tables.next())
+        return false;
+    if (tables.getInt(0) == 0)
+        return true;
+    SelectQuery mark = m_connection.selectQuery(SqlStatement("SELECT max(largest_given) FROM material_id_mark"));
+    if (!mark.isValid())
+        return false;
+    if (mark.next())
+        largest = std::max(largest, mark.getInt(0));
+    return true;
+}
+
+bool FileMgmtDatabase::appendLargestGivenMark(std::vector<SqlStatement> &statements)
+{
+    int largest = 0;
+    if (!selectLargestGivenMaterialId(largest))
+        return false;
+    statements.push_back(createIdMark());
+    appendIdMark(statements, largest);
     return true;
 }
 
@@ -460,26 +515,24 @@ bool FileMgmtDatabase::insertNewMaterials(std::vector<int> &ids, const std::vect
     if (!m_open || paths.empty())
         return false;
     int largest = 0;
-    if (!selectLargestMaterialRowid(largest))
+    if (!selectLargestGivenMaterialId(largest))
         return false;
 
-    std::vector<SqlStatement> statements = multiRowInserts(
-        "INSERT INTO materials (file_dir, is_reference)", 2, paths.size(),
-        [&](SqlStatement &statement, std::size_t i) { statement.bindText(paths[i]).bindBool(isReference); });
-    // Rule rows left by deleted pictures must not reach the new ones, which
-    // take the ids after the largest.
-    SqlStatement orphans("DELETE FROM material_extend_data WHERE materials_rowid > ?");
-    orphans.bindInt(largest);
-    statements.insert(statements.begin(), std::move(orphans));
+    // The ids are chosen here, after the largest ever given: the engine
+    // would give a deleted picture's id again.
+    std::vector<SqlStatement> statements{createIdMark(), dropRuleRowsAbove(largest)};
+    for (SqlStatement &insert : multiRowInserts("INSERT INTO materials (rowid, file_dir, is_reference)", 3,
+                                                paths.size(), [&](SqlStatement &statement, std::size_t i) {
+                                                    statement.bindInt(largest + 1 + int(i))
+                                                        .bindText(paths[i])
+                                                        .bindBool(isReference);
+                                                }))
+        statements.push_back(std::move(insert));
+    appendIdMark(statements, largest + int(paths.size()));
     if (!runInTransaction(statements, CommitLog::FailCommitFailed))
         return false;
-
-    int last = 0;
-    selectLastInsertRowid(last);
-    if (qint64(last) - largest != qint64(paths.size()))
-        qWarning() << "insertNewMaterials: ids" << largest + 1 << "to" << last << "for" << paths.size() << "paths";
-    for (int id = largest + 1; id <= last; ++id)
-        ids.push_back(id);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        ids.push_back(largest + 1 + int(i));
     return true;
 }
 
@@ -535,7 +588,8 @@ bool FileMgmtDatabase::deleteMaterials(const std::vector<int> &ids)
     if (!m_open || ids.empty())
         return false;
     std::vector<SqlStatement> statements;
-    statements.reserve(ids.size());
+    if (!appendLargestGivenMark(statements))
+        return false;
     for (int id : ids) {
         SqlStatement statement("DELETE FROM materials WHERE rowid = ?");
         statement.bindInt(id);
@@ -548,6 +602,9 @@ bool FileMgmtDatabase::deleteMaterial(int id)
 {
     if (!m_open)
         return false;
+    std::vector<SqlStatement> mark;
+    if (!appendLargestGivenMark(mark) || !runInTransaction(mark, CommitLog::None))
+        qWarning("deleteMaterial: the largest id given is not marked.");
     SqlStatement statement("DELETE FROM materials WHERE rowid = ?");
     statement.bindInt(id);
     return m_connection.exec(statement);
@@ -951,24 +1008,25 @@ bool FileMgmtDatabase::insertMaterial(int &id, const MaterialInfo &material)
     if (!m_open)
         return false;
     int largest = 0;
-    if (!selectLargestMaterialRowid(largest))
+    if (!selectLargestGivenMaterialId(largest))
         return false;
-    // As in insertNewMaterials: no rule rows of a deleted picture for the new one.
-    SqlStatement orphans("DELETE FROM material_extend_data WHERE materials_rowid > ?");
-    orphans.bindInt(largest);
-    m_connection.exec(orphans);
 
-    std::string sql = "INSERT INTO materials (file_dir";
+    // As in insertNewMaterials: an id never given before, and no rule rows
+    // of a deleted picture for the new one.
+    std::string sql = "INSERT INTO materials (rowid, file_dir";
     for (const char *column : kFactColumns)
         sql += std::string(", ") + column;
-    sql += ") VALUES (?, " + SqlStatement::placeholders(kFactColumnCount) + ')';
-    SqlStatement statement(sql);
-    statement.bindText(material.file_dir);
+    sql += ") VALUES (?, ?, " + SqlStatement::placeholders(kFactColumnCount) + ')';
+    SqlStatement insert(sql);
+    insert.bindInt(largest + 1).bindText(material.file_dir);
     for (int column = 0; column < kFactColumnCount; ++column)
-        bindFact(statement, material, column);
-    if (!m_connection.exec(statement))
+        bindFact(insert, material, column);
+    std::vector<SqlStatement> statements{createIdMark(), dropRuleRowsAbove(largest)};
+    statements.push_back(std::move(insert));
+    appendIdMark(statements, largest + 1);
+    if (!runInTransaction(statements, CommitLog::None))
         return false;
-    selectLastInsertRowid(id);
+    id = largest + 1;
     return true;
 }
 

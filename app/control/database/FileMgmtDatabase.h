@@ -58,7 +58,9 @@ public:
     bool setDatabaseVersion(int version);
     bool upgradeFrom10To11();
 
-    // Picture rows. New ids are appended to `ids` in path order.
+    // Picture rows. New ids are appended to `ids` in path order. A new
+    // picture's id is above every id the library ever gave, so that an id
+    // names one picture for the life of the library.
     bool insertNewMaterials(std::vector<int> &ids, const std::vector<std::string> &paths, bool isReference);
     // Every row, oldest shoot time first.
     bool getMaterials(std::vector<MaterialInfo> &materials);
@@ -122,6 +124,11 @@ private:
     bool writeVersionColumn(const char *column, const std::string &text);
     bool selectLastInsertRowid(int &id);
     bool selectLargestMaterialRowid(int &rowid);
+    // The largest picture id given so far: the mark or a row above it.
+    bool selectLargestGivenMaterialId(int &largest);
+    // Appends the statements that keep that id in the mark before rows go:
+    // a database of an earlier program has no mark that knows it yet.
+    bool appendLargestGivenMark(std::vector<Rowvane::SqlStatement> &statements);
     bool selectTime(const char *sql, const std::string *name, int id, qint64 &time);
 
     Rowvane::SqlDatabase m_connection;

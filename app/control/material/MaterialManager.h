@@ -163,6 +163,10 @@ public slots:
 signals:
     // The files of these pictures lie elsewhere now, their rows say where.
     void signalMaterialFilesMoved(const std::vector<int> &ids);
+    // These pictures leave the library for good, now: what is open of them
+    // goes with them. Their records are still at hand, their files may be
+    // gone already.
+    void signalMaterialsDeleting(const std::vector<int> &ids);
 
 private:
     struct FactSource

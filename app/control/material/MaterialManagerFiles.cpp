@@ -552,6 +552,7 @@ void MaterialManager::settleInterruptedLibraryMove(const std::vector<MaterialInf
 
 bool MaterialManager::deleteBatchMaterial(const IdList &ids)
 {
+    emit signalMaterialsDeleting(ids);
     for (int id : ids) {
         removeFromIdList(m_allIds, id);
         removeFromIdList(m_trashIds, id);

@@ -550,6 +550,10 @@ void MaterialInfoListModel::onMaterialAboutToBeRemoved(int id)
     leave(*material);
     disconnect(material, nullptr, this, nullptr);
     m_checkStates.erase(id);
+    // Its date key goes with it: a picture arriving later is grouped by its
+    // own date, never by a key kept for this one.
+    m_dayKeyCache.remove(id);
+    m_rowDayKeys.clear();
     emit signalMaterialAboutToRemove(id);
 }
 

@@ -119,8 +119,10 @@ void WorkAreaWidget::init(TabWindow *tabWindow)
         if (self)
             self->onMaterialRefreshed(unsigned(takedId));
     });
-    if (MaterialManager *library = findMaterialManager())
+    if (MaterialManager *library = findMaterialManager()) {
         connect(library, &MaterialManager::signalMaterialFilesMoved, this, &WorkAreaWidget::onLibraryFilesMoved);
+        connect(library, &MaterialManager::signalMaterialsDeleting, this, &WorkAreaWidget::onLibraryPicturesDeleting);
+    }
 
     if (InfraredDiagram *diagram = ui.m_pWorkWidget->infraredDiagram()) {
         diagram->setTextProvider([self](QPointF point, MeasureItem *item) {
@@ -231,6 +233,28 @@ void WorkAreaWidget::onLibraryFilesMoved(const std::vector<int> &materialIds)
                 item->followPictureFile(item->text());
         }
         onMaterialRefreshed(unsigned(takedId));
+    }
+}
+
+void WorkAreaWidget::onLibraryPicturesDeleting(const std::vector<int> &materialIds)
+{
+    TakedCollection *work = findWorkCollection();
+    if (!work)
+        return;
+    for (int materialId : materialIds) {
+        const int takedId = work->openedTakedIdOfLibraryPicture(materialId);
+        if (takedId == -1)
+            continue;
+        FileListItem *card = nullptr;
+        for (FileListItem *item : ui.m_pThumbnailWidget->items()) {
+            if (int(item->takedId()) == takedId)
+                card = item;
+        }
+        // The strip's removal lets the collection go of the picture.
+        if (card)
+            ui.m_pThumbnailWidget->removeItem(card);
+        else
+            work->releaseTakedMaterial(takedId);
     }
 }
 

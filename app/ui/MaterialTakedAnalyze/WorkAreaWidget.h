@@ -174,6 +174,10 @@ private:
     void onMaterialRefreshed(unsigned takedId);
     // Open library pictures whose files were moved go on in the moved files.
     void onLibraryFilesMoved(const std::vector<int> &materialIds);
+    // Open library pictures deleted for good close, unsaved changes and all:
+    // the delete's question named them. A card kept would name an id and a
+    // file that are no picture's any more.
+    void onLibraryPicturesDeleting(const std::vector<int> &materialIds);
     // The current picture when it is radiometric (type 2 or 3), else null.
     IRTakedMaterial *currentRadiometricPicture(int *takedId = nullptr) const;
     void setAnalysisActionsEnabled(bool enabled);

@@ -288,6 +288,9 @@ private:
     // Ticks can change without the ticked signal (a whole list set at once,
     // ticks put back); the states follow once the burst is over.
     void onListModelChecksChanged(const QVector<int> &roles);
+    // A delete-for-good question, with a note naming the pictures among
+    // `ids` open in the analysis with unsaved changes, which close unsaved.
+    QString withUnsavedOpenNote(const QString &question, const std::vector<int> &ids) const;
 
     TesselControl::CMenu *m_moreMenu = nullptr;
     QAction *m_pathPasteAction = nullptr;

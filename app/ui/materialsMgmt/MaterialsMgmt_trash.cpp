@@ -7,8 +7,10 @@
 #include "app/control/collection/Collection.h"
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/ICollectionDelegate.h"
+#include "app/control/collection/TakedCollection.h"
 #include "app/control/material/Material.h"
 #include "app/control/material/MaterialManager.h"
+#include "app/control/takedMaterial/TakedMaterial.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/report/editor/ProgressWidget.h"
 #include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
@@ -29,6 +31,7 @@
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QStringList>
 #include <QTabWidget>
 
 #include <future>
@@ -75,6 +78,26 @@ bool ask(QWidget *parent, int icon, const QString &text, const QString &boxText 
 }
 
 } // namespace
+
+QString MaterialsMgmt::withUnsavedOpenNote(const QString &question, const std::vector<int> &ids) const
+{
+    CollectionManager *collections = findCollectionManager();
+    MaterialManager *materials = findMaterialManager();
+    TakedCollection *work = collections ? collections->getWorkCollection() : nullptr;
+    if (!work || !materials)
+        return question;
+    QStringList names;
+    for (const int id : ids) {
+        const Material *entry = materials->findMaterial(id);
+        const TakedMaterial *open = work->getTakedMaterial(work->openedTakedIdOfLibraryPicture(id));
+        if (entry && open && open->isModified())
+            names << QString::fromStdString(entry->fileName());
+    }
+    if (names.isEmpty())
+        return question;
+    return tr("OpenWithUnsavedChanges%1", nullptr, names.size()).arg(names.join(QStringLiteral(", ")))
+           + QLatin1Char(' ') + question;
+}
 
 bool MaterialsMgmt::onDeletematerial(int id)
 {
@@ -162,7 +185,7 @@ bool MaterialsMgmt::deleteValidMaterials(const std::vector<int> &ids, int invali
         return false;
     }
     if (group == TrashId) {
-        if (!ask(this, CheckBoxDialogWithButton::Information, tr("TheMaterialInformatiUAPtGBqg")))
+        if (!ask(this, CheckBoxDialogWithButton::Information, withUnsavedOpenNote(tr("TheMaterialInformatiUAPtGBqg"), ids)))
             return false;
         if (deleteMaterialsFromTrash(ids))
             return true;
@@ -214,7 +237,7 @@ void MaterialsMgmt::onClearnCollection()
     const std::vector<int> ids = current->getMaterialIds();
     if (ids.empty())
         return;
-    if (!ask(this, CheckBoxDialogWithButton::Information, tr("TheRecycleBinWillBeEnkJXwxsf")))
+    if (!ask(this, CheckBoxDialogWithButton::Information, withUnsavedOpenNote(tr("TheRecycleBinWillBeEnkJXwxsf"), ids)))
         return;
     if (!deleteMaterialsFromTrash(ids))
         showMessageTip(this, 1, tr("FailedToEmptyTheRecydvwZcZYx"));
@@ -227,7 +250,7 @@ void MaterialsMgmt::deleteCheckedCompletely()
         showMessageTip(this, 2, tr("PleaseCheckTheMaterialFirst"));
         return;
     }
-    if (!ask(this, CheckBoxDialogWithButton::Question, tr("TheMaterialInformatiUAPtGBqg")))
+    if (!ask(this, CheckBoxDialogWithButton::Question, withUnsavedOpenNote(tr("TheMaterialInformatiUAPtGBqg"), ids)))
         return;
     CollectionManager *collections = findCollectionManager();
     MaterialManager *materials = findMaterialManager();

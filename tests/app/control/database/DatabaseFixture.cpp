@@ -102,7 +102,8 @@ QStringList DatabaseFixture::snapshot()
 {
     QStringList all;
     for (const char *table :
-         {"materials", "collections", "collection_materials", "material_extend_data", "version_upgrade"}) {
+         {"materials", "collections", "collection_materials", "material_extend_data", "version_upgrade",
+          "material_id_mark"}) {
         all << QString::fromLatin1(table);
         all << rows(QString::fromLatin1(table));
     }

@@ -38,6 +38,8 @@ private slots:
     void insertNewMaterialsIds_data();
     void insertNewMaterialsIds();
     void newPicturesNeverGetOldRuleRows();
+    void deletedIdsAreNeverGivenAgain_data();
+    void deletedIdsAreNeverGivenAgain();
     void getMaterialsReadsEveryColumn();
     void textsRoundTrip_data();
     void textsRoundTrip();
@@ -114,25 +116,78 @@ void TestDbPictures::newPicturesNeverGetOldRuleRows()
     const std::vector<Ovrana::MaterialExtendData> rules{{"R1", 0xFF00FF00u, 1, 3550, 0}};
     QVERIFY(m_fixture.db().insertMaterialExtendData(2, rules));
     QVERIFY(m_fixture.db().insertMaterialExtendData(3, rules));
+    // Rows left for an id that no picture has had yet.
+    QVERIFY(m_fixture.db().insertMaterialExtendData(4, rules));
     QVERIFY(m_fixture.db().deleteMaterial(3));
 
     std::vector<int> ids;
     QVERIFY(m_fixture.db().insertNewMaterials(ids, {"/new.jpg"}, true));
-    QCOMPARE(ids, std::vector<int>{3});
+    QCOMPARE(ids, std::vector<int>{4});
     std::vector<Ovrana::MaterialExtendData> read;
-    QVERIFY(m_fixture.db().getMaterialExtendData(read, 3));
+    QVERIFY(m_fixture.db().getMaterialExtendData(read, 4));
     QVERIFY(read.empty());
     QVERIFY(m_fixture.db().getMaterialExtendData(read, 2));
     QCOMPARE(int(read.size()), 1);
 
     // The same through the one-record insert.
-    QVERIFY(m_fixture.db().insertMaterialExtendData(4, rules));
+    QVERIFY(m_fixture.db().insertMaterialExtendData(5, rules));
     int id = 0;
     QVERIFY(m_fixture.db().insertMaterial(id, record(0, "single")));
-    QCOMPARE(id, 4);
+    QCOMPARE(id, 5);
     read.clear();
-    QVERIFY(m_fixture.db().getMaterialExtendData(read, 4));
+    QVERIFY(m_fixture.db().getMaterialExtendData(read, 5));
     QVERIFY(read.empty());
+}
+
+void TestDbPictures::deletedIdsAreNeverGivenAgain_data()
+{
+    QTest::addColumn<QString>("next");         // how the next picture comes
+    QTest::addColumn<bool>("earlierDatabase"); // made by a program without the id mark
+    for (const bool earlier : {false, true}) {
+        const char *made = earlier ? ", database of an earlier program" : "";
+        QTest::newRow(qPrintable(QStringLiteral("import%1").arg(made))) << QStringLiteral("import") << earlier;
+        QTest::newRow(qPrintable(QStringLiteral("one record%1").arg(made))) << QStringLiteral("record") << earlier;
+        QTest::newRow(qPrintable(QStringLiteral("import after a new start%1").arg(made)))
+            << QStringLiteral("reopened") << earlier;
+    }
+}
+
+// The newest pictures deleted for good: the next picture takes the id after
+// theirs, whatever road it comes by, also after the program starts again.
+void TestDbPictures::deletedIdsAreNeverGivenAgain()
+{
+    QFETCH(QString, next);
+    QFETCH(bool, earlierDatabase);
+    if (earlierDatabase) {
+        QVERIFY(m_fixture.sql(QStringLiteral("DROP TABLE IF EXISTS material_id_mark")));
+        QVERIFY(m_fixture.addPictures(3));
+    } else {
+        std::vector<int> ids;
+        QVERIFY(m_fixture.db().insertNewMaterials(ids, {"/a.jpg", "/b.jpg", "/c.jpg"}, false));
+        QCOMPARE(ids, (std::vector<int>{1, 2, 3}));
+    }
+    QVERIFY(m_fixture.db().deleteMaterials({2, 3}));
+
+    std::vector<int> given;
+    if (next == QLatin1String("import")) {
+        QVERIFY(m_fixture.db().insertNewMaterials(given, {"/d.jpg", "/e.jpg"}, false));
+    } else if (next == QLatin1String("record")) {
+        int id = 0;
+        QVERIFY(m_fixture.db().insertMaterial(id, record(0, "d.jpg")));
+        given.push_back(id);
+    } else {
+        Ovrana::FileMgmtDatabase later;
+        QVERIFY(later.open(DatabaseFixture::templateFolder().toStdString(), "CollectionDatabase.db"));
+        QVERIFY(later.insertNewMaterials(given, {"/d.jpg"}, false));
+    }
+    QVERIFY(!given.empty());
+    QCOMPARE(given.front(), 4);
+    QVERIFY(m_fixture.value(QStringLiteral("SELECT file_dir FROM materials WHERE rowid = ?"), {given.front()})
+                .toString()
+                .endsWith(QLatin1String("d.jpg")));
+    QCOMPARE(m_fixture.value(QStringLiteral("SELECT count(*) FROM materials WHERE rowid IN (2, 3)")).toInt(), 0);
+    QCOMPARE(m_fixture.value(QStringLiteral("SELECT largest_given FROM material_id_mark")).toInt(), given.back());
+    QCOMPARE(m_fixture.value(QStringLiteral("SELECT count(*) FROM material_id_mark")).toInt(), 1);
 }
 
 void TestDbPictures::getMaterialsReadsEveryColumn()

@@ -9,15 +9,22 @@
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/report/editor/ExportReportWidget.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
+#include "app/model/materialInfoListModel/MaterialItemRoles.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
+#include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "app/ui/materialsMgmt/viewWidget/MaterialListView.h"
 #include "platform/tesselcontrol/CIconTextPushButton.h"
 #include "platform/tesselcontrol/CNomalMessage.h"
+#include "platform/tesselcontrol/ModalRun.h"
 #include "senv/svc/settings/LocationsSetting.h"
 #include "senv/svc/settings/UIRecord.h"
 #include "senv/svc/util/FileChooser.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QListView>
+#include <QMenu>
 #include <QStringList>
 #include <QTest>
 
@@ -127,6 +134,39 @@ inline bool clickPictureCheckBox(Ovrana::MaterialsMgmt *library, const QString &
         }
     }
     return false;
+}
+
+// A right click on the picture's card in the shown grid, `entry` chosen from
+// the menu that shows, as the user would. The menu shown; null when no card
+// shows the picture. Nothing is chosen when the menu does not offer `entry`.
+inline QMenu *choosePictureMenuEntry(Ovrana::MaterialsMgmt *library, int id, QAction *entry)
+{
+    QListView *list = nullptr;
+    QModelIndex picture;
+    for (QListView *candidate : library->materialView()->findChildren<QListView *>()) {
+        for (int row = 0; candidate->isVisible() && candidate->model() && row < candidate->model()->rowCount(); ++row) {
+            const QModelIndex index = candidate->model()->index(row, 0);
+            if (index.data(Ovrana::MaterialIdRole).toInt() == id) {
+                list = candidate;
+                picture = index;
+            }
+        }
+    }
+    if (!list)
+        return nullptr;
+    QMenu *shown = nullptr;
+    TesselControl::setSuppressedMenuHandler([&](QMenu *menu) -> QAction * {
+        shown = menu;
+        return menu->actions().contains(entry) ? entry : nullptr;
+    });
+    list->scrollTo(picture);
+    const QPoint at = list->visualRect(picture).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &click);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    TesselControl::setSuppressedMenuHandler({});
+    return shown;
 }
 
 // The notices shown over `anchor` as "state:text", taken away.

@@ -165,31 +165,7 @@ bool LibraryOpenOnceTest::addFromLibrary(const std::vector<int> &ids, bool conte
     } else {
         // A right click on the first picture's thumbnail; the menu's entry
         // is chosen as the user would.
-        QListView *list = nullptr;
-        QModelIndex picture;
-        for (QListView *candidate : tab()->materialView()->findChildren<QListView *>()) {
-            for (int row = 0; candidate->isVisible() && candidate->model() && row < candidate->model()->rowCount();
-                 ++row) {
-                const QModelIndex index = candidate->model()->index(row, 0);
-                if (index.data(MaterialIdRole).toInt() == ids.front()) {
-                    list = candidate;
-                    picture = index;
-                }
-            }
-        }
-        if (!list)
-            return false;
-        QMenu *shown = nullptr;
-        TesselControl::setSuppressedMenuHandler([&](QMenu *menu) -> QAction * {
-            shown = menu;
-            return menu->actions().contains(add) ? add : nullptr;
-        });
-        const QPoint at = list->visualRect(picture).center();
-        QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &click);
-        QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
-        TesselControl::setSuppressedMenuHandler({});
+        QMenu *shown = choosePictureMenuEntry(tab(), ids.front(), add);
         if (shown != tab()->materialView()->pictureMenu)
             return false;
     }
