@@ -21,6 +21,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Ovrana;
 
 namespace {
@@ -40,6 +42,38 @@ QStringList ruleNamesInFile(const QString &path)
         names << QString::fromStdString(rule.second->getSettings().name);
     names.sort();
     return names;
+}
+
+// What the second window's run says of itself: its test verdicts with the
+// lines each failure gives, without the program's messages around them; the
+// end of the output when it gave no verdict (it crashed or hung).
+QString verdictOf(const QByteArray &output)
+{
+    const QStringList lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'));
+    const QStringList verdicts{QStringLiteral("PASS"), QStringLiteral("SKIP"), QStringLiteral("XFAIL"),
+                               QStringLiteral("Totals:")};
+    const QStringList failures{QStringLiteral("FAIL!"), QStringLiteral("XPASS"), QStringLiteral("QFATAL")};
+    const auto startsWithOneOf = [](const QString &line, const QStringList &heads) {
+        return std::any_of(heads.begin(), heads.end(), [&line](const QString &head) { return line.startsWith(head); });
+    };
+    QStringList kept;
+    bool inFailure = false;
+    for (const QString &line : lines) {
+        if (startsWithOneOf(line, failures)) {
+            inFailure = true;
+            kept << line;
+        } else if (inFailure && line.startsWith(QLatin1Char(' '))) {
+            kept << line;
+        } else {
+            inFailure = false;
+            if (startsWithOneOf(line, verdicts))
+                kept << line;
+        }
+    }
+    const bool gaveVerdict = std::any_of(kept.begin(), kept.end(), [](const QString &line) {
+        return line.startsWith(QLatin1String("Totals:")) || line.startsWith(QLatin1String("FAIL!"));
+    });
+    return (gaveVerdict ? kept : lines.mid(std::max(0, int(lines.size()) - 40))).join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -63,7 +97,13 @@ private slots:
         QVERIFY(frame);
         WorkAreaWidget *area = frame->analysisWindow()->workArea();
         DiagramScene *scene = area->workWidget()->infraredDiagram()->scene();
-        QTRY_VERIFY_WITH_TIMEOUT(analysisTab::currentPicture(area) && scene->pictureItem(), 60000);
+        TakedCollection *work = WorkAreaWidget::findWorkCollection();
+        QVERIFY(work);
+        // The open ends in free time after the picture shows, with a notice;
+        // waited for here, that notice cannot come after the save and be
+        // taken for the save's.
+        QTRY_VERIFY_WITH_TIMEOUT(analysisTab::currentPicture(area) && scene->pictureItem() && !work->isParsing(),
+                                 60000);
         IRTakedMaterial *picture = analysisTab::currentPicture(area);
         QCOMPARE(QString::fromStdString(picture->fullPath()), m_file);
         const int rules = int(picture->rules().size());
@@ -71,11 +111,10 @@ private slots:
                                       {analysisTab::pictureAt(area, 0.3, 0.7)}));
         QTRY_COMPARE(int(picture->rules().size()), rules + 1);
         area->closeMessage();
-        QApplication::setActiveWindow(frame.get());
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-        QTest::keyClick(frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(area->messageTip(), 20000);
-        QCOMPARE(area->messageTip()->msgText(), savedTo(m_file));
+        QVERIFY(analysisTab::pressSave(frame.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(area->messageTip() ? area->messageTip()->msgText() : QString(), savedTo(m_file),
+                                  20000);
+        QVERIFY(!picture->isModified());
     }
 
 private:
@@ -154,9 +193,12 @@ void FrameTwoWindowsSaveTest::saveInSecondWindow(const QString &file)
         second.kill();
         second.waitForFinished();
     }
-    const QByteArray output = second.readAll();
+    const QString how = !ended ? QStringLiteral("was killed after 120 s")
+                        : second.exitStatus() != QProcess::NormalExit
+                            ? QStringLiteral("crashed")
+                            : QStringLiteral("ended with exit code %1").arg(second.exitCode());
     QVERIFY2(ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
-             output.right(4000).constData());
+             qPrintable(QStringLiteral("The second window %1:\n%2").arg(how, verdictOf(second.readAll()))));
 }
 
 void FrameTwoWindowsSaveTest::chooseTag(TesselControl::CIconPushButton *ColorTagOperate::*button)
