@@ -414,6 +414,9 @@ private:
     bool reportLocalSelection();
     // File operations (MaterialsMgmt_fileops.cpp, MaterialsMgmt_rename.cpp).
     void putLocalSelectionOnClipboard(bool isCopy);
+    // Gives the pictures the colour tag in the library, its database and
+    // their files.
+    void applyColorTag(const std::vector<int> &ids, ColorTag colorTag);
     // The folder the local page shows (the tree's current folder).
     QModelIndex shownLocalFolder() const;
     // `name`, or the first "stem (k)extension" no file of the folder has.
