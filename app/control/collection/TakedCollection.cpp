@@ -596,6 +596,28 @@ bool TakedCollection::setMaterialRefreshParam(int materialId, const std::string 
     return true;
 }
 
+bool TakedCollection::writeColorTag(int materialId, const std::string &path, const std::string &tagName)
+{
+    const int takedId = indexOfPath(materialId, path);
+    MaterialTakedManager *registry = findMaterialTakedManager();
+    TakedMaterial *picture = takedId == -1 || !registry ? nullptr : registry->materialTaked(takedId);
+    if (!picture)
+        return false;
+    std::string texts[2];
+    picture->getFileRemarkTexts(texts);
+    texts[0] = tagName;
+    // Until its copy lands the picture names the user's own file; the copy
+    // takes the tag when it lands.
+    LibraryPictureFacts facts;
+    const bool userFile = findLibraryPicture(materialId, facts) && facts.awaitingCopy;
+    const bool written = !userFile && picture->setColorTag(texts);
+    if (!written)
+        picture->setFileRemarkTexts(texts);
+    if (m_refreshedCallback)
+        m_refreshedCallback(takedId);
+    return written;
+}
+
 // ---------------------------------------------------------------------------
 // Settings copied between opened pictures
 

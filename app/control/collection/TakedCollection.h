@@ -103,6 +103,13 @@ public:
 
     // Applies a library change to the opened picture of that library picture.
     bool setMaterialRefreshParam(int materialId, const std::string &path, const MaterialRefreshParam &request);
+    // The opened picture of that library picture takes the colour tag named
+    // `tagName` and writes it into its file itself, as its card's tag does,
+    // so that its next save knows the file as its own. False when the
+    // picture is not open or did not write it (its file is still the user's
+    // own, being imported, or the write failed); an open picture then still
+    // holds the tag for its next save.
+    bool writeColorTag(int materialId, const std::string &path, const std::string &tagName);
 
     // Palette settings (and, where the target allows it, the display mode)
     // of one radiometric picture copied onto another; both must be held.

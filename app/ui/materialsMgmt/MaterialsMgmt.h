@@ -401,8 +401,11 @@ private:
     void importPicturesDone(int count);
     // Closes the batch once every picture of it is written or dropped.
     void finishImportBatchIfDone();
-    // The import's overlay counts the pictures registered and done.
-    void showImportProgress(int added);
+    // The import's overlay counts the pictures registered and done; `target`
+    // is the user collection they go to besides the library, or null.
+    void showImportProgress(int added, Collection *target);
+    // The shown name of where the import's pictures went.
+    QString importDestinationName() const;
     void hideImportProgress();
     // The bar counts two steps a picture: shown in the view, then written
     // (or dropped).
@@ -417,6 +420,9 @@ private:
     bool reportLocalSelection();
     // File operations (MaterialsMgmt_fileops.cpp, MaterialsMgmt_rename.cpp).
     void putLocalSelectionOnClipboard(bool isCopy);
+    // Gives the pictures the colour tag in the library, its database and
+    // their files.
+    void applyColorTag(const std::vector<int> &ids, ColorTag colorTag);
     // The folder the local page shows (the tree's current folder).
     QModelIndex shownLocalFolder() const;
     // `name`, or the first "stem (k)extension" no file of the folder has.
@@ -446,6 +452,10 @@ private:
     int m_importTotal = 0;
     int m_importDone = 0;
     int m_importShown = 0;
+    // The user collection the import was started for, whatever the column
+    // shows meanwhile; null for the library alone, and once batches for
+    // different collections join one import (all are in the library).
+    QPointer<Collection> m_importTarget;
     int m_curCollectionType = 1;
     QString m_curCollectionName;
     int m_curSystemButtonId = -2;

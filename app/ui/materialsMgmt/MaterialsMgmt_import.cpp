@@ -303,7 +303,7 @@ bool MaterialsMgmt::addBatchMaterials(std::vector<unsigned int> &ids, const std:
     }
     ids.assign(newIds.begin(), newIds.end());
     m_pendingImportCount = int(ids.size());
-    showImportProgress(m_pendingImportCount);
+    showImportProgress(m_pendingImportCount, target);
     if (target) {
         const std::shared_ptr<ICollectionDelegate> stored = target->getPermenantDelegate().lock();
         if (!stored || !stored->addMaterials(newIds))
@@ -568,7 +568,7 @@ void MaterialsMgmt::finishImportBatchIfDone()
         emit signalMaterialUpdated();
 }
 
-void MaterialsMgmt::showImportProgress(int added)
+void MaterialsMgmt::showImportProgress(int added, Collection *target)
 {
     if (m_importTotal == 0) {
         // A new import: earlier re-reads are not its pictures.
@@ -577,6 +577,9 @@ void MaterialsMgmt::showImportProgress(int added)
         m_storedDamagedCount = 0;
         m_importDone = 0;
         m_importShown = 0;
+        m_importTarget = target;
+    } else if (m_importTarget != target) {
+        m_importTarget = nullptr;
     }
     m_importTotal += added;
     if (!m_importProgress) {
@@ -645,12 +648,22 @@ void MaterialsMgmt::onReMoveOrignalPath()
         m_cutImportPending = false;
         removeCutSources();
     }
-    const QString name =
-        m_collectionColumn ? QString::fromStdString(m_collectionColumn->currentCollectionName()) : QString();
+    const QString name = importDestinationName();
     if (!name.isEmpty())
         reportImportResult(tr("SelectedFootageImporEkxnogdc", nullptr, imported).arg(name));
     else
         reportImportResult(QString());
+}
+
+QString MaterialsMgmt::importDestinationName() const
+{
+    const Collection *target = m_importTarget.data();
+    CollectionManager *collections = findCollectionManager();
+    // A collection deleted meanwhile holds none of them; the library does.
+    if (target && collections
+        && collections->findCollection(CollectionManager::CustomKind, target->getName()) == target)
+        return QString::fromStdString(target->getName());
+    return m_collectionColumn ? m_collectionColumn->libraryName() : QString();
 }
 
 void MaterialsMgmt::removeCutSources()

@@ -145,8 +145,7 @@ void MaterialsMgmt::clearColorTag()
         if (material && material->getColorTag() != ColorTagNone)
             ids.push_back(id);
     }
-    if (!ids.empty() && !manager->modBatchMaterialColorTag(ids, ColorTagNone))
-        qDebug() << "modBatchMaterialColorTag failed.";
+    applyColorTag(ids, ColorTagNone);
 }
 
 void MaterialsMgmt::onColorTagClicked(ColorTag colorTag)
@@ -155,26 +154,35 @@ void MaterialsMgmt::onColorTagClicked(ColorTag colorTag)
     if (checked.empty())
         return;
     MaterialManager *manager = findMaterialManager();
-    CollectionManager *collections = findCollectionManager();
-    TakedCollection *work = collections ? collections->getWorkCollection() : nullptr;
-    if (!manager || !work)
+    if (!manager)
         return;
     std::vector<int> ids;
     for (int id : checked) {
         const Material *material = manager->findMaterial(id);
-        if (!material || material->getColorTag() == colorTag)
-            continue;
-        // An opened picture writes the tag into its own file data too.
-        if (work->indexOfPath(id, material->getFileDir()) != -1) {
-            MaterialRefreshParam request;
-            request.kind = MaterialRefreshParam::ColorTag;
-            request.descriptionTexts[0] = colorTagName(int(colorTag));
-            if (!work->setMaterialRefreshParam(id, material->getFileDir(), request))
-                qDebug() << id << "setMaterialRefreshParam failed.";
-        }
-        ids.push_back(id);
+        if (material && material->getColorTag() != colorTag)
+            ids.push_back(id);
     }
-    if (!manager->modBatchMaterialColorTag(ids, colorTag))
+    applyColorTag(ids, colorTag);
+}
+
+void MaterialsMgmt::applyColorTag(const std::vector<int> &ids, ColorTag colorTag)
+{
+    MaterialManager *manager = findMaterialManager();
+    CollectionManager *collections = findCollectionManager();
+    TakedCollection *work = collections ? collections->getWorkCollection() : nullptr;
+    if (!manager)
+        return;
+    std::vector<int> byLibrary;
+    for (int id : ids) {
+        // An opened picture writes the tag into its file itself: a save after
+        // it then knows the file as its own, and asks only about changes
+        // made by another window or program.
+        const Material *material = manager->findMaterial(id);
+        if (material && work && work->writeColorTag(id, material->getFileDir(), colorTagName(int(colorTag))))
+            continue;
+        byLibrary.push_back(id);
+    }
+    if (!byLibrary.empty() && !manager->modBatchMaterialColorTag(byLibrary, colorTag))
         qDebug() << "modBatchMaterialColorTag failed.";
 }
 

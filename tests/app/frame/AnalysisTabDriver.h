@@ -60,10 +60,10 @@ inline std::unique_ptr<Ovrana::EditorMainFrame> startMainFrame(const QSize &size
     frame->init();
     frame->resize(size);
     frame->show();
-    if (!QTest::qWaitForWindowExposed(frame.get()))
+    if (!QTest::qWaitForWindowExposed(frame.get(), 30000))
         return nullptr;
     Ovrana::EditorMainFrame *shown = frame.get();
-    if (!QTest::qWaitFor([shown] { return shown->analysisWindow() != nullptr; }, 10000))
+    if (!QTest::qWaitFor([shown] { return shown->analysisWindow() != nullptr; }, 30000))
         return nullptr;
     return frame;
 }
@@ -183,7 +183,8 @@ inline bool drawRule(Ovrana::WorkAreaWidget *area, Ovrana::ToolBar *bar, int wor
             return false;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    if (!QTest::qWaitFor([&] { return scene->workMode() == 2; }, 2000))
+    // Timeouts for a loaded machine; each wait ends once its condition holds.
+    if (!QTest::qWaitFor([&] { return scene->workMode() == 2; }, 20000))
         return false;
     if (workMode == 2) {
         click(area, points.first());
@@ -194,7 +195,19 @@ inline bool drawRule(Ovrana::WorkAreaWidget *area, Ovrana::ToolBar *bar, int wor
     } else {
         drag(area, points.at(0), points.at(1));
     }
-    return QTest::qWaitFor([&] { return bar->workMode() == 0 && scene->workMode() == 0; }, 2000);
+    return QTest::qWaitFor([&] { return bar->workMode() == 0 && scene->workMode() == 0; }, 20000);
+}
+
+// Ctrl+S pressed in `window`. Window events still queued are taken first: a
+// closed popup's late activation would otherwise take the keys from it.
+inline bool pressSave(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window, 20000))
+        return false;
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    return true;
 }
 
 // Picks row `index` of `list` with the arrow keys (the offscreen list

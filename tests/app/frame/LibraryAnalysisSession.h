@@ -189,14 +189,7 @@ public:
     }
 
     // Ctrl+S pressed in the main window.
-    bool pressSave()
-    {
-        QApplication::setActiveWindow(frame.get());
-        if (!QTest::qWaitForWindowActive(frame.get()))
-            return false;
-        QTest::keyClick(frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-        return true;
-    }
+    bool pressSave() { return analysisTab::pressSave(frame.get()); }
 
     std::unique_ptr<Ovrana::EditorMainFrame> frame;
     // Answers the dialogs the window runs; set by the test.

@@ -11,15 +11,20 @@
 #include "app/control/picfile/PictureDataIO.h"
 #include "app/control/takedMaterial/TakedPictureMakers.h"
 #include "app/control/takedMaterial/IRTakedMaterial.h"
+#include "app/control/material/Material.h"
+#include "app/control/material/MaterialManager.h"
 #include "app/ui/MaterialTakedAnalyze/toolbar/ToolBar.h"
 #include "app/ui/materialsMgmt/ColorTagOperate.h"
 #include "platform/tesselcontrol/CIconPushButton.h"
 #include "platform/tesselcontrol/CModalTipDialog.h"
+#include "senv/svc/util/CodeTables.h"
 #include "senv/svc/util/FileChooser.h"
 
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Ovrana;
 
@@ -40,6 +45,44 @@ QStringList ruleNamesInFile(const QString &path)
         names << QString::fromStdString(rule.second->getSettings().name);
     names.sort();
     return names;
+}
+
+// The colour tag name the file's image description holds.
+QString descriptionOf(const QString &path)
+{
+    return QString::fromStdString(imageDescriptionOfFile(path.toStdString()));
+}
+
+// What the second window's run says of itself: its test verdicts with the
+// lines each failure gives, without the program's messages around them; the
+// end of the output when it gave no verdict (it crashed or hung).
+QString verdictOf(const QByteArray &output)
+{
+    const QStringList lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'));
+    const QStringList verdicts{QStringLiteral("PASS"), QStringLiteral("SKIP"), QStringLiteral("XFAIL"),
+                               QStringLiteral("Totals:")};
+    const QStringList failures{QStringLiteral("FAIL!"), QStringLiteral("XPASS"), QStringLiteral("QFATAL")};
+    const auto startsWithOneOf = [](const QString &line, const QStringList &heads) {
+        return std::any_of(heads.begin(), heads.end(), [&line](const QString &head) { return line.startsWith(head); });
+    };
+    QStringList kept;
+    bool inFailure = false;
+    for (const QString &line : lines) {
+        if (startsWithOneOf(line, failures)) {
+            inFailure = true;
+            kept << line;
+        } else if (inFailure && line.startsWith(QLatin1Char(' '))) {
+            kept << line;
+        } else {
+            inFailure = false;
+            if (startsWithOneOf(line, verdicts))
+                kept << line;
+        }
+    }
+    const bool gaveVerdict = std::any_of(kept.begin(), kept.end(), [](const QString &line) {
+        return line.startsWith(QLatin1String("Totals:")) || line.startsWith(QLatin1String("FAIL!"));
+    });
+    return (gaveVerdict ? kept : lines.mid(std::max(0, int(lines.size()) - 40))).join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -63,7 +106,13 @@ private slots:
         QVERIFY(frame);
         WorkAreaWidget *area = frame->analysisWindow()->workArea();
         DiagramScene *scene = area->workWidget()->infraredDiagram()->scene();
-        QTRY_VERIFY_WITH_TIMEOUT(analysisTab::currentPicture(area) && scene->pictureItem(), 60000);
+        TakedCollection *work = WorkAreaWidget::findWorkCollection();
+        QVERIFY(work);
+        // The open ends in free time after the picture shows, with a notice;
+        // waited for here, that notice cannot come after the save and be
+        // taken for the save's.
+        QTRY_VERIFY_WITH_TIMEOUT(analysisTab::currentPicture(area) && scene->pictureItem() && !work->isParsing(),
+                                 60000);
         IRTakedMaterial *picture = analysisTab::currentPicture(area);
         QCOMPARE(QString::fromStdString(picture->fullPath()), m_file);
         const int rules = int(picture->rules().size());
@@ -71,11 +120,10 @@ private slots:
                                       {analysisTab::pictureAt(area, 0.3, 0.7)}));
         QTRY_COMPARE(int(picture->rules().size()), rules + 1);
         area->closeMessage();
-        QApplication::setActiveWindow(frame.get());
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-        QTest::keyClick(frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(area->messageTip(), 20000);
-        QCOMPARE(area->messageTip()->msgText(), savedTo(m_file));
+        QVERIFY(analysisTab::pressSave(frame.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(area->messageTip() ? area->messageTip()->msgText() : QString(), savedTo(m_file),
+                                  20000);
+        QVERIFY(!picture->isModified());
     }
 
 private:
@@ -114,10 +162,14 @@ private:
     QString messageText() const { return m_session.messageText(); }
     // The rule rows the library holds of the picture, in table order.
     QStringList ruleRows(int id);
+    // The colour tag of the picture's library row; -1 when unread.
+    int colorRow(int id);
     // The program in tool mode on `file`, a point drawn and saved there.
     void saveInSecondWindow(const QString &file);
-    // The colour tag chosen in the analysis tool bar.
-    void chooseTag(TesselControl::CIconPushButton *ColorTagOperate::*button);
+    // The colour tag of picture `id` chosen by `road`: the analysis tool bar
+    // ("card") or the library tab's, the picture ticked there ("library").
+    // Returns once the file holds it.
+    void chooseTag(const QString &road, int id, TesselControl::CIconPushButton *ColorTagOperate::*button);
     // Saves by `road`; every question the window asks is answered with
     // `answer` ("confirm" or "cancel") and its text kept in `asked`.
     void saveBy(const QString &road, const QString &answer, QStringList &asked);
@@ -140,6 +192,14 @@ QStringList FrameTwoWindowsSaveTest::ruleRows(int id)
     return rows;
 }
 
+int FrameTwoWindowsSaveTest::colorRow(int id)
+{
+    QSqlQuery query(m_session.database());
+    query.prepare(QStringLiteral("SELECT color FROM materials WHERE rowid = ?"));
+    query.addBindValue(id);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
 void FrameTwoWindowsSaveTest::saveInSecondWindow(const QString &file)
 {
     QProcess second;
@@ -154,16 +214,49 @@ void FrameTwoWindowsSaveTest::saveInSecondWindow(const QString &file)
         second.kill();
         second.waitForFinished();
     }
-    const QByteArray output = second.readAll();
+    const QString how = !ended ? QStringLiteral("was killed after 120 s")
+                        : second.exitStatus() != QProcess::NormalExit
+                            ? QStringLiteral("crashed")
+                            : QStringLiteral("ended with exit code %1").arg(second.exitCode());
     QVERIFY2(ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
-             output.right(4000).constData());
+             qPrintable(QStringLiteral("The second window %1:\n%2").arg(how, verdictOf(second.readAll()))));
 }
 
-void FrameTwoWindowsSaveTest::chooseTag(TesselControl::CIconPushButton *ColorTagOperate::*button)
+void FrameTwoWindowsSaveTest::chooseTag(const QString &road, int id,
+                                        TesselControl::CIconPushButton *ColorTagOperate::*button)
 {
-    ToolBar *bar = m_session.window()->toolBar();
-    QTest::mouseClick(bar->findChild<QAbstractButton *>(QStringLiteral("m_pTagBtn")), Qt::LeftButton);
-    QTest::mouseClick(bar->colorTagOperate()->*button, Qt::LeftButton);
+    const QString file = QString::fromStdString(analysisTab::currentPicture(area())->fullPath());
+    const QHash<QString, int> tags{{QStringLiteral("R_Button"), 2},
+                                   {QStringLiteral("Y_Button"), 3},
+                                   {QStringLiteral("G_Button"), 4}};
+    if (road == QLatin1String("card")) {
+        ToolBar *bar = m_session.window()->toolBar();
+        QTest::mouseClick(bar->findChild<QAbstractButton *>(QStringLiteral("m_pTagBtn")), Qt::LeftButton);
+        QAbstractButton *colour = bar->colorTagOperate()->*button;
+        const int tag = tags.value(colour->objectName());
+        QTest::mouseClick(colour, Qt::LeftButton);
+        QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SaveSuccess"));
+        QCOMPARE(descriptionOf(file), QString::fromStdString(colorTagName(tag)));
+        return;
+    }
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    MaterialsMgmt *library = m_session.library();
+    library->listModel()->setCheckStates(Qt::Checked, {id});
+    MgmtToolBar *bar = library->toolBar();
+    ColorTagOperate *popup = bar->colorTagPopup();
+    QTest::mousePress(bar->ColorTagBtn, Qt::LeftButton);
+    QTRY_VERIFY(popup->isVisible());
+    QAbstractButton *colour = popup->*button;
+    const int tag = tags.value(colour->objectName());
+    QVERIFY(tag > 0);
+    QTest::mouseClick(colour, Qt::LeftButton);
+    // The chooser stays open until the user leaves it.
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+    library->listModel()->setCheckStates(Qt::Unchecked, {id});
+    QCOMPARE(int(findMaterialManager()->findMaterial(id)->getColorTag()), tag);
+    QTRY_COMPARE_WITH_TIMEOUT(descriptionOf(file), QString::fromStdString(colorTagName(tag)), 20000);
+    m_session.frame->switchToTab(QStringLiteral("FILE_ANALYSIS"));
 }
 
 void FrameTwoWindowsSaveTest::saveBy(const QString &road, const QString &answer, QStringList &asked)
@@ -202,25 +295,28 @@ void FrameTwoWindowsSaveTest::mainWindowSavesAfterTheSecond_data()
 {
     QTest::addColumn<QString>("example");
     QTest::addColumn<QString>("road");
-    QTest::addColumn<bool>("tagFirst");
+    QTest::addColumn<QString>("tag"); // chosen after the second window saved: "card", "library" or none
     QTest::addColumn<QString>("answer");
     const QString offline = QStringLiteral("Transformer.jpg");
     const QString camera = QStringLiteral("Window_frame.jpg");
     const QString no = QStringLiteral("cancel");
     const QString yes = QStringLiteral("confirm");
-    QTest::newRow("offline, Ctrl+S, No") << offline << "shortcut" << false << no;
-    QTest::newRow("offline, Ctrl+S, Yes") << offline << "shortcut" << false << yes;
-    QTest::newRow("camera format, Ctrl+S, No") << camera << "shortcut" << false << no;
-    QTest::newRow("offline, Yes on closing, then No") << offline << "close" << false << no;
-    QTest::newRow("camera format, save as onto its own file, No") << camera << "save as" << false << no;
-    QTest::newRow("offline, colour tag, then Ctrl+S, No") << offline << "shortcut" << true << no;
+    QTest::newRow("offline, Ctrl+S, No") << offline << "shortcut" << "" << no;
+    QTest::newRow("offline, Ctrl+S, Yes") << offline << "shortcut" << "" << yes;
+    QTest::newRow("camera format, Ctrl+S, No") << camera << "shortcut" << "" << no;
+    QTest::newRow("offline, Yes on closing, then No") << offline << "close" << "" << no;
+    QTest::newRow("camera format, save as onto its own file, No") << camera << "save as" << "" << no;
+    QTest::newRow("offline, colour tag, then Ctrl+S, No") << offline << "shortcut" << "card" << no;
+    QTest::newRow("offline, library's colour tag, then Ctrl+S, No") << offline << "shortcut" << "library" << no;
+    QTest::newRow("camera format, library's colour tag, then Ctrl+S, Yes")
+        << camera << "shortcut" << "library" << yes;
 }
 
 void FrameTwoWindowsSaveTest::mainWindowSavesAfterTheSecond()
 {
     QFETCH(QString, example);
     QFETCH(QString, road);
-    QFETCH(bool, tagFirst);
+    QFETCH(QString, tag);
     QFETCH(QString, answer);
     const int id = m_session.id(example);
     const QString file = m_session.libraryFolder() + QLatin1Char('/') + example;
@@ -242,12 +338,15 @@ void FrameTwoWindowsSaveTest::mainWindowSavesAfterTheSecond()
                               .value(0);
     QVERIFY2(point.startsWith(QLatin1Char('P')), qPrintable(afterSecond.join(QLatin1Char(' '))));
 
-    if (tagFirst) {
-        // A tag goes into the file without taking the point out.
-        chooseTag(&ColorTagOperate::G_Button);
-        QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SaveSuccess"));
+    if (!tag.isEmpty()) {
+        // A tag goes into the file without taking the point out, and does
+        // not make the other window's save this window's own.
+        const bool green = descriptionOf(file) == QLatin1String("Green");
+        chooseTag(tag, id, green ? &ColorTagOperate::Y_Button : &ColorTagOperate::G_Button);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(ruleNamesInFile(file), afterSecond);
-        QCOMPARE(QString::fromStdString(imageDescriptionOfFile(file.toStdString())), QStringLiteral("Green"));
+        QCOMPARE(descriptionOf(file), green ? QStringLiteral("Yellow") : QStringLiteral("Green"));
     }
     const QByteArray secondMd5 = analysisTab::md5Of(file);
     const QStringList secondRows = ruleRows(id);
@@ -295,15 +394,25 @@ void FrameTwoWindowsSaveTest::mainWindowSavesAfterTheSecond()
 void FrameTwoWindowsSaveTest::ownTagThenSaveAsksNothing_data()
 {
     QTest::addColumn<QString>("example");
-    QTest::newRow("offline") << QStringLiteral("Transformer.jpg");
-    QTest::newRow("camera format") << QStringLiteral("Window_frame.jpg");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("ruleFirst"); // the rule drawn before the tag is chosen, else after
+    const QString offline = QStringLiteral("Transformer.jpg");
+    const QString camera = QStringLiteral("Window_frame.jpg");
+    QTest::newRow("offline, the card's tag") << offline << "card" << false;
+    QTest::newRow("camera format, the card's tag") << camera << "card" << false;
+    QTest::newRow("offline, a rule, then the library's tag") << offline << "library" << true;
+    QTest::newRow("camera format, a rule, then the library's tag") << camera << "library" << true;
+    QTest::newRow("offline, the library's tag, then a rule") << offline << "library" << false;
 }
 
-// The window's own colour tag, which the library writes into the file once
-// more, is no change made elsewhere: the save after it asks nothing.
+// A colour tag this program writes into the file, from the card or from the
+// library tab, is no change made elsewhere: the save after it asks nothing,
+// and the file holds the tag and the rules.
 void FrameTwoWindowsSaveTest::ownTagThenSaveAsksNothing()
 {
     QFETCH(QString, example);
+    QFETCH(QString, road);
+    QFETCH(bool, ruleFirst);
     const int id = m_session.id(example);
     const QString file = m_session.libraryFolder() + QLatin1Char('/') + example;
     QVERIFY(m_session.openFromLibrary({id}));
@@ -311,15 +420,24 @@ void FrameTwoWindowsSaveTest::ownTagThenSaveAsksNothing()
     const int rules = int(picture->rules().size());
     std::string texts[2];
     picture->getFileRemarkTexts(texts);
-    chooseTag(texts[0] == "Yellow" ? &ColorTagOperate::R_Button : &ColorTagOperate::Y_Button);
-    QTRY_COMPARE(messageText(), WorkAreaWidget::tr("SaveSuccess"));
-    QVERIFY(m_session.draw(2, {{0.4, 0.4}}));
+    const bool yellow = texts[0] == "Yellow";
+    if (ruleFirst)
+        QVERIFY(m_session.draw(2, {{0.4, 0.4}}));
+    chooseTag(road, id, yellow ? &ColorTagOperate::R_Button : &ColorTagOperate::Y_Button);
+    if (QTest::currentTestFailed())
+        return;
+    if (!ruleFirst)
+        QVERIFY(m_session.draw(2, {{0.4, 0.4}}));
+    QTRY_COMPARE(int(picture->rules().size()), rules + 1);
+    QVERIFY(picture->isModified());
     QStringList asked;
     saveBy(QStringLiteral("shortcut"), QStringLiteral("cancel"), asked);
     QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char('|'))));
     QCOMPARE(messageText(), savedTo(file));
+    QCOMPARE(descriptionOf(file), yellow ? QStringLiteral("Red") : QStringLiteral("Yellow"));
     QCOMPARE(ruleNamesInFile(file).size(), rules + 1);
     QCOMPARE(ruleRows(id).size(), rules + 1);
+    QTRY_COMPARE(colorRow(id), yellow ? 2 : 3);
 }
 
 int main(int argc, char *argv[])

@@ -467,8 +467,13 @@ std::string MgmtTabPreview::currentCollectionName() const
     if (!collection)
         return std::string();
     if (ui.AllButton->isChecked())
-        return collectionNamePart(ui.AllButton->text().trimmed()).toStdString();
+        return libraryName().toStdString();
     return collection->getName();
+}
+
+QString MgmtTabPreview::libraryName() const
+{
+    return ui.AllButton ? collectionNamePart(ui.AllButton->text().trimmed()) : QString();
 }
 
 void MgmtTabPreview::setAllCollectionName(const QString &name)

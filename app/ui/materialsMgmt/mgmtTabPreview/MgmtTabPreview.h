@@ -79,6 +79,8 @@ public:
     // collection.
     Collection *currentCollection() const;
     std::string currentCollectionName() const;
+    // The library's name as its entry shows it.
+    QString libraryName() const;
 
     // The add button's action and the tab's new-collection command.
     void addCollectionAndEdit();

@@ -13,6 +13,7 @@
 #include "app/ui/materialsMgmt/EmptyMaterialLibView.h"
 #include "app/ui/materialsMgmt/MaterialsMgmt.h"
 #include "app/ui/materialsMgmt/MgmtToolBar.h"
+#include "app/ui/materialsMgmt/mgmtTabPreview/CollectionDelegate.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/MgmtTabPreview.h"
 #include "app/ui/materialsMgmt/viewWidget/ViewWidget.h"
 #include "platform/tesselcontrol/CCheckBox.h"
@@ -31,16 +32,20 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QListView>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 using Ovrana::CheckBoxDialogWithButton;
 using Ovrana::MaterialsMgmt;
@@ -167,6 +172,8 @@ private slots:
     void importStartsInAFolderThatExists_data();
     void importStartsInAFolderThatExists();
     void barFollowsThePicturesShown();
+    void closingTipNamesWhereThePicturesWent_data();
+    void closingTipNamesWhereThePicturesWent();
     void clashInLibraryFolder();
     void unreadableFile();
     void filesThatAreNoGoodPictures();
@@ -675,6 +682,80 @@ void LibraryImportTest::barFollowsThePicturesShown()
         before = moment.progress;
     }
     QVERIFY(looked > 0);
+}
+
+void LibraryImportTest::closingTipNamesWhereThePicturesWent_data()
+{
+    // The entry shown when the import is started and when it ends; the
+    // pictures go to the library, and to a user collection started in.
+    QTest::addColumn<QString>("startedIn");
+    QTest::addColumn<QString>("shownAtEnd");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("library, the trash shown at the end") << "library" << "trash" << "library";
+    QTest::newRow("library, a user collection shown at the end") << "library" << "Other" << "library";
+    QTest::newRow("user collection, the trash shown at the end") << "Survey" << "trash" << "Survey";
+    QTest::newRow("user collection, the library shown at the end") << "Survey" << "library" << "Survey";
+}
+
+void LibraryImportTest::closingTipNamesWhereThePicturesWent()
+{
+    QFETCH(QString, startedIn);
+    QFETCH(QString, shownAtEnd);
+    QFETCH(QString, named);
+    QVERIFY(loadLibrary({"kept.jpg"}));
+    int collectionId = 0;
+    QVERIFY(m_library.collections->addCustomCollection(&collectionId, "Survey"));
+    QVERIFY(m_library.collections->addCustomCollection(&collectionId, "Other"));
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+        paths.append(source(QStringLiteral("tip/t%1.jpg").arg(i), QColor::fromHsv(i * 70, 200, 200)));
+    Tab t;
+    QVERIFY(t.finished());
+    Ovrana::MgmtTabPreview *column = t.tab->collectionColumn();
+    const auto show = [&](const QString &entry) {
+        if (entry == QLatin1String("library"))
+            return t.chooseFixed(-2);
+        if (entry == QLatin1String("trash"))
+            return t.chooseFixed(-5);
+        for (int row = 0; row < column->collectionModel->rowCount(); ++row) {
+            const QModelIndex index = column->collectionModel->index(row, 0);
+            if (index.data(Ovrana::collectionNameRole()).toString() != entry)
+                continue;
+            QTest::mouseClick(column->ui.listView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              column->ui.listView->visualRect(index).center());
+        }
+    };
+    show(startedIn);
+    QCOMPARE(QString::fromStdString(column->currentCollectionName()), startedIn == "library"
+                                                                          ? Ovrana::collectionNamePart(column->allCollectionText())
+                                                                          : startedIn);
+    QSignalSpy done(t.tab.get(), &MaterialsMgmt::signalMaterialUpdated);
+    {
+        // The copies wait until the other entry is shown: the import ends
+        // while it is.
+        std::unique_lock<std::shared_mutex> held(Ovrana::MaterialManager::libraryFolderLock);
+        Ovrana::FileChooser::setAnswer([&](const Ovrana::FileChooser::Request &) { return paths; });
+        QTest::mouseClick(t.tab->toolBar()->LeadButton, Qt::LeftButton);
+        Ovrana::FileChooser::setAnswer({});
+        QTRY_COMPARE_WITH_TIMEOUT(m_library.all()->getMaterialCount(), 1 + paths.size(), 20000);
+        show(shownAtEnd);
+        QCOMPARE(done.count(), 0);
+    }
+    QVERIFY(done.count() == 1 || done.wait(10000));
+    LibraryFixture::settle();
+
+    // Every picture is in the library, and in the collection started in.
+    QCOMPARE(m_library.all()->getMaterialCount(), 1 + paths.size());
+    QCOMPARE(m_library.collections->getTrashCollection()->getMaterialCount(), 0);
+    Ovrana::Collection *survey = m_library.collections->findCollection(5, "Survey");
+    QCOMPARE(survey->getMaterialCount(), startedIn == "Survey" ? paths.size() : 0);
+    QCOMPARE(m_library.collections->findCollection(5, "Other")->getMaterialCount(), 0);
+    // The tip names that place by the name the column shows it with.
+    const QString place = named == "library" ? Ovrana::collectionNamePart(column->allCollectionText()) : named;
+    QVERIFY(!place.isEmpty());
+    QTRY_VERIFY(t.lastTip());
+    QCOMPARE(t.lastTip()->state(), 0);
+    QCOMPARE(t.lastTip()->msgText(), text("SelectedFootageImporEkxnogdc", paths.size()).arg(place));
 }
 
 void LibraryImportTest::clashInLibraryFolder()
