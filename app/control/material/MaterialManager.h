@@ -47,8 +47,7 @@ public:
     ~MaterialManager() override;
 
     // Held by whoever writes into the library folder or changes it: copies
-    // share it, a library folder change and fact reading's copies hold it
-    // alone.
+    // share it, a library folder change holds it alone.
     static std::shared_mutex libraryFolderLock;
 
     bool loadMaterials();
@@ -112,9 +111,6 @@ public:
     // with `failures`, the system's reason under the picture's id. Any thread.
     bool copyMaterialFilesTask(const IdList &ids, const std::vector<std::string> &paths,
                                std::map<int, std::string> &copies, std::map<int, std::string> *failures = nullptr);
-    // Writes the paths of the start-up load's copies; those not written stay
-    // for the next try.
-    bool flushPendingDirs();
     bool modBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
     bool modMaterialDir(int id, const std::string &path);
     bool updateBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
@@ -184,10 +180,9 @@ private:
     // Into the lists directly, or into `order` when given.
     void registerLoadedMaterial(Material *material, LoadedOrder *order);
     void nameUnreadPictures(std::vector<FactSource> &sources);
-    struct PendingDirs;
     // Pool tasks: they touch the owner only through guarded GUI-thread calls.
     static bool analysisMaterialBroken(MaterialManager *owner, LifeGuardObserver guard,
-                                       std::shared_ptr<PendingDirs> pending, const std::vector<FactSource> &sources);
+                                       const std::vector<FactSource> &sources);
     static bool refreshRemarksTask(MaterialManager *owner, LifeGuardObserver guard,
                                    const std::vector<MaterialInfo> &records);
     void applyMaterialInfo(const MaterialInfo &record);
@@ -218,12 +213,10 @@ private:
 
     std::map<int, Material *> m_materials;
     std::map<std::string, int> m_names;
-    // New paths of the start-up load's copies, not yet written, and the
-    // targets copies are writing right now. Shared with the pool tasks.
+    // The targets copies are writing right now. Shared with the pool tasks.
     struct PendingDirs
     {
         std::mutex mutex;
-        std::map<int, std::string> paths;
         std::multiset<std::string> copying;
         // Imports' copies that landed, by picture id, until their records
         // are stored.

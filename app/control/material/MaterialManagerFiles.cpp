@@ -263,35 +263,6 @@ bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector
     return true;
 }
 
-bool MaterialManager::flushPendingDirs()
-{
-    std::map<int, std::string> batch;
-    {
-        std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
-        batch = m_pendingDirs->paths;
-    }
-    if (batch.empty())
-        return true;
-    IdList ids;
-    std::vector<std::string> paths;
-    for (const auto &entry : batch) {
-        ids.push_back(entry.first);
-        paths.push_back(entry.second);
-    }
-    if (!modBatchMaterialDir(ids, paths)) {
-        qWarning("modBatchMaterialDir failed; the paths wait for the next write.");
-        return false;
-    }
-    // A path that changed meanwhile is newer than the one written.
-    std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
-    for (const auto &entry : batch) {
-        const auto found = m_pendingDirs->paths.find(entry.first);
-        if (found != m_pendingDirs->paths.end() && found->second == entry.second)
-            m_pendingDirs->paths.erase(found);
-    }
-    return true;
-}
-
 bool MaterialManager::modBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths)
 {
     if (ids.empty() || paths.size() < ids.size())

@@ -6,7 +6,9 @@
 
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
+#include "app/control/material/MaterialManager.h"
 #include "app/control/picfile/MaterialParseFactory.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/frame/TabWindow.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
@@ -125,6 +127,19 @@ public:
         frame.reset();
         QSqlDatabase::database(m_connection).close();
         QSqlDatabase::removeDatabase(m_connection);
+    }
+
+    // The window closed and the library's managers gone, then everything
+    // made again over what they left, as the program quit and started again.
+    bool restart()
+    {
+        stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete Ovrana::findMaterialTakedManager();
+        delete Ovrana::findCollectionManager();
+        delete Ovrana::findMaterialManager();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return reopen();
     }
 
     // The library tab shown, no picture open and none ticked; false when the
