@@ -159,10 +159,15 @@ MaterialManager::MaterialManager(QObject *)
 {
     setObjectName(materialManagerObjectName());
     registerMaterialMetaTypes();
+    // Once the event loop is left nothing serves a move's calls to the GUI
+    // thread, and the application joins the move's worker.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &MaterialManager::stopLibraryMove);
 }
 
 MaterialManager::~MaterialManager()
 {
+    stopLibraryMove();
     m_guard.release();
     // Pictures removed earlier are already on their way out as deferred
     // deletes; the rest have no parent and go with the manager.

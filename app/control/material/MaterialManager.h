@@ -1,6 +1,7 @@
 #ifndef APP_CONTROL_MATERIAL_MATERIALMANAGER_H
 #define APP_CONTROL_MATERIAL_MATERIALMANAGER_H
 
+#include "app/control/material/LibraryMoveControl.h"
 #include "app/control/material/LibraryMoveResult.h"
 #include "app/control/material/MaterialEnums.h"
 #include "app/control/material/MaterialInfo.h"
@@ -116,7 +117,9 @@ public:
     bool updateBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
     bool updateBatchMaterialName(const IdList &ids, const std::vector<std::string> &names);
     // Moves the library's files; true when the move ran, and then `finished`
-    // learns on the GUI thread which pictures moved and which stayed.
+    // learns on the GUI thread which pictures moved and which stayed. A move
+    // stopped by stopLibraryMove() before its rows changed leaves the library
+    // where it was, without the copies it made, and gives false.
     bool changeLibraryDirectory(const QString &newFolder, ProgressCallback progress, int total,
                                 MoveFinishedCallback finished = {});
     bool copyOrigMgmtMaterialsToNew(std::map<int, std::string> &newPaths, const std::map<int, std::string> &oldPaths,
@@ -155,6 +158,10 @@ public:
 
 public slots:
     void onMaterialShootTimeChanged(time_t newShootTime, time_t oldShootTime);
+    // GUI thread, as the program quits: a running library move ends now,
+    // finished when it only waits for its last step, else stopped; no move
+    // begins afterwards.
+    void stopLibraryMove();
 
 signals:
     // The files of these pictures lie elsewhere now, their rows say where.
@@ -202,8 +209,13 @@ private:
     bool storeLibraryMove(const IdList &ids, const std::vector<std::string> &paths,
                           const std::vector<std::string> &oldFiles, const std::string &folder);
     // The files of the pictures in the library folder; `importing` tells
-    // whether imports' copies are still on their way.
-    std::map<int, std::string> originalPathsSnapshot(bool *importing = nullptr) const;
+    // whether imports' copies are still on their way. False when a worker
+    // cannot have them because the move was stopped.
+    bool originalPathsSnapshot(std::map<int, std::string> &paths, bool *importing = nullptr) const;
+    // A move stopped before its rows changed: its copies go and the library
+    // stays where it is.
+    static void undoLibraryMoveCopies(const std::map<int, std::string> &copies, const std::string &folder,
+                                      bool targetNamed);
     // A move cut short between its rows and the library folder setting:
     // the rows say which folder the library is in.
     static void settleInterruptedLibraryMove(const std::vector<MaterialInfo> &rows);
@@ -223,6 +235,8 @@ private:
         std::map<int, std::string> landed;
     };
     std::shared_ptr<PendingDirs> m_pendingDirs = std::make_shared<PendingDirs>();
+    // Shared with a running library move's worker.
+    const std::shared_ptr<LibraryMoveControl> m_moveControl = std::make_shared<LibraryMoveControl>();
     IdList m_allIds;
     IdList m_trashIds;
     IdList m_annotationQueue;

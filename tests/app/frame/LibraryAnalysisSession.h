@@ -98,11 +98,12 @@ public:
         return true;
     }
 
-    // Settings > Preferences, `folder` typed as the library folder and
-    // confirmed with the mouse; true once the dialog took it and closed.
-    bool chooseLibraryFolder(const QString &folder)
+    // Settings > Preferences of the tab `tab`, `folder` typed as the library
+    // folder and confirmed with the mouse; true once the dialog took it and
+    // closed.
+    bool chooseLibraryFolder(const QString &folder, const QString &tab = QStringLiteral("MATERIAL_MGMT"))
     {
-        frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+        frame->switchToTab(tab);
         bool typed = false;
         answer = [&](QDialog *dialog) {
             auto *preferences = qobject_cast<Ovrana::PreferencesDialog *>(dialog);
@@ -116,7 +117,7 @@ public:
             QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
             typed = !preferences->isVisible();
         };
-        menus(QStringLiteral("MATERIAL_MGMT"))->getAction<Ovrana::TabWindow::ConfigMenu>(2)->trigger();
+        menus(tab)->getAction<Ovrana::TabWindow::ConfigMenu>(2)->trigger();
         answer = {};
         return typed;
     }
