@@ -11,8 +11,23 @@
 namespace Ovrana {
 
 namespace {
+
 constexpr int hideDelayMs = 500;
+
+// The task and the job that runs it may both report; the first one counts.
+void reportStartOnce(QFutureInterface<void> &interface)
+{
+    if (!interface.isStarted())
+        interface.reportStarted();
 }
+
+void reportEndOnce(QFutureInterface<void> &interface)
+{
+    if (!interface.isFinished())
+        interface.reportFinished();
+}
+
+} // namespace
 
 CoverPage::CoverPage(QWidget *parent)
     : QWidget(parent)
@@ -69,7 +84,13 @@ QFuture<void> CoverPage::runTask(std::function<void()> task)
         m_interface = interface;
     }
     m_busy.store(true);
-    pool->enqueue(std::move(task));
+    // The job reports on the task's own future, never through the cover: a
+    // task still ending as the program quits outlives its window.
+    pool->enqueue([interface, task = std::move(task)] {
+        reportStartOnce(*interface);
+        task();
+        reportEndOnce(*interface);
+    });
 
     // setFuture drops the notifications of the previous task still queued,
     // so none of them reaches the new one.
@@ -104,14 +125,14 @@ void CoverPage::reportStarted()
 {
     const auto interface = currentInterface();
     if (m_busy.load() && interface)
-        interface->reportStarted();
+        reportStartOnce(*interface);
 }
 
 void CoverPage::reportFinished()
 {
     const auto interface = currentInterface();
     if (m_busy.load() && interface)
-        interface->reportFinished();
+        reportEndOnce(*interface);
 }
 
 void CoverPage::setProgress(unsigned int value)
@@ -122,7 +143,7 @@ void CoverPage::setProgress(unsigned int value)
     if (value <= 100)
         interface->setProgressValue(int(value));
     else if (m_busy.load())
-        interface->reportFinished();
+        reportEndOnce(*interface);
 }
 
 void CoverPage::addProgress(unsigned int step)

@@ -20,7 +20,8 @@ namespace Ovrana {
 
 // Busy cover of the main window: while one task runs on the thread pool, a
 // translucent sheet with a round progress bar keeps the mouse off the window.
-// The task reports its start, progress and end through the progress
+// The task's start and end are reported as it begins and returns; the task
+// reports its progress, and may end the cover early, through the progress
 // operations, which may be called from its worker thread.
 class CoverPage : public QWidget
 {

@@ -807,8 +807,8 @@ QFuture<void> EditorMainFrame::runUnderCover(std::function<void()> task)
     CoverPage *cover = d->cover;
     if (!cover || !task)
         return QFuture<void>();
-    return cover->runTask([cover, task] {
-        cover->reportStarted();
+    // The cover reports the task's start and end itself.
+    return cover->runTask([task] {
         // An exception must neither kill the pool's worker nor leave the
         // window covered for good.
         try {
@@ -818,8 +818,6 @@ QFuture<void> EditorMainFrame::runUnderCover(std::function<void()> task)
         } catch (...) {
             qCritical() << "[FAIL] task under cover threw an unknown exception.";
         }
-        QThread::yieldCurrentThread();
-        cover->reportFinished();
     });
 }
 

@@ -1,6 +1,5 @@
 #include "app/control/material/MaterialManager.h"
 
-#include "app/FileCopy.h"
 #include "app/TServer.h"
 #include "app/control/database/FileMgmtDatabase.h"
 #include "app/control/material/Material.h"
@@ -160,13 +159,15 @@ MaterialManager::MaterialManager(QObject *)
 {
     setObjectName(materialManagerObjectName());
     registerMaterialMetaTypes();
+    // Once the event loop is left nothing serves a move's calls to the GUI
+    // thread, and the application joins the move's worker.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &MaterialManager::stopLibraryMove);
 }
 
 MaterialManager::~MaterialManager()
 {
-    // The posted write of the load's copies dies with the guard; the paths
-    // go now, or the rows would keep naming the files outside the folder.
-    flushPendingDirs();
+    stopLibraryMove();
     m_guard.release();
     // Pictures removed earlier are already on their way out as deferred
     // deletes; the rest have no parent and go with the manager.
@@ -256,8 +257,8 @@ bool MaterialManager::loadMaterials()
         qWarning() << "Rows of" << unfinished.size() << "pictures whose import did not finish are left.";
 
     if (!factSources.empty())
-        enqueueWarnedTask([this, guard = m_guard.observer(), pending = m_pendingDirs, factSources] {
-            return analysisMaterialBroken(this, guard, pending, factSources);
+        enqueueWarnedTask([this, guard = m_guard.observer(), factSources] {
+            return analysisMaterialBroken(this, guard, factSources);
         });
     if (!remarkRecords.empty())
         enqueueWarnedTask([this, guard = m_guard.observer(), remarkRecords] {
@@ -333,43 +334,26 @@ Material *MaterialManager::createMaterial(int id, const std::string &path, bool 
     return material;
 }
 
-// Pool worker: works on its own records only.
+// Pool worker: works on its own records only. A picture is read where its
+// file is: one outside the library folder was left there by a move that told
+// the user it keeps working there, and a file of its name in the library
+// folder may be another picture's.
 bool MaterialManager::analysisMaterialBroken(MaterialManager *owner, LifeGuardObserver guard,
-                                             std::shared_ptr<PendingDirs> pending,
                                              const std::vector<FactSource> &sources)
 {
     auto batch = std::make_shared<std::vector<MaterialInfo>>();
-    bool movedFiles = false;
     for (const FactSource &source : sources) {
+        // The program is ending: what is left is read at the next start.
+        if (!guard.isAlive())
+            return true;
         if (source.path.empty())
             continue;
         MaterialInfo record;
         MaterialParse().readLibraryInfo(record, source.path);
         record.rowid = source.id;
         record.is_reference = source.isReference;
-        const std::string fileName = record.file_name;
         if (!source.name.empty())
             record.file_name = source.name;
-
-        if (!source.isReference) {
-            std::lock_guard<std::shared_mutex> folderLock(libraryFolderLock);
-            const std::string folder = libraryFolder();
-            // Without a library folder there is nowhere to bring the file.
-            if (!folder.empty()) {
-                const std::string target = folder + "/" + fileName;
-                if (target != source.path) {
-                    if (!copyFileOverwriting(QString::fromStdString(source.path), QString::fromStdString(target),
-                                             true))
-                        continue;
-                    record.file_dir = target;
-                    // The batch write below leaves file_dir alone; the new
-                    // path goes through the pending paths.
-                    std::lock_guard<std::mutex> pendingLock(pending->mutex);
-                    pending->paths[source.id] = target;
-                    movedFiles = true;
-                }
-            }
-        }
 
         runOnMainThread([owner, guard, record] {
             if (guard.isAlive())
@@ -378,12 +362,6 @@ bool MaterialManager::analysisMaterialBroken(MaterialManager *owner, LifeGuardOb
         batch->push_back(record);
     }
 
-    if (movedFiles) {
-        postTaskWithLocation(callSite(__LINE__), [owner, guard] {
-            if (guard.isAlive())
-                owner->flushPendingDirs();
-        });
-    }
     if (!batch->empty()) {
         postIdleTask([batch] {
             FileMgmtDatabase *database = findFileMgmtDatabase();
@@ -410,6 +388,8 @@ bool MaterialManager::refreshRemarksTask(MaterialManager *owner, LifeGuardObserv
                                          const std::vector<MaterialInfo> &records)
 {
     for (const MaterialInfo &source : records) {
+        if (!guard.isAlive())
+            return true;
         MaterialInfo record = source;
         const int kind = record.annotation_flag;
         if (!readRemarksFromFile(record, kind))

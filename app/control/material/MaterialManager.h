@@ -1,6 +1,7 @@
 #ifndef APP_CONTROL_MATERIAL_MATERIALMANAGER_H
 #define APP_CONTROL_MATERIAL_MATERIALMANAGER_H
 
+#include "app/control/material/LibraryMoveControl.h"
 #include "app/control/material/LibraryMoveResult.h"
 #include "app/control/material/MaterialEnums.h"
 #include "app/control/material/MaterialInfo.h"
@@ -47,8 +48,7 @@ public:
     ~MaterialManager() override;
 
     // Held by whoever writes into the library folder or changes it: copies
-    // share it, a library folder change and fact reading's copies hold it
-    // alone.
+    // share it, a library folder change holds it alone.
     static std::shared_mutex libraryFolderLock;
 
     bool loadMaterials();
@@ -112,15 +112,14 @@ public:
     // with `failures`, the system's reason under the picture's id. Any thread.
     bool copyMaterialFilesTask(const IdList &ids, const std::vector<std::string> &paths,
                                std::map<int, std::string> &copies, std::map<int, std::string> *failures = nullptr);
-    // Writes the paths of the start-up load's copies; those not written stay
-    // for the next try.
-    bool flushPendingDirs();
     bool modBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
     bool modMaterialDir(int id, const std::string &path);
     bool updateBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths);
     bool updateBatchMaterialName(const IdList &ids, const std::vector<std::string> &names);
     // Moves the library's files; true when the move ran, and then `finished`
-    // learns on the GUI thread which pictures moved and which stayed.
+    // learns on the GUI thread which pictures moved and which stayed. A move
+    // stopped by stopLibraryMove() before its rows changed leaves the library
+    // where it was, without the copies it made, and gives false.
     bool changeLibraryDirectory(const QString &newFolder, ProgressCallback progress, int total,
                                 MoveFinishedCallback finished = {});
     bool copyOrigMgmtMaterialsToNew(std::map<int, std::string> &newPaths, const std::map<int, std::string> &oldPaths,
@@ -159,6 +158,10 @@ public:
 
 public slots:
     void onMaterialShootTimeChanged(time_t newShootTime, time_t oldShootTime);
+    // GUI thread, as the program quits: a running library move ends now,
+    // finished when it only waits for its last step, else stopped; no move
+    // begins afterwards.
+    void stopLibraryMove();
 
 signals:
     // The files of these pictures lie elsewhere now, their rows say where.
@@ -188,10 +191,9 @@ private:
     // Into the lists directly, or into `order` when given.
     void registerLoadedMaterial(Material *material, LoadedOrder *order);
     void nameUnreadPictures(std::vector<FactSource> &sources);
-    struct PendingDirs;
     // Pool tasks: they touch the owner only through guarded GUI-thread calls.
     static bool analysisMaterialBroken(MaterialManager *owner, LifeGuardObserver guard,
-                                       std::shared_ptr<PendingDirs> pending, const std::vector<FactSource> &sources);
+                                       const std::vector<FactSource> &sources);
     static bool refreshRemarksTask(MaterialManager *owner, LifeGuardObserver guard,
                                    const std::vector<MaterialInfo> &records);
     void applyMaterialInfo(const MaterialInfo &record);
@@ -211,8 +213,13 @@ private:
     bool storeLibraryMove(const IdList &ids, const std::vector<std::string> &paths,
                           const std::vector<std::string> &oldFiles, const std::string &folder);
     // The files of the pictures in the library folder; `importing` tells
-    // whether imports' copies are still on their way.
-    std::map<int, std::string> originalPathsSnapshot(bool *importing = nullptr) const;
+    // whether imports' copies are still on their way. False when a worker
+    // cannot have them because the move was stopped.
+    bool originalPathsSnapshot(std::map<int, std::string> &paths, bool *importing = nullptr) const;
+    // A move stopped before its rows changed: its copies go and the library
+    // stays where it is.
+    static void undoLibraryMoveCopies(const std::map<int, std::string> &copies, const std::string &folder,
+                                      bool targetNamed);
     // A move cut short between its rows and the library folder setting:
     // the rows say which folder the library is in.
     static void settleInterruptedLibraryMove(const std::vector<MaterialInfo> &rows);
@@ -222,18 +229,18 @@ private:
 
     std::map<int, Material *> m_materials;
     std::map<std::string, int> m_names;
-    // New paths of the start-up load's copies, not yet written, and the
-    // targets copies are writing right now. Shared with the pool tasks.
+    // The targets copies are writing right now. Shared with the pool tasks.
     struct PendingDirs
     {
         std::mutex mutex;
-        std::map<int, std::string> paths;
         std::multiset<std::string> copying;
         // Imports' copies that landed, by picture id, until their records
         // are stored.
         std::map<int, std::string> landed;
     };
     std::shared_ptr<PendingDirs> m_pendingDirs = std::make_shared<PendingDirs>();
+    // Shared with a running library move's worker.
+    const std::shared_ptr<LibraryMoveControl> m_moveControl = std::make_shared<LibraryMoveControl>();
     IdList m_allIds;
     IdList m_trashIds;
     IdList m_annotationQueue;

@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Ovrana {
 
@@ -30,8 +31,10 @@ bool fileExists(const std::string &path)
 }
 
 // Through a temporary file, so a failed copy leaves nothing behind; the
-// reason is the system's (a full disk, a folder without write access).
-bool copyFile(const std::string &source, const std::string &target, std::string *reason = nullptr)
+// reason is the system's (a full disk, a folder without write access). A
+// copy whose `stop` is raised ends early, as a failed one.
+bool copyFile(const std::string &source, const std::string &target, std::string *reason = nullptr,
+              const std::atomic<bool> *stop = nullptr)
 {
     QFile in(QString::fromStdString(source));
     atomicfile::AtomicFileWriter out(QString::fromStdString(target));
@@ -46,6 +49,10 @@ bool copyFile(const std::string &source, const std::string &target, std::string 
         return fail(out.errorString());
     QByteArray block(1 << 16, Qt::Uninitialized);
     for (;;) {
+        if (stop && stop->load()) {
+            out.cancel();
+            return fail(QStringLiteral("stopped"));
+        }
         const qint64 read = in.read(block.data(), block.size());
         if (read < 0) {
             out.cancel();
@@ -263,35 +270,6 @@ bool MaterialManager::copyMaterialFilesTask(const IdList &ids, const std::vector
     return true;
 }
 
-bool MaterialManager::flushPendingDirs()
-{
-    std::map<int, std::string> batch;
-    {
-        std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
-        batch = m_pendingDirs->paths;
-    }
-    if (batch.empty())
-        return true;
-    IdList ids;
-    std::vector<std::string> paths;
-    for (const auto &entry : batch) {
-        ids.push_back(entry.first);
-        paths.push_back(entry.second);
-    }
-    if (!modBatchMaterialDir(ids, paths)) {
-        qWarning("modBatchMaterialDir failed; the paths wait for the next write.");
-        return false;
-    }
-    // A path that changed meanwhile is newer than the one written.
-    std::lock_guard<std::mutex> lock(m_pendingDirs->mutex);
-    for (const auto &entry : batch) {
-        const auto found = m_pendingDirs->paths.find(entry.first);
-        if (found != m_pendingDirs->paths.end() && found->second == entry.second)
-            m_pendingDirs->paths.erase(found);
-    }
-    return true;
-}
-
 bool MaterialManager::modBatchMaterialDir(const IdList &ids, const std::vector<std::string> &paths)
 {
     if (ids.empty() || paths.size() < ids.size())
@@ -335,9 +313,8 @@ bool MaterialManager::updateBatchMaterialName(const IdList &ids, const std::vect
 // ---------------------------------------------------------------------------
 // Library folder change
 
-std::map<int, std::string> MaterialManager::originalPathsSnapshot(bool *importing) const
+bool MaterialManager::originalPathsSnapshot(std::map<int, std::string> &paths, bool *importing) const
 {
-    std::map<int, std::string> paths;
     auto take = [this, &paths, importing] {
         if (importing)
             *importing = !m_awaitingCopy.empty();
@@ -360,11 +337,7 @@ std::map<int, std::string> MaterialManager::originalPathsSnapshot(bool *importin
         }
     };
     // Pictures change on the GUI thread only; a worker asks it for a copy.
-    if (QThread::currentThread() == thread())
-        take();
-    else
-        QMetaObject::invokeMethod(const_cast<MaterialManager *>(this), take, Qt::BlockingQueuedConnection);
-    return paths;
+    return m_moveControl->callOnGuiThread(const_cast<MaterialManager *>(this), take);
 }
 
 bool MaterialManager::changeLibraryDirectory(const QString &newFolder, ProgressCallback progress, int total,
@@ -373,13 +346,24 @@ bool MaterialManager::changeLibraryDirectory(const QString &newFolder, ProgressC
     if (newFolder.isEmpty())
         return false;
     std::lock_guard<std::shared_mutex> lock(libraryFolderLock);
+    // The program quits: no move begins, and a running one is stopped.
+    const std::shared_ptr<LibraryMoveControl> control = m_moveControl;
+    if (!control->begin())
+        return false;
+    struct Ended
+    {
+        LibraryMoveControl &control;
+        ~Ended() { control.end(); }
+    } ended{*control};
     const std::string current = libraryFolder();
     const std::string target = withoutTrailingSeparators(QDir::fromNativeSeparators(newFolder).toStdString());
     if (current == target)
         return false;
 
     bool importing = false;
-    const std::map<int, std::string> oldPaths = originalPathsSnapshot(&importing);
+    std::map<int, std::string> oldPaths;
+    if (!originalPathsSnapshot(oldPaths, &importing))
+        return false;
     std::map<int, std::string> newPaths;
     // With only imports whose copies have not landed there is nothing to
     // move: the library changes folder and their copies land there.
@@ -400,15 +384,39 @@ bool MaterialManager::changeLibraryDirectory(const QString &newFolder, ProgressC
     // The rows, the setting and the old files change while the lock keeps
     // imports' copies waiting, so none lands in the folder being left.
     const LifeGuardObserver guard = m_guard.observer();
-    const auto finish = [this, guard, &newPaths, &oldPaths, &progress, total, &current, &target, &finished] {
-        if (guard.isAlive())
-            finishLibraryMove(newPaths, oldPaths, progress, total, current, target, finished);
+    bool finishedMove = false;
+    const auto finish = [this, guard, &newPaths, &oldPaths, &progress, total, &current, &target, &finished,
+                         &finishedMove] {
+        if (!guard.isAlive())
+            return;
+        finishLibraryMove(newPaths, oldPaths, progress, total, current, target, finished);
+        finishedMove = true;
     };
-    if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        finish();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), finish, Qt::BlockingQueuedConnection);
+    control->callOnGuiThread(this, finish);
+    if (!finishedMove) {
+        qWarning().noquote() << "The library move to" << QString::fromStdString(target)
+                             << "was stopped as the program quit; the library stays in"
+                             << QString::fromStdString(current);
+        undoLibraryMoveCopies(newPaths, target, !oldPaths.empty());
+        return false;
+    }
     return true;
+}
+
+void MaterialManager::undoLibraryMoveCopies(const std::map<int, std::string> &copies, const std::string &folder,
+                                            bool targetNamed)
+{
+    std::vector<std::string> paths;
+    for (const auto &entry : copies)
+        paths.push_back(entry.second);
+    deleteFilesIn(folder, paths);
+    if (targetNamed && !LocationsSetting().setLibraryMoveTarget(QString()))
+        qWarning("The move's target stays named; the next start takes its copies away.");
+}
+
+void MaterialManager::stopLibraryMove()
+{
+    m_moveControl->stop();
 }
 
 bool MaterialManager::copyOrigMgmtMaterialsToNew(std::map<int, std::string> &newPaths,
@@ -425,7 +433,11 @@ bool MaterialManager::copyOrigMgmtMaterialsToNew(std::map<int, std::string> &new
     }
     const int step = total / int(oldPaths.size());
     int accumulated = 0;
+    const std::atomic<bool> &stopping = m_moveControl->stopping();
     for (const auto &entry : oldPaths) {
+        // The program quits: the copies made so far are taken away.
+        if (stopping.load())
+            break;
         std::string name = fileNameOfPath(entry.second);
         if (fileExists(folder + "/" + name)) {
             if (overwrite)
@@ -435,13 +447,13 @@ bool MaterialManager::copyOrigMgmtMaterialsToNew(std::map<int, std::string> &new
         }
         accumulated += step;
         const std::string target = folder + "/" + name;
-        if (copyFile(entry.second, target)) {
+        if (copyFile(entry.second, target, nullptr, &stopping)) {
             newPaths[entry.first] = target;
             if (progress && accumulated > 100) {
                 progress(accumulated / 100);
                 accumulated %= 100;
             }
-        } else {
+        } else if (!stopping.load()) {
             qWarning().noquote() << "copy materialDir: " << QString::fromStdString(entry.second) << "failed.";
         }
     }

@@ -6,7 +6,9 @@
 
 #include "app/control/collection/CollectionManager.h"
 #include "app/control/collection/TakedCollection.h"
+#include "app/control/material/MaterialManager.h"
 #include "app/control/picfile/MaterialParseFactory.h"
+#include "app/control/takedMaterial/MaterialTakedManager.h"
 #include "app/frame/TabWindow.h"
 #include "app/model/materialInfoListModel/MaterialInfoListModel.h"
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
@@ -96,11 +98,12 @@ public:
         return true;
     }
 
-    // Settings > Preferences, `folder` typed as the library folder and
-    // confirmed with the mouse; true once the dialog took it and closed.
-    bool chooseLibraryFolder(const QString &folder)
+    // Settings > Preferences of the tab `tab`, `folder` typed as the library
+    // folder and confirmed with the mouse; true once the dialog took it and
+    // closed.
+    bool chooseLibraryFolder(const QString &folder, const QString &tab = QStringLiteral("MATERIAL_MGMT"))
     {
-        frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+        frame->switchToTab(tab);
         bool typed = false;
         answer = [&](QDialog *dialog) {
             auto *preferences = qobject_cast<Ovrana::PreferencesDialog *>(dialog);
@@ -114,7 +117,7 @@ public:
             QTest::mouseClick(preferences->GetConfirmBtn(), Qt::LeftButton);
             typed = !preferences->isVisible();
         };
-        menus(QStringLiteral("MATERIAL_MGMT"))->getAction<Ovrana::TabWindow::ConfigMenu>(2)->trigger();
+        menus(tab)->getAction<Ovrana::TabWindow::ConfigMenu>(2)->trigger();
         answer = {};
         return typed;
     }
@@ -125,6 +128,19 @@ public:
         frame.reset();
         QSqlDatabase::database(m_connection).close();
         QSqlDatabase::removeDatabase(m_connection);
+    }
+
+    // The window closed and the library's managers gone, then everything
+    // made again over what they left, as the program quit and started again.
+    bool restart()
+    {
+        stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete Ovrana::findMaterialTakedManager();
+        delete Ovrana::findCollectionManager();
+        delete Ovrana::findMaterialManager();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return reopen();
     }
 
     // The library tab shown, no picture open and none ticked; false when the

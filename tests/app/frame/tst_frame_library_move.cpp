@@ -4,13 +4,15 @@
 // new one only when pictures moved into it. Pictures open in the analysis
 // during a move go on in their moved files. A move made while an import
 // still copies leaves the user's files whole and every picture in the
-// library once, in the new folder.
+// library once, in the new folder. Pictures a move left behind, missing
+// for a while and back at the next start, stay with their own files.
 #include "FrameTestApp.h"
 #include "LibraryAnalysisSession.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/TipAnswer.h"
 
 #include "app/frame/CoverPage.h"
+#include "app/ui/materialsMgmt/CheckBoxDialogWithButton.h"
 #include "app/ui/MaterialTakedAnalyze/PathSelectLineEdit.h"
 #include "app/ui/MaterialTakedAnalyze/PreferencesDialog.h"
 #include "app/ui/materialsMgmt/mgmtTabPreview/AllCollectionRename.h"
@@ -21,6 +23,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSet>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -61,12 +64,16 @@ private slots:
     void openPicturesFollowTheMove();
     void renameAfterPartialMove();
     void moveWhileAnImportCopies();
+    void returningPicturesKeepTheirOwnFiles();
 
 private:
     WorkAreaWidget *area() const { return m_session.area(); }
     ThumbnailWidget *strip() const { return m_session.strip(); }
     // The file the picture's row names.
     QString rowPath(int id);
+    // The file every row names, by picture id.
+    QHash<int, QString> rowPaths();
+    int rowFlag(int id);
     // Settings > Preferences, `folder` typed as the library folder and
     // confirmed with the mouse.
     void chooseLibraryFolder(const QString &folder);
@@ -94,6 +101,25 @@ QString FrameLibraryMoveTest::rowPath(int id)
     query.prepare(QStringLiteral("SELECT file_dir FROM materials WHERE rowid = ?"));
     query.addBindValue(id);
     return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
+QHash<int, QString> FrameLibraryMoveTest::rowPaths()
+{
+    QHash<int, QString> paths;
+    QSqlQuery query(m_session.database());
+    if (query.exec(QStringLiteral("SELECT rowid, file_dir FROM materials"))) {
+        while (query.next())
+            paths.insert(query.value(0).toInt(), query.value(1).toString());
+    }
+    return paths;
+}
+
+int FrameLibraryMoveTest::rowFlag(int id)
+{
+    QSqlQuery query(m_session.database());
+    query.prepare(QStringLiteral("SELECT material_flag FROM materials WHERE rowid = ?"));
+    query.addBindValue(id);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
 }
 
 void FrameLibraryMoveTest::chooseLibraryFolder(const QString &folder)
@@ -414,6 +440,113 @@ void FrameLibraryMoveTest::moveWhileAnImportCopies()
     QCOMPARE(count.value(0).toInt(), examples.size() + mine.size());
     QCOMPARE(QDir(before).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), examples.size() + mine.size());
+}
+
+// A partial move, then a picture with the file name of one left behind
+// imported into the new folder; the old folder goes away, Refresh finds its
+// pictures missing, the folder comes back, and the program starts again.
+// Every row names the file it named, no two rows name one file, and no file
+// of the library changed.
+void FrameLibraryMoveTest::returningPicturesKeepTheirOwnFiles()
+{
+    const QString before = LocationsSetting().managePath();
+    const QString target = m_folder + QStringLiteral("/moved-%1").arg(m_moves);
+    QVERIFY(QDir().mkpath(target));
+    QStringList stayed;
+    moveOntoSmallDisk(target, 2, stayed);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(LocationsSetting().managePath(), target);
+    // Left behind: the largest example, and any other picture too large.
+    QList<int> left;
+    const QHash<int, QString> afterMove = rowPaths();
+    for (auto row = afterMove.begin(); row != afterMove.end(); ++row) {
+        if (QFileInfo(row.value()).path() == before)
+            left << row.key();
+    }
+    const int largest = m_session.id(stayed.first());
+    QVERIFY(left.contains(largest));
+    const QString leftName = QFileInfo(rowPath(largest)).fileName();
+
+    // Another picture under that file name, imported: it lands in the new
+    // folder under its own name.
+    const QString incoming = m_folder + QStringLiteral("/incoming-same-name");
+    QVERIFY(QDir().mkpath(incoming));
+    const QString otherExample = examples.first() == stayed.first() ? examples.at(1) : examples.first();
+    const QString source = incoming + QLatin1Char('/') + leftName;
+    QVERIFY(QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + otherExample,
+                        source));
+    QVERIFY(analysisTab::md5Of(source) != analysisTab::md5Of(rowPath(largest)));
+    m_session.frame->switchToTab(QStringLiteral("MATERIAL_MGMT"));
+    // The import asks about the name the library knows already: Confirm.
+    bool asked = false;
+    m_session.answer = [&asked](QDialog *dialog) {
+        auto *question = qobject_cast<CheckBoxDialogWithButton *>(dialog);
+        if (!question)
+            return dialog->reject();
+        question->show();
+        if (!QTest::qWaitForWindowExposed(question))
+            return dialog->reject();
+        asked = true;
+        QTest::mouseClick(question->GetConfirmBtn(), Qt::LeftButton);
+    };
+    importFiles(m_session.library(), {source});
+    m_session.answer = {};
+    QVERIFY(asked);
+    int imported = 0;
+    const auto landed = [&] {
+        for (int id : rowPaths().keys()) {
+            if (!afterMove.contains(id))
+                imported = id;
+        }
+        return imported > 0 && rowPath(imported) == target + QLatin1Char('/') + leftName && rowFlag(imported) == 1
+               && !findMaterialManager()->isAwaitingCopy(imported);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(landed(), 30000);
+
+    // The old folder away for a moment: Refresh finds its pictures missing.
+    const QString away = before + QStringLiteral("-away");
+    QVERIFY(QDir().rename(before, away));
+    QTest::mouseClick(m_session.library()->toolBar()->RefreshButton, Qt::LeftButton);
+    for (int id : qAsConst(left))
+        QTRY_COMPARE(rowFlag(id), 3);
+    QVERIFY(QDir().rename(away, before));
+
+    const QHash<int, QString> paths = rowPaths();
+    QHash<QString, QByteArray> md5;
+    for (const QString &folder : {before, target}) {
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            md5.insert(file.filePath(), analysisTab::md5Of(file.filePath()));
+    }
+    QVERIFY(m_session.restart());
+    // The start reads the pictures that came back.
+    for (int id : qAsConst(left))
+        QTRY_COMPARE_WITH_TIMEOUT(rowFlag(id), 1, 30000);
+
+    MaterialManager *materials = findMaterialManager();
+    QSet<QString> named;
+    for (auto row = paths.begin(); row != paths.end(); ++row) {
+        const QString now = rowPath(row.key());
+        QCOMPARE(now, row.value());
+        QCOMPARE(QString::fromStdString(materials->findMaterial(row.key())->getFileDir()), now);
+        const QString file = QFileInfo(now).canonicalFilePath();
+        QVERIFY2(!file.isEmpty(), qPrintable(now));
+        QVERIFY2(!named.contains(file), qPrintable(now));
+        named.insert(file);
+    }
+    // No file changed, and the start made none.
+    QStringList files;
+    for (const QString &folder : {before, target}) {
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            files << file.filePath();
+    }
+    QStringList filesBefore = md5.keys();
+    std::sort(files.begin(), files.end());
+    std::sort(filesBefore.begin(), filesBefore.end());
+    QCOMPARE(files, filesBefore);
+    for (auto file = md5.begin(); file != md5.end(); ++file)
+        QCOMPARE(analysisTab::md5Of(file.key()), file.value());
+    QCOMPARE(analysisTab::md5Of(rowPath(imported)), analysisTab::md5Of(source));
 }
 
 int main(int argc, char *argv[])

@@ -7,6 +7,8 @@
 #include "app/control/material/MaterialManager.h"
 #include "app/control/material/MaterialRefreshParam.h"
 #include "senv/svc/settings/LocationsSetting.h"
+#include "senv/svc/task/BackgroundWorkGroup.h"
+#include "senv/svc/task/IdleProcesser.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,9 +19,12 @@
 #include <QtTest>
 
 #include <atomic>
+#include <fcntl.h>
 #include <mutex>
 #include <shared_mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using Ovrana::Material;
@@ -62,8 +67,9 @@ private slots:
     void copiesIntoTheLibraryFolderAreHandedBack();
     void copiesOfOneNameAtOnceKeepEveryFile();
     void copiesWaitForALibraryFolderChange();
-    void factReadingWritesTheLibraryFolderPath();
-    void factReadingPathsPendingAtTheEndAreWritten();
+    void factReadingReadsPicturesWhereTheyAre_data();
+    void factReadingReadsPicturesWhereTheyAre();
+    void factReadingEndsWithItsManager();
     void libraryFolderChangeMovesWhatItCopied();
     void libraryFolderChangeWithNothingToMove();
     void failedPathWriteKeepsTheOldFiles();
@@ -500,22 +506,50 @@ void TestMaterialManager::copiesOfOneNameAtOnceKeepEveryFile()
 
 // A library picture whose lost file is back outside the library folder
 // (an old library folder) is brought in.
-void TestMaterialManager::factReadingWritesTheLibraryFolderPath()
+void TestMaterialManager::factReadingReadsPicturesWhereTheyAre_data()
 {
+    // The library folder may hold another picture's file of the same name.
+    QTest::addColumn<bool>("nameTakenInLibrary");
+    QTest::newRow("the name is free in the library folder") << false;
+    QTest::newRow("another picture's file has the name") << true;
+}
+
+// A picture a move left in another folder, lost for a while and back at the
+// start: its facts are read from its own file, which stays where it is, and
+// no file of the library folder changes.
+void TestMaterialManager::factReadingReadsPicturesWhereTheyAre()
+{
+    QFETCH(bool, nameTakenInLibrary);
     const QString library = m_fixture.folder() + "/managed";
     setLibraryFolder(library);
-    const QString outside = m_fixture.writeJpeg("elsewhere/IR_7.jpg");
-    const int id = m_fixture.addPicture(outside, 3, -1, QString(), false);
+    const QString outside = m_fixture.writeJpeg("elsewhere/IR_7.jpg", QSize(64, 48), Qt::blue);
+    const int back = m_fixture.addPicture(outside, 3, -1, "IR_7.jpg", false);
+    const QString other = library + "/IR_7.jpg";
+    int otherId = 0;
+    if (nameTakenInLibrary) {
+        m_fixture.writeJpeg(other, QSize(32, 24), Qt::green);
+        otherId = m_fixture.addPicture(other, 1, 10, "IR_7 (2).jpg", false);
+    }
+    const QByteArray outsideMd5 = fileMd5(outside);
+    const QByteArray otherMd5 = fileMd5(other);
     MaterialManager *manager = loadedManager();
     QVERIFY(manager);
 
-    const QString expected = library + "/IR_7.jpg";
     QVERIFY(LibraryFixture::waitFor([&] {
-        return m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString() == expected
-               && m_fixture.value("SELECT material_flag FROM materials WHERE rowid = ?", {id}).toInt() == 1;
+        return m_fixture.value("SELECT material_flag FROM materials WHERE rowid = ?", {back}).toInt() == 1;
     }));
-    QVERIFY(QFile::exists(expected));
-    QCOMPARE(QString::fromStdString(manager->findMaterial(id)->getFileDir()), expected);
+    LibraryFixture::settle();
+    QCOMPARE(m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {back}).toString(), outside);
+    QCOMPARE(QString::fromStdString(manager->findMaterial(back)->getFileDir()), outside);
+    QCOMPARE(manager->findMaterial(back)->getPixelWidth(), 64);
+    QCOMPARE(fileMd5(outside), outsideMd5);
+    if (nameTakenInLibrary) {
+        QCOMPARE(m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {otherId}).toString(), other);
+        QCOMPARE(fileMd5(other), otherMd5);
+        QCOMPARE(QDir(library).entryList(QDir::Files | QDir::Hidden), QStringList{"IR_7.jpg"});
+    } else {
+        QCOMPARE(QDir(library).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 void TestMaterialManager::copiesWaitForALibraryFolderChange()
@@ -546,27 +580,38 @@ void TestMaterialManager::copiesWaitForALibraryFolderChange()
     QVERIFY(QFile::exists(library + "/IR_3.jpg"));
 }
 
-void TestMaterialManager::factReadingPathsPendingAtTheEndAreWritten()
+// The program ends while the start still reads pictures: the reading stops
+// at the next picture instead of holding the ending program.
+void TestMaterialManager::factReadingEndsWithItsManager()
 {
-    const QString library = m_fixture.folder() + "/managed";
-    setLibraryFolder(library);
-    const QString outside = m_fixture.writeJpeg("elsewhere/IR_8.jpg");
-    const int id = m_fixture.addPicture(outside, 3, -1, QString(), false);
-    auto *manager = new MaterialManager();
-    QVERIFY(manager->loadMaterials());
-
-    // No events handled: the copy is made, the write of its path only
-    // posted. The copy and its pending path share the folder lock's hold.
-    const QString expected = library + "/IR_8.jpg";
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(expected) && waited.elapsed() < 10000)
-        QThread::msleep(2);
-    QVERIFY(QFile::exists(expected));
-    { std::lock_guard<std::shared_mutex> copied(MaterialManager::libraryFolderLock); }
+    // The first file answers only when the test says so, as a slow drive
+    // would; the others would be read at once.
+    const QString slow = m_fixture.folder() + "/slow.jpg";
+    QVERIFY(::mkfifo(QFile::encodeName(slow).constData(), 0600) == 0);
+    m_fixture.addPicture(slow, 0, 10);
+    std::vector<int> waiting;
+    for (int i = 0; i < 5; ++i)
+        waiting.push_back(m_fixture.addPicture(m_fixture.writeJpeg(QStringLiteral("later-%1.jpg").arg(i)), 0, 20 + i));
+    MaterialManager *manager = loadedManager();
+    QVERIFY(manager);
+    // The reading waits for the slow file; the program ends meanwhile.
+    int fifo = -1;
+    QVERIFY(LibraryFixture::waitFor(
+        [&fifo, &slow] { return (fifo = ::open(QFile::encodeName(slow).constData(), O_WRONLY | O_NONBLOCK)) >= 0; },
+        30000));
     delete manager;
 
-    QCOMPARE(m_fixture.value("SELECT file_dir FROM materials WHERE rowid = ?", {id}).toString(), expected);
+    // The slow file answers with nothing; the reading goes on to its end.
+    ::close(fifo);
+    cplusplusx::BackgroundWorkGroup *pool = cplusplusx::BackgroundWorkGroup::instance();
+    QVERIFY(LibraryFixture::waitFor([pool] { return pool->busyCount() == 0 && pool->queuedCount() == 0; }, 30000));
+    // Free-time tasks run in order: once this one ran, a write the reading
+    // posted has run too.
+    bool idleRan = false;
+    Ovrana::postIdleTask([&idleRan] { idleRan = true; });
+    QVERIFY(LibraryFixture::waitFor([&idleRan] { return idleRan; }, 30000));
+    for (int id : waiting)
+        QCOMPARE(m_fixture.value("SELECT material_flag FROM materials WHERE rowid = ?", {id}).toInt(), 0);
 }
 
 void TestMaterialManager::libraryFolderChangeMovesWhatItCopied()

@@ -88,9 +88,18 @@ inline std::unique_ptr<Ovrana::EditorMainFrame> startFrameOverLibrary(const QStr
     return frame;
 }
 
+// The files imported with the library tool bar's Import button, the file
+// chooser answered with them as a user picks them.
+inline void importFiles(Ovrana::MaterialsMgmt *library, const QStringList &paths)
+{
+    Ovrana::FileChooser::setAnswer([paths](const Ovrana::FileChooser::Request &) { return paths; });
+    QTest::mouseClick(library->toolBar()->LeadButton, Qt::LeftButton);
+    Ovrana::FileChooser::setAnswer({});
+}
+
 // Copies of the example pictures `names` made in `folder` and imported with
-// the library tool bar's Import button, the file chooser answered with them
-// as a user picks them. Their paths; empty when a copy cannot be made.
+// the Import button (importFiles). Their paths; empty when a copy cannot be
+// made.
 inline QStringList importExampleCopies(Ovrana::MaterialsMgmt *library, const QString &folder,
                                        const QStringList &names)
 {
@@ -100,9 +109,7 @@ inline QStringList importExampleCopies(Ovrana::MaterialsMgmt *library, const QSt
         if (!QFile::copy(qEnvironmentVariable("KORVESSA_BIN_DIR") + QStringLiteral("/ExamplePic/") + name, paths.last()))
             return {};
     }
-    Ovrana::FileChooser::setAnswer([paths](const Ovrana::FileChooser::Request &) { return paths; });
-    QTest::mouseClick(library->toolBar()->LeadButton, Qt::LeftButton);
-    Ovrana::FileChooser::setAnswer({});
+    importFiles(library, paths);
     return paths;
 }
 
