@@ -481,12 +481,8 @@ void TakedMaterial::queueTask(std::function<void()> job)
             RefreshFlagReset resetAtEnd(resetOnDrop->flag);
             std::shared_ptr<TakedMaterial> fresh = self->loadFromFile(path);
             cplusplusx::checkTaskCancelled();
-            // No picture of this kind in the file: the waiting jobs are told
-            // the refresh ended; the picture keeps what it holds.
-            if (!fresh) {
-                self->postSwap(nullptr);
+            if (!fresh)
                 return;
-            }
             fresh->releaseMemory(1);
             self->refreshFrom(fresh);
         });
