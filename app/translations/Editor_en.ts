@@ -1389,6 +1389,17 @@
         <translation>Export successful</translation>
     </message>
     <message>
+        <source>WrittenWithoutPictures</source>
+        <translation>Written without pictures</translation>
+    </message>
+    <message numerus="yes">
+        <source>ReportLacksPictures%1</source>
+        <translation>
+            <numerusform>The report was written, but the picture %1 could not be read and is not printed in it.</numerusform>
+            <numerusform>The report was written, but the pictures %1 could not be read and are not printed in it.</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>OpenFolder</source>
         <translation>Open folder</translation>
     </message>

@@ -74,6 +74,12 @@ bool HotPicTakedMaterial::isValid() const
     return IRTakedMaterial::isValid() && hasTemperatureMap();
 }
 
+bool HotPicTakedMaterial::answersWithoutFile() const
+{
+    // The temperatures come from the map, which only the file gives.
+    return IRTakedMaterial::answersWithoutFile() && hasTemperatureMap();
+}
+
 std::shared_ptr<TakedMaterial> HotPicTakedMaterial::loadPicture(const std::string &path)
 {
     if (path.empty())

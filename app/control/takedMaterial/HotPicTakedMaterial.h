@@ -21,6 +21,7 @@ public:
     void releaseMemory(int level) override;
     void cacheMemory() override;
     bool isValid() const override;
+    bool answersWithoutFile() const override;
     std::shared_ptr<TakedMaterial> loadFromFile(const std::string &path) override;
     void replaceWith(std::shared_ptr<TakedMaterial> fresh) override;
     void refreshFrom(std::shared_ptr<TakedMaterial> fresh) override;

@@ -147,6 +147,15 @@ bool IRTakedMaterial::isValid() const
     return TakedMaterial::isValid();
 }
 
+bool IRTakedMaterial::answersWithoutFile() const
+{
+    if (isValid())
+        return true;
+    if (!m_capability || !m_tempStatisticAlgo)
+        return false;
+    return pictureType() != 3 || m_rawDataInfo != nullptr;
+}
+
 // ---- colouring ----
 
 void IRTakedMaterial::setPseudoColorSettings(const PseudoColorSettings &settings)

@@ -40,6 +40,9 @@ public:
     void releaseMemory(int level) override;
     void cacheMemory() override;
     bool isValid() const override;
+    // Its algorithms and raw data: the analysis tab measures and colours
+    // from these; the images made from them are made again when asked for.
+    bool answersWithoutFile() const override;
 
     // ---- colouring ----
     virtual PseudoColorSettings getPseudoColorSettings() const { return m_pseudoColorSettings; }

@@ -549,12 +549,16 @@ bool TakedMaterial::reloadNow()
 
 bool TakedMaterial::takeFresh(const std::shared_ptr<TakedMaterial> &fresh)
 {
-    if (!fresh)
+    // The file gave no picture of this kind: gone, damaged or another kind.
+    if (!fresh) {
+        noteRefusedFile();
         return false;
+    }
     // A file unchanged since it was found to hold this picture needs no look.
     if (!isFileUnchanged() && !isSamePictureAs(*fresh)) {
         qWarning("%s %s %s", "[FAIL]", "The file holds another picture now; nothing of it is taken:",
                  m_info.fullPath.c_str());
+        noteRefusedFile();
         return false;
     }
     // Unmodified, the picture takes the file's rules and settings: it then
@@ -683,6 +687,30 @@ void TakedMaterial::confirmFileStamp()
     std::lock_guard<std::mutex> lock(m_stampMutex);
     m_confirmedPath = m_info.fullPath;
     m_confirmedStamp = stamp;
+    m_refusedPath.clear();
+}
+
+void TakedMaterial::noteRefusedFile()
+{
+    const FileStamp stamp = fileStampOf(QString::fromStdString(m_info.fullPath));
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    m_refusedPath = m_info.fullPath;
+    m_refusedStamp = stamp;
+}
+
+bool TakedMaterial::freshCopyRefused() const
+{
+    const FileStamp stamp = fileStampOf(QString::fromStdString(m_info.fullPath));
+    std::lock_guard<std::mutex> lock(m_stampMutex);
+    if (m_refusedPath.empty() || m_refusedPath != m_info.fullPath)
+        return false;
+    // A file still missing is still refused; one that came back is read.
+    return stamp.isKnown() ? stamp == m_refusedStamp : !m_refusedStamp.isKnown();
+}
+
+bool TakedMaterial::answersWithoutFile() const
+{
+    return isValid();
 }
 
 // ---- saving ----

@@ -147,6 +147,12 @@ public:
     bool fileHoldsThisPicture();
     // The file as it stands now holds this picture: just parsed or written.
     void confirmFileStamp();
+    // A fresh copy of the file, as it stands now, was refused: it holds
+    // another picture. Reading it again gives the same answer.
+    bool freshCopyRefused() const;
+    // Whether the picture can be measured and drawn from what it holds,
+    // without reading its file (an open picture whose file went).
+    virtual bool answersWithoutFile() const;
     // Nothing of a file was read into the picture yet (a light picture).
     bool neverRead() const;
     // Whether the file was written since this picture last read it whole or
@@ -213,6 +219,8 @@ private:
     static std::shared_ptr<TakedMaterial> loadFresh(const FreshLoader &loader, const std::string &path);
     // replaceWith(fresh) when the copy is this picture; false otherwise.
     bool takeFresh(const std::shared_ptr<TakedMaterial> &fresh);
+    // The file as it stands now gives this picture nothing.
+    void noteRefusedFile();
     // The file's stamp is the one it had when last found to hold this picture.
     bool isFileUnchanged() const;
     int registeredTakedId() const;
@@ -244,6 +252,9 @@ private:
     mutable std::mutex m_stampMutex;
     std::string m_confirmedPath;
     FileStamp m_confirmedStamp;
+    // The file's stamp when a fresh copy of it was last refused.
+    std::string m_refusedPath;
+    FileStamp m_refusedStamp;
     // The file as the picture last read it whole or wrote it; only a
     // changed stamp has the digest compared.
     std::string m_readPath;

@@ -283,7 +283,9 @@ private:
     // The pages unedited when the export began take their streams as the
     // export left them for their baseline.
     void settleExportedPages();
-    void showExportResult(bool succeeded, const QString &filePath, const QString &reason);
+    // `unprinted` names the pictures the written file holds empty.
+    void showExportResult(bool succeeded, const QString &filePath, const QString &reason,
+                          const QStringList &unprinted);
     QString builtinTitle(const QString &name) const;
     // A copy of the chosen template's bytes, shared by every content step
     // of one generation; empty when the title has no bytes.
@@ -375,6 +377,7 @@ private:
         bool succeeded = false;
         QString filePath;
         QString reason;
+        QStringList unprinted;
     };
     bool m_asking = false;
     std::optional<ExportResult> m_heldResult;

@@ -123,6 +123,7 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
     const QList<QPointer<ReportPageItemObj>> settled = m_exportedUnedited;
     // Says that the file was not written, and why when the system told.
     const QString reason = m_reportGenerator ? m_reportGenerator->lastError() : QString();
+    const QStringList unprinted = m_reportGenerator ? m_reportGenerator->unprintedPictures() : QStringList();
     const int generation = m_generation;
     const int run = m_exportRun;
     m_exportInSlices = true;
@@ -133,7 +134,7 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
             if (page && m_pageBaseline.contains(page))
                 m_pageBaseline.insert(page, pageStream(page));
         },
-        [this, bIsSuccessed, filePath, reason, generation, run] {
+        [this, bIsSuccessed, filePath, reason, unprinted, generation, run] {
             m_exportInSlices = false;
             m_exportedUnedited.clear();
             if (m_progressWidget)
@@ -144,10 +145,10 @@ void ExportReportWidget::onGenerateReportFinished(bool bIsSuccessed, const QStri
                 return;
             // Two modal tips never stand one over the other.
             if (m_asking) {
-                m_heldResult = ExportResult{bIsSuccessed, filePath, reason};
+                m_heldResult = ExportResult{bIsSuccessed, filePath, reason, unprinted};
                 return;
             }
-            showExportResult(bIsSuccessed, filePath, reason);
+            showExportResult(bIsSuccessed, filePath, reason, unprinted);
         });
 }
 
@@ -178,7 +179,8 @@ void ExportReportWidget::cancelExport()
     settleExportedPages();
 }
 
-void ExportReportWidget::showExportResult(bool succeeded, const QString &filePath, const QString &reason)
+void ExportReportWidget::showExportResult(bool succeeded, const QString &filePath, const QString &reason,
+                                          const QStringList &unprinted)
 {
     if (!succeeded) {
         showTip(tr("ExportingFailed"),
@@ -188,11 +190,15 @@ void ExportReportWidget::showExportResult(bool succeeded, const QString &filePat
     TesselControl::CModalTipDialog dialog(this);
     dialog.setDialogSize(1);
     dialog.setDialogModel(0);
-    dialog.setContentTitle(tr("Succeeded"));
+    // Written, but not whole: what it lacks is named, never called a success.
+    const bool whole = unprinted.isEmpty();
+    dialog.setContentTitle(whole ? tr("Succeeded") : tr("WrittenWithoutPictures"));
     dialog.SetCancelBtnVisible(false);
     dialog.SetConfirmBtnVisible(true);
     dialog.SetConfirmBtnText(tr("Confirm"));
-    dialog.setContentText(tr("ExportSuccessful "));
+    dialog.setContentText(whole ? tr("ExportSuccessful ")
+                                : tr("ReportLacksPictures%1", nullptr, unprinted.size())
+                                      .arg(unprinted.join(QStringLiteral(", "))));
     QPushButton *openFolder = dialog.NewCustomBtn(tr("OpenFolder"));
     // Watched, never waited for: the file manager does not hold the editor
     // up, and a program that cannot show the file is told of in the editor.

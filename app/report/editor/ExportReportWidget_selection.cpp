@@ -167,7 +167,7 @@ bool ExportReportWidget::mayDiscardReport()
     const std::optional<ExportResult> held = std::exchange(m_heldResult, std::nullopt);
     // Leaving or closing drops it: the report goes.
     if (held && !discard)
-        showExportResult(held->succeeded, held->filePath, held->reason);
+        showExportResult(held->succeeded, held->filePath, held->reason, held->unprinted);
     return discard;
 }
 

@@ -181,7 +181,14 @@ QString RadiometricCellItem::pictureNameOrNull() const
 
 bool RadiometricCellItem::isPictureValid() const
 {
-    return !m_picture || m_picture->isValid();
+    return !m_picture || m_picture->isValid() || answersFromItsOwnData();
+}
+
+bool RadiometricCellItem::answersFromItsOwnData() const
+{
+    // Its file holds another picture now: the picture as it stands open is
+    // all there is of it.
+    return m_picture && m_picture->freshCopyRefused() && m_picture->answersWithoutFile();
 }
 
 bool RadiometricCellItem::shootTime(std::int64_t &out) const
@@ -206,9 +213,10 @@ bool RadiometricCellItem::ensurePictureLoaded()
 {
     if (!m_picture)
         return false;
-    if (m_picture->isValid())
+    if (m_picture->isValid() || answersFromItsOwnData())
         return true;
-    if (!m_reloadRequested) {
+    // A refused read is the answer until the file changes again.
+    if (!m_reloadRequested && !m_picture->freshCopyRefused()) {
         m_reloadRequested = true;
         const LifeGuardObserver alive = m_lifeGuard.observer();
         RadiometricCellItem *self = this;

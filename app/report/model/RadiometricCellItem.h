@@ -145,6 +145,9 @@ protected:
 
 private:
     IRTakedMaterial *radiometricPicture() const;
+    // The picture's file was refused, and the picture can still be
+    // measured and drawn from what it holds.
+    bool answersFromItsOwnData() const;
     bool readyRadiometric(IRTakedMaterial *&picture);
     void placeColorBar();
     void onPictureJobDone();

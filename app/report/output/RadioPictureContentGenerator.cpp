@@ -12,6 +12,9 @@ bool RadioPictureContentGenerator::generateContent(ReportWriter *writer, ReportC
     if (!writer || !cell || cell->type() != ReportItemType::Radiometric)
         return false;
     auto *radiometric = static_cast<RadiometricCellItem *>(cell);
+    // Held empty, it is named: the export does not pass it off as printed.
+    if (radiometric->hasPicture() && !radiometric->isPictureValid())
+        writer->noteUnprinted(radiometric->pictureName());
     ReportWriter::ImageContent content;
     ReportWriter::Format format;
     format.alignment = 1;

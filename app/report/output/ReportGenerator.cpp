@@ -97,6 +97,7 @@ void ReportGenerator::generateReport(const QString &filePath, QList<ReportPageIt
         return;
     ++m_run;
     m_lastError.clear();
+    m_unprinted.clear();
     m_writer = std::make_shared<ReportWriter>(filePath);
     if (!m_writer->write()) {
         finishReport(false, QString());
@@ -319,6 +320,7 @@ void ReportGenerator::finishReport(bool result, QString path)
         closed = closedByWrite ? closedWell : m_writer->close(result);
         if (!closed)
             m_lastError = m_writer->errorString();
+        m_unprinted = m_writer->unprinted();
         deleteOnThreadA(std::move(m_writer));
     }
     emit signalEndGenerateReport(result && closed, path);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -57,6 +58,8 @@ public:
     // Why the last export could not be written, in the system's words;
     // empty after a success or when no reason is known.
     QString lastError() const;
+    // The pictures the last export could not print, by file name.
+    QStringList unprintedPictures() const { return m_unprinted; }
 
 signals:
     void signalBeginGenerateReport();
@@ -82,6 +85,7 @@ private:
 
     std::shared_ptr<ReportWriter> m_writer;
     QString m_lastError;
+    QStringList m_unprinted;
     QList<QPointer<ReportPageItemObj>> m_pages;
     QPointer<ReportPageItemObj> m_currentPage;
     // Runs the current page's step when the page is deleted while its

@@ -352,6 +352,12 @@ bool ReportWriter::writeTemporaryFile(const QByteArray &bytes)
     return true;
 }
 
+void ReportWriter::noteUnprinted(const QString &pictureName)
+{
+    if (!m_unprinted.contains(pictureName))
+        m_unprinted.append(pictureName);
+}
+
 QString ReportWriter::errorString() const
 {
     std::lock_guard<std::mutex> lock(errorMutex);

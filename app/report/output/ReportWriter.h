@@ -163,6 +163,10 @@ public:
     // Why the file could not be written, in the system's words; empty when
     // nothing failed or no reason is known.
     QString errorString() const;
+    // Pictures whose cells the document holds empty: their data could not
+    // be had. GUI thread.
+    void noteUnprinted(const QString &pictureName);
+    QStringList unprinted() const { return m_unprinted; }
 
     int pendingWriteCount() const;
     // More pictures than the pool keeps busy wait for writing, or a PDF
@@ -184,6 +188,7 @@ public:
     static int pdfPartCount(int pages);
 
 private:
+    QStringList m_unprinted;
     // What a line needs to end where its editor row ends: the height missing
     // under it, and (PDF) how many whole pixels higher its cells start.
     struct LineFill
