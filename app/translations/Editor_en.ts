@@ -2864,6 +2864,10 @@ Choose another name and try again.</translation>
 <context>
     <name>Ovrana::RuleSettingDialog</name>
     <message>
+        <source>EachRuleKeepsItsOwn</source>
+        <translation>Each rule keeps its own</translation>
+    </message>
+    <message>
         <source>InputRange%%NPDleOhplGiJyHVw</source>
         <translation>Input range: %1 to %2</translation>
     </message>

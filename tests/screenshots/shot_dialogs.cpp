@@ -35,6 +35,25 @@ Ovrana::TakedMaterial *offlineWithRectangle()
     return new OfflinePicTakedMaterial(std::move(record));
 }
 
+// The same picture with a second rectangle "R2" as rule 4, of its own name,
+// colour and alarm.
+Ovrana::TakedMaterial *offlineWithTwoRectangles()
+{
+    using namespace Ovrana;
+    auto *picture = static_cast<OfflinePicTakedMaterial *>(offlineWithRectangle());
+    RuleSettings box = picture->rule(3)->getSettings();
+    box.name = "R2";
+    box.points[0] = {700, 200};
+    box.points[1] = {900, 200};
+    box.points[2] = {900, 500};
+    box.points[3] = {700, 500};
+    box.colour = qint32(0xFFF6B200);
+    box.alarmMode = 2;
+    box.alarmThreshold = 10.0f;
+    picture->addRule(new Rule(4, Rule::Rectangle, box));
+    return picture;
+}
+
 } // namespace
 
 static ScreenshotRegistration ruleSettingShot("dialogs_rule_setting", [](int argc, char **argv, const QString &out) {
@@ -42,6 +61,17 @@ static ScreenshotRegistration ruleSettingShot("dialogs_rule_setting", [](int arg
     DialogTestPictures pictures(offlineWithRectangle);
     Ovrana::RuleSettingDialog dialog;
     dialog.initRuleParam(pictures.takedId, 3);
+    return saveWidgetShot(&dialog, out) ? 0 : 1;
+});
+
+// Rule properties for two rules at once: their names listed, nothing offered
+// for both.
+static ScreenshotRegistration severalRulesShot("dialogs_rule_setting_several", [](int argc, char **argv,
+                                                                                   const QString &out) {
+    QApplication app(argc, argv);
+    DialogTestPictures pictures(offlineWithTwoRectangles);
+    Ovrana::RuleSettingDialog dialog;
+    dialog.initSeveralRules(pictures.takedId, {3, 4});
     return saveWidgetShot(&dialog, out) ? 0 : 1;
 });
 

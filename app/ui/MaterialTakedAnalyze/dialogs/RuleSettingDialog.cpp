@@ -342,11 +342,13 @@ void RuleSettingDialog::initSeveralRules(int takedId, const std::vector<int> &ru
     showPicture(picture);
     m_pAlarmTypeCob->setCurrentIndex(-1);
     setRowVisible(m_pThresholdEdit, false);
-    // Left empty, a field stands for each rule's own value.
-    for (const QLineEdit *field : {m_pEmissivityComboBox->lineEdit(), static_cast<QLineEdit *>(m_pDistanceEdit),
-                                   static_cast<QLineEdit *>(m_pRefTempEdit),
-                                   static_cast<QLineEdit *>(m_pThresholdEdit)})
+    // Left empty, a field stands for each rule's own value, and says so.
+    const QString ownValue = tr("EachRuleKeepsItsOwn");
+    for (QLineEdit *field : {m_pEmissivityComboBox->lineEdit(), static_cast<QLineEdit *>(m_pDistanceEdit),
+                             static_cast<QLineEdit *>(m_pRefTempEdit), static_cast<QLineEdit *>(m_pThresholdEdit)}) {
         m_filled.fill(field, QString(), 0);
+        field->setPlaceholderText(ownValue);
+    }
 }
 
 std::pair<double, double> RuleSettingDialog::limitsOf(const QLineEdit *field) const

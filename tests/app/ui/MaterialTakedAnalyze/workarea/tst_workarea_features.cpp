@@ -383,6 +383,10 @@ void TestWorkAreaFeatures::settingTwoRules()
         QLineEdit *name = dialog->findChild<QLineEdit *>("m_pRuleNameEdit");
         QVERIFY(name->isReadOnly());
         QVERIFY(name->text().contains("P1") && name->text().contains("P2"));
+        // An empty field says that each rule keeps its own value.
+        const QString ownValue = RuleSettingDialog::tr("EachRuleKeepsItsOwn");
+        for (const char *field : {"m_pDistanceEdit", "m_pRefTempEdit"})
+            QCOMPARE(dialog->findChild<QLineEdit *>(field)->placeholderText(), ownValue);
         dialog->findChild<TesselControl::CBaseComboBox *>("m_pEmissivityComboBox")->lineEdit()->setText(
             QLocale().toString(0.8, 'f', 2));
         dialog->findChild<QLineEdit *>("m_pDistanceEdit")->setText(QLocale().toString(2.0, 'f', 1));
